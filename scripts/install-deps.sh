@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Quenvo needs on Debian 12, and nothing
+# when all of it is already there. Run as root.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-qpa-plugins nlohmann-json3-dev libxlsxwriter-dev
+    # running: a CJK font so Chinese never shows as boxes where SimSun is missing,
+    # and the desktop's handler for opening a display's web page
+    fonts-wqy-zenhei fontconfig xdg-utils
+    # tests: an X server for screenshots, network namespaces for real broadcast,
+    # independent workbook readers, clang for the fuzz targets and sanitizer runtimes
+    xvfb xauth iproute2 procps
+    python3 python3-openpyxl python3-xlrd
+    clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

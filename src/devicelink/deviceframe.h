@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace quenvo {
+
+// A growable byte array; every outgoing frame is laid out in one.
+using TMyBuf = QByteArray;
+
+// The layout of every datagram exchanged with a display: two marker bytes, the MAC
+// address, a 16-bit big-endian payload length, then the payload text (no NUL).
+struct DeviceFrame
+{
+    static constexpr char FirstMarker = 0x55;
+    static constexpr char SecondMarker = char(0xAA);
+    static constexpr qsizetype MacOffset = 2;
+    static constexpr qsizetype MacSize = 6;
+    static constexpr qsizetype LengthOffset = 8;
+    static constexpr qsizetype HeaderSize = 10;
+
+    // Received datagrams are read leniently: markers and length bytes are not examined
+    // and the payload always runs to the end of the datagram.
+    static QByteArrayView macBytes(QByteArrayView datagram);
+    static QByteArrayView payload(QByteArrayView datagram);
+};
+
+// Lays out a frame for `text`; `mac` is the target's six raw bytes, or empty for the
+// search, which carries six zero bytes.
+TMyBuf BuildDeviceFrame(QByteArrayView mac, QByteArrayView text);
+
+// Six two-digit upper-case hexadecimal numbers joined by "-", e.g. "00-1A-2B-3C-4D-5E".
+QByteArray MacText(QByteArrayView mac);
+
+} // namespace quenvo

@@ -1,0 +1,97 @@
+#include "devicelink/jsonreader.h"
+
+#include <array>
+#include <charconv>
+
+namespace quenvo {
+
+namespace {
+
+// A reply is two levels deep; far deeper input is only an attack on the stack of
+// whatever later walks or prints the value.
+constexpr std::size_t MaxNesting = 64;
+
+// Builds the value with the library's own DOM builder and refuses deep nesting.
+class BoundedDomBuilder
+{
+public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<JsonValue>;
+
+    explicit BoundedDomBuilder(JsonValue &result) : m_dom(result, false) {}
+
+    bool null() { return m_dom.null(); }
+    bool boolean(bool v) { return m_dom.boolean(v); }
+    bool number_integer(JsonValue::number_integer_t v) { return m_dom.number_integer(v); }
+    bool number_unsigned(JsonValue::number_unsigned_t v) { return m_dom.number_unsigned(v); }
+    bool number_float(JsonValue::number_float_t v, const JsonValue::string_t &s) { return m_dom.number_float(v, s); }
+    bool string(JsonValue::string_t &v) { return m_dom.string(v); }
+    bool binary(JsonValue::binary_t &v) { return m_dom.binary(v); }
+    bool key(JsonValue::string_t &v) { return m_dom.key(v); }
+    bool start_object(std::size_t n) { return enter() && m_dom.start_object(n); }
+    bool end_object() { --m_depth; return m_dom.end_object(); }
+    bool start_array(std::size_t n) { return enter() && m_dom.start_array(n); }
+    bool end_array() { --m_depth; return m_dom.end_array(); }
+    bool parse_error(std::size_t position, const std::string &token, const nlohmann::detail::exception &e)
+    {
+        return m_dom.parse_error(position, token, e);
+    }
+
+private:
+    bool enter() { return ++m_depth <= MaxNesting; }
+
+    Dom m_dom;
+    std::size_t m_depth = 0;
+};
+
+QString shortestDecimal(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? QString::fromLatin1(buffer.data(), end - buffer.data()) : QString();
+}
+
+} // namespace
+
+std::optional<JsonValue> ParseFirstJsonValue(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    const QByteArray utf8 = (nul < 0 ? text : text.first(nul)).toUtf8();
+
+    JsonValue value;
+    BoundedDomBuilder builder(value);
+    const bool complete = JsonValue::sax_parse(utf8.cbegin(), utf8.cend(), &builder, nlohmann::json::input_format_t::json,
+                                               /*strict=*/false, /*ignore_comments=*/true);
+    if (!complete)
+        return std::nullopt;
+    return value;
+}
+
+const JsonValue *JsonMember(const JsonValue &value, std::string_view name)
+{
+    if (!value.is_object())
+        return nullptr;
+    const auto it = value.find(name);
+    return it == value.end() ? nullptr : &*it;
+}
+
+QString JsonValueText(const JsonValue &value)
+{
+    switch (value.type()) {
+    case JsonValue::value_t::string:
+        return QString::fromStdString(value.get_ref<const JsonValue::string_t &>());
+    case JsonValue::value_t::number_integer:
+        return QString::number(value.get<JsonValue::number_integer_t>());
+    case JsonValue::value_t::number_unsigned:
+        return QString::number(value.get<JsonValue::number_unsigned_t>());
+    case JsonValue::value_t::number_float:
+        return shortestDecimal(value.get<double>());
+    case JsonValue::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case JsonValue::value_t::null:
+        return QStringLiteral("null");
+    default:
+        return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+}
+
+} // namespace quenvo

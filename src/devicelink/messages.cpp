@@ -1,0 +1,83 @@
+#include "devicelink/messages.h"
+
+#include "devicelink/codepage936.h"
+
+namespace quenvo {
+
+QByteArray SearchRequestText()
+{
+    return RequestText({QStringLiteral(R"({"CMD":" **Searchnode"})")});
+}
+
+QByteArray RestartRequestText()
+{
+    return RequestText({QStringLiteral(R"({"CMD":" ReStart"})")});
+}
+
+QString JsonStringContents(QStringView value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'"' || c == u'\\') {
+            escaped += u'\\';
+            escaped += c;
+        } else if (c.unicode() < 0x20) {
+            static constexpr char hexDigits[] = "0123456789ABCDEF";
+            escaped += u"\\u00";
+            escaped += QLatin1Char(hexDigits[c.unicode() >> 4]);
+            escaped += QLatin1Char(hexDigits[c.unicode() & 0xF]);
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+static QString member(const char *name, const QString &value, bool last = false)
+{
+    return QStringLiteral("\"%1\":\"%2\"%3").arg(QLatin1String(name), JsonStringContents(value), last ? u"" : u",");
+}
+
+QStringList SetParametersSettingsLines(const NetworkSettings &settings)
+{
+    return {
+        member("DevName", settings.deviceName),
+        member("DevIP", settings.ipAddress),
+        member("DevMGW", settings.subnetMask),
+        member("GATE", settings.gateway),
+        member("DHCP", settings.dhcp ? QStringLiteral("1") : QStringLiteral("0")),
+    };
+}
+
+QStringList SetParametersLines(const NetworkSettings &settings)
+{
+    QStringList lines{
+        QStringLiteral("{"),
+        QStringLiteral(R"("CMD":"SetDevInfo",)"),
+        QStringLiteral(R"("DevInfo":)"),
+        QStringLiteral("{"),
+    };
+    lines += SetParametersSettingsLines(settings);
+    lines += {
+        member("DevType", QStringLiteral("KRM-PWX"), true),
+        QStringLiteral("}"),
+        QStringLiteral("}"),
+    };
+    return lines;
+}
+
+QByteArray RequestText(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return Cp936::encode(text);
+}
+
+QByteArray SetParametersText(const NetworkSettings &settings)
+{
+    return RequestText(SetParametersLines(settings));
+}
+
+} // namespace quenvo
