@@ -8,7 +8,8 @@ namespace quenvo {
 
 // The device table's columns. Name, raw MAC and subnet mask are only strips a few pixels
 // wide: the commands read them back from the row, the user never sees them.
-enum DeviceColumn : int {
+enum DeviceColumn : int
+{
     NumberColumn = 0,
     NameColumn = 1,
     IpColumn = 2,

@@ -1,0 +1,207 @@
+#include "devicelist/devicetablemodel.h"
+
+#include "devicelink/codepage936.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quenvo {
+
+namespace {
+
+// The texts the header row holds; the two narrow strips at the end have none.
+constexpr char16_t const *HeaderTexts[] = {u"序号", u"设备名称", u"设备IP地址", u"MAC地址",
+                                           u"网关", u"DHCP",     u"设备型号"};
+
+// A cell is drawn on one line, exactly as stored: line breaks and other control
+// characters a display may have sent show as blanks instead of breaking the line.
+QString displayText(QByteArrayView bytes)
+{
+    QString text = Cp936::decode(bytes);
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return text;
+}
+
+} // namespace
+
+DeviceTableModel::DeviceTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_rows.resize(InitialRowCount);
+    m_rowCount = InitialRowCount;
+    for (int column = 0; column < int(std::size(HeaderTexts)); ++column)
+        m_rows[0][column] = Cp936::encode(HeaderTexts[column]);
+}
+
+QByteArray DeviceTableModel::cell(int column, int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= DeviceColumnCount)
+        return {};
+    return m_rows[row][column];
+}
+
+void DeviceTableModel::setCell(int column, int row, QByteArrayView text)
+{
+    if (row < 0 || column < 0 || column >= DeviceColumnCount)
+        return;
+    if (row >= int(m_rows.size()))
+        m_rows.resize(row + 1);
+    m_rows[row][column] = text.toByteArray();
+    if (column == MacBytesColumn && text.isEmpty())
+        m_firstFreeCandidate = std::min(m_firstFreeCandidate, std::max(row, 1));
+    if (row == 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    else if (row < m_rowCount)
+        emit dataChanged(index(row - 1, column), index(row - 1, column));
+}
+
+void DeviceTableModel::setRowCount(int rows)
+{
+    rows = std::max(rows, 2); // the header row and at least one data row
+    if (rows > m_rowCount) {
+        beginInsertRows({}, m_rowCount - 1, rows - 2);
+        m_rowCount = rows;
+        if (int(m_rows.size()) < rows)
+            m_rows.resize(rows);
+        endInsertRows();
+    } else if (rows < m_rowCount) {
+        beginRemoveRows({}, rows - 1, m_rowCount - 2);
+        m_rowCount = rows;
+        endRemoveRows();
+        if (m_currentRow >= rows)
+            setCurrentRow(rows - 1);
+    }
+}
+
+void DeviceTableModel::ClearDeviceRows()
+{
+    for (int row = 1; row < m_rowCount; ++row)
+        m_rows[row] = {};
+    m_firstFreeCandidate = 1;
+    if (m_rowCount > 1)
+        emit dataChanged(index(0, 0), index(m_rowCount - 2, DeviceColumnCount - 1));
+}
+
+void DeviceTableModel::setCurrentRow(int row)
+{
+    row = std::clamp(row, 1, m_rowCount - 1);
+    if (row == m_currentRow)
+        return;
+    m_currentRow = row;
+    emit currentRowChanged(row);
+}
+
+void DeviceTableModel::startSearch()
+{
+    setRowCount(InitialRowCount);
+    ClearDeviceRows();
+}
+
+int DeviceTableModel::listDevice(int number, DeviceRowCells cells)
+{
+    int row = std::min(m_firstFreeCandidate, m_rowCount);
+    while (row < m_rowCount && holdsDevice(row))
+        ++row;
+    cells[NumberColumn] = QByteArray::number(number);
+    if (row >= int(m_rows.size()))
+        m_rows.resize(row + 1);
+    m_rows[row] = std::move(cells);
+    m_firstFreeCandidate = row + 1;
+    if (row < m_rowCount)
+        emit dataChanged(index(row - 1, 0), index(row - 1, DeviceColumnCount - 1));
+    else
+        setRowCount(row + 1);
+    return row;
+}
+
+void DeviceTableModel::sortByHeaderClick(int column, bool shift)
+{
+    const auto inList = std::find_if(m_sortList.begin(), m_sortList.end(),
+                                     [column](const SortKey &key) { return key.column == column; });
+    if (shift) {
+        if (inList != m_sortList.end())
+            inList->ascending = !inList->ascending;
+        else
+            m_sortList.append({column, true});
+    } else if (m_sortList.size() == 1 && inList != m_sortList.end()) {
+        inList->ascending = !inList->ascending;
+    } else {
+        m_sortList = {{column, true}};
+    }
+    sortRows(m_sortList.first());
+    emit headerDataChanged(Qt::Horizontal, 0, DeviceColumnCount - 1);
+}
+
+void DeviceTableModel::sortRows(const SortKey &key)
+{
+    if (m_rowCount <= 2)
+        return;
+    // Sorting row numbers by their keys and moving each row once afterwards is far
+    // cheaper than moving nine strings at every step of the sort.
+    std::vector<int> order(m_rowCount - 1);
+    std::iota(order.begin(), order.end(), 1);
+    const auto keyOf = [&](int row) -> const QByteArray & { return m_rows[row][key.column]; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const QByteArray &left = keyOf(a);
+        const QByteArray &right = keyOf(b);
+        if (left.isEmpty() || right.isEmpty())
+            return left.isEmpty() != right.isEmpty() && left.isEmpty() == key.ascending;
+        // QByteArray compares bytes as unsigned values, a shorter prefix first.
+        return key.ascending ? left < right : right < left;
+    });
+
+    std::vector<DeviceRowCells> sorted;
+    sorted.reserve(order.size());
+    for (int row : order)
+        sorted.push_back(std::move(m_rows[row]));
+    std::move(sorted.begin(), sorted.end(), m_rows.begin() + 1);
+    m_firstFreeCandidate = 1;
+    emit dataChanged(index(0, 0), index(m_rowCount - 2, DeviceColumnCount - 1));
+}
+
+std::vector<DeviceRowCells> DeviceTableModel::rows() const
+{
+    return {m_rows.begin(), m_rows.begin() + m_rowCount};
+}
+
+int DeviceTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount - 1;
+}
+
+int DeviceTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : DeviceColumnCount;
+}
+
+QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(m_rows[index.row() + 1][index.column()]);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= DeviceColumnCount)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(m_rows[0][section]);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+} // namespace quenvo
