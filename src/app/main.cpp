@@ -1,0 +1,17 @@
+#include "ui/applicationtitle.h"
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(quenvo::ApplicationTitle(QApplication::applicationFilePath()));
+
+    quenvo::TForm1 form1;
+    form1.show();
+    const int exitCode = QApplication::exec();
+    // No reply may reach a window that is being taken apart.
+    form1.closeEndpoint();
+    return exitCode;
+}

@@ -1,0 +1,13 @@
+#include "ui/applicationtitle.h"
+
+#include <QFileInfo>
+
+namespace quenvo {
+
+QString ApplicationTitle(const QString &executablePath)
+{
+    const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+} // namespace quenvo

@@ -1,0 +1,179 @@
+#include "ui/devicetableview.h"
+
+#include "devicelist/devicetablemodel.h"
+#include "ui/sortheaderview.h"
+#include "ui/uifonts.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace quenvo {
+
+namespace {
+
+constexpr int RowHeight = 28;
+constexpr int ColumnWidths[DeviceColumnCount] = {48, 2, 129, 144, 144, 110, 140, 2, 3};
+// One notch of an ordinary mouse wheel.
+constexpr int WheelNotch = 120;
+
+} // namespace
+
+DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header(new SortHeaderView(this))
+{
+    setHorizontalHeader(m_header);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(RowHeight);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    setAlternatingRowColors(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+    setFont(SongTiFont(12));
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: silver; }"));
+
+    connect(m_header, &SortHeaderView::released, this, [this](int section, bool shift) {
+        emit click();
+        if (section >= 0 && m_model)
+            m_model->sortByHeaderClick(section, shift);
+    });
+    connect(m_header, &SortHeaderView::doubleClicked, this, &DeviceTableView::doubleClick);
+}
+
+void DeviceTableView::setDeviceModel(DeviceTableModel *model)
+{
+    m_model = model;
+    setModel(model);
+    m_header->setDeviceModel(model);
+    for (int column = 0; column < DeviceColumnCount; ++column)
+        setColumnWidth(column, ColumnWidths[column]);
+    connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);
+    // Inserting or removing rows may move the view's own idea of the current cell.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &DeviceTableView::showCurrentRow);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &DeviceTableView::showCurrentRow);
+    connect(model, &QAbstractItemModel::headerDataChanged, m_header, [this] { m_header->viewport()->update(); });
+    showCurrentRow();
+}
+
+void DeviceTableView::showCurrentRow()
+{
+    const QModelIndex current = m_model->index(m_model->currentRow() - 1, m_currentColumn);
+    if (selectionModel()->currentIndex() == current && selectionModel()->isRowSelected(current.row()))
+        return; // a burst of new rows below leaves the current row alone: no work per row
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DeviceTableView::pressAt(const QPoint &position)
+{
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid())
+        return; // the empty area below the last row: the current row stays
+    m_currentColumn = index.column();
+    m_model->setCurrentRow(index.row() + 1);
+    showCurrentRow();
+}
+
+void DeviceTableView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton && m_model)
+        pressAt(event->position().toPoint());
+}
+
+void DeviceTableView::mouseMoveEvent(QMouseEvent *)
+{
+    // Only the current row counts; dragging selects nothing further.
+}
+
+void DeviceTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint()))
+        emit click();
+}
+
+void DeviceTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_model)
+        return;
+    pressAt(event->position().toPoint());
+    emit doubleClick();
+}
+
+bool DeviceTableView::moveTo(int row, int column)
+{
+    row = std::clamp(row, 1, m_model->RowCount() - 1);
+    column = std::clamp(column, 0, DeviceColumnCount - 1);
+    if (row == m_model->currentRow() && column == m_currentColumn)
+        return false;
+    m_currentColumn = column;
+    m_model->setCurrentRow(row);
+    showCurrentRow();
+    scrollTo(m_model->index(row - 1, column));
+    emit click();
+    return true;
+}
+
+int DeviceTableView::rowsPerPage() const
+{
+    return std::max(1, viewport()->height() / RowHeight);
+}
+
+void DeviceTableView::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_model) {
+        event->ignore();
+        return;
+    }
+    const int row = m_model->currentRow();
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        moveTo(row - 1, m_currentColumn);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        moveTo(row + 1, m_currentColumn);
+        break;
+    case Qt::Key_PageUp:
+        moveTo(row - rowsPerPage(), m_currentColumn);
+        break;
+    case Qt::Key_PageDown:
+        moveTo(row + rowsPerPage(), m_currentColumn);
+        break;
+    case Qt::Key_Home:
+        moveTo(row, 0);
+        break;
+    case Qt::Key_End:
+        moveTo(row, DeviceColumnCount - 1);
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void DeviceTableView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_model)
+        return;
+    // Each whole notch moves the current row by one; a touchpad's small steps add up.
+    m_wheelDelta += event->angleDelta().y();
+    while (std::abs(m_wheelDelta) >= WheelNotch) {
+        const int step = m_wheelDelta > 0 ? -1 : 1;
+        m_wheelDelta += step * WheelNotch;
+        moveTo(m_model->currentRow() + step, m_currentColumn);
+    }
+    event->accept();
+}
+
+} // namespace quenvo

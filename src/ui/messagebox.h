@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace quenvo {
+
+// The program's message boxes: modal, the application title as caption, one OK button.
+// Tests answer them instead of a user, so a widget test never hangs on a modal box.
+class MessageBox final
+{
+public:
+    enum class Kind { Plain, Critical };
+
+    // A failure the user must know about, with the error icon.
+    static void critical(QWidget *parent, const QString &text);
+    // A plain notice, such as "请选择设备".
+    static void information(QWidget *parent, const QString &text);
+
+    // While set, boxes are handed to `answer` instead of being shown.
+    static void setTestAnswer(std::function<void(Kind, const QString &)> answer);
+
+private:
+    static void show(QWidget *parent, Kind kind, const QString &text);
+};
+
+} // namespace quenvo

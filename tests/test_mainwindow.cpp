@@ -1,0 +1,418 @@
+// The main window with its device table, driven by clicks, keys and datagrams.
+#include "devicelink/codepage936.h"
+#include "devicelink/deviceframe.h"
+#include "ui/devicetableview.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QLabel>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QUdpSocket>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QHostAddress Loopback(QHostAddress::LocalHost);
+
+QByteArray macOf(int device)
+{
+    return QByteArray::fromHex("00A0B0C0D0") + char(device);
+}
+
+QByteArray searchReply(int device, const QByteArray &ip = {})
+{
+    const QByteArray address = ip.isEmpty() ? "192.168.1." + QByteArray::number(100 + device) : ip;
+    const QByteArray json = R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift )" + QByteArray::number(device) +
+                            R"(","DevIP":")" + address +
+                            R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"0","DevType":"KRM-PWX"}})";
+    return BuildDeviceFrame(macOf(device), json);
+}
+
+// Catches what log in hands to the desktop instead of starting a browser.
+class UrlCatcher final : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(u"http"_s, this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(u"http"_s); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+} // namespace
+
+class TestMainWindow final : public QObject
+{
+    Q_OBJECT
+
+    // The displays' side of loopback: it sees every request the window sends.
+    QUdpSocket m_displays;
+    std::unique_ptr<TForm1> m_form;
+    QStringList m_boxes;
+
+    QPushButton *button(const char *name) { return m_form->findChild<QPushButton *>(QLatin1String(name)); }
+    DeviceTableView *grid() { return m_form->findChild<DeviceTableView *>(u"AdvStringGrid_user"_s); }
+    QString label() { return m_form->findChild<QLabel *>(u"Label1"_s)->text(); }
+    DeviceTableModel &table() { return m_form->deviceTable(); }
+
+    // The centre of a cell of table row `row` (1 = first data row) in the grid's viewport.
+    QPoint cellCentre(int row, int column = 0)
+    {
+        return grid()->visualRect(table().index(row - 1, column)).center();
+    }
+
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers, cellCentre(row));
+    }
+
+    void clickHeader(int column, Qt::KeyboardModifiers modifiers = {})
+    {
+        QHeaderView *header = grid()->horizontalHeader();
+        const QPoint point(header->sectionViewportPosition(column) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, point);
+    }
+
+    // What the window system delivers for a double click: press, release, double click
+    // (in place of the second press), release.
+    static void doubleClick(QWidget *widget, const QPoint &point)
+    {
+        QTest::mousePress(widget, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+    }
+
+    void search(int devices)
+    {
+        m_form->Button1Click();
+        for (int device = 1; device <= devices; ++device)
+            m_form->IdUDPServer1UDPRead(searchReply(device));
+    }
+
+    QByteArray nextRequest()
+    {
+        if (!m_displays.hasPendingDatagrams() && !m_displays.waitForReadyRead(2000))
+            return {};
+        return m_displays.receiveDatagram().data();
+    }
+
+    void drainRequests()
+    {
+        while (m_displays.hasPendingDatagrams())
+            m_displays.receiveDatagram();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_displays.bind(Loopback, 0));
+        MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
+            m_boxes.append((kind == MessageBox::Kind::Critical ? u"critical: "_s : u"plain: "_s) + text);
+        });
+    }
+
+    void init()
+    {
+        m_boxes.clear();
+        m_form = std::make_unique<TForm1>(std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, m_displays.localPort()));
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        drainRequests();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+    }
+
+    void startState()
+    {
+        QCOMPARE(m_form->windowTitle(), u"Quenvo V3.66"_s);
+        QCOMPARE(label(), u"设备数量："_s);
+        const auto panel = m_form->statusBar()->findChild<QLabel *>(u"StatusPanel0"_s);
+        QCOMPARE(panel->text(), u"服务已开启！监听端口：%1"_s.arg(m_form->IdUDPServer1().localPort()));
+        QCOMPARE(panel->width(), 200);
+        for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button6"})
+            QVERIFY2(button(name)->isEnabled(), name);
+        QCOMPARE(button("Button2")->text(), u"修改网络参数"_s);
+        QCOMPARE(button("Button2")->geometry(), QRect(280, 16, 113, 33));
+        QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
+        QCOMPARE(table().RowCount(), 5);
+        QCOMPARE(grid()->horizontalHeader()->sectionSize(2), 129);
+        QCOMPARE(grid()->rowHeight(0), 28);
+        QVERIFY(m_form->SelectedMac().isEmpty());
+    }
+
+    void tabOrder()
+    {
+        QStringList order;
+        QWidget *widget = button("Button1");
+        for (int i = 0; i < 6; ++i) {
+            order.append(widget->objectName());
+            widget = widget->nextInFocusChain();
+            while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible())
+                widget = widget->nextInFocusChain();
+        }
+        QCOMPARE(order, (QStringList{u"Button1"_s, u"Button2"_s, u"Button3"_s, u"Button4"_s, u"AdvStringGrid_user"_s,
+                                     u"Button6"_s}));
+    }
+
+    void resizingMovesNothing()
+    {
+        const QRect before = button("Button6")->geometry();
+        m_form->resize(1000, 700);
+        QCOMPARE(button("Button6")->geometry(), before);
+        QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
+    }
+
+    void searchSendsTheSearchFrameAndDisablesTheDeviceButtons()
+    {
+        m_form->Button1Click();
+        QCOMPARE(nextRequest().size(), 35);
+        QVERIFY(!button("Button2")->isEnabled());
+        QVERIFY(!button("Button3")->isEnabled());
+        QVERIFY(!button("Button4")->isEnabled());
+        QVERIFY(button("Button1")->isEnabled());
+        QCOMPARE(label(), u"设备数量："_s); // unchanged until the first reply
+    }
+
+    void selectionRule()
+    {
+        clickRow(2); // nothing listed yet
+        QVERIFY(m_form->SelectedMac().isEmpty());
+        QVERIFY(button("Button3")->isEnabled());
+
+        search(3);
+        clickRow(2);
+        QCOMPARE(m_form->SelectedMac(), macOf(2));
+        QVERIFY(button("Button2")->isEnabled() && button("Button3")->isEnabled() && button("Button4")->isEnabled());
+
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(table().currentRow(), 3);
+        QCOMPARE(m_form->SelectedMac(), macOf(3));
+
+        QTest::keyClick(grid(), Qt::Key_Down); // onto the empty row 4
+        QVERIFY(m_form->SelectedMac().isEmpty());
+        QVERIFY(button("Button3")->isEnabled()); // the buttons keep their state
+
+        QTest::keyClick(grid(), Qt::Key_PageUp);
+        QCOMPARE(table().currentRow(), 1);
+        QCOMPARE(m_form->SelectedMac(), macOf(1));
+    }
+
+    // Keys and wheel notches that cannot move the current row fire no click.
+    void noClickAtTheEnds()
+    {
+        search(2);
+        clickRow(4);
+        QVERIFY(m_form->SelectedMac().isEmpty());
+        table().setCell(MacBytesColumn, 4, macOf(9)); // a click now would select it
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_PageDown);
+        QWheelEvent wheelDown(cellCentre(4), grid()->viewport()->mapToGlobal(cellCentre(4)), {}, {0, -120},
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid()->viewport(), &wheelDown);
+        QVERIFY(m_form->SelectedMac().isEmpty());
+        QCOMPARE(table().currentRow(), 4);
+
+        QWheelEvent wheelUp(cellCentre(4), grid()->viewport()->mapToGlobal(cellCentre(4)), {}, {0, 120},
+                            Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid()->viewport(), &wheelUp);
+        QCOMPARE(table().currentRow(), 3);
+    }
+
+    void macWithALeadingZeroByte()
+    {
+        m_form->Button1Click();
+        m_form->IdUDPServer1UDPRead(BuildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
+        clickRow(1);
+        QCOMPARE(m_form->SelectedMac(), QByteArray::fromHex("001A2B3C4D5E"));
+        QCOMPARE(table().cell(MacTextColumn, 1), QByteArray("00-1A-2B-3C-4D-5E"));
+    }
+
+    void rowsGrowFromTheFifthReply()
+    {
+        search(4);
+        QCOMPARE(table().RowCount(), 5);
+        m_form->IdUDPServer1UDPRead(searchReply(5));
+        QCOMPARE(table().RowCount(), 6);
+        QCOMPARE(grid()->model()->rowCount(), 5);
+        QCOMPARE(label(), u"设备数量：5"_s);
+        QCOMPARE(table().cell(IpColumn, 5), QByteArray("192.168.1.105"));
+    }
+
+    void searchAfterSevenDevices()
+    {
+        search(7);
+        clickRow(7);
+        search(0);
+        QCOMPARE(table().RowCount(), 5);
+        QCOMPARE(table().currentRow(), 4);
+        QCOMPARE(label(), u"设备数量：7"_s);
+        QCOMPARE(m_form->FoundCount(), 0);
+        for (int device = 1; device <= 5; ++device)
+            m_form->IdUDPServer1UDPRead(searchReply(device + 20));
+        QCOMPARE(table().cell(IpColumn, 5), QByteArray("192.168.1.125"));
+        QCOMPARE(table().cell(NumberColumn, 5), QByteArray("5"));
+    }
+
+    void notRepliesChangeNothing()
+    {
+        search(1);
+        m_form->IdUDPServer1UDPRead(QByteArray(10, '\0'));
+        m_form->IdUDPServer1UDPRead(BuildDeviceFrame({}, R"({"CMD":" **Searchnode"})" "\r\n"));
+        QCOMPARE(m_form->FoundCount(), 1);
+        QCOMPARE(label(), u"设备数量：1"_s);
+    }
+
+    void headerClickSorts()
+    {
+        search(12);
+        clickHeader(NumberColumn);
+        QByteArrayList numbers;
+        for (int row = 1; row <= 12; ++row)
+            numbers.append(table().cell(NumberColumn, row));
+        QCOMPARE(numbers, (QByteArrayList{"1", "10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9"}));
+        clickHeader(IpColumn, Qt::ShiftModifier);
+        QCOMPARE(table().sortList().size(), 2);
+        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("1"));
+    }
+
+    // The click of the header release runs the selection rule before the rows move;
+    // the current row keeps its number and may then show another device.
+    void headerClickSelectsBeforeSorting()
+    {
+        search(2);
+        clickRow(2);
+        QCOMPARE(m_form->SelectedMac(), macOf(2));
+        clickHeader(NumberColumn);
+        QCOMPARE(table().currentRow(), 2);
+        QVERIFY(table().cell(NumberColumn, 2).isEmpty());
+        QCOMPARE(m_form->SelectedMac(), macOf(2));
+        QCOMPARE(table().cell(NumberColumn, 3), QByteArray("1"));
+    }
+
+    // Release, double click, release: sorted, logged in between, sorted back.
+    void headerDoubleClickSortsTwice()
+    {
+        search(4);
+        UrlCatcher catcher;
+        clickRow(1);
+        QHeaderView *header = grid()->horizontalHeader();
+        const QPoint point(header->sectionViewportPosition(0) + 10, header->height() / 2);
+        doubleClick(header->viewport(), point);
+        QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{NumberColumn, false}}));
+        QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.101"_s)}));
+        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("4"));
+    }
+
+    void repliesAfterASortNeverOverwrite()
+    {
+        search(2);
+        clickHeader(NumberColumn); // rows: -, -, 1, 2
+        m_form->IdUDPServer1UDPRead(searchReply(3));
+        QCOMPARE(label(), u"设备数量：3"_s);
+        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("3"));
+        QCOMPARE(table().cell(NumberColumn, 3), QByteArray("1"));
+        QCOMPARE(table().cell(NumberColumn, 4), QByteArray("2"));
+    }
+
+    void logIn_data()
+    {
+        QTest::addColumn<QByteArray>("ip");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("address") << QByteArray("192.168.1.80") << u"http://192.168.1.80"_s;
+        QTest::newRow("leading zeros") << QByteArray("192.168.001.010") << u"http://192.168.1.10"_s;
+        QTest::newRow("a host name") << QByteArray("example.com") << QString();
+        QTest::newRow("a path smuggled in") << QByteArray("1.2.3.4/evil") << QString();
+        QTest::newRow("a port smuggled in") << QByteArray("1.2.3.4:8080") << QString();
+        QTest::newRow("octet over 255") << QByteArray("1.2.3.256") << QString();
+        QTest::newRow("three parts") << QByteArray("1.2.3") << QString();
+    }
+
+    void logIn()
+    {
+        QFETCH(QByteArray, ip);
+        QFETCH(QString, url);
+        UrlCatcher catcher;
+        m_form->Button1Click();
+        m_form->IdUDPServer1UDPRead(searchReply(1, ip));
+        clickRow(1);
+        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QCOMPARE(catcher.opened, url.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(url)});
+    }
+
+    void logInOnAnEmptyRowDoesNothing()
+    {
+        UrlCatcher catcher;
+        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QVERIFY(catcher.opened.isEmpty());
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    // Right after a search the buttons are disabled; a double click still logs in.
+    void doubleClickLogsInWhileTheButtonIsDisabled()
+    {
+        UrlCatcher catcher;
+        search(3);
+        QVERIFY(!button("Button4")->isEnabled());
+        doubleClick(grid()->viewport(), cellCentre(3));
+        QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.103"_s)}));
+        QCOMPARE(m_form->SelectedMac(), macOf(3));
+    }
+
+    void restart()
+    {
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QCOMPARE(m_boxes, QStringList{u"plain: 请选择设备"_s});
+        QVERIFY(!m_displays.waitForReadyRead(200));
+
+        search(2);
+        drainRequests();
+        clickRow(2);
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        const QByteArray frame = nextRequest();
+        QCOMPARE(frame.size(), 30);
+        QCOMPARE(frame.mid(2, 6), macOf(2));
+        QCOMPARE(frame.sliced(10), QByteArray("{\"CMD\":\" ReStart\"}\r\n"));
+
+        clickRow(4); // no device: the selection is gone
+        m_boxes.clear();
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QCOMPARE(m_boxes, QStringList{u"plain: 请选择设备"_s});
+    }
+
+    // A second copy of the program cannot have the port: its panel says so and each
+    // search shows the failure box; once the port is free, the next search goes out.
+    void secondCopyOfTheProgram()
+    {
+        const quint16 port = m_form->IdUDPServer1().localPort();
+        TForm1 second(std::make_unique<UdpEndpoint>(Loopback, port, Loopback, m_displays.localPort()));
+        const auto panel = second.statusBar()->findChild<QLabel *>(u"StatusPanel0"_s);
+        QCOMPARE(panel->text(), u"服务开启失败！"_s);
+        second.Button1Click();
+        QCOMPARE(m_boxes, QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
+        QCOMPARE(second.deviceTable().RowCount(), 5);
+
+        m_form.reset();
+        m_boxes.clear();
+        second.Button1Click();
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(nextRequest().size(), 35);
+        QCOMPARE(panel->text(), u"服务开启失败！"_s);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
