@@ -17,6 +17,8 @@ constexpr int SortMarkWidth = 10;
 
 SortHeaderView::SortHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 {
+    // The name, raw MAC and mask columns are strips of 2 and 3 pixels.
+    setMinimumSectionSize(1);
     setSectionResizeMode(QHeaderView::Fixed);
     setSectionsMovable(false);
     setSectionsClickable(false);
@@ -52,7 +54,7 @@ void SortHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
 void SortHeaderView::paintSortMark(QPainter *painter, const QRect &rect, int position, bool ascending) const
 {
     const int width = SortMarkWidth - 1;
-    const int height = 8;
+    const int height = 9;
     const int left = rect.right() - SortMarkWidth;
     const int top = rect.center().y() - height / 2;
     const QPolygon triangle = ascending ? QPolygon({{left, top + height}, {left + width, top + height}, {left + width / 2, top}})
@@ -63,6 +65,7 @@ void SortHeaderView::paintSortMark(QPainter *painter, const QRect &rect, int pos
     painter->drawPolygon(triangle);
     QFont digits = font();
     digits.setPixelSize(8);
+    digits.setBold(true);
     painter->setFont(digits);
     painter->setPen(Qt::black);
     painter->drawText(QRect(left, top, width + 1, height + 1), Qt::AlignCenter, QString::number(position));
