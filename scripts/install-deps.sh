@@ -7,6 +7,8 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins nlohmann-json3-dev libxlsxwriter-dev
+    # reading a written .xlsx package back to check it is complete
+    libminizip-dev
     # running: a CJK font so Chinese never shows as boxes where SimSun is missing,
     # and the desktop's handler for opening a display's web page
     fonts-wqy-zenhei fontconfig xdg-utils

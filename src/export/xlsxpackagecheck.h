@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quenvo {
+
+// libxlsxwriter writes each part of the package to a temporary file first and does not
+// notice when such a write fails (a full temporary folder): it then packs the truncated
+// part and reports success. This reads the package back and returns the reason when a
+// part is damaged or cut short, or when the sheet lacks some of the `cellCount` cells.
+std::optional<QString> CheckXlsxPackage(const QString &path, qint64 cellCount);
+
+} // namespace quenvo
