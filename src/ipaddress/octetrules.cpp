@@ -1,0 +1,72 @@
+#include "ipaddress/octetrules.h"
+
+namespace quenvo {
+
+std::optional<quint8> OctetFromText(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        // Digits never lower the value, so stopping here also keeps long texts from overflowing.
+        if (value > MaxOctet)
+            return std::nullopt;
+    }
+    return quint8(value);
+}
+
+quint8 ReadOctet(QStringView &rest)
+{
+    const qsizetype dot = rest.indexOf(u'.');
+    const QStringView text = dot < 0 ? rest : rest.first(dot);
+    if (dot >= 0)
+        rest = rest.sliced(dot);
+    return OctetFromText(text).value_or(MaxOctet);
+}
+
+bool SkipDot(QStringView &rest)
+{
+    if (!rest.startsWith(u'.'))
+        return false;
+    rest = rest.sliced(1);
+    return true;
+}
+
+std::optional<Octets> ParseIPString(QStringView text)
+{
+    Octets octets{};
+    for (std::size_t i = 0; i < octets.size(); ++i) {
+        octets[i] = ReadOctet(text);
+        if (i + 1 < octets.size() && !SkipDot(text))
+            return std::nullopt;
+    }
+    return octets;
+}
+
+QString FormatIPString(const Octets &octets, bool inError)
+{
+    if (inError)
+        return QString::number(MaxOctet);
+    return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
+}
+
+FieldTextDecision DecideFieldText(QStringView text, quint8 octetValue)
+{
+    using Action = FieldTextDecision::Action;
+    if (text.isEmpty())
+        return {Action::KeepValue};
+    const std::optional<quint8> octet = OctetFromText(text);
+    if (!octet)
+        return {Action::Reject};
+    return {Action::Store, *octet, *octet != octetValue};
+}
+
+bool CompletesField(QStringView text, int caretColumn, bool inError)
+{
+    return !inError && text.size() == 3 && caretColumn == 3;
+}
+
+} // namespace quenvo

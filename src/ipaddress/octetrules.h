@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+namespace quenvo {
+
+inline constexpr quint8 MinOctet = 0;
+inline constexpr quint8 MaxOctet = 255;
+
+// The four octets of an IPv4 address, first octet first.
+using Octets = std::array<quint8, 4>;
+
+// The value of an octet text: plain decimal digits, leading zeros allowed, from MinOctet to
+// MaxOctet. Empty texts, blanks, signs and hexadecimal forms are no octet.
+std::optional<quint8> OctetFromText(QStringView text);
+
+// Takes the octet text before the first "." off the front of `rest` (the "." stays); when
+// `rest` holds no ".", reads all of it and leaves it as it is. A text that is no octet
+// reads as MaxOctet.
+quint8 ReadOctet(QStringView &rest);
+
+// Removes the "." that must begin `rest`; false when `rest` does not begin with one.
+bool SkipDot(QStringView &rest);
+
+// The four octets of a dotted text. Unreadable parts become MaxOctet and anything after
+// the fourth part is ignored; fewer than four parts give no address at all.
+std::optional<Octets> ParseIPString(QStringView text);
+
+// The address in dotted decimal without leading zeros; while a field's text is being
+// rejected the address reads as "255".
+QString FormatIPString(const Octets &octets, bool inError = false);
+
+// What a field does with its new text.
+struct FieldTextDecision
+{
+    enum class Action
+    {
+        KeepValue, // the field was emptied: the last accepted value stays
+        Reject,    // no octet: report it and replace the text with MaxOctet
+        Store,     // an octet: it becomes the field's value
+    };
+    Action action = Action::KeepValue;
+    quint8 octet = 0;     // Store: the new value
+    bool changed = false; // Store: it differs from the previous value
+};
+
+FieldTextDecision DecideFieldText(QStringView text, quint8 octetValue);
+
+// A field hands the focus on once its third digit has been typed at its end; a text set by
+// the program leaves the caret at column 0 and so never moves the focus.
+bool CompletesField(QStringView text, int caretColumn, bool inError);
+
+} // namespace quenvo
