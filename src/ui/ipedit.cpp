@@ -1,0 +1,278 @@
+#include "ui/ipedit.h"
+
+#include "ipaddress/octetrules.h"
+#include "ui/ipfieldedit.h"
+
+#include <QApplication>
+#include <qdrawutil.h>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quenvo {
+
+namespace {
+
+constexpr QSize InitialSize(125, 21);
+constexpr int InitialFontPoints = 9;
+constexpr int SingleBorderWidth = 2;
+// The dots between the fields are drawn bold at this size, whatever the control's font.
+constexpr int DotFontPoints = 18;
+// A line edit whose text is aligned to its top starts the text this far below its top.
+constexpr int FieldTextTop = 1;
+
+} // namespace
+
+TIPEdit::TIPEdit(QWidget *parent) : QWidget(parent)
+{
+    // Created in index order, so that Tab runs through them from field 0 to field 3.
+    for (int i = 0; i < FieldCount; ++i) {
+        auto *field = new TIPFieldEdit(this);
+        m_fields[i] = field;
+        connect(field, &TIPFieldEdit::OctetChanged, this, [this] { emit OnChange(parentWidget()); });
+        connect(field, &TIPFieldEdit::OctetRejected, this, [this, i] { emit OnError(parentWidget(), i); });
+        connect(field, &TIPFieldEdit::NextFieldWanted, this, &TIPEdit::SelectNextField);
+        connect(field, &TIPFieldEdit::PrevFieldWanted, this, &TIPEdit::SelectPrevField);
+    }
+    SetCursor(Qt::IBeamCursor);
+    resize(InitialSize);
+    setFont(QFont(QApplication::font().family(), InitialFontPoints, QFont::Bold));
+    // The control is a tab stop of its own, visited before its fields; it never takes the
+    // focus by a click (a click on its surface goes to field 0 instead).
+    setFocusPolicy(Qt::TabFocus);
+
+    // A disabled control keeps its look: whoever disables it shows that through Color.
+    QPalette colours = palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
+    setPalette(colours);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { TrackFocus(now); });
+    LayoutFields();
+}
+
+QString TIPEdit::IPString() const
+{
+    Octets octets{};
+    std::transform(m_fields.begin(), m_fields.end(), octets.begin(),
+                   [](const TIPFieldEdit *field) { return field->OctetValue(); });
+    return FormatIPString(octets, Error());
+}
+
+void TIPEdit::SetIPString(const QString &text)
+{
+    const std::optional<Octets> octets = ParseIPString(text);
+    if (!octets)
+        return;
+    for (int i = 0; i < FieldCount; ++i)
+        m_fields[i]->SetOctet((*octets)[i]);
+}
+
+bool TIPEdit::Error() const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(),
+                       [](const TIPFieldEdit *field) { return field->InError(); });
+}
+
+bool TIPEdit::ReadOnly() const
+{
+    return m_fields[0]->isReadOnly();
+}
+
+void TIPEdit::SetReadOnly(bool readOnly)
+{
+    if (readOnly == ReadOnly())
+        return;
+    for (TIPFieldEdit *field : m_fields)
+        field->setReadOnly(readOnly);
+}
+
+bool TIPEdit::TabStop() const
+{
+    return focusPolicy() & Qt::TabFocus;
+}
+
+void TIPEdit::SetTabStop(bool tabStop)
+{
+    if (tabStop == TabStop())
+        return;
+    setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+    // Fields left out of the tab order can still be clicked into.
+    for (TIPFieldEdit *field : m_fields)
+        field->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TIPEdit::SetCursor(const QCursor &shape)
+{
+    // A line edit sets a cursor of its own, so the fields do not inherit the control's.
+    setCursor(shape);
+    for (TIPFieldEdit *field : m_fields)
+        field->setCursor(shape);
+}
+
+void TIPEdit::SetBorderStyle(Border style)
+{
+    if (style == m_borderStyle)
+        return;
+    m_borderStyle = style;
+    LayoutFields();
+    update();
+}
+
+QColor TIPEdit::Color() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void TIPEdit::SetColor(const QColor &color)
+{
+    // The fields paint their background in Base and inherit the control's palette.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, color);
+    setPalette(colours);
+}
+
+int TIPEdit::FocusedField() const
+{
+    const auto focused = std::find_if(m_fields.begin(), m_fields.end(),
+                                      [](const TIPFieldEdit *field) { return field->hasFocus(); });
+    return focused == m_fields.end() ? -1 : int(focused - m_fields.begin());
+}
+
+void TIPEdit::SelectNextField(bool selectAll)
+{
+    const int current = FocusedField();
+    if (current < 0 || current == FieldCount - 1)
+        return;
+    TIPFieldEdit *next = m_fields[current + 1];
+    if (selectAll)
+        next->selectAll();
+    else
+        next->SetCaretColumn(0);
+    next->setFocus(Qt::OtherFocusReason);
+}
+
+void TIPEdit::SelectPrevField(bool selectAll)
+{
+    const int current = FocusedField();
+    if (current <= 0)
+        return;
+    TIPFieldEdit *previous = m_fields[current - 1];
+    if (selectAll)
+        previous->selectAll();
+    else
+        previous->SetCaretColumn(previous->maxLength());
+    previous->setFocus(Qt::OtherFocusReason);
+}
+
+QRect TIPEdit::ClientRect() const
+{
+    const int border = m_borderStyle == Border::Single ? SingleBorderWidth : 0;
+    return rect().adjusted(border, border, -border, -border);
+}
+
+FieldLayout TIPEdit::CurrentLayout() const
+{
+    // The layout needs the font's size both in points and in pixels; whichever the font was
+    // given in, the other follows from the screen's resolution.
+    const QFont current = font();
+    const int dotsPerInch = logicalDpiY();
+    int points = 0;
+    int pixels = 0;
+    if (current.pixelSize() > 0) {
+        pixels = current.pixelSize();
+        points = FontPointsFromPixels(pixels, dotsPerInch);
+    } else {
+        points = qRound(current.pointSizeF());
+        pixels = FontPixelsFromPoints(points, dotsPerInch);
+    }
+    return LayoutFieldsFor(width(), height(), points, pixels);
+}
+
+void TIPEdit::LayoutFields()
+{
+    const FieldLayout layout = CurrentLayout();
+    const QRect client = ClientRect();
+    // Field rectangles are in client coordinates; whatever reaches past the client area
+    // (the fields are as tall as the whole control less 2) is cut off.
+    for (int i = 0; i < FieldCount; ++i)
+        m_fields[i]->setGeometry(layout.field(i).translated(client.topLeft()).intersected(client));
+}
+
+void TIPEdit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_borderStyle == Border::Single)
+        qDrawWinPanel(&painter, rect(), palette(), true);
+    const QRect client = ClientRect();
+    painter.fillRect(client, Color());
+    painter.setClipRect(client);
+    painter.translate(client.topLeft());
+
+    QFont dotFont = font();
+    dotFont.setBold(true);
+    dotFont.setPointSize(DotFontPoints);
+    painter.setFont(dotFont);
+    painter.setPen(palette().color(QPalette::Text));
+    // Each dot's ink is centred in its gap and sits on the digits' baseline, whatever the
+    // bearings of the glyph in the font at hand.
+    const QString dot = QStringLiteral(".");
+    const QRect ink = painter.fontMetrics().tightBoundingRect(dot);
+    const FieldLayout layout = CurrentLayout();
+    const int baseline = layout.top + FieldTextTop + fontMetrics().ascent();
+    for (int index = 0; index < FieldCount - 1; ++index) {
+        const QRect gap = layout.gap(index);
+        painter.drawText(QPoint(gap.left() + (gap.width() - ink.width()) / 2 - ink.left(), baseline), dot);
+    }
+}
+
+void TIPEdit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutFields();
+}
+
+void TIPEdit::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        LayoutFields();
+        update();
+    } else if (event->type() == QEvent::PaletteChange) {
+        update();
+    }
+}
+
+void TIPEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (FocusedField() < 0)
+        m_fields[0]->setFocus(Qt::MouseFocusReason);
+}
+
+void TIPEdit::TrackFocus(QWidget *now)
+{
+    // No focus widget means the window was deactivated; the focus comes back to the same
+    // place, which is no entering.
+    if (!now)
+        return;
+    const bool inside = now == this || isAncestorOf(now);
+    if (inside == m_focusWithin)
+        return;
+    m_focusWithin = inside;
+    if (!inside) {
+        emit OnExit(this);
+        return;
+    }
+    // Whichever way the focus comes in (Tab, Shift+Tab, a click on a field, the program),
+    // the address is entered at its first octet.
+    if (now != m_fields[0])
+        m_fields[0]->setFocus(Qt::OtherFocusReason);
+    emit OnEnter(this);
+}
+
+} // namespace quenvo

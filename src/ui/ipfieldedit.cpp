@@ -1,0 +1,169 @@
+#include "ui/ipfieldedit.h"
+
+#include "ipaddress/octetrules.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace quenvo {
+
+namespace {
+
+constexpr int MaxOctetDigits = 3;
+
+enum class TypedCharacter
+{
+    None, // no character: navigation, Delete, Insert and the like, left to the line edit
+    Digit,
+    Dot,
+    Refused,
+};
+
+TypedCharacter CharacterOf(const QKeyEvent &event)
+{
+    const int key = event.key();
+    // Ctrl+letter types a control character; dropping it also keeps Ctrl+C, Ctrl+V, Ctrl+X
+    // and Ctrl+Z away from the field, while Shift+Insert and the context menu still paste.
+    if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return TypedCharacter::Refused;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        return TypedCharacter::Refused;
+    const QString text = event.text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return TypedCharacter::None;
+    if (text == u".")
+        return TypedCharacter::Dot;
+    if (text.size() == 1 && text.front() >= u'0' && text.front() <= u'9')
+        return TypedCharacter::Digit;
+    return TypedCharacter::Refused;
+}
+
+} // namespace
+
+TIPFieldEdit::TIPFieldEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setMaxLength(MaxOctetDigits);
+    setFrame(false);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // textChanged also fires for text set by the program, which must be validated too.
+    connect(this, &QLineEdit::textChanged, this, &TIPFieldEdit::ValidateField);
+    SetTextByProgram(QString::number(m_octetValue));
+}
+
+int TIPFieldEdit::CaretColumn() const
+{
+    // A text set by the program leaves the caret at column 0, already for the validation
+    // that the change triggers.
+    if (m_settingText)
+        return 0;
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void TIPFieldEdit::SetCaretColumn(int column)
+{
+    setCursorPosition(std::clamp(column, 0, int(text().size())));
+}
+
+void TIPFieldEdit::SetOctet(quint8 octet)
+{
+    m_octetValue = octet;
+    SetTextByProgram(QString::number(octet));
+}
+
+void TIPFieldEdit::SetTextByProgram(const QString &newText)
+{
+    if (newText == text())
+        return;
+    {
+        const QScopedValueRollback settingText(m_settingText, true);
+        setText(newText);
+    }
+    setCursorPosition(0);
+}
+
+void TIPFieldEdit::ValidateField()
+{
+    using Action = FieldTextDecision::Action;
+    const FieldTextDecision decision = DecideFieldText(text(), m_octetValue);
+    switch (decision.action) {
+    case Action::KeepValue:
+        break;
+    case Action::Reject:
+        m_inError = true;
+        emit OctetRejected();
+        // Validated again, nested: the replacement is accepted and clears the error.
+        SetTextByProgram(QString::number(MaxOctet));
+        break;
+    case Action::Store:
+        m_inError = false;
+        if (decision.changed) {
+            m_octetValue = decision.octet;
+            emit OctetChanged();
+        }
+        break;
+    }
+    if (CompletesField(text(), CaretColumn(), m_inError))
+        emit NextFieldWanted(true);
+}
+
+void TIPFieldEdit::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Right:
+        if (CaretColumn() >= text().size()) {
+            SetCaretColumn(CaretColumn());
+            emit NextFieldWanted(false);
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+        if (CaretColumn() == 0) {
+            SetCaretColumn(CaretColumn());
+            emit PrevFieldWanted(false);
+            return;
+        }
+        break;
+    case Qt::Key_Backspace: {
+        const bool atStart = CaretColumn() == 0;
+        QLineEdit::keyPressEvent(event);
+        if (atStart)
+            emit PrevFieldWanted(false);
+        return;
+    }
+    default:
+        break;
+    }
+
+    switch (CharacterOf(*event)) {
+    case TypedCharacter::None:
+    case TypedCharacter::Digit:
+        QLineEdit::keyPressEvent(event);
+        break;
+    case TypedCharacter::Dot:
+        if (!hasSelectedText() && !text().isEmpty())
+            emit NextFieldWanted(true);
+        break;
+    case TypedCharacter::Refused:
+        break;
+    }
+}
+
+void TIPFieldEdit::focusInEvent(QFocusEvent *event)
+{
+    // A line edit selects all of its text when tabbed into; an octet field keeps its caret
+    // and selection as they were.
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    QLineEdit::focusInEvent(event);
+    if (length == 0)
+        setCursorPosition(cursor);
+    else if (cursor == start)
+        setSelection(start + length, -length);
+    else
+        setSelection(start, length);
+}
+
+} // namespace quenvo
