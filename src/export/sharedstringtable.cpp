@@ -16,6 +16,8 @@ constexpr quint16 ExtSstRecord = 0x00FF;
 // (the low byte of a character up to U+00FF).
 constexpr quint8 Compressed = 0x00;
 constexpr quint8 Uncompressed = 0x01;
+// Character count and option byte.
+constexpr qsizetype EntryHeaderSize = 3;
 
 // EXTSST lists the position of every n-th string; Excel keeps it to at most 128 entries.
 constexpr quint32 MinStringsPerBucket = 8;
@@ -24,6 +26,22 @@ constexpr quint32 MaxBuckets = 128;
 bool fitsEightBits(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+// The string as the table holds it: character count, option byte, characters.
+void encodeEntry(QByteArray &out, QStringView text)
+{
+    out.clear();
+    const bool eightBits = fitsEightBits(text);
+    AppendU16(out, quint16(text.size()));
+    AppendU8(out, eightBits ? Compressed : Uncompressed);
+    if (eightBits) {
+        for (QChar c : text)
+            out.append(char(c.unicode()));
+        return;
+    }
+    out.resize(EntryHeaderSize + text.size() * 2);
+    qToLittleEndian<quint16>(text.utf16(), text.size(), out.data() + EntryHeaderSize);
 }
 
 // Lays out records that continue one another, each holding at most MaxBiffRecordData bytes.
@@ -60,68 +78,67 @@ private:
     qsizetype m_recordStart = 0;
 };
 
-void appendCharacters(QByteArray &out, QStringView characters, bool eightBits)
-{
-    if (eightBits) {
-        for (QChar c : characters)
-            out.append(char(c.unicode()));
-        return;
-    }
-    const qsizetype start = out.size();
-    out.resize(start + characters.size() * 2);
-    qToLittleEndian<quint16>(characters.utf16(), characters.size(), out.data() + start);
-}
-
 } // namespace
 
-quint32 SharedStringTable::add(const QString &text)
+SharedStringTable::SharedStringTable() : m_indexes(0, EntryHash{this}, EntryEqual{this}) {}
+
+QByteArrayView SharedStringTable::entry(quint32 index) const
+{
+    const qsizetype start = index == 0 ? 0 : m_entryEnds[index - 1];
+    return QByteArrayView(m_entries).sliced(start, m_entryEnds[index] - start);
+}
+
+quint32 SharedStringTable::add(QStringView text)
 {
     ++m_cellCount;
-    if (const auto known = m_indexes.constFind(text); known != m_indexes.constEnd())
+    encodeEntry(m_candidate, text);
+    if (const auto known = m_indexes.find(QByteArrayView(m_candidate)); known != m_indexes.end())
         return *known;
-    const quint32 index = quint32(m_strings.size());
-    m_indexes.insert(text, index);
-    m_strings.push_back(text);
+    const quint32 index = quint32(m_entryEnds.size());
+    m_entries.append(m_candidate);
+    m_entryEnds.push_back(m_entries.size());
+    m_indexes.insert(index);
     return index;
 }
 
 QByteArray SharedStringTable::records(quint32 streamOffset) const
 {
-    const quint32 uniqueCount = quint32(m_strings.size());
+    const quint32 uniqueCount = quint32(m_entryEnds.size());
     const quint32 stringsPerBucket =
         std::max(MinStringsPerBucket, (uniqueCount + MaxBuckets - 1) / MaxBuckets);
 
     QByteArray out;
+    out.reserve(m_entries.size() + m_entries.size() / MaxBiffRecordData * 5 + 64);
     QByteArray bucketPositions;
     RecordWriter records(out);
     records.start(SstRecord);
     AppendU32(out, m_cellCount);
     AppendU32(out, uniqueCount);
     for (quint32 index = 0; index < uniqueCount; ++index) {
-        const QString &text = m_strings[index];
-        const bool eightBits = fitsEightBits(text);
-        const qsizetype characterSize = eightBits ? 1 : 2;
-        const quint8 options = eightBits ? Compressed : Uncompressed;
+        const QByteArrayView bytes = entry(index);
+        const char options = bytes[EntryHeaderSize - 1];
+        const qsizetype characterSize = options == Compressed ? 1 : 2;
         // A string's count and option byte never part from its first character.
-        if (records.room() < 3 + characterSize)
+        if (records.room() < EntryHeaderSize + characterSize)
             records.continueRecord();
         if (index % stringsPerBucket == 0) {
             AppendU32(bucketPositions, streamOffset + quint32(records.size()));
             AppendU16(bucketPositions, records.positionInRecord());
             AppendU16(bucketPositions, 0);
         }
-        AppendU16(out, quint16(text.size()));
-        AppendU8(out, options);
+        out.append(bytes.first(EntryHeaderSize));
         // Characters never straddle two records; the rest of a split string is preceded by
         // its option byte again.
-        for (qsizetype written = 0;;) {
-            const qsizetype count = std::min(text.size() - written, records.room() / characterSize);
-            appendCharacters(out, QStringView(text).sliced(written, count), eightBits);
-            written += count;
-            if (written == text.size())
+        QByteArrayView characters = bytes.sliced(EntryHeaderSize);
+        for (;;) {
+            const qsizetype fitting =
+                std::min(characters.size(), records.room() / characterSize * characterSize);
+            out.append(characters.first(fitting));
+            characters = characters.sliced(fitting);
+            if (characters.isEmpty())
                 break;
             records.continueRecord();
-            AppendU8(out, options);
+            out.append(options);
         }
     }
     records.finish();

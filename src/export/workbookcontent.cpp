@@ -28,6 +28,8 @@ QString WorkbookCellText(const DeviceRowCells &row, int column)
     const QByteArray &cell = row[column];
     if (column == MacBytesColumn)
         return QString::fromLatin1(cell.toHex().toUpper());
+    if (!cell.contains('\r'))
+        return carriableText(Cp936::decode(cell));
     QByteArray withoutCarriageReturns = cell;
     withoutCarriageReturns.removeIf([](char byte) { return byte == '\r'; });
     return carriableText(Cp936::decode(withoutCarriageReturns));

@@ -180,10 +180,12 @@ QByteArray window2()
     return data;
 }
 
+constexpr qsizetype LabelSstDataSize = 10;
+
 void appendLabelSst(QByteArray &stream, quint16 row, quint16 column, quint32 stringIndex)
 {
     AppendU16(stream, LabelSstRecord);
-    AppendU16(stream, 10);
+    AppendU16(stream, LabelSstDataSize);
     AppendU16(stream, row);
     AppendU16(stream, column);
     AppendU16(stream, CellXf);
@@ -203,6 +205,7 @@ std::optional<QString> WriteXlsWorkbook(QIODevice &out, const std::vector<Device
     SharedStringTable strings;
     UsedRange range;
     QByteArray cells;
+    cells.reserve(qsizetype(rows.size()) * DeviceColumnCount * (4 + LabelSstDataSize));
     const std::optional<QString> failure = ForEachWorkbookCell(
         rows, [&](std::size_t row, int column, const QString &text) -> std::optional<QString> {
             appendLabelSst(cells, quint16(row), quint16(column), strings.add(text));
@@ -221,20 +224,20 @@ std::optional<QString> WriteXlsWorkbook(QIODevice &out, const std::vector<Device
     AppendBiffRecord(globals, CodePageRecord, codePage);
     AppendBiffRecord(globals, Window1Record, window1());
     appendFormats(globals);
-    const qsizetype sheetOffsetPosition = globals.size() + 4;
+    const qsizetype sheetOffsetPosition = globals.size() + 4; // the first field after the record header
     AppendBiffRecord(globals, BoundSheetRecord, boundSheet(0));
-    globals.append(strings.records(quint32(globals.size())));
-    AppendBiffRecord(globals, EofRecord, {});
-    qToLittleEndian(quint32(globals.size()), globals.data() + sheetOffsetPosition);
+    const QByteArray sharedStrings = strings.records(quint32(globals.size()));
+    QByteArray eof;
+    AppendBiffRecord(eof, EofRecord, {});
+    const qint64 sheetOffset = globals.size() + sharedStrings.size() + eof.size();
+    qToLittleEndian(quint32(sheetOffset), globals.data() + sheetOffsetPosition);
 
     QByteArray sheetStart;
     AppendBiffRecord(sheetStart, BofRecord, bof(WorksheetSubstream));
     AppendBiffRecord(sheetStart, DimensionsRecord, dimensions(range));
     AppendBiffRecord(sheetStart, Window2Record, window2());
-    QByteArray sheetEnd;
-    AppendBiffRecord(sheetEnd, EofRecord, {});
 
-    const std::array<QByteArrayView, 4> stream = {globals, sheetStart, cells, sheetEnd};
+    const std::array<QByteArrayView, 6> stream = {globals, sharedStrings, eof, sheetStart, cells, eof};
     qint64 streamSize = 0;
     for (QByteArrayView piece : stream)
         streamSize += piece.size();
