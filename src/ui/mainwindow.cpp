@@ -3,11 +3,16 @@
 #include "devicelink/messages.h"
 #include "devicelink/replyreader.h"
 #include "devicelist/devicewebpage.h"
+#include "export/saveworkbook.h"
 #include "ui/devicetableview.h"
+#include "ui/filedialog.h"
 #include "ui/messagebox.h"
+#include "ui/networksettingsdialog.h"
 #include "ui/uifonts.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -37,6 +42,7 @@ TForm1::TForm1(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     buildControls();
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &TForm1::IdUDPServer1UDPRead);
     FormCreate();
+    m_form2 = std::make_unique<TForm2>(m_selectedMac, *m_endpoint);
 }
 
 TForm1::~TForm1()
@@ -92,8 +98,10 @@ void TForm1::buildControls()
     setTabOrder(AdvStringGrid_user, Button6);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(AdvStringGrid_user, &DeviceTableView::click, this, &TForm1::AdvStringGrid_userClick);
     connect(AdvStringGrid_user, &DeviceTableView::doubleClick, this, &TForm1::AdvStringGrid_userDblClick);
 }
@@ -166,6 +174,29 @@ void TForm1::Button3Click()
         return;
     }
     sendRequest(BuildDeviceFrame(m_selectedMac, RestartRequestText()));
+}
+
+void TForm1::Button2Click()
+{
+    const QByteArray mac = m_table.cell(MacBytesColumn, m_table.currentRow());
+    if (mac.isEmpty())
+        return;
+    m_selectedMac = mac;
+    m_form2->OpenForDevice(m_table);
+}
+
+void TForm1::Button6Click()
+{
+    const QString fileName = FileDialog::getSaveFileName(this, QStringLiteral("网络电梯楼显IP列表.xls"),
+                                                         QStringLiteral("xls (*.xls *.xlsx)"));
+    if (fileName.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<QString> failure = SaveTableAsWorkbook(fileName, m_table.rows());
+    QApplication::restoreOverrideCursor();
+    // Saving shows nothing when it works; a list that was not saved must not look saved.
+    if (failure)
+        MessageBox::critical(this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
 }
 
 } // namespace quenvo

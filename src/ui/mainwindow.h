@@ -13,6 +13,7 @@ class QPushButton;
 namespace quenvo {
 
 class DeviceTableView;
+class TForm2;
 
 // The main window: the device table, the commands that act on it, and the endpoint that
 // finds and addresses the displays.
@@ -28,6 +29,7 @@ public:
     Q_DISABLE_COPY_MOVE(TForm1)
 
     UdpEndpoint &IdUDPServer1() { return *m_endpoint; }
+    TForm2 &Form2() { return *m_form2; }
     DeviceTableModel &deviceTable() { return m_table; }
     int FoundCount() const { return m_foundCount; }
     // The raw MAC of the device last chosen in the table, or empty.
@@ -43,6 +45,8 @@ public:
     void AdvStringGrid_userDblClick();
     void Button4Click();
     void Button3Click();
+    void Button2Click();
+    void Button6Click();
 
 private:
     void FormCreate();
@@ -63,6 +67,9 @@ private:
     DeviceTableView *AdvStringGrid_user = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *statusPanel0 = nullptr;
+
+    // Last: it refers to the selection and the endpoint above.
+    std::unique_ptr<TForm2> m_form2;
 };
 
 } // namespace quenvo

@@ -1,0 +1,287 @@
+// The network settings dialog, opened from the main window for listed displays, and the
+// request its "修改" button sends, captured on loopback.
+#include "devicelink/codepage936.h"
+#include "devicelink/deviceframe.h"
+#include "ui/ipedit.h"
+#include "ui/ipfieldedit.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+#include "ui/networksettingsdialog.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QHostAddress Loopback(QHostAddress::LocalHost);
+const QByteArray MacA = QByteArray::fromHex("001A2B3C4D5E");
+const QByteArray MacB = QByteArray::fromHex("00A0B0C0D0E0");
+
+// A display on DHCP and a fixed one whose name needs escaping on the way back.
+const QByteArray ReplyA = BuildDeviceFrame(
+    MacA, Cp936::encode(uR"({"CMD":"ReSearch","DevInfo":{"DevName":"一号梯","DevIP":"192.168.1.80",)"
+                        uR"("DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"1","DevType":"KRM-PWX"}})"));
+const QByteArray ReplyB = BuildDeviceFrame(
+    MacB, "{\"CMD\":\"ReSearch\",\"DevInfo\":{\"DevName\":\"Q\\\"B\\\\S\\r\\nX\",\"DevIP\":\"10.0.0.7\","
+          "\"DevMGW\":\"255.0.0.0\",\"GATE\":\"10.0.0.1\",\"DHCP\":\"0\",\"DevType\":\"XK-9\"}}");
+
+} // namespace
+
+class TestNetworkDialog final : public QObject
+{
+    Q_OBJECT
+
+    QUdpSocket m_displays;
+    std::unique_ptr<TForm1> m_form;
+    QStringList m_boxes;
+
+    TForm2 &dialog() { return m_form->Form2(); }
+    TIPEdit *field(const char *name) { return dialog().findChild<TIPEdit *>(QLatin1String(name)); }
+    QPushButton *modify() { return dialog().findChild<QPushButton *>(u"Button1"_s); }
+
+    // Makes a row current the way a click does, selection rule included.
+    void chooseRow(int row)
+    {
+        m_form->deviceTable().setCurrentRow(row);
+        m_form->AdvStringGrid_userClick();
+    }
+
+    void openFor(int row)
+    {
+        chooseRow(row);
+        m_form->Button2Click();
+        QVERIFY(dialog().isVisible());
+    }
+
+    QByteArray nextRequest()
+    {
+        if (!m_displays.hasPendingDatagrams() && !m_displays.waitForReadyRead(2000))
+            return {};
+        return m_displays.receiveDatagram().data();
+    }
+
+    QJsonObject sentDevInfo(const QByteArray &frame)
+    {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(Cp936::decode(frame.sliced(10)).toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            qWarning() << "not JSON:" << error.errorString();
+        return document["DevInfo"].toObject();
+    }
+
+    static void retype(TIPEdit *address, int fieldIndex, const QString &digits)
+    {
+        TIPFieldEdit *edit = address->Fields(fieldIndex);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, digits);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_displays.bind(Loopback, 0));
+        MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
+            m_boxes.append((kind == MessageBox::Kind::Critical ? u"critical: "_s : u"plain: "_s) + text);
+        });
+    }
+
+    void init()
+    {
+        m_boxes.clear();
+        m_form = std::make_unique<TForm1>(std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, m_displays.localPort()));
+        m_form->show();
+        m_form->Button1Click();
+        m_form->IdUDPServer1UDPRead(ReplyA);
+        m_form->IdUDPServer1UDPRead(ReplyB);
+        while (m_displays.hasPendingDatagrams())
+            m_displays.receiveDatagram();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+    }
+
+    void designState()
+    {
+        QVERIFY(!dialog().isVisible());
+        QCOMPARE(dialog().windowTitle(), u"网络参数设置"_s);
+        QCOMPARE(field("IPEdit1")->IPString(), u"192.168.1.108"_s);
+        QCOMPARE(field("IPEdit1")->geometry(), QRect(96, 32, 129, 21));
+        QCOMPARE(modify()->geometry(), QRect(104, 304, 75, 25));
+    }
+
+    void modifyOnAnEmptyRowDoesNothing()
+    {
+        chooseRow(3);
+        m_form->Button2Click();
+        QVERIFY(!dialog().isVisible());
+    }
+
+    void dhcpDeviceSendsItsListedValues()
+    {
+        openFor(1);
+        QCOMPARE(dialog().findChild<QLabel *>(u"Label5"_s)->text(), u"00-1A-2B-3C-4D-5E"_s);
+        QCOMPARE(dialog().findChild<QLabel *>(u"Label6"_s)->text(), u"KRM-PWX"_s);
+        QVERIFY(dialog().findChild<QRadioButton *>(u"RadioButton1"_s)->isChecked());
+        for (const char *name : {"IPEdit1", "IPEdit2", "IPEdit3"}) {
+            QVERIFY2(!field(name)->isEnabled(), name);
+            QCOMPARE(field(name)->Color(), QColor(160, 160, 164));
+        }
+        QCOMPARE(field("IPEdit2")->IPString(), u"255.255.255.0"_s);
+
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        const QByteArray frame = nextRequest();
+        QCOMPARE(frame.mid(2, 6), MacA);
+        const QJsonObject info = sentDevInfo(frame);
+        QCOMPARE(info["DevName"].toString(), u"一号梯"_s);
+        QCOMPARE(info["DevIP"].toString(), u"192.168.1.80"_s);
+        QCOMPARE(info["DevMGW"].toString(), u"255.255.255.0"_s);
+        QCOMPARE(info["GATE"].toString(), u"192.168.1.1"_s);
+        QCOMPARE(info["DHCP"].toString(), u"1"_s);
+        QCOMPARE(info["DevType"].toString(), u"KRM-PWX"_s);
+        QVERIFY(!dialog().isVisible());
+    }
+
+    // A fixed display: the fields take input, and the name with a quotation mark, a
+    // backslash and a line break goes back escaped, byte for byte, as valid JSON.
+    void fixedDeviceSendsTheEditedValues()
+    {
+        openFor(2);
+        QVERIFY(dialog().findChild<QRadioButton *>(u"RadioButton2"_s)->isChecked());
+        QVERIFY(field("IPEdit1")->isEnabled());
+        QCOMPARE(field("IPEdit1")->Color(), dialog().palette().color(QPalette::Base));
+        retype(field("IPEdit1"), 3, u"99"_s);
+        retype(field("IPEdit3"), 3, u"254"_s);
+
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        const QByteArray frame = nextRequest();
+        const QByteArray payload = "{\r\n"
+                                   "\"CMD\":\"SetDevInfo\",\r\n"
+                                   "\"DevInfo\":\r\n"
+                                   "{\r\n"
+                                   "\"DevName\":\"Q\\\"B\\\\S\\u000D\\u000AX\",\r\n"
+                                   "\"DevIP\":\"10.0.0.99\",\r\n"
+                                   "\"DevMGW\":\"255.0.0.0\",\r\n"
+                                   "\"GATE\":\"10.0.0.254\",\r\n"
+                                   "\"DHCP\":\"0\",\r\n"
+                                   "\"DevType\":\"KRM-PWX\"\r\n"
+                                   "}\r\n"
+                                   "}\r\n";
+        QCOMPARE(frame, "\x55\xAA" + MacB + char(payload.size() >> 8) + char(payload.size() & 0xFF) + payload);
+        QCOMPARE(sentDevInfo(frame)["DevName"].toString(), u"Q\"B\\S\r\nX"_s);
+    }
+
+    // The request names the display selected when "修改" is pressed.
+    void selectionAtTheMomentOfSending()
+    {
+        openFor(1);
+        chooseRow(2);
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        const QByteArray frame = nextRequest();
+        QCOMPARE(frame.mid(2, 6), MacB);
+        QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), u"192.168.1.80"_s);
+    }
+
+    void emptySelectionSendsNothing()
+    {
+        openFor(1);
+        chooseRow(4);
+        QVERIFY(m_form->SelectedMac().isEmpty());
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        QCOMPARE(m_boxes, QStringList{u"plain: 请选择设备"_s});
+        QVERIFY(!m_displays.waitForReadyRead(200));
+        QVERIFY(dialog().isVisible());
+    }
+
+    void sendFailureLeavesTheDialogOpen()
+    {
+        QUdpSocket holder; // takes the port the window wants
+        QVERIFY(holder.bind(Loopback, 0, QUdpSocket::DontShareAddress));
+        TForm1 form(std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_displays.localPort()));
+        form.IdUDPServer1UDPRead(ReplyB);
+        form.deviceTable().setCurrentRow(1);
+        form.AdvStringGrid_userClick();
+        form.Button2Click();
+        QTest::mouseClick(form.Form2().findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+        QCOMPARE(m_boxes, QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
+        QVERIFY(form.Form2().isVisible());
+    }
+
+    void closeBoxHidesWithoutSending()
+    {
+        openFor(2);
+        retype(field("IPEdit1"), 3, u"42"_s);
+        dialog().close();
+        QVERIFY(!dialog().isVisible());
+        QVERIFY(!m_displays.waitForReadyRead(200));
+        openFor(1); // refilled from the row now current
+        QCOMPARE(field("IPEdit1")->IPString(), u"192.168.1.80"_s);
+    }
+
+    // With the address fields enabled, Tab runs from "修改" through the subnet mask, the
+    // gateway and the address, four octets each, and back.
+    void tabOrder()
+    {
+        openFor(2);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        modify()->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 13; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            visited.append(qobject_cast<TIPFieldEdit *>(focus) ? focus->parentWidget()->objectName() : focus->objectName());
+        }
+        QStringList expected;
+        for (const QString &name : {u"IPEdit2"_s, u"IPEdit3"_s, u"IPEdit1"_s})
+            expected += QStringList(4, name);
+        expected.append(u"Button1"_s);
+        QCOMPARE(visited, expected);
+    }
+
+    void firstFocus_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("fixed address: the subnet mask") << 2 << u"IPEdit2"_s;
+        QTest::newRow("DHCP: the button") << 1 << u"Button1"_s;
+    }
+
+    void firstFocus()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, focused);
+        openFor(row);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        QWidget *focus = dialog().focusWidget();
+        QVERIFY(focus);
+        if (auto *octet = qobject_cast<TIPFieldEdit *>(focus)) {
+            QCOMPARE(octet->parentWidget()->objectName(), focused);
+            QCOMPARE(octet, field("IPEdit2")->Fields(0));
+        } else {
+            QCOMPARE(focus->objectName(), focused);
+        }
+    }
+
+    void closingTheMainWindowEndsTheProgram()
+    {
+        openFor(1);
+        QTimer::singleShot(0, m_form.get(), &QWidget::close);
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // the dialog kept it running
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestNetworkDialog)
+#include "test_networkdialog.moc"
