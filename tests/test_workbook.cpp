@@ -282,7 +282,8 @@ private slots:
     {
         QFETCH(QString, suffix);
         QFETCH(Table, table);
-        const QString fileName = path(u"table"_s + suffix);
+        QVERIFY(QDir(m_dir.path()).mkpath(u"导出"_s));
+        const QString fileName = path(u"导出/网络电梯楼显IP列表"_s + suffix);
 
         const std::optional<QString> failure = SaveTableAsWorkbook(fileName, table.rows);
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
