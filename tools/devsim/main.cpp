@@ -1,0 +1,29 @@
+// quenvo-devsim: simulated floor-indicator displays for tests, benchmarks and demos.
+#include "commandline.h"
+#include "simulatorservice.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quenvo-devsim"));
+
+    QCommandLineParser parser;
+    quenvo::AddSimulatorOptions(parser);
+    parser.process(app);
+
+    auto options = quenvo::ReadSimulatorOptions(parser);
+    if (const QString *failure = std::get_if<QString>(&options)) {
+        std::fprintf(stderr, "quenvo-devsim: %s\n", qPrintable(*failure));
+        return 2;
+    }
+    quenvo::SimulatorService service(std::get<quenvo::SimulatorOptions>(std::move(options)));
+    if (const auto failure = service.start()) {
+        std::fprintf(stderr, "quenvo-devsim: %s\n", qPrintable(failure->simplified()));
+        return 1;
+    }
+    return app.exec();
+}

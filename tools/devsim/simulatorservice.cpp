@@ -1,0 +1,81 @@
+#include "simulatorservice.h"
+
+#include "logline.h"
+
+#include <QNetworkInterface>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quenvo {
+
+namespace {
+
+// Flushed line by line: whoever reads the log waits for the line, not for a full buffer.
+void printLine(const QString &line, std::FILE *stream = stdout)
+{
+    std::fputs(qPrintable(line + u'\n'), stream);
+    std::fflush(stream);
+}
+
+// A building of thousands of displays is summed up after the first few.
+constexpr qsizetype ListedDevices = 16;
+
+} // namespace
+
+SimulatorService::SimulatorService(SimulatorOptions options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_simulator(m_options.simulator),
+      m_endpoint(m_options.address, m_options.port, QHostAddress::Broadcast, m_options.replyPort),
+      m_sender(m_endpoint, m_options.repliesPerSecond)
+{
+    connect(&m_endpoint, &UdpEndpoint::datagramReceived, this, &SimulatorService::handleDatagram);
+}
+
+std::optional<QString> SimulatorService::start()
+{
+    if (auto failure = m_endpoint.open())
+        return failure;
+    m_clock.start();
+    m_localAddresses = QNetworkInterface::allAddresses();
+
+    const QList<SimulatedDevice> &devices = m_simulator.devices();
+    for (qsizetype i = 0; i < std::min(devices.size(), ListedDevices); ++i)
+        printLine(DeviceLogLine(devices[i]));
+    if (devices.size() > ListedDevices)
+        printLine(QStringLiteral("... and %1 more devices").arg(devices.size() - ListedDevices));
+    const QString replies = m_options.replyToSender
+                                ? QStringLiteral("replying to the sender")
+                                : QStringLiteral("replying to 255.255.255.255:%1").arg(m_options.replyPort);
+    printLine(QStringLiteral("listening on %1:%2 with %3 devices, %4")
+                  .arg(m_options.address.toString(), QString::number(m_endpoint.localPort()),
+                       QString::number(devices.size()), replies));
+    return std::nullopt;
+}
+
+void SimulatorService::handleDatagram(const QByteArray &datagram, const QHostAddress &sender,
+                                      quint16 senderPort)
+{
+    const ReceivedRequest request = ReadRequest(datagram);
+    if (isOwnReply(request, sender, senderPort))
+        return;
+    const SimulatorOutcome outcome = m_simulator.handle(request, m_clock.elapsed());
+    printLine(ReceivedLogLine(sender, senderPort, request, outcome, m_simulator.restartSilenceMs()));
+    if (outcome.replies.isEmpty())
+        return;
+
+    const QHostAddress host = m_options.replyToSender ? sender : QHostAddress(QHostAddress::Broadcast);
+    const quint16 port = m_options.replyToSender ? senderPort : m_options.replyPort;
+    if (auto failure = m_sender.send(outcome.replies, host, port))
+        printLine(QStringLiteral("send failed: %1").arg(failure->simplified()), stderr);
+}
+
+// A broadcast reply also comes back to the socket that sent it. Those echoes would bury
+// what other hosts sent in the log, and no display acts on a reply anyway.
+bool SimulatorService::isOwnReply(const ReceivedRequest &request, const QHostAddress &sender,
+                                  quint16 senderPort) const
+{
+    return senderPort == m_endpoint.localPort() && m_simulator.hasDevice(request.mac) &&
+           m_localAddresses.contains(sender);
+}
+
+} // namespace quenvo
