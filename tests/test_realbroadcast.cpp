@@ -1,0 +1,415 @@
+// Real broadcast between network namespaces: a laptop on a display segment without a
+// gateway and on an office segment with the default route, simulated displays on both,
+// everyone on port 9192 as in the field. Needs root; elsewhere it reports SKIPPED.
+#include "devsimprocess.h"
+
+#include "devicelink/codepage936.h"
+#include "devicelink/deviceframe.h"
+#include "devicelink/messages.h"
+#include "devicelink/replyreader.h"
+#include "devicelink/udpendpoint.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every namespace of a run is named <prefix><pid>-<role>: runs never collide, and the
+// leftovers of a run that died can be told by their process id.
+const QString NamePrefix = u"qvbcast-"_s;
+
+constexpr int CommandTimeoutMs = 10000;
+constexpr int ReplyTimeoutMs = 10000;
+constexpr int RestartSilenceMs = 3000;
+
+// The first two lifts are in the laptop's subnet on the display segment; the third is on
+// the same segment outside it, which is why the program broadcasts; the lobby display is
+// on the office segment.
+const QString LiftOne =
+    u"name=一号梯,mac=00-1A-2B-3C-4D-01,ip=10.91.1.20,mask=255.255.255.0,gw=10.91.1.1,dhcp=0"_s;
+const QString LiftTwo =
+    u"name=二号梯,mac=00-1A-2B-3C-4D-02,ip=10.91.1.21,mask=255.255.255.0,gw=10.91.1.1,dhcp=1"_s;
+const QString LiftThree =
+    u"name=三号梯,mac=00-1A-2B-3C-4D-03,ip=172.31.9.20,mask=255.255.255.0,gw=172.31.9.1,dhcp=0"_s;
+const QString Lobby =
+    u"name=大堂屏,mac=00-1A-2B-3C-4D-04,ip=10.92.1.30,mask=255.255.255.0,gw=10.92.1.1,dhcp=1"_s;
+const QByteArray LiftThreeMac = QByteArray::fromHex("001A2B3C4D03");
+const QByteArray LobbyMac = QByteArray::fromHex("001A2B3C4D04");
+// A burst behind the third lift, so that "every reply arrives" means something.
+constexpr int GeneratedDisplays = 200;
+constexpr int AllDisplays = 4 + GeneratedDisplays;
+
+// Runs a command to its end; the reason when it did not succeed.
+std::optional<QString> runCommand(const QString &program, const QStringList &arguments,
+                                  QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const QString command = program + u' ' + arguments.join(u' ');
+    if (!process.waitForFinished(CommandTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(CommandTimeoutMs);
+        return command + u": "_s +
+               (process.error() == QProcess::FailedToStart ? u"cannot run"_s : u"timed out"_s);
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return command + u": "_s + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    return std::nullopt;
+}
+
+// Whether `pid` is a live copy of this test: a process that has died but was not yet
+// reaped, or whose number now belongs to another program, left its namespaces behind.
+bool isRunningTest(const QString &pid)
+{
+    // "<pid> (<name>) <state> ...": the name may hold spaces and parentheses.
+    struct Status
+    {
+        QByteArray name;
+        char state = 0;
+    };
+    const auto statusOf = [](const QString &path) {
+        QFile file(path);
+        const QByteArray line = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open || close + 2 >= line.size())
+            return Status{};
+        return Status{line.mid(open + 1, close - open - 1), line[close + 2]};
+    };
+    const Status other = statusOf(u"/proc/"_s + pid + u"/stat"_s);
+    return other.state != 0 && other.state != 'Z' && other.name == statusOf(u"/proc/self/stat"_s).name;
+}
+
+bool enterNamespace(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool entered = ::setns(fd, CLONE_NEWNET) == 0;
+    ::close(fd);
+    return entered;
+}
+
+// Network namespaces and the simulators in them, all gone again when the object is,
+// whether the test passed or failed.
+class NetworkLab final
+{
+public:
+    NetworkLab() : m_prefix(NamePrefix + QString::number(QCoreApplication::applicationPid()) + u'-') {}
+    ~NetworkLab() { tearDown(); }
+    Q_DISABLE_COPY_MOVE(NetworkLab)
+
+    QString name(const QString &role) const { return m_prefix + role; }
+
+    std::optional<QString> addNamespace(const QString &role)
+    {
+        if (auto failure = runCommand(u"ip"_s, {u"netns"_s, u"add"_s, name(role)}))
+            return failure;
+        m_namespaces.append(name(role));
+        return ip(role, {u"link"_s, u"set"_s, u"lo"_s, u"up"_s});
+    }
+
+    // `ip -n <namespace> ...`
+    std::optional<QString> ip(const QString &role, const QStringList &arguments)
+    {
+        return runCommand(u"ip"_s, QStringList{u"-n"_s, name(role)} + arguments);
+    }
+
+    // Runs the simulator in a namespace and waits until it listens.
+    DevsimProcess *startSimulator(const QString &role, const QStringList &arguments)
+    {
+        auto &simulator = m_simulators[role];
+        simulator = std::make_unique<DevsimProcess>();
+        const QStringList command{u"netns"_s, u"exec"_s, name(role), QStringLiteral(QUENVO_DEVSIM)};
+        return simulator->start(u"ip"_s, command + arguments) ? simulator.get() : nullptr;
+    }
+
+    // Moves the calling thread, and so every thread and socket it creates afterwards,
+    // into the namespace.
+    bool enter(const QString &role)
+    {
+        if (m_home < 0)
+            m_home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        return enterNamespace(u"/run/netns/"_s + name(role));
+    }
+
+    void tearDown()
+    {
+        if (m_home >= 0) {
+            ::setns(m_home, CLONE_NEWNET);
+            ::close(m_home);
+            m_home = -1;
+        }
+        m_simulators.clear();
+        for (const QString &ns : std::as_const(m_namespaces))
+            runCommand(u"ip"_s, {u"netns"_s, u"del"_s, ns});
+        m_namespaces.clear();
+    }
+
+    // Namespaces left by runs whose process is gone, with whatever still runs in them.
+    static void removeLeftovers()
+    {
+        QByteArray listing;
+        if (runCommand(u"ip"_s, {u"netns"_s, u"list"_s}, &listing))
+            return;
+        for (const QByteArray &line : listing.split('\n')) {
+            const QString ns = QString::fromLocal8Bit(line.split(' ').first());
+            if (!ns.startsWith(NamePrefix))
+                continue;
+            const QString pid = ns.mid(NamePrefix.size()).section(u'-', 0, 0);
+            if (pid.isEmpty() || isRunningTest(pid))
+                continue;
+            QByteArray pids;
+            runCommand(u"ip"_s, {u"netns"_s, u"pids"_s, ns}, &pids);
+            for (const QByteArray &leftover : pids.split('\n')) {
+                if (const int id = leftover.trimmed().toInt(); id > 0)
+                    ::kill(id, SIGKILL);
+            }
+            runCommand(u"ip"_s, {u"netns"_s, u"del"_s, ns});
+        }
+    }
+
+private:
+    const QString m_prefix;
+    QStringList m_namespaces;
+    std::map<QString, std::unique_ptr<DevsimProcess>> m_simulators;
+    int m_home = -1;
+};
+
+QByteArray gbk(QStringView text)
+{
+    return Cp936::encode(text);
+}
+
+const TMyBuf &searchFrame()
+{
+    static const TMyBuf frame = BuildDeviceFrame({}, SearchRequestText());
+    return frame;
+}
+
+// Searches and collects the replies, by MAC text, each with how often it came. Waits for
+// `expected` replies and a moment longer for any surplus; the endpoint's own broadcasts,
+// which come back to it, are no replies.
+QMap<QByteArray, QList<DeviceRowCells>> search(UdpEndpoint &endpoint, int expected)
+{
+    QMap<QByteArray, QList<DeviceRowCells>> replies;
+    int count = 0;
+    QObject context;
+    QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &context, [&](const QByteArray &datagram) {
+        if (const auto cells = ReadSearchReply(datagram)) {
+            replies[(*cells)[MacTextColumn]].append(*cells);
+            ++count;
+        }
+    });
+    if (const auto failure = endpoint.SendDatagram(searchFrame())) {
+        qWarning() << "search not sent:" << *failure;
+        return {};
+    }
+    if (!QTest::qWaitFor([&] { return count >= expected; }, ReplyTimeoutMs))
+        qWarning("%d of %d replies came", count, expected);
+    QTest::qWait(300);
+    return replies;
+}
+
+// Every display answered exactly once.
+bool eachOnce(const QMap<QByteArray, QList<DeviceRowCells>> &replies)
+{
+    return std::all_of(replies.cbegin(), replies.cend(), [](const auto &rows) { return rows.size() == 1; });
+}
+
+} // namespace
+
+class TestRealBroadcast final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (::geteuid() != 0)
+            QSKIP("SKIPPED: creating network namespaces needs root");
+        NetworkLab::removeLeftovers();
+        if (auto failure = m_lab.addNamespace(u"laptop"_s))
+            QSKIP(qPrintable(u"SKIPPED: cannot create network namespaces: "_s + *failure));
+        const std::optional<QString> networkFailure = buildNetworks();
+        QVERIFY2(!networkFailure, qPrintable(networkFailure.value_or(QString())));
+
+        const QStringList common{u"--restart-silence"_s, QString::number(RestartSilenceMs)};
+        m_liftsNearby = m_lab.startSimulator(
+            u"dispa"_s, common + QStringList{u"--device"_s, LiftOne, u"--device"_s, LiftTwo});
+        m_liftsFar = m_lab.startSimulator(
+            u"dispb"_s, common + QStringList{u"--device"_s, LiftThree, u"--generate"_s,
+                                             QString::number(GeneratedDisplays), u"--first-mac"_s,
+                                             u"02-00-00-00-10-00"_s, u"--first-ip"_s, u"172.31.10.0"_s});
+        m_office = m_lab.startSimulator(u"office"_s, common + QStringList{u"--device"_s, Lobby});
+        QVERIFY(m_liftsNearby && m_liftsFar && m_office);
+
+        QVERIFY(m_lab.enter(u"laptop"_s));
+        m_endpoint = std::make_unique<UdpEndpoint>();
+        QCOMPARE(m_endpoint->open(), std::nullopt);
+    }
+
+    void cleanupTestCase() { m_lab.tearDown(); }
+
+    void searchReachesBothSegments()
+    {
+        const auto replies = search(*m_endpoint, AllDisplays);
+        QCOMPARE(replies.size(), AllDisplays);
+        QVERIFY(eachOnce(replies));
+        QCOMPARE(replies["00-1A-2B-3C-4D-01"].first()[NameColumn], gbk(u"一号梯"));
+        QCOMPARE(replies["00-1A-2B-3C-4D-03"].first()[IpColumn], QByteArray("172.31.9.20"));
+        QCOMPARE(replies["00-1A-2B-3C-4D-04"].first()[NameColumn], gbk(u"大堂屏"));
+
+        // Each segment got the search from the laptop's address on it.
+        const QString search = u" 35 bytes mac=00-00-00-00-00-00 cmd=\" **Searchnode\" -> answered "_s;
+        QVERIFY(!m_liftsNearby->takeLine(u"recv 10.91.1.10:9192"_s + search + u"2 devices"_s).isEmpty());
+        QVERIFY(!m_liftsFar->takeLine(u"recv 10.91.1.10:9192"_s + search + u"201 devices"_s).isEmpty());
+        QVERIFY(!m_office->takeLine(u"recv 10.92.1.10:9192"_s + search + u"1 device"_s).isEmpty());
+    }
+
+    void requestsByMacReachTheRightDisplay()
+    {
+        const NetworkSettings moved{u"三号梯"_s, u"10.91.1.33"_s, u"255.255.255.0"_s, u"10.91.1.1"_s, false};
+        QCOMPARE(m_endpoint->SendDatagram(BuildDeviceFrame(LiftThreeMac, SetParametersText(moved))),
+                 std::nullopt);
+        QCOMPARE(m_endpoint->SendDatagram(BuildDeviceFrame(LobbyMac, RestartRequestText())), std::nullopt);
+
+        QVERIFY(!m_liftsFar->takeLine(u"cmd=\"SetDevInfo\" -> applied to 00-1A-2B-3C-4D-03"_s).isEmpty());
+        QVERIFY(
+            !m_office->takeLine(u"cmd=\" ReStart\" -> restarting 00-1A-2B-3C-4D-04 for 3000 ms"_s).isEmpty());
+        // The other displays heard both requests and left them alone.
+        QVERIFY(!m_liftsNearby->takeLine(u"mac=00-1A-2B-3C-4D-03 cmd=\"SetDevInfo\" -> ignored"_s).isEmpty());
+        QVERIFY(!m_liftsNearby->takeLine(u"mac=00-1A-2B-3C-4D-04 cmd=\" ReStart\" -> ignored"_s).isEmpty());
+        QVERIFY(!m_office->takeLine(u"mac=00-1A-2B-3C-4D-03 cmd=\"SetDevInfo\" -> ignored"_s).isEmpty());
+
+        const auto whileRestarting = search(*m_endpoint, AllDisplays - 1);
+        QCOMPARE(whileRestarting.size(), AllDisplays - 1);
+        QVERIFY(!whileRestarting.contains("00-1A-2B-3C-4D-04"));
+        QCOMPARE(whileRestarting["00-1A-2B-3C-4D-03"].first()[IpColumn], QByteArray("10.91.1.33"));
+        QCOMPARE(whileRestarting["00-1A-2B-3C-4D-01"].first()[IpColumn], QByteArray("10.91.1.20"));
+
+        QTest::qWait(RestartSilenceMs);
+        const auto afterRestart = search(*m_endpoint, AllDisplays);
+        QCOMPARE(afterRestart.size(), AllDisplays);
+        QVERIFY(eachOnce(afterRestart));
+    }
+
+    // A second copy of the program cannot have the port; once the first copy is gone,
+    // its next send opens the endpoint and its search is answered.
+    void secondEndpointWaitsForThePort()
+    {
+        auto second = std::make_unique<UdpEndpoint>();
+        const std::optional<QString> inUse(u"Could not bind socket. Address and port are already in use."_s);
+        QCOMPARE(second->open(), inUse);
+        QCOMPARE(second->SendDatagram(searchFrame()), inUse);
+
+        m_endpoint = std::move(second);
+        const auto replies = search(*m_endpoint, AllDisplays);
+        QCOMPARE(replies.size(), AllDisplays);
+        QVERIFY(eachOnce(replies));
+    }
+
+    // Without any interface that can broadcast, and without a route, the send is the
+    // plain routed one, and fails the way the system says.
+    void noBroadcastInterfaceMeansUnreachable()
+    {
+        QVERIFY(!m_lab.addNamespace(u"lonely"_s));
+        QVERIFY(m_lab.enter(u"lonely"_s));
+        {
+            UdpEndpoint endpoint;
+            QCOMPARE(endpoint.SendDatagram(searchFrame()),
+                     std::optional<QString>(u"Socket Error # 10051\r\nNetwork is unreachable."_s));
+        }
+        QVERIFY(m_lab.enter(u"laptop"_s));
+    }
+
+private:
+    // The display segment is a switch with the laptop and two display hosts, one of
+    // them outside the laptop's subnet; the office segment holds the default route.
+    std::optional<QString> buildNetworks()
+    {
+        const QStringList roles{u"switch"_s, u"dispa"_s, u"dispb"_s, u"office"_s};
+        for (const QString &role : roles) {
+            if (auto failure = m_lab.addNamespace(role))
+                return failure;
+        }
+        const auto veth = [this](const QString &name, const QString &role, const QString &peer,
+                                 const QString &peerRole) {
+            return runCommand(u"ip"_s,
+                              {u"link"_s, u"add"_s, name, u"netns"_s, m_lab.name(role), u"type"_s, u"veth"_s,
+                               u"peer"_s, u"name"_s, peer, u"netns"_s, m_lab.name(peerRole)});
+        };
+        const QList<std::function<std::optional<QString>()>> steps{
+            [&] { return veth(u"display0"_s, u"laptop"_s, u"laptop"_s, u"switch"_s); },
+            [&] { return veth(u"eth0"_s, u"dispa"_s, u"dispa"_s, u"switch"_s); },
+            [&] { return veth(u"eth0"_s, u"dispb"_s, u"dispb"_s, u"switch"_s); },
+            [&] { return veth(u"office0"_s, u"laptop"_s, u"eth0"_s, u"office"_s); },
+            [&] {
+                return m_lab.ip(u"switch"_s, {u"link"_s, u"add"_s, u"segment"_s, u"type"_s, u"bridge"_s});
+            },
+            [&] {
+                return m_lab.ip(u"switch"_s, {u"link"_s, u"set"_s, u"segment"_s, u"up"_s});
+            },
+            [&] { return attach(u"laptop"_s); },
+            [&] { return attach(u"dispa"_s); },
+            [&] { return attach(u"dispb"_s); },
+            [&] { return address(u"laptop"_s, u"display0"_s, u"10.91.1.10/24"_s); },
+            [&] { return address(u"laptop"_s, u"office0"_s, u"10.92.1.10/24"_s); },
+            [&] {
+                return m_lab.ip(u"laptop"_s, {u"route"_s, u"add"_s, u"default"_s, u"via"_s, u"10.92.1.1"_s});
+            },
+            // Loose reverse-path filtering, as desktop Linux sets it: a reply from a
+            // display outside every subnet passes because the default route exists.
+            [&] {
+                return runCommand(u"ip"_s, {u"netns"_s, u"exec"_s, m_lab.name(u"laptop"_s), u"sysctl"_s,
+                                            u"-qw"_s, u"net.ipv4.conf.all.rp_filter=2"_s});
+            },
+            [&] { return address(u"dispa"_s, u"eth0"_s, u"10.91.1.20/24"_s); },
+            [&] { return address(u"dispb"_s, u"eth0"_s, u"172.31.9.20/24"_s); },
+            [&] { return address(u"office"_s, u"eth0"_s, u"10.92.1.30/24"_s); },
+        };
+        for (const auto &step : steps) {
+            if (auto failure = step())
+                return failure;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> attach(const QString &port)
+    {
+        if (auto failure = m_lab.ip(u"switch"_s, {u"link"_s, u"set"_s, port, u"master"_s, u"segment"_s}))
+            return failure;
+        return m_lab.ip(u"switch"_s, {u"link"_s, u"set"_s, port, u"up"_s});
+    }
+
+    std::optional<QString> address(const QString &role, const QString &device, const QString &cidr)
+    {
+        if (auto failure = m_lab.ip(role, {u"addr"_s, u"add"_s, cidr, u"dev"_s, device}))
+            return failure;
+        return m_lab.ip(role, {u"link"_s, u"set"_s, device, u"up"_s});
+    }
+
+    NetworkLab m_lab;
+    DevsimProcess *m_liftsNearby = nullptr;
+    DevsimProcess *m_liftsFar = nullptr;
+    DevsimProcess *m_office = nullptr;
+    std::unique_ptr<UdpEndpoint> m_endpoint;
+};
+
+QTEST_GUILESS_MAIN(TestRealBroadcast)
+#include "test_realbroadcast.moc"
