@@ -2,13 +2,10 @@
 // the writers: openpyxl for .xlsx, xlrd for .xls (tests/read_workbook.py).
 #include "devicelink/codepage936.h"
 #include "export/saveworkbook.h"
+#include "workbookreadback.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,8 +16,6 @@ using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-using SheetCells = QMap<QString, QString>; // non-empty cells by address, "A1" → text
 
 // A table as the device list holds it, and the cells its workbook must show.
 struct Table
@@ -94,37 +89,6 @@ struct Table
 Q_DECLARE_METATYPE(Table)
 
 namespace {
-
-struct ReadBack
-{
-    QString error;
-    QString format;
-    QStringList sheets;
-    SheetCells cells;
-    QStringList nonText;
-};
-
-ReadBack readBack(const QString &path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral(QUENVO_PYTHON), {QStringLiteral(QUENVO_TESTS_DIR "/read_workbook.py"), path});
-    ReadBack result;
-    if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit ||
-        reader.exitCode() != 0) {
-        result.error = u"reader failed: "_s + QString::fromUtf8(reader.readAllStandardError());
-        return result;
-    }
-    const QJsonObject json = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    result.format = json["format"_L1].toString();
-    for (const QJsonValue &sheet : json["sheets"_L1].toArray())
-        result.sheets << sheet.toString();
-    const QJsonObject cells = json["cells"_L1].toObject();
-    for (auto it = cells.begin(); it != cells.end(); ++it)
-        result.cells[it.key()] = it.value().toString();
-    for (const QJsonValue &name : json["nontext"_L1].toArray())
-        result.nonText << name.toString();
-    return result;
-}
 
 QString shortened(const QString &text)
 {

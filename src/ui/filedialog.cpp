@@ -4,22 +4,26 @@
 
 namespace quenvo {
 
-std::optional<QString> &FileDialog::nextFileName()
+namespace {
+
+std::function<QString(const QString &, const QString &)> &testAnswer()
 {
-    static std::optional<QString> name;
-    return name;
+    static std::function<QString(const QString &, const QString &)> answer;
+    return answer;
 }
+
+} // namespace
 
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &proposedName, const QString &filter)
 {
-    if (std::optional<QString> answer = std::exchange(nextFileName(), std::nullopt))
-        return *answer;
+    if (testAnswer())
+        return testAnswer()(proposedName, filter);
     return QFileDialog::getSaveFileName(parent, QString(), proposedName, filter);
 }
 
-void FileDialog::setNextFileName(const QString &fileName)
+void FileDialog::setTestAnswer(std::function<QString(const QString &, const QString &)> answer)
 {
-    nextFileName() = fileName;
+    testAnswer() = std::move(answer);
 }
 
 } // namespace quenvo

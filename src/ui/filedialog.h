@@ -2,14 +2,14 @@
 
 #include <QString>
 
-#include <optional>
+#include <functional>
 
 class QWidget;
 
 namespace quenvo {
 
-// The save-file dialog, modal. Tests answer it in advance instead of a user, so a widget
-// test never hangs on it.
+// The save-file dialog, modal. Tests answer it instead of a user, so a widget test never
+// hangs on it.
 class FileDialog final
 {
 public:
@@ -17,11 +17,9 @@ public:
     // extension comes back as typed; replacing an existing file is confirmed first.
     static QString getSaveFileName(QWidget *parent, const QString &proposedName, const QString &filter);
 
-    // The next dialog returns `fileName` (empty: cancelled) without being shown.
-    static void setNextFileName(const QString &fileName);
-
-private:
-    static std::optional<QString> &nextFileName();
+    // While set, the dialog is not shown: `answer` gets the proposed name and the filter
+    // and returns the chosen name (empty: cancelled).
+    static void setTestAnswer(std::function<QString(const QString &proposedName, const QString &filter)> answer);
 };
 
 } // namespace quenvo
