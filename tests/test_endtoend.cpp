@@ -1,0 +1,120 @@
+// The program's windows against simulated displays on loopback: search, modify, search
+// again, restart, just as a technician does it.
+#include "devsimprocess.h"
+
+#include "devicelink/codepage936.h"
+#include "ui/ipedit.h"
+#include "ui/ipfieldedit.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+#include "ui/networksettingsdialog.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+class TestEndToEnd final : public QObject
+{
+    Q_OBJECT
+
+    DevsimProcess m_displays;
+    std::unique_ptr<TForm1> m_form;
+
+    QPushButton *button(QWidget *window, const char *name)
+    {
+        return window->findChild<QPushButton *>(QLatin1String(name));
+    }
+
+    // Searches and waits for `expected` listed displays.
+    bool search(int expected)
+    {
+        QTest::mouseClick(button(m_form.get(), "Button1"), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return m_form->FoundCount() >= expected; }, 10000);
+    }
+
+    // The table row listing the display with this MAC text.
+    int rowOf(const QByteArray &macText)
+    {
+        for (int row = 1; row < m_form->deviceTable().RowCount(); ++row) {
+            if (m_form->deviceTable().cell(MacTextColumn, row) == macText)
+                return row;
+        }
+        return -1;
+    }
+
+    void select(int row)
+    {
+        m_form->deviceTable().setCurrentRow(row);
+        m_form->AdvStringGrid_userClick();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
+        QVERIFY2(m_displays.start(QStringLiteral(QUENVO_DEVSIM),
+                                  {u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--reply-to-sender"_s,
+                                   u"--device"_s,
+                                   u"name=一号梯,mac=00-1A-2B-3C-4D-5E,ip=192.168.1.80,mask=255.255.255.0,"
+                                   u"gw=192.168.1.1,dhcp=0,model=KRM-PWX"_s,
+                                   u"--generate"_s, u"6"_s, u"--restart-silence"_s, u"60000"_s}),
+                 qPrintable(m_displays.log()));
+        m_form = std::make_unique<TForm1>(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0,
+                                                                        QHostAddress::LocalHost, m_displays.port()));
+        m_form->show();
+    }
+
+    void cleanupTestCase()
+    {
+        m_form.reset();
+        m_displays.stop();
+    }
+
+    void searchListsEveryDisplay()
+    {
+        QVERIFY(search(7));
+        QTest::qWait(100);
+        QCOMPARE(m_form->FoundCount(), 7);
+        QCOMPARE(m_form->deviceTable().RowCount(), 8);
+        const int row = rowOf("00-1A-2B-3C-4D-5E");
+        QVERIFY(row > 0);
+        QCOMPARE(m_form->deviceTable().cell(NameColumn, row), Cp936::encode(u"一号梯"));
+        QCOMPARE(m_form->deviceTable().cell(IpColumn, row), QByteArray("192.168.1.80"));
+        QCOMPARE(m_form->deviceTable().cell(DhcpColumn, row), Cp936::encode(u"关闭"));
+        QVERIFY(!m_displays.takeLine(u"Searchnode\" -> answered 7 devices"_s).isEmpty());
+    }
+
+    void newAddressShowsInTheNextSearch()
+    {
+        select(rowOf("00-1A-2B-3C-4D-5E"));
+        QTest::mouseClick(button(m_form.get(), "Button2"), Qt::LeftButton);
+        TForm2 &dialog = m_form->Form2();
+        QVERIFY(dialog.isVisible());
+        TIPFieldEdit *lastOctet = dialog.findChild<TIPEdit *>(u"IPEdit1"_s)->Fields(3);
+        lastOctet->setFocus();
+        lastOctet->selectAll();
+        QTest::keyClicks(lastOctet, u"99"_s);
+        QTest::mouseClick(button(&dialog, "Button1"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY2(!m_displays.takeLine(u"applied to 00-1A-2B-3C-4D-5E"_s).isEmpty(), qPrintable(m_displays.log()));
+
+        QVERIFY(search(7));
+        QCOMPARE(m_form->deviceTable().cell(IpColumn, rowOf("00-1A-2B-3C-4D-5E")), QByteArray("192.168.1.99"));
+    }
+
+    void restartSilencesTheDisplay()
+    {
+        select(rowOf("00-1A-2B-3C-4D-5E"));
+        QTest::mouseClick(button(m_form.get(), "Button3"), Qt::LeftButton);
+        QVERIFY2(!m_displays.takeLine(u"restarting 00-1A-2B-3C-4D-5E"_s).isEmpty(), qPrintable(m_displays.log()));
+        QVERIFY(search(6));
+        QTest::qWait(200);
+        QCOMPARE(m_form->FoundCount(), 6);
+        QCOMPARE(rowOf("00-1A-2B-3C-4D-5E"), -1);
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "test_endtoend.moc"
