@@ -1,0 +1,85 @@
+// Renders the main window listing simulated displays, and the network settings dialog
+// opened for one of them, as PNG pictures for the README.
+#include "devicelink/udpendpoint.h"
+#include "ui/mainwindow.h"
+#include "ui/networksettingsdialog.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList Displays = {
+    u"name=一号梯,mac=00-1A-2B-3C-4D-01,ip=192.168.1.81,mask=255.255.255.0,gw=192.168.1.1,dhcp=0,model=KRM-PWX"_s,
+    u"name=二号梯,mac=00-1A-2B-3C-4D-02,ip=192.168.1.82,mask=255.255.255.0,gw=192.168.1.1,dhcp=0,model=KRM-PWX"_s,
+    u"name=三号梯,mac=00-1A-2B-3C-4D-03,ip=192.168.1.83,mask=255.255.255.0,gw=192.168.1.1,dhcp=1,model=KRM-PWX"_s,
+    u"name=货梯,mac=00-1A-2B-3C-4D-04,ip=192.168.1.84,mask=255.255.255.0,gw=192.168.1.1,dhcp=0,model=KRM-S"_s,
+    u"name=消防梯,mac=00-1A-2B-3C-4D-05,ip=192.168.1.85,mask=255.255.255.0,gw=192.168.1.1,dhcp=0,model=KRM-S"_s,
+    u"name=地下车库,mac=00-1A-2B-3C-4D-06,ip=10.10.20.30,mask=255.255.0.0,gw=10.10.0.1,dhcp=0,model=KRM-PWX"_s,
+    u"name=大堂屏,mac=00-1A-2B-3C-4D-07,ip=192.168.1.87,mask=255.255.255.0,gw=192.168.1.1,dhcp=1,model=KRM-L"_s,
+};
+
+// Starts the simulator on a free loopback port and returns that port, or 0.
+quint16 startDisplays(QProcess &simulator, const QString &program)
+{
+    QStringList arguments{u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--reply-to-sender"_s};
+    for (const QString &display : Displays)
+        arguments << u"--device"_s << display;
+    simulator.start(program, arguments);
+    static const QRegularExpression listening(u"listening on [0-9.]+:([0-9]+)"_s);
+    while (simulator.waitForReadyRead(5000)) {
+        const auto match = listening.match(QString::fromUtf8(simulator.readAllStandardOutput()));
+        if (match.hasMatch())
+            return match.captured(1).toUShort();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 4) {
+        qWarning("usage: quenvo-screenshot <quenvo-devsim> <main-window.png> <dialog.png>");
+        return 2;
+    }
+    QProcess simulator;
+    const quint16 port = startDisplays(simulator, QString::fromLocal8Bit(argv[1]));
+    if (!port) {
+        qWarning("the simulator did not start");
+        return 1;
+    }
+
+    // The program's own port where it is free, so the status bar reads as it does in use.
+    auto endpoint = std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, UdpEndpoint::DefaultPort,
+                                                  QHostAddress::LocalHost, port);
+    if (endpoint->open())
+        endpoint = std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, port);
+    TForm1 window(std::move(endpoint));
+    window.show();
+    window.Button1Click();
+    if (!QTest::qWaitFor([&] { return window.FoundCount() == Displays.size(); }, 10000)) {
+        qWarning("only %d displays answered", window.FoundCount());
+        return 1;
+    }
+    window.deviceTable().setCurrentRow(3);
+    window.AdvStringGrid_userClick();
+    QTest::qWait(100);
+    if (!window.grab().save(QString::fromLocal8Bit(argv[2])))
+        return 1;
+
+    window.Button2Click();
+    QTest::qWait(100);
+    const bool saved = window.Form2().grab().save(QString::fromLocal8Bit(argv[3]));
+    window.closeEndpoint();
+    simulator.kill();
+    simulator.waitForFinished();
+    return saved ? 0 : 1;
+}
