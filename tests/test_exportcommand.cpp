@@ -3,7 +3,7 @@
 #include "devicelink/deviceframe.h"
 #include "ui/filedialog.h"
 #include "ui/mainwindow.h"
-#include "ui/messagebox.h"
+#include "windowfixture.h"
 #include "workbookreadback.h"
 
 #include <QApplication>
@@ -30,9 +30,9 @@ class TestExportCommand final : public QObject
 {
     Q_OBJECT
 
+    WindowFixture m_fixture;
     std::unique_ptr<TForm1> m_form;
     QTemporaryDir m_folder;
-    QStringList m_boxes;
     QStringList m_proposals;
     QString m_answer;
 
@@ -46,9 +46,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
-        MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
-            m_boxes.append((kind == MessageBox::Kind::Critical ? u"critical: "_s : u"plain: "_s) + text);
-        });
+        QVERIFY(m_fixture.setUp());
         FileDialog::setTestAnswer([this](const QString &proposedName, const QString &filter) {
             m_proposals.append(proposedName + u" | "_s + filter);
             return m_answer;
@@ -57,10 +55,9 @@ private slots:
 
     void init()
     {
-        m_boxes.clear();
+        m_fixture.boxes.clear();
         m_proposals.clear();
-        m_form = std::make_unique<TForm1>(
-            std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
+        m_form = m_fixture.makeWindow();
     }
 
     void cancelWritesNothing()
@@ -69,7 +66,7 @@ private slots:
         exportList();
         QCOMPARE(m_proposals, QStringList{u"网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s});
         QVERIFY(QDir(m_folder.path()).isEmpty());
-        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(m_fixture.boxes.isEmpty());
     }
 
     // Two devices sorted by their number: the empty rows come first, in the file too.
@@ -83,7 +80,7 @@ private slots:
         exportList();
         m_answer = m_folder.filePath(u"other.xlsx"_s);
         exportList();
-        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(m_fixture.boxes.isEmpty());
         // A new proposal every time, whatever was chosen before.
         QCOMPARE(m_proposals.size(), 2);
         QCOMPARE(m_proposals.at(1), m_proposals.at(0));
@@ -106,9 +103,9 @@ private slots:
         QVERIFY(QDir().mkpath(target));
         m_answer = target;
         exportList();
-        QCOMPARE(m_boxes.size(), 1);
-        QVERIFY2(m_boxes.at(0).startsWith(u"critical: 保存失败："_s + QDir::toNativeSeparators(target) + u'\n'),
-                 qPrintable(m_boxes.at(0)));
+        QCOMPARE(m_fixture.boxes.size(), 1);
+        QVERIFY2(m_fixture.boxes.at(0).startsWith(u"critical: 保存失败："_s + QDir::toNativeSeparators(target) + u'\n'),
+                 qPrintable(m_fixture.boxes.at(0)));
         QVERIFY(QFileInfo(target).isDir());
     }
 };

@@ -3,16 +3,14 @@
 #include "devicelink/deviceframe.h"
 #include "ui/devicetableview.h"
 #include "ui/mainwindow.h"
-#include "ui/messagebox.h"
+#include "windowfixture.h"
 
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
-#include <QNetworkDatagram>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QUdpSocket>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
@@ -55,10 +53,8 @@ class TestMainWindow final : public QObject
 {
     Q_OBJECT
 
-    // The displays' side of loopback: it sees every request the window sends.
-    QUdpSocket m_displays;
+    WindowFixture m_fixture;
     std::unique_ptr<TForm1> m_form;
-    QStringList m_boxes;
 
     QPushButton *button(const char *name) { return m_form->findChild<QPushButton *>(QLatin1String(name)); }
     DeviceTableView *grid() { return m_form->findChild<DeviceTableView *>(u"AdvStringGrid_user"_s); }
@@ -100,35 +96,19 @@ class TestMainWindow final : public QObject
             m_form->IdUDPServer1UDPRead(searchReply(device));
     }
 
-    QByteArray nextRequest()
-    {
-        if (!m_displays.hasPendingDatagrams() && !m_displays.waitForReadyRead(2000))
-            return {};
-        return m_displays.receiveDatagram().data();
-    }
-
-    void drainRequests()
-    {
-        while (m_displays.hasPendingDatagrams())
-            m_displays.receiveDatagram();
-    }
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_displays.bind(Loopback, 0));
-        MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
-            m_boxes.append((kind == MessageBox::Kind::Critical ? u"critical: "_s : u"plain: "_s) + text);
-        });
+        QVERIFY(m_fixture.setUp());
     }
 
     void init()
     {
-        m_boxes.clear();
-        m_form = std::make_unique<TForm1>(std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, m_displays.localPort()));
+        m_fixture.boxes.clear();
+        m_form = m_fixture.makeWindow();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        drainRequests();
+        m_fixture.forgetRequests();
     }
 
     void cleanup()
@@ -179,7 +159,7 @@ private slots:
     void searchSendsTheSearchFrameAndDisablesTheDeviceButtons()
     {
         m_form->Button1Click();
-        QCOMPARE(nextRequest().size(), 35);
+        QCOMPARE(m_fixture.nextRequest().size(), 35);
         QVERIFY(!button("Button2")->isEnabled());
         QVERIFY(!button("Button3")->isEnabled());
         QVERIFY(!button("Button4")->isEnabled());
@@ -358,7 +338,7 @@ private slots:
         UrlCatcher catcher;
         QTest::mouseClick(button("Button4"), Qt::LeftButton);
         QVERIFY(catcher.opened.isEmpty());
-        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(m_fixture.boxes.isEmpty());
     }
 
     // Right after a search the buttons are disabled; a double click still logs in.
@@ -375,22 +355,22 @@ private slots:
     void restart()
     {
         QTest::mouseClick(button("Button3"), Qt::LeftButton);
-        QCOMPARE(m_boxes, QStringList{u"plain: 请选择设备"_s});
-        QVERIFY(!m_displays.waitForReadyRead(200));
+        QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
+        QVERIFY(m_fixture.nothingSent());
 
         search(2);
-        drainRequests();
+        m_fixture.forgetRequests();
         clickRow(2);
         QTest::mouseClick(button("Button3"), Qt::LeftButton);
-        const QByteArray frame = nextRequest();
+        const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.size(), 30);
         QCOMPARE(frame.mid(2, 6), macOf(2));
         QCOMPARE(frame.sliced(10), QByteArray("{\"CMD\":\" ReStart\"}\r\n"));
 
         clickRow(4); // no device: the selection is gone
-        m_boxes.clear();
+        m_fixture.boxes.clear();
         QTest::mouseClick(button("Button3"), Qt::LeftButton);
-        QCOMPARE(m_boxes, QStringList{u"plain: 请选择设备"_s});
+        QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
     }
 
     // A second copy of the program cannot have the port: its panel says so and each
@@ -398,18 +378,18 @@ private slots:
     void secondCopyOfTheProgram()
     {
         const quint16 port = m_form->IdUDPServer1().localPort();
-        TForm1 second(std::make_unique<UdpEndpoint>(Loopback, port, Loopback, m_displays.localPort()));
+        TForm1 second(std::make_unique<UdpEndpoint>(Loopback, port, Loopback, m_fixture.displaysPort()));
         const auto panel = second.statusBar()->findChild<QLabel *>(u"StatusPanel0"_s);
         QCOMPARE(panel->text(), u"服务开启失败！"_s);
         second.Button1Click();
-        QCOMPARE(m_boxes, QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
+        QCOMPARE(m_fixture.boxes, QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
         QCOMPARE(second.deviceTable().RowCount(), 5);
 
         m_form.reset();
-        m_boxes.clear();
+        m_fixture.boxes.clear();
         second.Button1Click();
-        QVERIFY(m_boxes.isEmpty());
-        QCOMPARE(nextRequest().size(), 35);
+        QVERIFY(m_fixture.boxes.isEmpty());
+        QCOMPARE(m_fixture.nextRequest().size(), 35);
         QCOMPARE(panel->text(), u"服务开启失败！"_s);
     }
 };

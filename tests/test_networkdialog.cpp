@@ -5,13 +5,12 @@
 #include "ui/ipedit.h"
 #include "ui/ipfieldedit.h"
 #include "ui/mainwindow.h"
-#include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
+#include "windowfixture.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QNetworkDatagram>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -41,9 +40,8 @@ class TestNetworkDialog final : public QObject
 {
     Q_OBJECT
 
-    QUdpSocket m_displays;
+    WindowFixture m_fixture;
     std::unique_ptr<TForm1> m_form;
-    QStringList m_boxes;
 
     TForm2 &dialog() { return m_form->Form2(); }
     TIPEdit *field(const char *name) { return dialog().findChild<TIPEdit *>(QLatin1String(name)); }
@@ -61,13 +59,6 @@ class TestNetworkDialog final : public QObject
         chooseRow(row);
         m_form->Button2Click();
         QVERIFY(dialog().isVisible());
-    }
-
-    QByteArray nextRequest()
-    {
-        if (!m_displays.hasPendingDatagrams() && !m_displays.waitForReadyRead(2000))
-            return {};
-        return m_displays.receiveDatagram().data();
     }
 
     QJsonObject sentDevInfo(const QByteArray &frame)
@@ -90,22 +81,18 @@ class TestNetworkDialog final : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_displays.bind(Loopback, 0));
-        MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
-            m_boxes.append((kind == MessageBox::Kind::Critical ? u"critical: "_s : u"plain: "_s) + text);
-        });
+        QVERIFY(m_fixture.setUp());
     }
 
     void init()
     {
-        m_boxes.clear();
-        m_form = std::make_unique<TForm1>(std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, m_displays.localPort()));
+        m_fixture.boxes.clear();
+        m_form = m_fixture.makeWindow();
         m_form->show();
         m_form->Button1Click();
         m_form->IdUDPServer1UDPRead(ReplyA);
         m_form->IdUDPServer1UDPRead(ReplyB);
-        while (m_displays.hasPendingDatagrams())
-            m_displays.receiveDatagram();
+        m_fixture.forgetRequests();
     }
 
     void cleanup()
@@ -142,7 +129,7 @@ private slots:
         QCOMPARE(field("IPEdit2")->IPString(), u"255.255.255.0"_s);
 
         QTest::mouseClick(modify(), Qt::LeftButton);
-        const QByteArray frame = nextRequest();
+        const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.mid(2, 6), MacA);
         const QJsonObject info = sentDevInfo(frame);
         QCOMPARE(info["DevName"].toString(), u"一号梯"_s);
@@ -166,7 +153,7 @@ private slots:
         retype(field("IPEdit3"), 3, u"254"_s);
 
         QTest::mouseClick(modify(), Qt::LeftButton);
-        const QByteArray frame = nextRequest();
+        const QByteArray frame = m_fixture.nextRequest();
         const QByteArray payload = "{\r\n"
                                    "\"CMD\":\"SetDevInfo\",\r\n"
                                    "\"DevInfo\":\r\n"
@@ -189,7 +176,7 @@ private slots:
         openFor(1);
         chooseRow(2);
         QTest::mouseClick(modify(), Qt::LeftButton);
-        const QByteArray frame = nextRequest();
+        const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.mid(2, 6), MacB);
         QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), u"192.168.1.80"_s);
     }
@@ -200,8 +187,8 @@ private slots:
         chooseRow(4);
         QVERIFY(m_form->SelectedMac().isEmpty());
         QTest::mouseClick(modify(), Qt::LeftButton);
-        QCOMPARE(m_boxes, QStringList{u"plain: 请选择设备"_s});
-        QVERIFY(!m_displays.waitForReadyRead(200));
+        QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
+        QVERIFY(m_fixture.nothingSent());
         QVERIFY(dialog().isVisible());
     }
 
@@ -209,13 +196,13 @@ private slots:
     {
         QUdpSocket holder; // takes the port the window wants
         QVERIFY(holder.bind(Loopback, 0, QUdpSocket::DontShareAddress));
-        TForm1 form(std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_displays.localPort()));
+        TForm1 form(std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_fixture.displaysPort()));
         form.IdUDPServer1UDPRead(ReplyB);
         form.deviceTable().setCurrentRow(1);
         form.AdvStringGrid_userClick();
         form.Button2Click();
         QTest::mouseClick(form.Form2().findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
-        QCOMPARE(m_boxes, QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
+        QCOMPARE(m_fixture.boxes, QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
         QVERIFY(form.Form2().isVisible());
     }
 
@@ -225,7 +212,7 @@ private slots:
         retype(field("IPEdit1"), 3, u"42"_s);
         dialog().close();
         QVERIFY(!dialog().isVisible());
-        QVERIFY(!m_displays.waitForReadyRead(200));
+        QVERIFY(m_fixture.nothingSent());
         openFor(1); // refilled from the row now current
         QCOMPARE(field("IPEdit1")->IPString(), u"192.168.1.80"_s);
     }

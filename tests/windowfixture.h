@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace quenvo {
+class TForm1;
+}
+
+// What the window tests share: the displays' side of loopback, which sees every request
+// the window sends, and message boxes answered instead of shown.
+class WindowFixture final
+{
+public:
+    // Binds the displays' socket and takes over the message boxes; false when it cannot.
+    bool setUp();
+
+    // A main window whose endpoint sits on loopback and sends to the displays' socket.
+    std::unique_ptr<quenvo::TForm1> makeWindow() const;
+
+    // The next request that reached the displays, or empty after `timeoutMs`.
+    QByteArray nextRequest(int timeoutMs = 2000);
+    // True when no request arrives within `timeoutMs`.
+    bool nothingSent(int timeoutMs = 200);
+    void forgetRequests();
+
+    quint16 displaysPort() const { return m_displays.localPort(); }
+
+    // Every box shown since the last clear, as "critical: text" or "plain: text".
+    QStringList boxes;
+
+private:
+    QUdpSocket m_displays;
+};
