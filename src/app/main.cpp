@@ -1,4 +1,3 @@
-#include "ui/applicationtitle.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -6,7 +5,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(quenvo::ApplicationTitle(QApplication::applicationFilePath()));
 
     quenvo::TForm1 form1;
     form1.show();
