@@ -1,6 +1,7 @@
 // The main window with its device table, driven by clicks, keys and datagrams.
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "ui/applicationtitle.h"
 #include "ui/devicetableview.h"
 #include "ui/mainwindow.h"
 #include "windowfixture.h"
@@ -132,6 +133,23 @@ private slots:
         QCOMPARE(grid()->horizontalHeader()->sectionSize(2), 129);
         QCOMPARE(grid()->rowHeight(0), 28);
         QVERIFY(m_form->SelectedMac().isEmpty());
+    }
+
+    void applicationTitle_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Linux") << u"/usr/local/bin/quenvo"_s << u"quenvo"_s;
+        QTest::newRow("Windows") << u"C:/Tools/Quenvo.exe"_s << u"Quenvo"_s;
+        QTest::newRow("capitals") << u"QUENVO.EXE"_s << u"Quenvo"_s;
+        QTest::newRow("cut at the first dot") << u"/opt/quenvo.v3.66.exe"_s << u"quenvo"_s;
+    }
+
+    void applicationTitle()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, title);
+        QCOMPARE(ApplicationTitle(executable), title);
     }
 
     void tabOrder()
