@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "devicespec.h"
+#include "deviceoption.h"
 
 #include "devicelink/deviceframe.h"
 
@@ -72,7 +72,7 @@ void AddSimulatorOptions(QCommandLineParser &parser)
          QStringLiteral(
              "One display, e.g. \"name=一号梯,mac=00-1A-2B-3C-4D-5E,ip=192.168.1.80,mask=255.255.255.0,"
              "gw=192.168.1.1,dhcp=0,model=KRM-PWX\"; keys left out are generated. Repeatable."),
-         QStringLiteral("spec")},
+         QStringLiteral("description")},
         {Option::Generate,
          QStringLiteral("Number of generated displays after the --device ones (default 3 without --device, "
                         "else 0)."),
@@ -127,13 +127,13 @@ std::variant<SimulatorOptions, QString> ReadSimulatorOptions(const QCommandLineP
         return QStringLiteral("--first-ip \"%1\" is no IPv4 address").arg(parser.value(Option::FirstIp));
     start.firstIp = firstIp.toIPv4Address();
 
-    // Explicit displays come first; what a spec leaves out is what the generated display
+    // Explicit displays come first; what a description leaves out is what the generated display
     // in its place would have, so every display has a MAC of its own.
     QList<SimulatedDevice> &devices = options.simulator.devices;
-    for (const QString &spec : parser.values(Option::Device)) {
-        auto device = ParseDeviceSpec(spec, GeneratedDevice(int(devices.size()), start));
+    for (const QString &description : parser.values(Option::Device)) {
+        auto device = ParseDeviceOption(description, GeneratedDevice(int(devices.size()), start));
         if (const QString *reason = std::get_if<QString>(&device))
-            return QStringLiteral("--device \"%1\": %2").arg(spec, *reason);
+            return QStringLiteral("--device \"%1\": %2").arg(description, *reason);
         devices.append(std::get<SimulatedDevice>(std::move(device)));
     }
     int generated = devices.isEmpty() ? 3 : 0;

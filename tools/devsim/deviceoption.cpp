@@ -1,4 +1,4 @@
-#include "devicespec.h"
+#include "deviceoption.h"
 
 #include <QHostAddress>
 
@@ -14,10 +14,10 @@ bool isIpv4(QStringView text)
 
 } // namespace
 
-std::variant<SimulatedDevice, QString> ParseDeviceSpec(QStringView spec, SimulatedDevice defaults)
+std::variant<SimulatedDevice, QString> ParseDeviceOption(QStringView description, SimulatedDevice defaults)
 {
     SimulatedDevice device = std::move(defaults);
-    for (QStringView item : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (QStringView item : description.split(u',', Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf(u'=');
         if (equals < 0)
             return QStringLiteral("\"%1\" is not key=value").arg(item);
