@@ -20,7 +20,8 @@ private slots:
         QTest::newRow("zero byte is U+0000") << QByteArray("A\0B", 3) << QString::fromUtf16(u"A\0B", 3);
         QTest::newRow("invalid trail byte") << QByteArray("\x81\x20Z") << u"\uFFFD Z"_s;
         QTest::newRow("lone lead byte at the end") << QByteArray("AB\x81") << u"AB\uFFFD"_s;
-        QTest::newRow("lone lead byte before NUL") << QByteArray("\xC4\0", 2) << QString::fromUtf16(u"\uFFFD\0", 2);
+        QTest::newRow("lone lead byte before NUL")
+            << QByteArray("\xC4\0", 2) << QString::fromUtf16(u"\uFFFD\0", 2);
         QTest::newRow("empty") << QByteArray() << QString();
     }
 
@@ -37,7 +38,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("Chinese") << u"你好"_s << QByteArray("\xC4\xE3\xBA\xC3");
         QTest::newRow("outside the code page") << u"A😀B"_s << QByteArray("A?B");
-        QTest::newRow("lone high surrogate at the end") << QString::fromUtf16(u"A\xD800", 2) << QByteArray("A?");
+        QTest::newRow("lone high surrogate at the end")
+            << QString::fromUtf16(u"A\xD800", 2) << QByteArray("A?");
         QTest::newRow("lone low surrogate") << QString::fromUtf16(u"\xDC00Q", 2) << QByteArray("?Q");
         QTest::newRow("U+0000 kept") << QString::fromUtf16(u"A\0B", 3) << QByteArray("A\0B", 3);
     }

@@ -17,8 +17,9 @@ private slots:
     void searchFrameIsTheKnown35Bytes()
     {
         const TMyBuf frame = BuildDeviceFrame({}, SearchRequestText());
-        QCOMPARE(frame.toHex(' '), QByteArray("55 aa 00 00 00 00 00 00 00 19 7b 22 43 4d 44 22 3a 22 20 2a 2a 53 65 61 72 63 "
-                                              "68 6e 6f 64 65 22 7d 0d 0a"));
+        QCOMPARE(frame.toHex(' '),
+                 QByteArray("55 aa 00 00 00 00 00 00 00 19 7b 22 43 4d 44 22 3a 22 20 2a 2a 53 65 61 72 63 "
+                            "68 6e 6f 64 65 22 7d 0d 0a"));
     }
 
     void restartFrameCarriesTheMac()
@@ -32,7 +33,8 @@ private slots:
 
     void setParametersExampleIs172Bytes()
     {
-        const QByteArray text = SetParametersText({u"ABC"_s, u"192.168.1.80"_s, u"255.255.255.0"_s, u"192.168.1.1"_s, false});
+        const QByteArray text =
+            SetParametersText({u"ABC"_s, u"192.168.1.80"_s, u"255.255.255.0"_s, u"192.168.1.1"_s, false});
         QCOMPARE(text.size(), 172);
         QCOMPARE(text, QByteArray("{\r\n"
                                   "\"CMD\":\"SetDevInfo\",\r\n"
@@ -66,7 +68,8 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("search") << SearchRequestText();
         QTest::newRow("restart") << RestartRequestText();
-        QTest::newRow("set parameters") << SetParametersText({u"n"_s, u"1.1.1.1"_s, u"2.2.2.2"_s, u"3.3.3.3"_s, true});
+        QTest::newRow("set parameters")
+            << SetParametersText({u"n"_s, u"1.1.1.1"_s, u"2.2.2.2"_s, u"3.3.3.3"_s, true});
     }
 
     void everyRequestLineEndsWithCrLf()
@@ -87,8 +90,8 @@ private slots:
         QTest::newRow("backslash") << u"A\\B"_s << QByteArray(R"("DevName":"A\\B",)") << u"A\\B"_s;
         QTest::newRow("CR LF as the display reported it")
             << u"A\r\nB"_s << QByteArray(R"("DevName":"A\u000D\u000AB",)") << u"A\r\nB"_s;
-        QTest::newRow("other controls") << u"\x01\x1f\x7f"_s << QByteArray("\"DevName\":\"\\u0001\\u001F\x7f\",")
-                                        << u"\x01\x1f\x7f"_s;
+        QTest::newRow("other controls")
+            << u"\x01\x1f\x7f"_s << QByteArray("\"DevName\":\"\\u0001\\u001F\x7f\",") << u"\x01\x1f\x7f"_s;
         QTest::newRow("Chinese stays code page 936")
             << u"一号梯"_s << QByteArray("\"DevName\":\"") + Cp936::encode(u"一号梯") + "\"," << u"一号梯"_s;
         QTest::newRow("unrepresentable becomes ?") << u"A😀"_s << QByteArray(R"("DevName":"A?",)") << u"A?"_s;
@@ -99,7 +102,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, line);
         QFETCH(QString, readBack);
-        const QByteArray text = SetParametersText({name, u"10.0.0.2"_s, u"255.0.0.0"_s, u"10.0.0.1"_s, false});
+        const QByteArray text =
+            SetParametersText({name, u"10.0.0.2"_s, u"255.0.0.0"_s, u"10.0.0.1"_s, false});
         QCOMPARE(text.split('\n').at(4), line + '\r');
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(Cp936::decode(text).toUtf8(), &error);

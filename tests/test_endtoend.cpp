@@ -55,14 +55,14 @@ private slots:
     {
         MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
         QVERIFY2(m_displays.start(QStringLiteral(QUENVO_DEVSIM),
-                                  {u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--reply-to-sender"_s,
-                                   u"--device"_s,
+                                  {u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s,
+                                   u"--reply-to-sender"_s, u"--device"_s,
                                    u"name=一号梯,mac=00-1A-2B-3C-4D-5E,ip=192.168.1.80,mask=255.255.255.0,"
                                    u"gw=192.168.1.1,dhcp=0,model=KRM-PWX"_s,
                                    u"--generate"_s, u"6"_s, u"--restart-silence"_s, u"60000"_s}),
                  qPrintable(m_displays.log()));
-        m_form = std::make_unique<TForm1>(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0,
-                                                                        QHostAddress::LocalHost, m_displays.port()));
+        m_form = std::make_unique<TForm1>(std::make_unique<UdpEndpoint>(
+            QHostAddress::LocalHost, 0, QHostAddress::LocalHost, m_displays.port()));
         m_form->show();
     }
 
@@ -98,17 +98,20 @@ private slots:
         QTest::keyClicks(lastOctet, u"99"_s);
         QTest::mouseClick(button(&dialog, "Button1"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
-        QVERIFY2(!m_displays.takeLine(u"applied to 00-1A-2B-3C-4D-5E"_s).isEmpty(), qPrintable(m_displays.log()));
+        QVERIFY2(!m_displays.takeLine(u"applied to 00-1A-2B-3C-4D-5E"_s).isEmpty(),
+                 qPrintable(m_displays.log()));
 
         QVERIFY(search(7));
-        QCOMPARE(m_form->deviceTable().cell(IpColumn, rowOf("00-1A-2B-3C-4D-5E")), QByteArray("192.168.1.99"));
+        QCOMPARE(m_form->deviceTable().cell(IpColumn, rowOf("00-1A-2B-3C-4D-5E")),
+                 QByteArray("192.168.1.99"));
     }
 
     void restartSilencesTheDisplay()
     {
         select(rowOf("00-1A-2B-3C-4D-5E"));
         QTest::mouseClick(button(m_form.get(), "Button3"), Qt::LeftButton);
-        QVERIFY2(!m_displays.takeLine(u"restarting 00-1A-2B-3C-4D-5E"_s).isEmpty(), qPrintable(m_displays.log()));
+        QVERIFY2(!m_displays.takeLine(u"restarting 00-1A-2B-3C-4D-5E"_s).isEmpty(),
+                 qPrintable(m_displays.log()));
         QVERIFY(search(6));
         QTest::qWait(200);
         QCOMPARE(m_form->FoundCount(), 6);

@@ -104,7 +104,8 @@ private slots:
         m_answer = target;
         exportList();
         QCOMPARE(m_fixture.boxes.size(), 1);
-        QVERIFY2(m_fixture.boxes.at(0).startsWith(u"critical: 保存失败："_s + QDir::toNativeSeparators(target) + u'\n'),
+        QVERIFY2(m_fixture.boxes.at(0).startsWith(u"critical: 保存失败："_s +
+                                                  QDir::toNativeSeparators(target) + u'\n'),
                  qPrintable(m_fixture.boxes.at(0)));
         QVERIFY(QFileInfo(target).isDir());
     }

@@ -28,9 +28,9 @@ QByteArray macOf(int device)
 QByteArray searchReply(int device, const QByteArray &ip = {})
 {
     const QByteArray address = ip.isEmpty() ? "192.168.1." + QByteArray::number(100 + device) : ip;
-    const QByteArray json = R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift )" + QByteArray::number(device) +
-                            R"(","DevIP":")" + address +
-                            R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"0","DevType":"KRM-PWX"}})";
+    const QByteArray json =
+        R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift )" + QByteArray::number(device) + R"(","DevIP":")" +
+        address + R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"0","DevType":"KRM-PWX"}})";
     return BuildDeviceFrame(macOf(device), json);
 }
 
@@ -98,10 +98,7 @@ class TestMainWindow final : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_fixture.setUp());
-    }
+    void initTestCase() { QVERIFY(m_fixture.setUp()); }
 
     void init()
     {
@@ -112,10 +109,7 @@ private slots:
         m_fixture.forgetRequests();
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-    }
+    void cleanup() { m_form.reset(); }
 
     void startState()
     {
@@ -162,8 +156,8 @@ private slots:
             while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible())
                 widget = widget->nextInFocusChain();
         }
-        QCOMPARE(order, (QStringList{u"Button1"_s, u"Button2"_s, u"Button3"_s, u"Button4"_s, u"AdvStringGrid_user"_s,
-                                     u"Button6"_s}));
+        QCOMPARE(order, (QStringList{u"Button1"_s, u"Button2"_s, u"Button3"_s, u"Button4"_s,
+                                     u"AdvStringGrid_user"_s, u"Button6"_s}));
     }
 
     void resizingMovesNothing()
@@ -194,7 +188,8 @@ private slots:
         search(3);
         clickRow(2);
         QCOMPARE(m_form->SelectedMac(), macOf(2));
-        QVERIFY(button("Button2")->isEnabled() && button("Button3")->isEnabled() && button("Button4")->isEnabled());
+        QVERIFY(button("Button2")->isEnabled() && button("Button3")->isEnabled() &&
+                button("Button4")->isEnabled());
 
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(table().currentRow(), 3);
@@ -233,7 +228,8 @@ private slots:
     void macWithALeadingZeroByte()
     {
         m_form->Button1Click();
-        m_form->IdUDPServer1UDPRead(BuildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
+        m_form->IdUDPServer1UDPRead(
+            BuildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
         clickRow(1);
         QCOMPARE(m_form->SelectedMac(), QByteArray::fromHex("001A2B3C4D5E"));
         QCOMPARE(table().cell(MacTextColumn, 1), QByteArray("00-1A-2B-3C-4D-5E"));
@@ -269,7 +265,8 @@ private slots:
     {
         search(1);
         m_form->IdUDPServer1UDPRead(QByteArray(10, '\0'));
-        m_form->IdUDPServer1UDPRead(BuildDeviceFrame({}, R"({"CMD":" **Searchnode"})" "\r\n"));
+        m_form->IdUDPServer1UDPRead(BuildDeviceFrame({}, R"({"CMD":" **Searchnode"})"
+                                                         "\r\n"));
         QCOMPARE(m_form->FoundCount(), 1);
         QCOMPARE(label(), u"设备数量：1"_s);
     }
@@ -400,7 +397,8 @@ private slots:
         const auto panel = second.statusBar()->findChild<QLabel *>(u"StatusPanel0"_s);
         QCOMPARE(panel->text(), u"服务开启失败！"_s);
         second.Button1Click();
-        QCOMPARE(m_fixture.boxes, QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
+        QCOMPARE(m_fixture.boxes,
+                 QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
         QCOMPARE(second.deviceTable().RowCount(), 5);
 
         m_form.reset();

@@ -28,8 +28,9 @@ const QByteArray MacB = QByteArray::fromHex("00A0B0C0D0E0");
 
 // A display on DHCP and a fixed one whose name needs escaping on the way back.
 const QByteArray ReplyA = BuildDeviceFrame(
-    MacA, Cp936::encode(uR"({"CMD":"ReSearch","DevInfo":{"DevName":"一号梯","DevIP":"192.168.1.80",)"
-                        uR"("DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"1","DevType":"KRM-PWX"}})"));
+    MacA,
+    Cp936::encode(uR"({"CMD":"ReSearch","DevInfo":{"DevName":"一号梯","DevIP":"192.168.1.80",)"
+                  uR"("DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"1","DevType":"KRM-PWX"}})"));
 const QByteArray ReplyB = BuildDeviceFrame(
     MacB, "{\"CMD\":\"ReSearch\",\"DevInfo\":{\"DevName\":\"Q\\\"B\\\\S\\r\\nX\",\"DevIP\":\"10.0.0.7\","
           "\"DevMGW\":\"255.0.0.0\",\"GATE\":\"10.0.0.1\",\"DHCP\":\"0\",\"DevType\":\"XK-9\"}}");
@@ -64,7 +65,8 @@ class TestNetworkDialog final : public QObject
     QJsonObject sentDevInfo(const QByteArray &frame)
     {
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(Cp936::decode(frame.sliced(10)).toUtf8(), &error);
+        const QJsonDocument document =
+            QJsonDocument::fromJson(Cp936::decode(frame.sliced(10)).toUtf8(), &error);
         if (error.error != QJsonParseError::NoError)
             qWarning() << "not JSON:" << error.errorString();
         return document["DevInfo"].toObject();
@@ -79,10 +81,7 @@ class TestNetworkDialog final : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_fixture.setUp());
-    }
+    void initTestCase() { QVERIFY(m_fixture.setUp()); }
 
     void init()
     {
@@ -95,10 +94,7 @@ private slots:
         m_fixture.forgetRequests();
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-    }
+    void cleanup() { m_form.reset(); }
 
     void designState()
     {
@@ -166,7 +162,8 @@ private slots:
                                    "\"DevType\":\"KRM-PWX\"\r\n"
                                    "}\r\n"
                                    "}\r\n";
-        QCOMPARE(frame, "\x55\xAA" + MacB + char(payload.size() >> 8) + char(payload.size() & 0xFF) + payload);
+        QCOMPARE(frame,
+                 "\x55\xAA" + MacB + char(payload.size() >> 8) + char(payload.size() & 0xFF) + payload);
         QCOMPARE(sentDevInfo(frame)["DevName"].toString(), u"Q\"B\\S\r\nX"_s);
     }
 
@@ -196,13 +193,15 @@ private slots:
     {
         QUdpSocket holder; // takes the port the window wants
         QVERIFY(holder.bind(Loopback, 0, QUdpSocket::DontShareAddress));
-        TForm1 form(std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_fixture.displaysPort()));
+        TForm1 form(
+            std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_fixture.displaysPort()));
         form.IdUDPServer1UDPRead(ReplyB);
         form.deviceTable().setCurrentRow(1);
         form.AdvStringGrid_userClick();
         form.Button2Click();
         QTest::mouseClick(form.Form2().findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
-        QCOMPARE(m_fixture.boxes, QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
+        QCOMPARE(m_fixture.boxes,
+                 QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
         QVERIFY(form.Form2().isVisible());
     }
 
@@ -228,7 +227,8 @@ private slots:
         for (int i = 0; i < 13; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
-            visited.append(qobject_cast<TIPFieldEdit *>(focus) ? focus->parentWidget()->objectName() : focus->objectName());
+            visited.append(qobject_cast<TIPFieldEdit *>(focus) ? focus->parentWidget()->objectName()
+                                                               : focus->objectName());
         }
         QStringList expected;
         for (const QString &name : {u"IPEdit2"_s, u"IPEdit3"_s, u"IPEdit1"_s})

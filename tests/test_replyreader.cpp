@@ -67,11 +67,15 @@ private slots:
         QTest::newRow("cmd in lower case") << datagram(R"({"cmd":"ReSearch"})");
         QTest::newRow("space before the command") << reply(FullInfo, "\" ReSearch\"");
         QTest::newRow("command with a trailing NUL") << reply(FullInfo, R"("ReSearch\u0000")");
-        QTest::newRow("our own search") << datagram(R"({"CMD":" **Searchnode"})" "\r\n");
-        QTest::newRow("our own restart") << datagram(R"({"CMD":" ReStart"})" "\r\n");
-        QTest::newRow("our own set-parameters") << datagram("{\r\n\"CMD\":\"SetDevInfo\",\r\n\"DevInfo\":\r\n{}}");
+        QTest::newRow("our own search") << datagram(R"({"CMD":" **Searchnode"})"
+                                                    "\r\n");
+        QTest::newRow("our own restart") << datagram(R"({"CMD":" ReStart"})"
+                                                     "\r\n");
+        QTest::newRow("our own set-parameters")
+            << datagram("{\r\n\"CMD\":\"SetDevInfo\",\r\n\"DevInfo\":\r\n{}}");
         QTest::newRow("number as command") << reply(FullInfo, "5");
-        QTest::newRow("text cut at a NUL before the value ends") << datagram(QByteArray("{\"CMD\":\"ReSea\0rch\"}", 19));
+        QTest::newRow("text cut at a NUL before the value ends")
+            << datagram(QByteArray("{\"CMD\":\"ReSea\0rch\"}", 19));
         QTest::newRow("deep nesting") << datagram(QByteArray(4000, '[') + QByteArray(4000, ']'));
         QTest::newRow("invalid code page bytes") << datagram("\x81\x20\xFF\xFE\x80");
     }
@@ -86,17 +90,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("wrong markers") << datagram(reply(FullInfo).sliced(10), NoLength + Mac + NoLength);
-        QTest::newRow("wrong length bytes") << datagram(reply(FullInfo).sliced(10), "\x55\xAA" + Mac + "\xFF\x01");
+        QTest::newRow("wrong length bytes")
+            << datagram(reply(FullInfo).sliced(10), "\x55\xAA" + Mac + "\xFF\x01");
         QTest::newRow("followed by CR LF") << reply(FullInfo) + "\r\n";
         QTest::newRow("followed by zero bytes") << reply(FullInfo) + QByteArray(20, '\0');
         QTest::newRow("followed by a second object") << reply(FullInfo) + R"({"CMD":"other"})";
         QTest::newRow("followed by garbage") << reply(FullInfo) + "\xFF\x81 }}]]";
         QTest::newRow("command in lower case") << reply(FullInfo, "\"research\"");
         QTest::newRow("command in upper case") << reply(FullInfo, "\"RESEARCH\"");
-        QTest::newRow("leading white space and a comment") << datagram("\r\n /* hi */ " + reply(FullInfo).sliced(10));
-        QTest::newRow("duplicate member, later wins")
-            << reply(R"("DevIP":"1.1.1.1",)" + FullInfo);
-        QTest::newRow("padded to 8192 bytes") << reply(FullInfo) + QByteArray(8192 - reply(FullInfo).size(), ' ');
+        QTest::newRow("leading white space and a comment")
+            << datagram("\r\n /* hi */ " + reply(FullInfo).sliced(10));
+        QTest::newRow("duplicate member, later wins") << reply(R"("DevIP":"1.1.1.1",)" + FullInfo);
+        QTest::newRow("padded to 8192 bytes")
+            << reply(FullInfo) + QByteArray(8192 - reply(FullInfo).size(), ' ');
     }
 
     void lenientReading()
@@ -122,7 +128,8 @@ private slots:
         QTest::newRow("true") << QByteArray("true") << u"true"_s;
         QTest::newRow("false") << QByteArray("false") << u"false"_s;
         QTest::newRow("null") << QByteArray("null") << u"null"_s;
-        QTest::newRow("object, compact") << QByteArray(R"({ "a" : [1, 2] , "b":"中"})") << u"{\"a\":[1,2],\"b\":\"中\"}"_s;
+        QTest::newRow("object, compact")
+            << QByteArray(R"({ "a" : [1, 2] , "b":"中"})") << u"{\"a\":[1,2],\"b\":\"中\"}"_s;
         QTest::newRow("array") << QByteArray("[ true , null ]") << u"[true,null]"_s;
     }
 
@@ -188,9 +195,10 @@ private slots:
         QTest::addColumn<QByteArray>("ip");
         QTest::addColumn<QByteArray>("mask");
         QTest::newRow("no DevInfo") << datagram(R"({"CMD":"ReSearch"})") << QByteArray() << QByteArray();
-        QTest::newRow("DevInfo not an object") << datagram(R"({"CMD":"ReSearch","DevInfo":"x"})") << QByteArray()
-                                               << QByteArray();
-        QTest::newRow("no DevMGW") << reply(R"("DevIP":"10.0.0.5")") << QByteArray("10.0.0.5") << QByteArray();
+        QTest::newRow("DevInfo not an object")
+            << datagram(R"({"CMD":"ReSearch","DevInfo":"x"})") << QByteArray() << QByteArray();
+        QTest::newRow("no DevMGW") << reply(R"("DevIP":"10.0.0.5")") << QByteArray("10.0.0.5")
+                                   << QByteArray();
     }
 
     void incompleteRepliesAreStillDevices()
@@ -211,7 +219,8 @@ private slots:
     {
         for (int size = 0; size <= 12; ++size)
             QVERIFY(!ReadSearchReply(QByteArray(size, '\x55')));
-        QVERIFY(ReadSearchReply(QByteArray("\x55\xAA\x01\x02\x03\x04\x05\x06") + NoLength + R"({"CMD":"ReSearch"})"));
+        QVERIFY(ReadSearchReply(QByteArray("\x55\xAA\x01\x02\x03\x04\x05\x06") + NoLength +
+                                R"({"CMD":"ReSearch"})"));
     }
 };
 

@@ -184,7 +184,8 @@ private slots:
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("text");
-        QTest::newRow("unreachable") << 10051 << QStringLiteral("Socket Error # 10051\r\nNetwork is unreachable.");
+        QTest::newRow("unreachable") << 10051
+                                     << QStringLiteral("Socket Error # 10051\r\nNetwork is unreachable.");
         QTest::newRow("access") << 10013 << QStringLiteral("Socket Error # 10013\r\nAccess denied.");
         QTest::newRow("no description") << 10099 << QStringLiteral("Socket Error # 10099\r\n");
     }

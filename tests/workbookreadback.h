@@ -10,7 +10,7 @@ using SheetCells = QMap<QString, QString>; // non-empty cells of the first sheet
 
 struct ReadBack
 {
-    QString error; // empty when the reader could read the file
+    QString error;  // empty when the reader could read the file
     QString format; // "xls" or "xlsx", told by the file's content
     QStringList sheets;
     SheetCells cells;

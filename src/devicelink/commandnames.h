@@ -7,7 +7,8 @@
 namespace quenvo {
 
 // The commands the program recognises in received datagrams.
-enum class TMyStrSel {
+enum class TMyStrSel
+{
     ReSearch,
 };
 

@@ -23,14 +23,25 @@ public:
     bool boolean(bool v) { return m_dom.boolean(v); }
     bool number_integer(JsonValue::number_integer_t v) { return m_dom.number_integer(v); }
     bool number_unsigned(JsonValue::number_unsigned_t v) { return m_dom.number_unsigned(v); }
-    bool number_float(JsonValue::number_float_t v, const JsonValue::string_t &s) { return m_dom.number_float(v, s); }
+    bool number_float(JsonValue::number_float_t v, const JsonValue::string_t &s)
+    {
+        return m_dom.number_float(v, s);
+    }
     bool string(JsonValue::string_t &v) { return m_dom.string(v); }
     bool binary(JsonValue::binary_t &v) { return m_dom.binary(v); }
     bool key(JsonValue::string_t &v) { return m_dom.key(v); }
     bool start_object(std::size_t n) { return enter() && m_dom.start_object(n); }
-    bool end_object() { --m_depth; return m_dom.end_object(); }
+    bool end_object()
+    {
+        --m_depth;
+        return m_dom.end_object();
+    }
     bool start_array(std::size_t n) { return enter() && m_dom.start_array(n); }
-    bool end_array() { --m_depth; return m_dom.end_array(); }
+    bool end_array()
+    {
+        --m_depth;
+        return m_dom.end_array();
+    }
     bool parse_error(std::size_t position, const std::string &token, const nlohmann::detail::exception &e)
     {
         return m_dom.parse_error(position, token, e);
@@ -59,8 +70,9 @@ std::optional<JsonValue> ParseFirstJsonValue(QStringView text)
 
     JsonValue value;
     BoundedDomBuilder builder(value);
-    const bool complete = JsonValue::sax_parse(utf8.cbegin(), utf8.cend(), &builder, nlohmann::json::input_format_t::json,
-                                               /*strict=*/false, /*ignore_comments=*/true);
+    const bool complete =
+        JsonValue::sax_parse(utf8.cbegin(), utf8.cend(), &builder, nlohmann::json::input_format_t::json,
+                             /*strict=*/false, /*ignore_comments=*/true);
     if (!complete)
         return std::nullopt;
     return value;

@@ -36,7 +36,8 @@ QString JsonStringContents(QStringView value)
 
 static QString member(const char *name, const QString &value, bool last = false)
 {
-    return QStringLiteral("\"%1\":\"%2\"%3").arg(QLatin1String(name), JsonStringContents(value), last ? u"" : u",");
+    return QStringLiteral("\"%1\":\"%2\"%3")
+        .arg(QLatin1String(name), JsonStringContents(value), last ? u"" : u",");
 }
 
 QStringList SetParametersSettingsLines(const NetworkSettings &settings)

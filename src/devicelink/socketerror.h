@@ -6,7 +6,8 @@ namespace quenvo::SocketFailure {
 
 // The texts the endpoint reports; the failure box shows them as they stand.
 inline const QString CannotAllocate = QStringLiteral("Cannot allocate socket.");
-inline const QString AddressInUse = QStringLiteral("Could not bind socket. Address and port are already in use.");
+inline const QString AddressInUse =
+    QStringLiteral("Could not bind socket. Address and port are already in use.");
 inline const QString PackageTooBig = QStringLiteral("Package Size Too Big.");
 inline const QString NotAllBytesSent = QStringLiteral("Not all bytes sent.");
 

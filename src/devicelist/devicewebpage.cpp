@@ -11,7 +11,8 @@ std::optional<QUrl> DeviceWebPageUrl(QByteArrayView ipCell)
         return std::nullopt;
     QStringList octets;
     for (const QByteArray &part : parts) {
-        const bool digitsOnly = std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool digitsOnly =
+            std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (part.isEmpty() || part.size() > 3 || !digitsOnly || part.toInt() > 255)
             return std::nullopt;
         octets.append(QString::number(part.toInt()));

@@ -60,7 +60,8 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     // Inserting or removing rows may move the view's own idea of the current cell.
     connect(model, &QAbstractItemModel::rowsInserted, this, &DeviceTableView::showCurrentRow);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &DeviceTableView::showCurrentRow);
-    connect(model, &QAbstractItemModel::headerDataChanged, m_header, [this] { m_header->viewport()->update(); });
+    connect(model, &QAbstractItemModel::headerDataChanged, m_header,
+            [this] { m_header->viewport()->update(); });
     showCurrentRow();
 }
 
@@ -69,7 +70,8 @@ void DeviceTableView::showCurrentRow()
     const QModelIndex current = m_model->index(m_model->currentRow() - 1, m_currentColumn);
     if (selectionModel()->currentIndex() == current && selectionModel()->isRowSelected(current.row()))
         return; // a burst of new rows below leaves the current row alone: no work per row
-    selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(current,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DeviceTableView::pressAt(const QPoint &position)

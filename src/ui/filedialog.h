@@ -19,7 +19,8 @@ public:
 
     // While set, the dialog is not shown: `answer` gets the proposed name and the filter
     // and returns the chosen name (empty: cancelled).
-    static void setTestAnswer(std::function<QString(const QString &proposedName, const QString &filter)> answer);
+    static void
+    setTestAnswer(std::function<QString(const QString &proposedName, const QString &filter)> answer);
 };
 
 } // namespace quenvo

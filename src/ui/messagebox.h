@@ -13,7 +13,11 @@ namespace quenvo {
 class MessageBox final
 {
 public:
-    enum class Kind { Plain, Critical };
+    enum class Kind
+    {
+        Plain,
+        Critical
+    };
 
     // A failure the user must know about, with the error icon.
     static void critical(QWidget *parent, const QString &text);

@@ -165,7 +165,8 @@ void TForm2::setAddressFieldsEditable(bool editable)
 
 NetworkSettings TForm2::settings() const
 {
-    return {Edit1->text(), IPEdit1->IPString(), IPEdit2->IPString(), IPEdit3->IPString(), RadioButton1->isChecked()};
+    return {Edit1->text(), IPEdit1->IPString(), IPEdit2->IPString(), IPEdit3->IPString(),
+            RadioButton1->isChecked()};
 }
 
 void TForm2::Button1Click()

@@ -57,8 +57,9 @@ void SortHeaderView::paintSortMark(QPainter *painter, const QRect &rect, int pos
     const int height = 9;
     const int left = rect.right() - SortMarkWidth;
     const int top = rect.center().y() - height / 2;
-    const QPolygon triangle = ascending ? QPolygon({{left, top + height}, {left + width, top + height}, {left + width / 2, top}})
-                                        : QPolygon({{left, top}, {left + width, top}, {left + width / 2, top + height}});
+    const QPolygon triangle =
+        ascending ? QPolygon({{left, top + height}, {left + width, top + height}, {left + width / 2, top}})
+                  : QPolygon({{left, top}, {left + width, top}, {left + width / 2, top + height}});
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0, 255, 0)); // lime
