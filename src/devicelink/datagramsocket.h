@@ -32,7 +32,7 @@ public:
 
     // Creates an IPv4 datagram socket, binds it without address sharing (a second copy of
     // the program must not get the port), allows broadcasting and asks for a receive
-    // queue of `receiveBufferBytes`.
+    // queue of `receiveBufferBytes` (0: the system's default).
     std::optional<QString> open(const QHostAddress &address, quint16 port, int receiveBufferBytes);
     void close();
     bool isOpen() const { return m_fd >= 0; }

@@ -12,8 +12,9 @@ namespace {
 
 // How long the listener waits before it looks at a stop request again.
 constexpr int WaitPeriodMs = 1000;
-// Deliveries run in slices so the window repaints and stays responsive during a burst.
-constexpr qint64 DeliverySliceMs = 8;
+// Deliveries run in slices so the window repaints and stays responsive during a burst:
+// a slice, the repaint after it and the next slice stay well under 20 ms.
+constexpr qint64 DeliverySliceMs = 3;
 // What the listener holds for a main thread that does not come back; beyond it new
 // datagrams are dropped, as the kernel would drop them.
 constexpr qsizetype MaxQueuedBytes = 64 * 1024 * 1024;
@@ -36,7 +37,7 @@ std::optional<QString> UdpEndpoint::open()
 {
     if (m_socket.isOpen())
         return std::nullopt;
-    if (auto failure = m_socket.open(m_localAddress, m_localPort, ReceiveBufferRequest))
+    if (auto failure = m_socket.open(m_localAddress, m_localPort, m_receiveBufferRequest))
         return failure;
     m_stopRequested = false;
     try {

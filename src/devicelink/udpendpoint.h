@@ -42,6 +42,9 @@ public:
     bool isActive() const { return m_socket.isOpen(); }
     quint16 localPort() const { return m_socket.localPort(); }
     int receiveBufferBytes() const { return m_socket.receiveBufferBytes(); }
+    // The receive queue asked for at the next opening; 0 keeps the system's default. The
+    // program keeps ReceiveBufferRequest; a measurement of the default queue sets 0.
+    void setReceiveBufferRequest(int bytes) { m_receiveBufferRequest = bytes; }
 
     // Sends one datagram to the endpoint's destination, opening the endpoint first when
     // an earlier opening failed; the failure text when it was not sent whole.
@@ -61,6 +64,7 @@ private:
     const quint16 m_localPort;
     const QHostAddress m_destination;
     const quint16 m_destinationPort;
+    int m_receiveBufferRequest = ReceiveBufferRequest;
 
     DatagramSocket m_socket;
     std::thread m_listener;

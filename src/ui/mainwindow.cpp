@@ -141,8 +141,12 @@ void TForm1::IdUDPServer1UDPRead(const QByteArray &datagram)
     if (!cells)
         return;
     ++m_foundCount;
+    // Sizing the label lays its text out; that is done only when the count gains a digit,
+    // which keeps a burst of thousands of replies fast.
+    const qsizetype shownLength = Label1->text().size();
     Label1->setText(DeviceCountCaption + QString::number(m_foundCount));
-    Label1->adjustSize();
+    if (Label1->text().size() > shownLength)
+        Label1->adjustSize();
     m_table.listDevice(m_foundCount, std::move(*cells));
 }
 
