@@ -2,6 +2,7 @@
 
 #include "devicelink/socketerror.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -23,6 +24,17 @@ bool isTransient(const QString &failure)
 constexpr auto GiveUpAfter = std::chrono::seconds(5);
 constexpr auto RetryPause = std::chrono::microseconds(200);
 
+// A sleep overshoots by tens of microseconds, as long as the gap between two replies at
+// tens of thousands a second; the last stretch is spun instead.
+void waitUntil(Clock::time_point time)
+{
+    constexpr auto SpinBelow = std::chrono::microseconds(500);
+    if (time - Clock::now() > SpinBelow)
+        std::this_thread::sleep_until(time - SpinBelow);
+    while (Clock::now() < time) {
+    }
+}
+
 } // namespace
 
 ReplySender::ReplySender(UdpEndpoint &endpoint, int repliesPerSecond)
@@ -32,12 +44,16 @@ ReplySender::ReplySender(UdpEndpoint &endpoint, int repliesPerSecond)
 std::optional<QString> ReplySender::send(const QList<QByteArray> &datagrams, const QHostAddress &host,
                                          quint16 port)
 {
-    const Clock::time_point start = Clock::now();
-    for (qsizetype i = 0; i < datagrams.size(); ++i) {
-        if (m_repliesPerSecond > 0)
-            std::this_thread::sleep_until(start +
-                                          std::chrono::nanoseconds(i * 1'000'000'000LL / m_repliesPerSecond));
-        if (auto failure = sendOne(datagrams[i], host, port))
+    // Paced like a wire: never two replies closer than the rate allows. A sender that
+    // slept too long does not catch up with a burst, which a real segment could not carry.
+    const auto interval = std::chrono::nanoseconds(m_repliesPerSecond > 0 ? 1'000'000'000LL / m_repliesPerSecond : 0);
+    Clock::time_point next = Clock::now();
+    for (const QByteArray &datagram : datagrams) {
+        if (m_repliesPerSecond > 0) {
+            waitUntil(next);
+            next = std::max(next, Clock::now()) + interval;
+        }
+        if (auto failure = sendOne(datagram, host, port))
             return failure;
     }
     return std::nullopt;

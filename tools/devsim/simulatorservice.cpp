@@ -65,8 +65,16 @@ void SimulatorService::handleDatagram(const QByteArray &datagram, const QHostAdd
 
     const QHostAddress host = m_options.replyToSender ? sender : QHostAddress(QHostAddress::Broadcast);
     const quint16 port = m_options.replyToSender ? senderPort : m_options.replyPort;
-    if (auto failure = m_sender.send(outcome.replies, host, port))
+    QElapsedTimer burst;
+    burst.start();
+    if (auto failure = m_sender.send(outcome.replies, host, port)) {
         printLine(QStringLiteral("send failed: %1").arg(failure->simplified()), stderr);
+        return;
+    }
+    // When the last reply left, for whoever measures how long listing them takes.
+    printLine(QStringLiteral("sent %1 replies in %2 ms")
+                  .arg(outcome.replies.size())
+                  .arg(burst.nsecsElapsed() / 1e6, 0, 'f', 3));
 }
 
 // A broadcast reply also comes back to the socket that sent it. Those echoes would bury
