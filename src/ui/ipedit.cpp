@@ -48,8 +48,16 @@ TIPEdit::TIPEdit(QWidget *parent) : QWidget(parent)
         colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
     setPalette(colours);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { TrackFocus(now); });
+    m_focusTracking = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget *, QWidget *now) { TrackFocus(now); });
     LayoutFields();
+}
+
+TIPEdit::~TIPEdit()
+{
+    // The focus still moves while the widget base class takes the fields down, and this
+    // object is no TIPEdit by then; QObject would end the connection only after that.
+    disconnect(m_focusTracking);
 }
 
 QString TIPEdit::IPString() const

@@ -35,6 +35,7 @@ public:
     static constexpr int FieldCount = 4;
 
     explicit TIPEdit(QWidget *parent = nullptr);
+    ~TIPEdit() override;
 
     // The stored octets, not the visible texts: an emptied field still counts with its
     // last accepted value.
@@ -84,6 +85,7 @@ private:
 
     std::array<TIPFieldEdit *, FieldCount> m_fields{};
     Border m_borderStyle = Border::Single;
+    QMetaObject::Connection m_focusTracking;
     bool m_focusWithin = false;
 };
 
