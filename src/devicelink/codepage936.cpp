@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace quenvo::Cp936 {
 
 namespace {
@@ -26,10 +28,23 @@ QStringEncoder &encoder()
 // substitute; the NUL itself is then dropped again.
 constexpr char16_t FlushChar = u'\0';
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return quint8(byte) < 0x80; });
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
 QString decode(QByteArrayView bytes)
 {
+    // Code page 936 is ASCII below 0x80; most of what a display sends is, and needs no converter.
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder &d = decoder();
     d.resetState();
     QString text = d.decode(bytes);
@@ -40,6 +55,8 @@ QString decode(QByteArrayView bytes)
 
 QByteArray encode(QStringView text)
 {
+    if (isAscii(text))
+        return text.toLatin1();
     QStringEncoder &e = encoder();
     e.resetState();
     QByteArray bytes = e.encode(text);

@@ -3,7 +3,7 @@
 #include "devicelink/codepage936.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 
 namespace quenvo {
 
@@ -23,6 +23,15 @@ QString displayText(QByteArrayView bytes)
             c = u' ';
     }
     return text;
+}
+
+// Bytes compared as unsigned values; where one is the beginning of the other, the shorter
+// comes first.
+bool bytesBefore(QByteArrayView left, QByteArrayView right)
+{
+    const int order =
+        std::memcmp(left.data(), right.data(), std::size_t(std::min(left.size(), right.size())));
+    return order != 0 ? order < 0 : left.size() < right.size();
 }
 
 } // namespace
@@ -138,24 +147,27 @@ void DeviceTableModel::sortRows(const SortKey &key)
 {
     if (m_rowCount <= 2)
         return;
-    // Sorting row numbers by their keys and moving each row once afterwards is far
-    // cheaper than moving nine strings at every step of the sort.
-    std::vector<int> order(m_rowCount - 1);
-    std::iota(order.begin(), order.end(), 1);
-    const auto keyOf = [&](int row) -> const QByteArray & { return m_rows[row][key.column]; };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QByteArray &left = keyOf(a);
-        const QByteArray &right = keyOf(b);
-        if (left.isEmpty() || right.isEmpty())
-            return left.isEmpty() != right.isEmpty() && left.isEmpty() == key.ascending;
-        // QByteArray compares bytes as unsigned values, a shorter prefix first.
-        return key.ascending ? left < right : right < left;
+    // The keys are sorted as views beside their row numbers, so the sort reads one flat
+    // array instead of reaching into each row at every comparison; each row then moves once.
+    struct Entry
+    {
+        QByteArrayView key;
+        int row;
+    };
+    std::vector<Entry> order;
+    order.reserve(m_rowCount - 1);
+    for (int row = 1; row < m_rowCount; ++row)
+        order.push_back({m_rows[row][key.column], row});
+    std::stable_sort(order.begin(), order.end(), [ascending = key.ascending](const Entry &a, const Entry &b) {
+        if (a.key.isEmpty() || b.key.isEmpty())
+            return a.key.isEmpty() != b.key.isEmpty() && a.key.isEmpty() == ascending;
+        return ascending ? bytesBefore(a.key, b.key) : bytesBefore(b.key, a.key);
     });
 
     std::vector<DeviceRowCells> sorted;
     sorted.reserve(order.size());
-    for (int row : order)
-        sorted.push_back(std::move(m_rows[row]));
+    for (const Entry &entry : order)
+        sorted.push_back(std::move(m_rows[entry.row]));
     std::move(sorted.begin(), sorted.end(), m_rows.begin() + 1);
     m_firstFreeCandidate = 1;
     emit dataChanged(index(0, 0), index(m_rowCount - 2, DeviceColumnCount - 1));
