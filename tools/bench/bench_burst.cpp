@@ -36,9 +36,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A display with a long name gives a reply of about 250 bytes, a full-sized one.
-const QString LongReplyDevice = u"name=三号楼东侧乘客电梯二十六层楼层显示器（主控制柜旁）,mac=00-1A-2B-3C-4D-5E,"
-                                u"ip=192.168.100.201,mask=255.255.255.0,gw=192.168.100.1,dhcp=0,"
-                                u"model=FD-300A-LCD-10.4-NETWORK-REV5"_s;
+const QString LongReplyDevice =
+    u"name=三号楼东侧乘客电梯二十六层楼层显示器（主控制柜旁）,mac=00-1A-2B-3C-4D-5E,"
+    u"ip=192.168.100.201,mask=255.255.255.0,gw=192.168.100.1,dhcp=0,"
+    u"model=FD-300A-LCD-10.4-NETWORK-REV5"_s;
 // 250-byte replies on a 100 Mbit/s segment, back to back.
 constexpr int PacedRate = 40000;
 constexpr int PacedCount = 10000;
@@ -92,8 +93,8 @@ struct Figures
     int runs = 0;
     int runsWithLoss = 0;
     int sent = 0;
-    int listed = 0;           // in the worst run
-    double toLastRowMs = 0;   // the search sent → the last row listed, longest run
+    int listed = 0;             // in the worst run
+    double toLastRowMs = 0;     // the search sent → the last row listed, longest run
     double afterLastSentMs = 0; // that less the displays' own burst, longest run
     int bufferBytes = 0;
     bool labelShowsCount = true;
@@ -115,9 +116,9 @@ struct Figures
 
 QStringList simulatorArguments(int count, int rate)
 {
-    QStringList arguments = {u"--address"_s, u"127.0.0.1"_s,           u"--port"_s,   u"0"_s,
-                             u"--reply-to-sender"_s, u"--device"_s, LongReplyDevice, u"--repeat"_s,
-                             QString::number(count)};
+    QStringList arguments = {u"--address"_s,  u"127.0.0.1"_s,         u"--port"_s,
+                             u"0"_s,          u"--reply-to-sender"_s, u"--device"_s,
+                             LongReplyDevice, u"--repeat"_s,          QString::number(count)};
     if (rate > 0)
         arguments << u"--rate"_s << QString::number(rate);
     return arguments;
@@ -168,7 +169,8 @@ bool measureEndpoint(Figures &figures, int rate, bool defaultBuffer)
     DevsimProcess displays;
     if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, rate)))
         return false;
-    auto endpoint = std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displays.port());
+    auto endpoint =
+        std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displays.port());
     if (defaultBuffer)
         endpoint->setReceiveBufferRequest(0);
     TForm1 form(std::move(endpoint));
@@ -236,11 +238,12 @@ public:
 
     void header()
     {
-        m_out << "Each case runs " << Runs << " times. listed/lost: the worst run; lossy: runs that lost any.\n"
-              << "to last row: the search sent -> the last row listed (longest run). after last: that less\n"
-                 "the displays' own sending time, an upper bound of how long listing lags the last datagram.\n"
-                 "buffer: the receive queue the system granted. stalls: gaps between the ticks of a 1 ms\n"
-                 "timer on the main thread, over all runs. Label1: shows the final count in every run.\n\n";
+        m_out
+            << "Each case runs " << Runs << " times. listed/lost: the worst run; lossy: runs that lost any.\n"
+            << "to last row: the search sent -> the last row listed (longest run). after last: that less\n"
+               "the displays' own sending time, an upper bound of how long listing lags the last datagram.\n"
+               "buffer: the receive queue the system granted. stalls: gaps between the ticks of a 1 ms\n"
+               "timer on the main thread, over all runs. Label1: shows the final count in every run.\n\n";
         line(u"case"_s, u"receiver"_s,
              {u"sent"_s, u"listed"_s, u"lost"_s, u"lossy"_s, u"to last row"_s, u"after last"_s, u"buffer"_s,
               u"stall max"_s, u"stall p99"_s, u"Label1"_s});
@@ -257,8 +260,8 @@ public:
 
     void comparison(const QString &caseName, const Figures &ours, const Figures &naive)
     {
-        m_out << qSetFieldWidth(24) << Qt::left << caseName << qSetFieldWidth(0)
-              << "ratio naive/ours: lost " << naive.lost() << " vs " << ours.lost() << ", to last row "
+        m_out << qSetFieldWidth(24) << Qt::left << caseName << qSetFieldWidth(0) << "ratio naive/ours: lost "
+              << naive.lost() << " vs " << ours.lost() << ", to last row "
               << ratio(naive.toLastRowMs, ours.toLastRowMs) << Qt::endl;
     }
 
