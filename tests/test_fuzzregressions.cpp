@@ -1,0 +1,79 @@
+// Replays every input the fuzzers found interesting (fuzz/regressions/<target>/) through the
+// checks the fuzz targets run, so a fault they once reached cannot come back unnoticed.
+#include "ipstringcheck.h"
+#include "replypathcheck.h"
+#include "workbookcheck.h"
+#include "workbookreader.h"
+
+#include "ui/ipedit.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+class TestFuzzRegressions final : public QObject
+{
+    Q_OBJECT
+
+private:
+    // One row per saved input of `target`. An empty or missing corpus gives one row
+    // without a path, which fails: the test must not pass while replaying nothing.
+    static void addInputs(const QString &target)
+    {
+        QTest::addColumn<QString>("path");
+        const QDir folder(QStringLiteral(QUENVO_FUZZ_DIR "/regressions/") + target);
+        const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+        if (names.isEmpty())
+            QTest::newRow("no saved inputs") << QString();
+        for (const QString &name : names)
+            QTest::newRow(qPrintable(name)) << folder.filePath(name);
+    }
+
+    static QByteArray input(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the saved input \"%s\"", qPrintable(path));
+        return file.readAll();
+    }
+
+private slots:
+    void replyPath_data() { addInputs(u"reply"_s); }
+    void replyPath()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
+        const std::optional<QString> failure = CheckReplyPath(input(path));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    }
+
+    void ipStringWriting_data() { addInputs(u"ipstring"_s); }
+    void ipStringWriting()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
+        TIPEdit edit;
+        const std::optional<QString> failure = CheckIPStringWriting(edit, IPStringInput(input(path)));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    }
+
+    void workbookRoundTrip_data() { addInputs(u"workbook"_s); }
+    void workbookRoundTrip()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
+        const std::optional<QString> failure =
+            CheckWorkbookRoundTrip(WorkbookRowsFromBytes(input(path)), m_folder.path(), m_reader);
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    WorkbookReader m_reader;
+};
+
+QTEST_MAIN(TestFuzzRegressions)
+#include "test_fuzzregressions.moc"
