@@ -90,6 +90,15 @@ struct Percentiles
     double max;
 };
 
+Percentiles percentiles(std::vector<double> &micros)
+{
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double p) {
+        return micros[std::min(micros.size() - 1, std::size_t(p * micros.size()))];
+    };
+    return {at(0.50), at(0.99), micros.back()};
+}
+
 template <typename Read> Percentiles measure(const std::vector<QByteArray> &replies, Read read)
 {
     std::vector<double> micros;
@@ -101,11 +110,32 @@ template <typename Read> Percentiles measure(const std::vector<QByteArray> &repl
         if (!cells)
             std::abort(); // every sample is a search reply
     }
-    std::sort(micros.begin(), micros.end());
-    const auto at = [&](double p) {
-        return micros[std::min(micros.size() - 1, std::size_t(p * micros.size()))];
-    };
-    return {at(0.50), at(0.99), micros.back()};
+    return percentiles(micros);
+}
+
+// The machine's own share of the tail: a loop of plain arithmetic, no memory and no
+// system calls, timed the same way. Whatever lengthens its slowest runs (interrupts, the
+// hypervisor) lengthens a reply's the same.
+Percentiles pureLoop(int samples, int steps)
+{
+    volatile double value = 1;
+    std::vector<double> micros;
+    micros.reserve(samples);
+    for (int i = 0; i < samples; ++i) {
+        const Clock::time_point start = Clock::now();
+        for (int step = 0; step < steps; ++step)
+            value = value * 1.0000001 + 1e-9;
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    return percentiles(micros);
+}
+
+// A pure loop whose median matches `median`.
+Percentiles pureLoopLike(double median, int samples)
+{
+    constexpr int ProbeSteps = 1000;
+    const double probe = pureLoop(1000, ProbeSteps).p50;
+    return pureLoop(samples, std::max(1, int(ProbeSteps * median / probe)));
 }
 
 } // namespace
@@ -132,11 +162,13 @@ int main(int argc, char *argv[])
     measure(replies, readWithFreshConverters);
     const Percentiles ours = measure(replies, ReadSearchReply);
     const Percentiles fresh = measure(replies, readWithFreshConverters);
+    const Percentiles machine = pureLoopLike(ours.p50, count);
 
     QTextStream out(stdout);
     out << count << " search replies of " << bytes / count
         << " bytes on average, each timed from datagram to row cells.\n"
-        << "baseline: the same steps with a converter constructed for every conversion.\n\n";
+        << "baseline: the same steps with a converter constructed for every conversion.\n"
+        << "pure loop: arithmetic alone with the same median, the machine's own tail at that length.\n\n";
     out << qSetFieldWidth(28) << Qt::left << "reader" << qSetFieldWidth(12) << Qt::right << "p50"
         << "p99"
         << "max" << qSetFieldWidth(0) << Qt::endl;
@@ -147,6 +179,7 @@ int main(int argc, char *argv[])
     };
     line(u"ReadSearchReply"_s, ours);
     line(u"fresh converters"_s, fresh);
+    line(u"pure loop, same median"_s, machine);
     out << "ratio fresh/ours: p50 " << QString::number(fresh.p50 / ours.p50, 'f', 1) << "x, p99 "
         << QString::number(fresh.p99 / ours.p99, 'f', 1) << "x" << Qt::endl;
     return 0;
