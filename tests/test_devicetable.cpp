@@ -181,6 +181,33 @@ private slots:
         QCOMPARE(column(table, NameColumn), (QByteArrayList{"A", "AB", "B", "a", Cp936::encode(u"二号梯")}));
     }
 
+    // Keys alike in their first eight bytes, or telling apart only by zero bytes and
+    // length, still sort byte by byte, shorter first where one begins the other.
+    void longKeysSortByteByByte_data()
+    {
+        QTest::addColumn<QByteArrayList>("sorted");
+        QTest::newRow("differing after byte eight")
+            << QByteArrayList{"10.0.0.1", "10.0.0.10", "10.0.0.100", "10.0.0.11", "10.0.0.2"};
+        QTest::newRow("zero bytes and lengths")
+            << QByteArrayList{QByteArray("a", 1), QByteArray("a\0", 2), QByteArray("a\0\0\0\0\0\0\0\0", 9),
+                              QByteArray("a\0\0\0\0\0\0\0\x01", 9), QByteArray("a\x01", 2)};
+        QTest::newRow("high bytes at the eighth and ninth place")
+            << QByteArrayList{"12345678", "1234567\x7f\xff", "1234567\x80", "1234567\x80\x01"};
+    }
+
+    void longKeysSortByteByByte()
+    {
+        QFETCH(QByteArrayList, sorted);
+        DeviceTableModel table;
+        for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
+            table.listDevice(1, {{{}, *it, {}, {}, {}, {}, {}, "mac", {}}});
+        table.sortByHeaderClick(NameColumn, false);
+        QCOMPARE(column(table, NameColumn).mid(0, sorted.size()), sorted);
+        table.sortByHeaderClick(NameColumn, false);
+        QByteArrayList descending(sorted.crbegin(), sorted.crend());
+        QCOMPARE(column(table, NameColumn).mid(0, sorted.size()), descending);
+    }
+
     void sortList_data()
     {
         QTest::addColumn<HeaderClicks>("clicks");

@@ -34,30 +34,39 @@ bool bytesBefore(QByteArrayView left, QByteArrayView right)
     return order != 0 ? order < 0 : left.size() < right.size();
 }
 
+// The first eight bytes as one big-endian number, zeros after the end: where two of these
+// differ they order the keys as bytesBefore() does.
+quint64 bytePrefix(QByteArrayView bytes)
+{
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < bytes.size() ? quint8(bytes[i]) : 0);
+    return prefix;
+}
+
 } // namespace
 
 DeviceTableModel::DeviceTableModel(QObject *parent) : QAbstractTableModel(parent)
 {
-    m_rows.resize(InitialRowCount);
+    growStore(InitialRowCount);
     m_rowCount = InitialRowCount;
     for (int column = 0; column < int(std::size(HeaderTexts)); ++column)
-        m_rows[0][column] = Cp936::encode(HeaderTexts[column]);
+        (*m_rows[0])[column] = Cp936::encode(HeaderTexts[column]);
 }
 
 QByteArray DeviceTableModel::cell(int column, int row) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= DeviceColumnCount)
         return {};
-    return m_rows[row][column];
+    return (*m_rows[row])[column];
 }
 
 void DeviceTableModel::setCell(int column, int row, QByteArrayView text)
 {
     if (row < 0 || column < 0 || column >= DeviceColumnCount)
         return;
-    if (row >= int(m_rows.size()))
-        m_rows.resize(row + 1);
-    m_rows[row][column] = text.toByteArray();
+    growStore(row + 1);
+    (*m_rows[row])[column] = text.toByteArray();
     if (column == MacBytesColumn && text.isEmpty())
         m_firstFreeCandidate = std::min(m_firstFreeCandidate, std::max(row, 1));
     if (row == 0)
@@ -72,8 +81,7 @@ void DeviceTableModel::setRowCount(int rows)
     if (rows > m_rowCount) {
         beginInsertRows({}, m_rowCount - 1, rows - 2);
         m_rowCount = rows;
-        if (int(m_rows.size()) < rows)
-            m_rows.resize(rows);
+        growStore(rows);
         endInsertRows();
     } else if (rows < m_rowCount) {
         beginRemoveRows({}, rows - 1, m_rowCount - 2);
@@ -87,7 +95,7 @@ void DeviceTableModel::setRowCount(int rows)
 void DeviceTableModel::ClearDeviceRows()
 {
     for (int row = 1; row < m_rowCount; ++row)
-        m_rows[row] = {};
+        *m_rows[row] = {};
     m_firstFreeCandidate = 1;
     if (m_rowCount > 1)
         emit dataChanged(index(0, 0), index(m_rowCount - 2, DeviceColumnCount - 1));
@@ -114,9 +122,8 @@ int DeviceTableModel::listDevice(int number, DeviceRowCells cells)
     while (row < m_rowCount && holdsDevice(row))
         ++row;
     cells[NumberColumn] = QByteArray::number(number);
-    if (row >= int(m_rows.size()))
-        m_rows.resize(row + 1);
-    m_rows[row] = std::move(cells);
+    growStore(row + 1);
+    *m_rows[row] = std::move(cells);
     m_firstFreeCandidate = row + 1;
     if (row < m_rowCount)
         emit dataChanged(index(row - 1, 0), index(row - 1, DeviceColumnCount - 1));
@@ -147,24 +154,34 @@ void DeviceTableModel::sortRows(const SortKey &key)
 {
     if (m_rowCount <= 2)
         return;
-    // The keys are sorted as views beside their row numbers, so the sort reads one flat
-    // array instead of reaching into each row at every comparison; each row then moves once.
+    // The keys are sorted beside their row numbers in one flat array, each with its first
+    // eight bytes packed into a number that settles most comparisons without reading the
+    // key itself; then only the rows' pointers move.
     struct Entry
     {
+        quint64 prefix;
         QByteArrayView key;
         int row;
     };
     std::vector<Entry> order;
     order.reserve(m_rowCount - 1);
-    for (int row = 1; row < m_rowCount; ++row)
-        order.push_back({m_rows[row][key.column], row});
-    std::stable_sort(order.begin(), order.end(), [ascending = key.ascending](const Entry &a, const Entry &b) {
-        if (a.key.isEmpty() || b.key.isEmpty())
-            return a.key.isEmpty() != b.key.isEmpty() && a.key.isEmpty() == ascending;
-        return ascending ? bytesBefore(a.key, b.key) : bytesBefore(b.key, a.key);
-    });
+    for (int row = 1; row < m_rowCount; ++row) {
+        const QByteArray &cell = (*m_rows[row])[key.column];
+        order.push_back({bytePrefix(cell), cell, row});
+    }
+    const auto before = [](const Entry &a, const Entry &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return bytesBefore(a.key, b.key);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&before, ascending = key.ascending](const Entry &a, const Entry &b) {
+                         if (a.key.isEmpty() || b.key.isEmpty())
+                             return a.key.isEmpty() != b.key.isEmpty() && a.key.isEmpty() == ascending;
+                         return ascending ? before(a, b) : before(b, a);
+                     });
 
-    std::vector<DeviceRowCells> sorted;
+    std::vector<std::unique_ptr<DeviceRowCells>> sorted;
     sorted.reserve(order.size());
     for (const Entry &entry : order)
         sorted.push_back(std::move(m_rows[entry.row]));
@@ -175,7 +192,17 @@ void DeviceTableModel::sortRows(const SortKey &key)
 
 std::vector<DeviceRowCells> DeviceTableModel::rows() const
 {
-    return {m_rows.begin(), m_rows.begin() + m_rowCount};
+    std::vector<DeviceRowCells> shown;
+    shown.reserve(m_rowCount);
+    for (int row = 0; row < m_rowCount; ++row)
+        shown.push_back(*m_rows[row]);
+    return shown;
+}
+
+void DeviceTableModel::growStore(int rows)
+{
+    while (int(m_rows.size()) < rows)
+        m_rows.push_back(std::make_unique<DeviceRowCells>());
 }
 
 int DeviceTableModel::rowCount(const QModelIndex &parent) const
@@ -194,7 +221,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(m_rows[index.row() + 1][index.column()]);
+        return displayText((*m_rows[index.row() + 1])[index.column()]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -208,7 +235,7 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(m_rows[0][section]);
+        return displayText((*m_rows[0])[section]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,8 +74,12 @@ signals:
 private:
     void sortRows(const SortKey &key);
 
-    // Index = table row; may be longer than m_rowCount.
-    std::vector<DeviceRowCells> m_rows;
+    // Makes the store hold at least `rows` rows, the new ones empty.
+    void growStore(int rows);
+
+    // Index = table row; may be longer than m_rowCount. Every row is allocated; rows are
+    // held by pointer so that a sort moves pointers rather than nine strings per row.
+    std::vector<std::unique_ptr<DeviceRowCells>> m_rows;
     int m_rowCount = 0;
     int m_currentRow = 1;
     QList<SortKey> m_sortList;
