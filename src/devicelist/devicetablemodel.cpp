@@ -75,20 +75,20 @@ void DeviceTableModel::setCell(int column, int row, QByteArrayView text)
         emit dataChanged(index(row - 1, column), index(row - 1, column));
 }
 
-void DeviceTableModel::setRowCount(int rows)
+void DeviceTableModel::setRowCount(int count)
 {
-    rows = std::max(rows, 2); // the header row and at least one data row
-    if (rows > m_rowCount) {
-        beginInsertRows({}, m_rowCount - 1, rows - 2);
-        m_rowCount = rows;
-        growStore(rows);
+    count = std::max(count, 2); // the header row and at least one data row
+    if (count > m_rowCount) {
+        beginInsertRows({}, m_rowCount - 1, count - 2);
+        m_rowCount = count;
+        growStore(count);
         endInsertRows();
-    } else if (rows < m_rowCount) {
-        beginRemoveRows({}, rows - 1, m_rowCount - 2);
-        m_rowCount = rows;
+    } else if (count < m_rowCount) {
+        beginRemoveRows({}, count - 1, m_rowCount - 2);
+        m_rowCount = count;
         endRemoveRows();
-        if (m_currentRow >= rows)
-            setCurrentRow(rows - 1);
+        if (m_currentRow >= count)
+            setCurrentRow(count - 1);
     }
 }
 
@@ -199,9 +199,9 @@ std::vector<DeviceRowCells> DeviceTableModel::rows() const
     return shown;
 }
 
-void DeviceTableModel::growStore(int rows)
+void DeviceTableModel::growStore(int count)
 {
-    while (int(m_rows.size()) < rows)
+    while (int(m_rows.size()) < count)
         m_rows.push_back(std::make_unique<DeviceRowCells>());
 }
 

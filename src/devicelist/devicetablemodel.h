@@ -36,7 +36,7 @@ public:
     QByteArray cell(int column, int row) const;
     void setCell(int column, int row, QByteArrayView text);
     int RowCount() const { return m_rowCount; }
-    void setRowCount(int rows);
+    void setRowCount(int count);
     // Empties rows 1 to RowCount() - 1; the header row and hidden rows stay.
     void ClearDeviceRows();
     // A data row holds a device exactly when its raw MAC cell is not empty.
@@ -74,8 +74,8 @@ signals:
 private:
     void sortRows(const SortKey &key);
 
-    // Makes the store hold at least `rows` rows, the new ones empty.
-    void growStore(int rows);
+    // Makes the store hold at least `count` rows, the new ones empty.
+    void growStore(int count);
 
     // Index = table row; may be longer than m_rowCount. Every row is allocated; rows are
     // held by pointer so that a sort moves pointers rather than nine strings per row.

@@ -124,6 +124,7 @@ void appendDirectoryEntry(QByteArray &sector, QStringView name, ObjectType type,
     AppendU32(sector, start);
     AppendU32(sector, size);
     AppendU32(sector, 0); // high half of the size
+    Q_ASSERT(sector.size() - entryStart == DirectoryEntrySize);
 }
 
 QByteArray directorySector(QStringView streamName, quint32 streamSize)
