@@ -6,6 +6,9 @@
 // handling and table, as the baseline. A 1 ms timer on the main thread records how long
 // the event loop stalls meanwhile.
 //
+// One more case keeps the main thread busy for a second right after the search, as a slow
+// repaint or a busy machine would, while 5,000 replies arrive.
+//
 //   bench_burst [COUNT ...]     bursts of COUNT replies; 1000 5000 10000 unless told
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
@@ -46,6 +49,17 @@ constexpr int PacedCount = 10000;
 // A burst is over when no row has been listed for this long.
 constexpr int QuietMs = 1500;
 constexpr int Runs = 5;
+constexpr int BusyCount = 5000;
+constexpr int BusyMs = 1000;
+
+struct Case
+{
+    QString name;
+    int count;
+    int rate;           // replies a second; 0 for as fast as the system takes them
+    bool defaultBuffer; // the endpoint keeps the system's receive queue size
+    int busyMs;         // the main thread is kept from its event loop after the search
+};
 
 // Gaps between the ticks of a 1 ms timer on the main thread: how long the window could
 // not react. The gaps of every run of a case are kept together.
@@ -150,6 +164,15 @@ void waitUntilQuiet(const TForm1 &form, int expected)
     loop.exec();
 }
 
+// Keeps the main thread from its event loop, spinning rather than sleeping like real work.
+void keepMainThreadBusy(int ms)
+{
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < ms) {
+    }
+}
+
 bool labelShowsCount(TForm1 &form)
 {
     return form.findChild<QLabel *>(u"Label1"_s)->text() == u"设备数量：%1"_s.arg(form.FoundCount());
@@ -164,14 +187,14 @@ void showWindow(TForm1 &form)
 }
 
 // The main window with its own endpoint, as the program runs it.
-bool measureEndpoint(Figures &figures, int rate, bool defaultBuffer)
+bool measureEndpoint(Figures &figures, const Case &c)
 {
     DevsimProcess displays;
-    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, rate)))
+    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, c.rate)))
         return false;
     auto endpoint =
         std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displays.port());
-    if (defaultBuffer)
+    if (c.defaultBuffer)
         endpoint->setReceiveBufferRequest(0);
     TForm1 form(std::move(endpoint));
     showWindow(form);
@@ -184,6 +207,7 @@ bool measureEndpoint(Figures &figures, int rate, bool defaultBuffer)
     figures.stalls.start();
     clock.start();
     form.Button1Click();
+    keepMainThreadBusy(c.busyMs);
     waitUntilQuiet(form, figures.sent);
     figures.stalls.stop();
     figures.addRun(form.FoundCount(), toLastRowMs, senderBurstMs(displays), labelShowsCount(form));
@@ -191,10 +215,10 @@ bool measureEndpoint(Figures &figures, int rate, bool defaultBuffer)
 }
 
 // The same window and reply handling fed by the naive receiver.
-bool measureNaive(Figures &figures, int rate)
+bool measureNaive(Figures &figures, const Case &c)
 {
     DevsimProcess displays;
-    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, rate)))
+    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, c.rate)))
         return false;
     // The window's own endpoint listens on a port nobody sends to.
     TForm1 form(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
@@ -215,6 +239,7 @@ bool measureNaive(Figures &figures, int rate)
     figures.stalls.start();
     clock.start();
     naive.writeDatagram(BuildDeviceFrame({}, SearchRequestText()), QHostAddress::LocalHost, displays.port());
+    keepMainThreadBusy(c.busyMs);
     waitUntilQuiet(form, figures.sent);
     figures.stalls.stop();
     figures.addRun(form.FoundCount(), toLastRowMs, senderBurstMs(displays), labelShowsCount(form));
@@ -243,7 +268,8 @@ public:
             << "to last row: the search sent -> the last row listed (longest run). after last: that less\n"
                "the displays' own sending time, an upper bound of how long listing lags the last datagram.\n"
                "buffer: the receive queue the system granted. stalls: gaps between the ticks of a 1 ms\n"
-               "timer on the main thread, over all runs. Label1: shows the final count in every run.\n\n";
+               "timer on the main thread, over all runs (in the busy case, its busy second is the longest).\n"
+               "Label1: shows the final count in every run.\n\n";
         line(u"case"_s, u"receiver"_s,
              {u"sent"_s, u"listed"_s, u"lost"_s, u"lossy"_s, u"to last row"_s, u"after last"_s, u"buffer"_s,
               u"stall max"_s, u"stall p99"_s, u"Label1"_s});
@@ -299,17 +325,11 @@ int main(int argc, char *argv[])
     if (counts.isEmpty())
         counts = {1000, 5000, 10000};
 
-    struct Case
-    {
-        QString name;
-        int count;
-        int rate;
-        bool defaultBuffer;
-    };
     QList<Case> cases;
     for (int count : counts)
-        cases.append({u"burst %1"_s.arg(count), count, 0, false});
-    cases.append({u"paced %1/s x %2"_s.arg(PacedRate).arg(PacedCount), PacedCount, PacedRate, true});
+        cases.append({u"burst %1"_s.arg(count), count, 0, false, 0});
+    cases.append({u"paced %1/s x %2"_s.arg(PacedRate).arg(PacedCount), PacedCount, PacedRate, true, 0});
+    cases.append({u"burst %1, busy %2 s"_s.arg(BusyCount).arg(BusyMs / 1000), BusyCount, 0, false, BusyMs});
 
     Report out;
     out.header();
@@ -319,7 +339,7 @@ int main(int argc, char *argv[])
         ours.sent = naive.sent = c.count;
         // Alternating, so that a busy moment of the machine does not fall on one side only.
         for (int run = 0; run < Runs; ++run) {
-            if (!measureEndpoint(ours, c.rate, c.defaultBuffer) || !measureNaive(naive, c.rate)) {
+            if (!measureEndpoint(ours, c) || !measureNaive(naive, c)) {
                 out.text(u"%1: the simulated displays did not start"_s.arg(c.name));
                 return 1;
             }
