@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <cstring>
+
 #include <unzip.h>
 
 namespace quenvo {
@@ -36,6 +38,21 @@ QByteArray rootName(const QByteArray &head)
     return head.mid(start + 1, end - start - 1);
 }
 
+// glibc's memmem scans many times faster than a general substring search here, where the
+// sheet of a long table holds a cell start every few dozen bytes.
+qint64 occurrences(QByteArrayView text, QByteArrayView needle)
+{
+    qint64 found = 0;
+    const char *from = text.data();
+    const char *const end = from + text.size();
+    while (const void *hit =
+               ::memmem(from, std::size_t(end - from), needle.data(), std::size_t(needle.size()))) {
+        ++found;
+        from = static_cast<const char *>(hit) + needle.size();
+    }
+    return found;
+}
+
 struct PartSummary
 {
     QByteArray head;
@@ -61,7 +78,7 @@ std::optional<PartSummary> readPart(unzFile zip, bool countCells)
         if (countCells) {
             // A cell start that spans the two chunks lies within these few bytes.
             carried.append(chunk.first(qMin<qsizetype>(count, CellStart.size() - 1)));
-            part.cellStarts += carried.count(CellStart) + chunk.count(CellStart);
+            part.cellStarts += occurrences(carried, CellStart) + occurrences(chunk, CellStart);
             carried = chunk.last(qMin<qsizetype>(count, CellStart.size() - 1)).toByteArray();
         }
     }
