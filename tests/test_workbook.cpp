@@ -167,10 +167,20 @@ private:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
+    static constexpr const char *Suffixes[] = {".xlsx", ".xls"};
+
     void addBothFormats(const char *name, const Table &table)
     {
-        for (const char *suffix : {".xlsx", ".xls"})
+        for (const char *suffix : Suffixes)
             QTest::addRow("%s%s", name, suffix) << QString::fromLatin1(suffix) << table;
+    }
+
+    // A "suffix" column with one row per format, named after it.
+    static void addSuffixRows()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char *suffix : Suffixes)
+            QTest::newRow(suffix + 1) << QString::fromLatin1(suffix);
     }
 
 private slots:
@@ -271,12 +281,7 @@ private slots:
         QCOMPARE(sheet.cells.value(u"A1"_s), u"序号"_s);
     }
 
-    void replacingAFileKeepsItsPermissions_data()
-    {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("xlsx") << u".xlsx"_s;
-        QTest::newRow("xls") << u".xls"_s;
-    }
+    void replacingAFileKeepsItsPermissions_data() { addSuffixRows(); }
 
     void replacingAFileKeepsItsPermissions()
     {
@@ -354,12 +359,7 @@ private slots:
         QCOMPARE(sheet.cells.value(u"A65537"_s), u"65536"_s);
     }
 
-    void failedWriteLeavesTheOldFile_data()
-    {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("xlsx") << u".xlsx"_s;
-        QTest::newRow("xls") << u".xls"_s;
-    }
+    void failedWriteLeavesTheOldFile_data() { addSuffixRows(); }
 
     // The disk fills up half-way: the old file stays as it was.
     void failedWriteLeavesTheOldFile()
