@@ -14,6 +14,7 @@
 #include "devicelink/messages.h"
 #include "devicelink/udpendpoint.h"
 #include "devsimprocess.h"
+#include "percentile.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QUdpSocket>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -83,7 +83,6 @@ public:
     }
     void stop() { m_timer.stop(); }
 
-    std::size_t samples() const { return m_gapsMs.size(); }
     double longestMs() const { return percentileMs(100); }
     double percentileMs(double p) const
     {
@@ -91,8 +90,7 @@ public:
             return 0;
         std::vector<double> sorted = m_gapsMs;
         std::sort(sorted.begin(), sorted.end());
-        const auto rank = std::size_t(std::ceil(p / 100 * double(sorted.size())));
-        return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+        return NearestRankPercentile(sorted, p);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/jsonreader.h"
 #include "devicelink/replyreader.h"
+#include "percentile.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -93,10 +94,7 @@ struct Percentiles
 Percentiles percentiles(std::vector<double> &micros)
 {
     std::sort(micros.begin(), micros.end());
-    const auto at = [&](double p) {
-        return micros[std::min(micros.size() - 1, std::size_t(p * micros.size()))];
-    };
-    return {at(0.50), at(0.99), micros.back()};
+    return {NearestRankPercentile(micros, 50), NearestRankPercentile(micros, 99), micros.back()};
 }
 
 template <typename Read> Percentiles measure(const std::vector<QByteArray> &replies, Read read)
