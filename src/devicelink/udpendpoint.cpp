@@ -25,8 +25,7 @@ UdpEndpoint::UdpEndpoint(const QHostAddress &localAddress, quint16 localPort, co
                          quint16 destinationPort, QObject *parent)
     : QObject(parent), m_localAddress(localAddress), m_localPort(localPort), m_destination(destination),
       m_destinationPort(destinationPort)
-{
-}
+{}
 
 UdpEndpoint::~UdpEndpoint()
 {
@@ -74,7 +73,8 @@ std::optional<QString> UdpEndpoint::sendDatagram(const QByteArray &bytes)
     return sendDatagramTo(m_destination, m_destinationPort, bytes);
 }
 
-std::optional<QString> UdpEndpoint::sendDatagramTo(const QHostAddress &host, quint16 port, const QByteArray &bytes)
+std::optional<QString> UdpEndpoint::sendDatagramTo(const QHostAddress &host, quint16 port,
+                                                   const QByteArray &bytes)
 {
     if (auto failure = open())
         return failure;
