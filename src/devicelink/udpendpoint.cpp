@@ -119,6 +119,7 @@ void UdpEndpoint::deliverPending()
     const bool closing = !m_listener.joinable();
     QElapsedTimer slice;
     slice.start();
+    bool delivered = false;
     while (true) {
         if (m_delivering.empty()) {
             const std::lock_guard lock(m_queueMutex);
@@ -134,9 +135,12 @@ void UdpEndpoint::deliverPending()
         }
         const ReceivedDatagram datagram = std::move(m_delivering.front());
         m_delivering.pop_front();
+        delivered = true;
         emit datagramReceived(datagram.data, datagram.sender, datagram.senderPort);
     }
     m_inDelivery = false;
+    if (delivered)
+        emit deliveryFinished();
 }
 
 } // namespace quenvo

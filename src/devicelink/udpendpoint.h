@@ -55,6 +55,9 @@ public:
 
 signals:
     void datagramReceived(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);
+    // After the last datagram of a delivery slice: what was received is all handed over
+    // for now, so a receiver can show it in one go.
+    void deliveryFinished();
 
 private:
     void listen();
