@@ -1,13 +1,16 @@
 // The time one search reply takes from datagram to row cells: the header, code page 936
 // decoding, JSON parsing and encoding the texts back, per datagram, as percentiles. The
-// baseline, measured in the same run, does the same with a converter constructed for
-// every conversion, as a reader written without care for speed would.
+// baseline, measured in the same run, takes the same steps as a plain reader would, with
+// one converter each way kept for every reply. Both must give the same cells for every
+// reply, or the benchmark fails.
 //
 //   bench_decode [REPLIES]     100000 unless told
 #include "devicelink/deviceframe.h"
 #include "devicelink/jsonreader.h"
 #include "devicelist/devicerow.h"
 #include "percentile.h"
+#include "samplereplies.h"
+#include "spread.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -25,42 +28,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int Runs = 5;
 
-// Replies like the ones displays send, about 250 bytes, every one a little different;
-// every fourth carries its name as \u escapes.
-std::vector<QByteArray> sampleReplies(int count)
+// The same steps as a plain reader takes them: the whole payload through one code page
+// 936 decoder kept for every reply, every text back through one encoder.
+std::optional<DeviceRowCells> readWithOneConverter(QByteArrayView datagram)
 {
-    std::vector<QByteArray> replies;
-    replies.reserve(count);
-    QStringEncoder gbk("GBK");
-    for (int i = 0; i < count; ++i) {
-        const QString name =
-            u"%1号楼东侧乘客电梯%2层楼层显示器（主控制柜旁）"_s.arg(i / 40 + 1).arg(i % 40 + 1);
-        QString json =
-            uR"({"CMD":"ReSearch","DevInfo":{"DevName":"%1","DevIP":"10.%2.%3.%4","GATE":"10.0.0.1",)"
-            uR"("DHCP":"%5","DevType":"FD-300A-LCD-10.4","DevMGW":"255.0.0.0"}})"_s.arg(name)
-                .arg((i >> 16) & 255)
-                .arg((i >> 8) & 255)
-                .arg(i & 255)
-                .arg(i % 2);
-        if (i % 4 == 0) {
-            QString escaped;
-            for (const QChar c : name)
-                escaped += c.unicode() < 0x80 ? QString(c) : u"\\u%1"_s.arg(c.unicode(), 4, 16, QChar(u'0'));
-            json.replace(name, escaped);
-        }
-        const QByteArray mac = QByteArray("\x00\x1A\x2B", 3) + char(i >> 16) + char(i >> 8) + char(i);
-        replies.push_back(buildDeviceFrame(mac, QByteArray(gbk.encode(json))));
-    }
-    return replies;
-}
-
-// The same steps with a new converter for each conversion.
-std::optional<DeviceRowCells> readWithFreshConverters(QByteArrayView datagram)
-{
-    const auto encode = [](const QString &text) { return QByteArray(QStringEncoder("GBK").encode(text)); };
+    static QStringDecoder decoder("GBK");
+    static QStringEncoder encoder("GBK");
+    const auto encode = [](const QString &text) { return QByteArray(encoder.encode(text)); };
     const std::optional<JsonValue> reply =
-        parseFirstJsonValue(QString(QStringDecoder("GBK").decode(DeviceFrame::payload(datagram))));
+        parseFirstJsonValue(QString(decoder.decode(DeviceFrame::payload(datagram))));
     if (!reply)
         return std::nullopt;
     const JsonValue *command = jsonMember(*reply, "CMD");
@@ -155,30 +133,43 @@ int main(int argc, char *argv[])
     for (const QByteArray &reply : replies)
         bytes += reply.size();
 
+    for (const QByteArray &reply : replies) {
+        if (readDeviceRow(reply) != readWithOneConverter(reply)) {
+            std::fprintf(stderr, "readDeviceRow and the plain reader disagree on a reply\n");
+            return 1;
+        }
+    }
+
     // A first pass warms caches and converters for both, so neither pays for start-up.
     measure(replies, readDeviceRow);
-    measure(replies, readWithFreshConverters);
-    const Percentiles ours = measure(replies, readDeviceRow);
-    const Percentiles fresh = measure(replies, readWithFreshConverters);
-    const Percentiles machine = pureLoopLike(ours.p50, count);
+    measure(replies, readWithOneConverter);
+    std::vector<double> figures[7];
+    for (int run = 0; run < Runs; ++run) {
+        const Percentiles ours = measure(replies, readDeviceRow);
+        const Percentiles plain = measure(replies, readWithOneConverter);
+        const Percentiles machine = pureLoopLike(ours.p50, count);
+        const double values[7] = {ours.p50,    ours.p99,    plain.p50,           plain.p99,
+                                  machine.p50, machine.p99, plain.p50 / ours.p50};
+        for (int i = 0; i < 7; ++i)
+            figures[i].push_back(values[i]);
+    }
 
     QTextStream out(stdout);
     out << count << " search replies of " << bytes / count
-        << " bytes on average, each timed from datagram to row cells.\n"
-        << "baseline: the same steps with a converter constructed for every conversion.\n"
+        << " bytes on average, each timed from datagram to row cells; " << Runs << " runs,\n"
+        << "every figure as min / median / max over the runs.\n"
+        << "plain reader: the same steps with one code page 936 converter each way, kept.\n"
         << "pure loop: arithmetic alone with the same median, the machine's own tail at that length.\n\n";
-    out << qSetFieldWidth(28) << Qt::left << "reader" << qSetFieldWidth(12) << Qt::right << "p50"
-        << "p99"
-        << "max" << qSetFieldWidth(0) << Qt::endl;
-    const auto line = [&](const QString &name, const Percentiles &p) {
-        out << qSetFieldWidth(28) << Qt::left << name << qSetFieldWidth(12) << Qt::right
-            << QString::number(p.p50, 'f', 2) + u" µs"_s << QString::number(p.p99, 'f', 2) + u" µs"_s
-            << QString::number(p.max, 'f', 1) + u" µs"_s << qSetFieldWidth(0) << Qt::endl;
+    out << qSetFieldWidth(28) << Qt::left << "reader" << qSetFieldWidth(26) << Qt::right << "p50 µs"
+        << "p99 µs" << qSetFieldWidth(0) << Qt::endl;
+    const auto line = [&](const QString &name, int first) {
+        out << qSetFieldWidth(28) << Qt::left << name << qSetFieldWidth(26) << Qt::right
+            << spreadText(spreadOf(figures[first]), 2) << spreadText(spreadOf(figures[first + 1]), 2)
+            << qSetFieldWidth(0) << Qt::endl;
     };
-    line(u"readDeviceRow"_s, ours);
-    line(u"fresh converters"_s, fresh);
-    line(u"pure loop, same median"_s, machine);
-    out << "ratio fresh/ours: p50 " << QString::number(fresh.p50 / ours.p50, 'f', 1) << "x, p99 "
-        << QString::number(fresh.p99 / ours.p99, 'f', 1) << "x" << Qt::endl;
+    line(u"readDeviceRow"_s, 0);
+    line(u"plain reader, one converter"_s, 2);
+    line(u"pure loop, same median"_s, 4);
+    out << "p50 ratio plain/ours: " << spreadText(spreadOf(figures[6]), 2) << Qt::endl;
     return 0;
 }

@@ -1,11 +1,18 @@
-// How long a header click takes to sort a long device table: the rows are listed as
-// replies list them, then sorted by a click on a column header (bytes compared unsigned,
-// empty keys first). The floor, measured in the same run, is a plain std::stable_sort of
-// the same keys with the same comparison, without moving any row.
+// How long a header click takes to sort a long device table. The table is filled the way
+// a search fills it, reply by reply (datagram, reading, listing), so its rows lie in
+// memory as they do after a real search, not in one fresh block. Each run fills a new
+// table and clicks the same header several times: the first click, and the median of the
+// clicks after it (each reverses the order). The floor, measured in the same run, is a
+// std::stable_sort of the same keys packed in one buffer, ordered as the rows stood
+// before the click, with the same comparison. A click that leaves the table out of order,
+// or loses a row, fails the benchmark.
 //
 //   bench_table [DEVICES]     100000 unless told
+#include "allocationcount.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
-#include "sampletable.h"
+#include "samplereplies.h"
+#include "spread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace quenvo;
@@ -21,8 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The best of a few runs: other work on the machine only ever adds time.
 constexpr int Runs = 5;
+constexpr int RepeatedClicks = 9;
 
 struct Column
 {
@@ -34,7 +42,7 @@ constexpr Column Columns[] = {{NumberColumn, "序号 (number)"},
                               {IpColumn, "设备IP地址 (IP)"},
                               {DhcpColumn, "DHCP (few keys)"}};
 
-bool bytesBefore(const QByteArray &left, const QByteArray &right)
+bool bytesBefore(QByteArrayView left, QByteArrayView right)
 {
     const int order =
         std::memcmp(left.data(), right.data(), std::size_t(std::min(left.size(), right.size())));
@@ -42,59 +50,116 @@ bool bytesBefore(const QByteArray &left, const QByteArray &right)
 }
 
 // The table's comparison: empty keys first when ascending, then bytes as unsigned values.
-bool keyLess(const QByteArray &left, const QByteArray &right, bool ascending)
+bool keyLess(QByteArrayView left, QByteArrayView right, bool ascending)
 {
     if (left.isEmpty() || right.isEmpty())
         return left.isEmpty() != right.isEmpty() && left.isEmpty() == ascending;
     return ascending ? bytesBefore(left, right) : bytesBefore(right, left);
 }
 
-// Lists every device of `table` into a fresh model, as replies would.
-void listAll(DeviceTableModel &model, const std::vector<DeviceRowCells> &table)
+// Lists every reply into `model` as a search does: each datagram arrives in a buffer of
+// its own, is read, and its row listed.
+void listReplies(DeviceTableModel &model, const std::vector<QByteArray> &replies)
 {
     model.startSearch();
-    for (std::size_t row = 1; row < table.size(); ++row)
-        model.listDevice(int(row), table[row]);
+    int number = 0;
+    for (const QByteArray &reply : replies) {
+        const QByteArray received(reply.constData(), reply.size());
+        if (std::optional<DeviceRowCells> cells = readDeviceRow(received))
+            model.listDevice(++number, std::move(*cells));
+    }
 }
 
-// A first click sorts ascending, a second one descending.
-double headerClickMs(const std::vector<DeviceRowCells> &table, int column, bool secondClick)
+// Empty when the table holds every device, in the order of `column`; else what is wrong.
+QString orderFault(const DeviceTableModel &model, int column, bool ascending, int devices)
 {
-    double best = 1e300;
-    for (int run = 0; run < Runs; ++run) {
-        DeviceTableModel model;
-        listAll(model, table);
-        if (secondClick)
-            model.sortByHeaderClick(column, false);
+    int listed = 0;
+    for (int row = 1; row < model.rowCountWithHeader(); ++row) {
+        listed += model.holdsDevice(row);
+        if (row > 1 && keyLess(model.cell(column, row), model.cell(column, row - 1), ascending))
+            return u"rows %1 and %2 out of order"_s.arg(row - 1).arg(row);
+    }
+    return listed == devices ? QString() : u"%1 of %2 devices left"_s.arg(listed).arg(devices);
+}
+
+// The keys of the table as they stand, packed in one buffer.
+struct PackedKeys
+{
+    std::string bytes;
+    struct Key
+    {
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    std::vector<Key> keys;
+
+    PackedKeys(const DeviceTableModel &model, int column)
+    {
+        for (int row = 1; row < model.rowCountWithHeader(); ++row) {
+            const QByteArray key = model.cell(column, row);
+            keys.push_back({std::uint32_t(bytes.size()), std::uint32_t(key.size())});
+            bytes.append(key.constData(), std::size_t(key.size()));
+        }
+    }
+
+    double sortMs(bool ascending) const
+    {
+        std::vector<Key> order = keys;
+        const char *base = bytes.data();
         QElapsedTimer timer;
+        timer.start();
+        std::stable_sort(order.begin(), order.end(), [&](const Key &a, const Key &b) {
+            return keyLess(QByteArrayView(base + a.offset, a.size), QByteArrayView(base + b.offset, b.size),
+                           ascending);
+        });
+        return timer.nsecsElapsed() / 1e6;
+    }
+};
+
+double medianOf(std::vector<double> values)
+{
+    return spreadOf(std::move(values)).median;
+}
+
+struct ColumnFigures
+{
+    std::vector<double> firstClick, firstFloor, repeatedClick, repeatedFloor, firstRatio;
+    std::vector<double> repeatedAllocations;
+};
+
+// One run: a freshly filled table, a first click and RepeatedClicks more on `column`.
+QString measureRun(const std::vector<QByteArray> &replies, int column, int devices, ColumnFigures &figures)
+{
+    DeviceTableModel model;
+    listReplies(model, replies);
+    const double floor = PackedKeys(model, column).sortMs(true);
+    QElapsedTimer timer;
+    timer.start();
+    model.sortByHeaderClick(column, false);
+    const double first = timer.nsecsElapsed() / 1e6;
+    if (QString fault = orderFault(model, column, true, devices); !fault.isEmpty())
+        return fault;
+    figures.firstClick.push_back(first);
+    figures.firstFloor.push_back(floor);
+    figures.firstRatio.push_back(first / floor);
+
+    std::vector<double> clicks, floors, allocations;
+    bool ascending = true;
+    for (int click = 0; click < RepeatedClicks; ++click) {
+        ascending = !ascending;
+        floors.push_back(PackedKeys(model, column).sortMs(ascending));
+        const qint64 before = allocationCounts().allocations;
         timer.start();
         model.sortByHeaderClick(column, false);
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        clicks.push_back(timer.nsecsElapsed() / 1e6);
+        allocations.push_back(double(allocationCounts().allocations - before));
+        if (QString fault = orderFault(model, column, ascending, devices); !fault.isEmpty())
+            return fault;
     }
-    return best;
-}
-
-double floorMs(const std::vector<DeviceRowCells> &table, int column, bool secondClick)
-{
-    double best = 1e300;
-    for (int run = 0; run < Runs; ++run) {
-        // The keys in the order the rows stand in when the click comes, empty rows included.
-        std::vector<QByteArray> keys;
-        keys.reserve(std::max<std::size_t>(table.size() - 1, DeviceTableModel::InitialRowCount - 1));
-        for (std::size_t row = 1; row < table.size(); ++row)
-            keys.push_back(table[row][column]);
-        while (keys.size() < DeviceTableModel::InitialRowCount - 1)
-            keys.emplace_back();
-        if (secondClick)
-            std::stable_sort(keys.begin(), keys.end(), [](auto &a, auto &b) { return keyLess(a, b, true); });
-        QElapsedTimer timer;
-        timer.start();
-        std::stable_sort(keys.begin(), keys.end(), [&](const QByteArray &a, const QByteArray &b) {
-            return keyLess(a, b, !secondClick);
-        });
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    figures.repeatedClick.push_back(medianOf(clicks));
+    figures.repeatedFloor.push_back(medianOf(floors));
+    figures.repeatedAllocations.push_back(medianOf(allocations));
+    return {};
 }
 
 } // namespace
@@ -106,29 +171,40 @@ int main(int argc, char *argv[])
     if (app.arguments().size() > 1) {
         bool ok = false;
         devices = app.arguments().at(1).toInt(&ok);
-        if (!ok || devices < 0) {
+        if (!ok || devices <= 0) {
             std::fprintf(stderr, "usage: bench_table [DEVICES]\n");
             return 2;
         }
     }
-    const std::vector<DeviceRowCells> table = sampleTable(devices);
+    const std::vector<QByteArray> replies = sampleReplies(devices);
 
     QTextStream out(stdout);
-    out << "Sorting " << devices << " listed rows by a header click; best of " << Runs << " runs.\n"
-        << "floor: std::stable_sort of the same keys alone. ratio: header click / floor.\n\n";
-    out << qSetFieldWidth(24) << Qt::left << "column" << qSetFieldWidth(12) << "click" << Qt::right
-        << "header click"
+    out << "Sorting " << devices << " rows listed from replies by a header click; " << Runs
+        << " runs, each on a newly filled table.\n"
+        << "first: the first click (ascending). repeated: the median of the " << RepeatedClicks
+        << " clicks after it in a run.\n"
+        << "floor: std::stable_sort of the same keys packed in one buffer, in the order the rows stood.\n"
+        << "Times in ms as min / median / max over the runs; ratio = click / floor of the same run.\n\n";
+    out << qSetFieldWidth(20) << Qt::left << "column" << qSetFieldWidth(22) << Qt::right << "first click"
         << "floor"
-        << "ratio" << qSetFieldWidth(0) << Qt::endl;
+        << "ratio"
+        << "repeated click"
+        << "floor" << qSetFieldWidth(14) << "allocations" << qSetFieldWidth(0) << Qt::endl;
     for (const Column &c : Columns) {
-        for (const bool second : {false, true}) {
-            const double ours = headerClickMs(table, c.column, second);
-            const double floor = floorMs(table, c.column, second);
-            out << qSetFieldWidth(24) << Qt::left << QString::fromUtf8(c.name) << qSetFieldWidth(12)
-                << (second ? "descending" : "ascending") << Qt::right
-                << QString::number(ours, 'f', 1) + u" ms"_s << QString::number(floor, 'f', 1) + u" ms"_s
-                << QString::number(ours / floor, 'f', 2) + u'x' << qSetFieldWidth(0) << Qt::endl;
+        ColumnFigures figures;
+        for (int run = 0; run < Runs; ++run) {
+            if (const QString fault = measureRun(replies, c.column, devices, figures); !fault.isEmpty()) {
+                out << "WRONG: sorting by " << QString::fromUtf8(c.name) << ": " << fault << Qt::endl;
+                return 1;
+            }
         }
+        out << qSetFieldWidth(20) << Qt::left << QString::fromUtf8(c.name) << qSetFieldWidth(22) << Qt::right
+            << spreadText(spreadOf(figures.firstClick), 1) << spreadText(spreadOf(figures.firstFloor), 1)
+            << spreadText(spreadOf(figures.firstRatio), 2) << spreadText(spreadOf(figures.repeatedClick), 1)
+            << spreadText(spreadOf(figures.repeatedFloor), 1) << qSetFieldWidth(14)
+            << (allocationCountingActive() ? QString::number(medianOf(figures.repeatedAllocations)) : u"-"_s)
+            << qSetFieldWidth(0) << Qt::endl;
     }
+    out << "allocations: heap blocks per repeated click, median.\n";
     return 0;
 }

@@ -1,0 +1,309 @@
+// The counts behind the program's speed and memory: replies lost in a burst, insert
+// notifications per burst, heap allocations and bytes per listed row, memory a save adds,
+// allocations of a repeated header click. Counts only, never times: they hold on a
+// loaded machine as on an idle one. Each case runs as a CTest test of its own, so that
+// one that cannot run here says SKIPPED without hiding the others.
+#include "allocationcount.h"
+#include "devsimprocess.h"
+#include "samplereplies.h"
+
+#include "devicelist/devicerow.h"
+#include "devicelist/devicetablemodel.h"
+#include "ui/filedialog.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int BurstReplies = 10000;
+// The receive queue with which a burst must lose nothing.
+constexpr int FullQueueBytes = 4 * 1024 * 1024;
+constexpr int ListedRows = 100000;
+// Above the empty window, per listed row, for about 100 bytes of text.
+constexpr double RowBytesBudget = 250;
+// Beyond what reading the reply itself takes: the datagram's own buffer and the row's
+// place in the table; notifications, the count and relayout amortized over a slice.
+constexpr double RowAllocationsAboveDecode = 3;
+constexpr qint64 MiB = 1024 * 1024;
+
+const QString BurstDevice = u"name=三号楼东侧乘客电梯二十六层楼层显示器（主控制柜旁）,mac=00-1A-2B-3C-4D-5E,"
+                            u"ip=192.168.100.201,mask=255.255.255.0,gw=192.168.100.1,dhcp=0,"
+                            u"model=FD-300A-LCD-10.4-NETWORK-REV5"_s;
+
+// A plain socket on loopback that sends the gate's datagrams without allocating, and that
+// the window's requests go to.
+class LoopbackSender final
+{
+public:
+    LoopbackSender()
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local = loopback(0);
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+        socklen_t length = sizeof local;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length);
+        m_port = ntohs(local.sin_port);
+    }
+    ~LoopbackSender() { ::close(m_fd); }
+    Q_DISABLE_COPY_MOVE(LoopbackSender)
+
+    quint16 port() const { return m_port; }
+    bool send(const QByteArray &datagram, quint16 port) const
+    {
+        const sockaddr_in to = loopback(port);
+        return ::sendto(m_fd, datagram.constData(), size_t(datagram.size()), 0,
+                        reinterpret_cast<const sockaddr *>(&to), sizeof to) == datagram.size();
+    }
+
+private:
+    static sockaddr_in loopback(quint16 port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        return address;
+    }
+
+    int m_fd = -1;
+    quint16 m_port = 0;
+};
+
+// Runs the event loop until `done` holds, or no progress was made for two seconds.
+template <typename Progress> bool waitWhileProgressing(Progress progress, qint64 goal)
+{
+    qint64 last = -1;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    while (progress() < goal) {
+        if (progress() != last) {
+            last = progress();
+            sinceProgress.start();
+        } else if (sinceProgress.elapsed() > 2000) {
+            return false;
+        }
+        QTest::qWait(2);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestBenchGate final : public QObject
+{
+    Q_OBJECT
+
+    struct FilledWindow
+    {
+        LoopbackSender sender;
+        std::unique_ptr<MainWindow> window;
+        AllocationCounts beforeListing;
+        AllocationCounts afterListing;
+    };
+    // Filling a window with a long table takes seconds; the cases that need one share it.
+    std::map<int, std::unique_ptr<FilledWindow>> m_filled;
+
+    // A shown main window that has listed `rows` replies, sent in portions it can take
+    // with any receive queue, so that none is lost.
+    FilledWindow *filledWindow(int rows)
+    {
+        std::unique_ptr<FilledWindow> &filled = m_filled[rows];
+        if (filled)
+            return filled.get();
+        const std::vector<QByteArray> replies = sampleReplies(rows);
+        filled = std::make_unique<FilledWindow>();
+        filled->window = std::make_unique<MainWindow>(std::make_unique<UdpEndpoint>(
+            QHostAddress::LocalHost, 0, QHostAddress::LocalHost, filled->sender.port()));
+        MainWindow &window = *filled->window;
+        window.show();
+        window.search();
+        QTest::qWait(50);
+        filled->beforeListing = allocationCounts();
+        constexpr int Portion = 100;
+        for (int sent = 0; sent < rows;) {
+            for (const int end = std::min(rows, sent + Portion); sent < end; ++sent) {
+                if (!filled->sender.send(replies[size_t(sent)], window.endpoint().localPort()))
+                    return nullptr;
+            }
+            if (!waitWhileProgressing([&] { return window.foundCount(); }, sent))
+                return nullptr;
+        }
+        QTest::qWait(50); // whatever the window does once a burst is over
+        filled->afterListing = allocationCounts();
+        return filled.get();
+    }
+
+    struct Burst
+    {
+        int granted = 0;
+        int listed = 0;
+        int inserts = 0;
+        int slices = 0;
+    };
+
+    // A burst of BurstReplies from simulated displays into a shown main window.
+    Burst burst()
+    {
+        Burst result;
+        DevsimProcess displays;
+        if (!displays.start(QStringLiteral(QUENVO_DEVSIM),
+                            {u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--reply-to-sender"_s,
+                             u"--device"_s, BurstDevice, u"--repeat"_s, QString::number(BurstReplies)}))
+            return result;
+        MainWindow window(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost,
+                                                        displays.port()));
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return result;
+        result.granted = window.endpoint().receiveBufferBytes();
+        // What the view is told, whatever model stands between it and the table.
+        const QAbstractItemModel *shown = window.findChild<QAbstractItemView *>(u"deviceTable"_s)->model();
+        window.search();
+        connect(shown, &QAbstractItemModel::rowsInserted, this, [&] { ++result.inserts; });
+        connect(&window.endpoint(), &UdpEndpoint::deliveryFinished, this, [&] { ++result.slices; });
+        // Losing replies ends the burst short of the count: anything that comes late still counts.
+        (void)QTest::qWaitFor([&] { return window.foundCount() >= BurstReplies; }, 15000);
+        QTest::qWait(200);
+        result.listed = window.foundCount();
+        if (window.deviceTable().rowCountWithHeader() - 1 < result.listed)
+            result.listed = -1; // counted rows that are not in the table
+        return result;
+    }
+
+    static void requireCounting()
+    {
+        if (!allocationCountingActive())
+            QSKIP("SKIPPED: AddressSanitizer brings its own allocator, which this gate cannot count; the "
+                  "normal build gates allocations");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
+    }
+
+    void cleanupTestCase() { m_filled.clear(); }
+
+    // With the queue the program asks for, a burst of a whole building loses nothing.
+    void burstLosesNothing()
+    {
+        const Burst result = burst();
+        QVERIFY2(result.granted > 0, "the simulated displays did not start");
+        if (result.granted < FullQueueBytes)
+            QSKIP(qPrintable(
+                u"SKIPPED: the system granted a receive queue of %1 KiB, less than 4 MiB; "
+                u"raise net.core.rmem_max to 4194304 to gate on lost replies"_s.arg(result.granted / 1024)));
+        QCOMPARE(result.listed, BurstReplies);
+    }
+
+    // Rows of a burst reach the view in one notification per delivery slice at most, not
+    // one per row: every notification costs a relayout.
+    void insertNotificationsPerSlice()
+    {
+        const Burst result = burst();
+        QVERIFY2(result.listed > 0, "no reply was listed");
+        qInfo("%d rows listed, %d delivery slices, %d insert notifications", result.listed, result.slices,
+              result.inserts);
+        QVERIFY2(
+            result.inserts <= result.slices,
+            qPrintable(u"%1 insert notifications for %2 slices"_s.arg(result.inserts).arg(result.slices)));
+    }
+
+    // Listing a row allocates little beyond reading its reply, and keeps little.
+    void allocationsAndBytesPerListedRow()
+    {
+        requireCounting();
+        // What reading the replies takes alone, counted on the same replies.
+        const std::vector<QByteArray> replies = sampleReplies(ListedRows);
+        const qint64 beforeReading = allocationCounts().allocations;
+        for (const QByteArray &reply : replies)
+            QVERIFY(readDeviceRow(reply));
+        const double readAllocations = double(allocationCounts().allocations - beforeReading) / ListedRows;
+
+        const FilledWindow *filled = filledWindow(ListedRows);
+        QVERIFY2(filled, "the window did not list every reply");
+        const double allocations =
+            double(filled->afterListing.allocations - filled->beforeListing.allocations) / ListedRows;
+        const double bytes =
+            double(filled->afterListing.liveBytes - filled->beforeListing.liveBytes) / ListedRows;
+        qInfo("per listed row: %.1f allocations (reading the reply alone %.1f), %.0f bytes kept", allocations,
+              readAllocations, bytes);
+        QVERIFY2(allocations <= readAllocations + RowAllocationsAboveDecode,
+                 qPrintable(u"%1 allocations per row, budget %2"_s.arg(allocations, 0, 'f', 1)
+                                .arg(readAllocations + RowAllocationsAboveDecode, 0, 'f', 1)));
+        QVERIFY2(bytes <= RowBytesBudget,
+                 qPrintable(u"%1 bytes per row, budget %2"_s.arg(bytes, 0, 'f', 0).arg(RowBytesBudget)));
+    }
+
+    void saveAddsLittleMemory_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<qint64>("budget");
+        QTest::newRow("xlsx, 100,000 rows") << ListedRows << u"table.xlsx"_s << 4 * MiB;
+        // The most an .xls sheet holds; the format needs its string table whole.
+        QTest::newRow("xls, 65,535 rows") << 65535 << u"table.xls"_s << 16 * MiB;
+    }
+
+    // 保存为Excel writes the table as it stands, without a copy of it in memory.
+    void saveAddsLittleMemory()
+    {
+        requireCounting();
+        QFETCH(int, rows);
+        QFETCH(QString, fileName);
+        QFETCH(qint64, budget);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        FilledWindow *filled = filledWindow(rows);
+        QVERIFY2(filled, "the window did not list every reply");
+        const QString path = folder.filePath(fileName);
+        FileDialog::setTestAnswer([&](const QString &, const QString &) { return path; });
+
+        const qint64 before = allocationCounts().liveBytes;
+        restartPeakLiveBytes();
+        filled->window->saveTable();
+        const qint64 added = allocationCounts().peakLiveBytes - before;
+        FileDialog::setTestAnswer(nullptr);
+
+        QVERIFY2(QFileInfo(path).size() > rows * 8, "the workbook was not written");
+        qInfo("the save added at most %.2f MiB", double(added) / MiB);
+        QVERIFY2(added <= budget,
+                 qPrintable(u"the save added %1 MiB, budget %2 MiB"_s.arg(double(added) / MiB, 0, 'f', 2)
+                                .arg(budget / MiB)));
+    }
+
+    // Clicking a sorted column again reverses it in place.
+    void repeatedHeaderClickAllocatesNothing()
+    {
+        requireCounting();
+        DeviceTableModel table;
+        table.startSearch();
+        int number = 0;
+        for (const QByteArray &reply : sampleReplies(10000))
+            table.listDevice(++number, *readDeviceRow(reply));
+        table.sortByHeaderClick(IpColumn, false);
+        const qint64 before = allocationCounts().allocations;
+        table.sortByHeaderClick(IpColumn, false);
+        const qint64 allocations = allocationCounts().allocations - before;
+        QCOMPARE(table.sortList().value(0), (DeviceTableModel::SortKey{IpColumn, false}));
+        QCOMPARE(allocations, 0);
+    }
+};
+
+QTEST_MAIN(TestBenchGate)
+#include "test_benchgate.moc"
