@@ -1,20 +1,29 @@
 // How a burst of search replies is received and listed, and how the window keeps up.
-// Simulated displays on loopback answer one search with N replies of about 250 bytes,
-// as fast as the system takes them or paced, to the main window with its real endpoint;
-// in the same run a naive receiver (one QUdpSocket on the main thread, the system's
-// default receive queue, one datagram handled per event-loop pass) feeds the same reply
-// handling and table, as the baseline. A 1 ms timer on the main thread records how long
-// the event loop stalls meanwhile.
+// Simulated displays on loopback answer one search with N replies of about 250 bytes, as
+// fast as the system takes them or paced, to the main window with its real endpoint. In
+// the same run the ordinary Qt receiver (a QUdpSocket on the main thread that drains every
+// pending datagram at each readyRead, with the same receive-queue request) feeds the same
+// window's reply handling, as the baseline. A 1 ms timer on the main thread records how
+// long the event loop stalls meanwhile.
 //
-// One more case keeps the main thread busy for a second right after the search, as a slow
-// repaint or a busy machine would, while 5,000 replies arrive.
+// Every case runs with two receive queues: the one the program asks for (4 MiB, which
+// Linux doubles where net.core.rmem_max allows), and the one a stock laptop gives it
+// (rmem_max 212,992: asking for exactly that gets the same doubled 416 KiB, without
+// touching the machine's settings). One more case keeps the main thread busy for a second
+// right after the search while 5,000 replies arrive.
 //
-//   bench_burst [COUNT ...]     bursts of COUNT replies; 1000 5000 10000 unless told
+// The benchmark fails (exit 1) when a window's table does not hold the rows it counted, or
+// when the program's receiver, granted at least 4 MiB, lost a reply.
+//
+//   bench_burst [COUNT ...]     bursts of COUNT replies; 1000 5000 10000 100000 unless told
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/udpendpoint.h"
+#include "devicelist/devicerow.h"
 #include "devsimprocess.h"
 #include "percentile.h"
+#include "samplereplies.h"
+#include "spread.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -27,6 +36,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QUdpSocket>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +54,7 @@ const QString LongReplyDevice =
     u"name=三号楼东侧乘客电梯二十六层楼层显示器（主控制柜旁）,mac=00-1A-2B-3C-4D-5E,"
     u"ip=192.168.100.201,mask=255.255.255.0,gw=192.168.100.1,dhcp=0,"
     u"model=FD-300A-LCD-10.4-NETWORK-REV5"_s;
-// 250-byte replies on a 100 Mbit/s segment, back to back.
+// What a 100 Mbit/s segment delivers of 300-byte frames.
 constexpr int PacedRate = 40000;
 constexpr int PacedCount = 10000;
 // A burst is over when no row has been listed for this long.
@@ -51,18 +62,36 @@ constexpr int QuietMs = 1500;
 constexpr int Runs = 5;
 constexpr int BusyCount = 5000;
 constexpr int BusyMs = 1000;
+constexpr int FullQueueBytes = 4 * 1024 * 1024;
+// A stock Debian or Ubuntu net.core.rmem_max; the kernel doubles what it grants.
+constexpr int StockQueueRequest = 212992;
+
+struct Queue
+{
+    QString name;
+    int request;
+};
+const Queue ProgramQueue{u"program's 4 MiB request"_s, UdpEndpoint::ReceiveBufferRequest};
+const Queue StockQueue{u"stock cap (212,992 asked)"_s, StockQueueRequest};
 
 struct Case
 {
     QString name;
     int count;
-    int rate;           // replies a second; 0 for as fast as the system takes them
-    bool defaultBuffer; // the endpoint keeps the system's receive queue size
-    int busyMs;         // the main thread is kept from its event loop after the search
+    int rate;   // replies a second; 0 for as fast as the system takes them
+    int busyMs; // the main thread is kept from its event loop after the search
+    QList<Queue> queues;
 };
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Gaps between the ticks of a 1 ms timer on the main thread: how long the window could
-// not react. The gaps of every run of a case are kept together.
+// not react.
 class StallMonitor final
 {
 public:
@@ -83,7 +112,6 @@ public:
     }
     void stop() { m_timer.stop(); }
 
-    double longestMs() const { return percentileMs(100); }
     double percentileMs(double p) const
     {
         if (m_gapsMs.empty())
@@ -99,31 +127,40 @@ private:
     std::vector<double> m_gapsMs;
 };
 
-// One case over all its runs: the worst run counts, since a goal must hold every time.
-struct Figures
+// What one run measured.
+struct Run
 {
-    int runs = 0;
-    int runsWithLoss = 0;
-    int sent = 0;
-    int listed = 0;             // in the worst run
-    double toLastRowMs = 0;     // the search sent → the last row listed, longest run
-    double afterLastSentMs = 0; // that less the displays' own burst, longest run
-    int bufferBytes = 0;
-    bool labelShowsCount = true;
-    StallMonitor stalls;
+    int listed = 0;
+    double toLastRowMs = 0;     // the search sent → the last row listed
+    double afterLastSentMs = 0; // that less the displays' own sending time: an upper bound
+    double cpuPerRowUs = 0;     // main-thread processor time per listed row
+    double stallMaxMs = 0;
+    double stallP99Ms = 0;
+    QString fault; // what the window shows wrongly, if anything
+};
 
-    int lost() const { return sent - listed; }
-
-    void addRun(int listedThisRun, double toLastRow, double senderBurst, bool label)
+// Times the search and the last row, and the main thread's processor time meanwhile.
+class RunClock final
+{
+public:
+    void start()
     {
-        listed = runs == 0 ? listedThisRun : std::min(listed, listedThisRun);
-        ++runs;
-        runsWithLoss += listedThisRun < sent;
-        toLastRowMs = std::max(toLastRowMs, toLastRow);
-        // An upper bound: it also holds the trip of the search to the displays.
-        afterLastSentMs = std::max(afterLastSentMs, toLastRow - senderBurst);
-        labelShowsCount = labelShowsCount && label;
+        m_cpuAtStart = threadCpuMs();
+        m_clock.start();
     }
+    void rowListed()
+    {
+        m_toLastRowMs = m_clock.nsecsElapsed() / 1e6;
+        m_cpuAtLastRow = threadCpuMs();
+    }
+    double toLastRowMs() const { return m_toLastRowMs; }
+    double cpuMs() const { return m_cpuAtLastRow - m_cpuAtStart; }
+
+private:
+    QElapsedTimer m_clock;
+    double m_toLastRowMs = 0;
+    double m_cpuAtStart = 0;
+    double m_cpuAtLastRow = 0;
 };
 
 QStringList simulatorArguments(int count, int rate)
@@ -142,7 +179,7 @@ double senderBurstMs(DevsimProcess &displays)
     return sent.match(displays.takeLine(u"sent "_s, 30000)).captured(1).toDouble();
 }
 
-// Runs the event loop until no row has been listed for QuietMs.
+// Runs the event loop until every reply is listed, or none has been for QuietMs.
 void waitUntilQuiet(const MainWindow &window, int expected)
 {
     QEventLoop loop;
@@ -160,6 +197,7 @@ void waitUntilQuiet(const MainWindow &window, int expected)
     });
     poll.start(5);
     loop.exec();
+    QTest::qWait(50); // whatever the window shows once a burst is over
 }
 
 // Keeps the main thread from its event loop, spinning rather than sleeping like real work.
@@ -171,10 +209,18 @@ void keepMainThreadBusy(int ms)
     }
 }
 
-bool labelShowsCount(MainWindow &window)
+// Empty when the window shows what it counted: as many rows holding a device, and the count.
+QString displayFault(MainWindow &window)
 {
-    return window.findChild<QLabel *>(u"deviceCountLabel"_s)->text() ==
-           u"设备数量：%1"_s.arg(window.foundCount());
+    int rows = 0;
+    for (int row = 1; row < window.deviceTable().rowCountWithHeader(); ++row)
+        rows += window.deviceTable().holdsDevice(row);
+    if (rows != window.foundCount())
+        return u"%1 replies counted, %2 rows listed"_s.arg(window.foundCount()).arg(rows);
+    if (window.findChild<QLabel *>(u"deviceCountLabel"_s)->text() !=
+        u"设备数量：%1"_s.arg(window.foundCount()))
+        return u"the device count label does not show the count"_s;
+    return {};
 }
 
 void showWindow(MainWindow &window)
@@ -185,75 +231,121 @@ void showWindow(MainWindow &window)
     QTest::qWait(50);
 }
 
-// The main window with its own endpoint, as the program runs it.
-bool measureEndpoint(Figures &figures, const Case &c)
+void finishRun(Run &run, MainWindow &window, const RunClock &clock, const StallMonitor &stalls,
+               DevsimProcess &displays, const Case &c)
+{
+    run.listed = window.foundCount();
+    run.toLastRowMs = clock.toLastRowMs();
+    run.afterLastSentMs = clock.toLastRowMs() - senderBurstMs(displays);
+    // The busy second's processor time depends on how much of it the machine gave: none counts.
+    run.cpuPerRowUs = run.listed > 0 && c.busyMs == 0 ? clock.cpuMs() * 1e3 / run.listed : qQNaN();
+    run.stallMaxMs = stalls.percentileMs(100);
+    run.stallP99Ms = stalls.percentileMs(99);
+    run.fault = displayFault(window);
+}
+
+// The main window with its own endpoint, as the program runs it. Returns the granted queue.
+int measureEndpoint(Run &run, const Case &c, const Queue &queue)
 {
     DevsimProcess displays;
-    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, c.rate)))
-        return false;
+    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(c.count, c.rate)))
+        return 0;
     auto endpoint =
         std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displays.port());
-    if (c.defaultBuffer)
-        endpoint->setReceiveBufferRequest(0);
+    endpoint->setReceiveBufferRequest(queue.request);
     MainWindow window(std::move(endpoint));
     showWindow(window);
-    figures.bufferBytes = window.endpoint().receiveBufferBytes();
 
-    QElapsedTimer clock;
-    double toLastRowMs = 0;
-    QObject::connect(&window.endpoint(), &UdpEndpoint::datagramReceived, &window,
-                     [&] { toLastRowMs = clock.nsecsElapsed() / 1e6; });
-    figures.stalls.start();
+    RunClock clock;
+    // Rows may be shown per datagram or per delivery slice: the later of both counts.
+    QObject::connect(&window.endpoint(), &UdpEndpoint::datagramReceived, &window, [&] { clock.rowListed(); });
+    QObject::connect(&window.endpoint(), &UdpEndpoint::deliveryFinished, &window, [&] { clock.rowListed(); });
+    StallMonitor stalls;
+    stalls.start();
     clock.start();
     window.search();
     keepMainThreadBusy(c.busyMs);
-    waitUntilQuiet(window, figures.sent);
-    figures.stalls.stop();
-    figures.addRun(window.foundCount(), toLastRowMs, senderBurstMs(displays), labelShowsCount(window));
-    return true;
+    waitUntilQuiet(window, c.count);
+    stalls.stop();
+    finishRun(run, window, clock, stalls, displays, c);
+    return window.endpoint().receiveBufferBytes();
 }
 
-// The same window and reply handling fed by the naive receiver.
-bool measureNaive(Figures &figures, const Case &c)
+// The same window and reply handling fed by the ordinary Qt receiver.
+int measureNaive(Run &run, const Case &c, const Queue &queue)
 {
     DevsimProcess displays;
-    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, c.rate)))
-        return false;
+    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(c.count, c.rate)))
+        return 0;
     // The window's own endpoint listens on a port nobody sends to.
     MainWindow window(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
     showWindow(window);
     QUdpSocket naive;
     if (!naive.bind(QHostAddress::LocalHost, 0))
-        return false;
-    figures.bufferBytes = naive.socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+        return 0;
+    naive.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, queue.request);
 
-    QElapsedTimer clock;
-    double toLastRowMs = 0;
+    RunClock clock;
     QObject::connect(&naive, &QUdpSocket::readyRead, &window, [&] {
-        if (!naive.hasPendingDatagrams())
-            return;
-        window.listReply(naive.receiveDatagram().data());
-        toLastRowMs = clock.nsecsElapsed() / 1e6;
+        bool listed = false;
+        while (naive.hasPendingDatagrams()) {
+            window.listReply(naive.receiveDatagram().data());
+            listed = true;
+        }
+        if (listed)
+            clock.rowListed();
     });
-    figures.stalls.start();
+    StallMonitor stalls;
+    stalls.start();
     clock.start();
     naive.writeDatagram(buildDeviceFrame({}, searchRequestText()), QHostAddress::LocalHost, displays.port());
     keepMainThreadBusy(c.busyMs);
-    waitUntilQuiet(window, figures.sent);
-    figures.stalls.stop();
-    figures.addRun(window.foundCount(), toLastRowMs, senderBurstMs(displays), labelShowsCount(window));
-    return true;
+    waitUntilQuiet(window, c.count);
+    stalls.stop();
+    finishRun(run, window, clock, stalls, displays, c);
+    return naive.socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
 }
 
-QString ratio(double baseline, double ours)
+// Main-thread time to read one reply alone, the floor of listing one: the mean over a
+// few thousand different replies, as the listing figure is a mean.
+double decodeUsPerRow()
 {
-    return ours > 0 ? QString::number(baseline / ours, 'f', 1) + u'x' : u"-"_s;
+    static const std::vector<QByteArray> replies = sampleReplies(10000);
+    const double start = threadCpuMs();
+    for (const QByteArray &reply : replies) {
+        if (!readDeviceRow(reply))
+            std::abort(); // every sample is a search reply
+    }
+    return (threadCpuMs() - start) * 1e3 / double(replies.size());
 }
 
-QString ms(double value)
+struct Series
 {
-    return QString::number(value, 'f', 1) + u" ms"_s;
-}
+    int sent = 0;
+    int granted = 0;
+    std::vector<Run> runs;
+    std::vector<double> decodeUs; // measured beside every run
+
+    std::vector<double> values(double Run::*figure) const
+    {
+        std::vector<double> result;
+        for (const Run &run : runs)
+            result.push_back(run.*figure);
+        return result;
+    }
+    QString lostPerRun() const
+    {
+        QStringList lost;
+        for (const Run &run : runs)
+            lost << QString::number(sent - run.listed);
+        return lost.join(u' ');
+    }
+    int lossyRuns() const
+    {
+        return int(
+            std::count_if(runs.begin(), runs.end(), [&](const Run &run) { return run.listed < sent; }));
+    }
+};
 
 class Report final
 {
@@ -263,41 +355,63 @@ public:
     void header()
     {
         m_out
-            << "Each case runs " << Runs << " times. listed/lost: the worst run; lossy: runs that lost any.\n"
-            << "to last row: the search sent -> the last row listed (longest run). after last: that less\n"
-               "the displays' own sending time, an upper bound of how long listing lags the last datagram.\n"
-               "buffer: the receive queue the system granted. stalls: gaps between the ticks of a 1 ms\n"
-               "timer on the main thread, over all runs (in the busy case, its busy second is the longest).\n"
-               "Device count label: shows the final count in every run.\n\n";
-        line(u"case"_s, u"receiver"_s,
-             {u"sent"_s, u"listed"_s, u"lost"_s, u"lossy"_s, u"to last row"_s, u"after last"_s, u"buffer"_s,
-              u"stall max"_s, u"stall p99"_s, u"deviceCountLabel"_s});
+            << "Each case runs " << Runs
+            << " times per receiver and queue, the receivers alternating. Figures over the runs\n"
+               "as min / median / max. lost: per run. to last row: the search sent -> the last row listed.\n"
+               "after last: that less the displays' own sending time (an upper bound of how long listing\n"
+               "lags the last datagram). cpu/row: main-thread processor time from the search to the last\n"
+               "row, per listed row (not in the busy case); x decode: that / the time to read one reply\n"
+               "alone, measured beside each run. stall: gaps between the ticks of a 1 ms timer on the main\n"
+               "thread, per run the longest and the 99th percentile. queue: what the system granted.\n"
+               "ours: the main window's endpoint. Qt drain: a QUdpSocket on the main thread reading every\n"
+               "pending datagram at each readyRead, with the same request.\n";
     }
 
-    void figures(const QString &caseName, const QString &receiver, const Figures &f)
+    void caseTitle(const Case &c, const Queue &queue)
     {
-        line(caseName, receiver,
-             {QString::number(f.sent), QString::number(f.listed), QString::number(f.lost()),
-              u"%1/%2"_s.arg(f.runsWithLoss).arg(f.runs), ms(f.toLastRowMs), ms(f.afterLastSentMs),
-              QString::number(f.bufferBytes / 1024) + u" KiB"_s, ms(f.stalls.longestMs()),
-              ms(f.stalls.percentileMs(99)), f.labelShowsCount ? u"ok"_s : u"WRONG"_s});
+        m_out << "\n" << c.name << ", " << queue.name << Qt::endl;
+        line(u"receiver"_s, {u"queue"_s, u"lost per run"_s, u"to last row ms"_s, u"after last ms"_s,
+                             u"cpu/row µs"_s, u"x decode"_s, u"stall max ms"_s, u"stall p99 ms"_s});
     }
 
-    void comparison(const QString &caseName, const Figures &ours, const Figures &naive)
+    void series(const QString &receiver, const Series &s)
     {
-        m_out << qSetFieldWidth(24) << Qt::left << caseName << qSetFieldWidth(0) << "ratio naive/ours: lost "
-              << naive.lost() << " vs " << ours.lost() << ", to last row "
-              << ratio(naive.toLastRowMs, ours.toLastRowMs) << Qt::endl;
+        std::vector<double> ratio;
+        for (std::size_t i = 0; i < s.runs.size(); ++i)
+            ratio.push_back(s.runs[i].cpuPerRowUs / s.decodeUs[i]);
+        const bool timed = !qIsNaN(s.runs.front().cpuPerRowUs);
+        line(receiver, {QString::number(s.granted / 1024) + u" KiB"_s, s.lostPerRun(),
+                        spreadText(spreadOf(s.values(&Run::toLastRowMs)), 0),
+                        spreadText(spreadOf(s.values(&Run::afterLastSentMs)), 0),
+                        timed ? spreadText(spreadOf(s.values(&Run::cpuPerRowUs)), 1) : u"-"_s,
+                        timed ? spreadText(spreadOf(ratio), 1) : u"-"_s,
+                        spreadText(spreadOf(s.values(&Run::stallMaxMs)), 1),
+                        spreadText(spreadOf(s.values(&Run::stallP99Ms)), 1)});
+    }
+
+    void comparison(const Series &ours, const Series &naive)
+    {
+        // Like with like: rows listed per second of the burst, whatever each receiver lost.
+        const auto rate = [](const Series &s) {
+            std::vector<double> perSecond;
+            for (const Run &run : s.runs)
+                perSecond.push_back(run.toLastRowMs > 0 ? run.listed / run.toLastRowMs * 1e3 : 0);
+            return spreadOf(perSecond).median;
+        };
+        m_out << "rows listed per second, median: ours " << qRound(rate(ours)) << ", Qt drain "
+              << qRound(rate(naive)) << "; lossy runs: ours " << ours.lossyRuns() << "/" << ours.runs.size()
+              << ", Qt drain " << naive.lossyRuns() << "/" << naive.runs.size() << Qt::endl;
     }
 
     void text(const QString &text) { m_out << text << Qt::endl; }
 
 private:
-    void line(const QString &caseName, const QString &receiver, const QStringList &cells)
+    void line(const QString &receiver, const QStringList &cells)
     {
-        m_out << qSetFieldWidth(24) << Qt::left << caseName << qSetFieldWidth(18) << receiver;
-        for (const QString &cell : cells)
-            m_out << qSetFieldWidth(12) << Qt::right << cell;
+        m_out << qSetFieldWidth(10) << Qt::left << receiver << qSetFieldWidth(10) << Qt::right << cells[0]
+              << qSetFieldWidth(32) << cells[1];
+        for (const QString &cell : cells.mid(2))
+            m_out << qSetFieldWidth(24) << cell;
         m_out << qSetFieldWidth(0) << Qt::endl;
     }
 
@@ -322,30 +436,63 @@ int main(int argc, char *argv[])
         }
     }
     if (counts.isEmpty())
-        counts = {1000, 5000, 10000};
+        counts = {1000, 5000, 10000, 100000};
 
     QList<Case> cases;
-    for (int count : counts)
-        cases.append({u"burst %1"_s.arg(count), count, 0, false, 0});
-    cases.append({u"paced %1/s x %2"_s.arg(PacedRate).arg(PacedCount), PacedCount, PacedRate, true, 0});
-    cases.append({u"burst %1, busy %2 s"_s.arg(BusyCount).arg(BusyMs / 1000), BusyCount, 0, false, BusyMs});
+    for (int count : counts) {
+        // A stock queue cannot hold a building's worth at once; that case only shows how
+        // fast a long list is listed.
+        cases.append({u"burst %1"_s.arg(count), count, 0, 0,
+                      count > 10000 ? QList<Queue>{ProgramQueue} : QList<Queue>{ProgramQueue, StockQueue}});
+    }
+    cases.append({u"paced %1/s x %2"_s.arg(PacedRate).arg(PacedCount),
+                  PacedCount,
+                  PacedRate,
+                  0,
+                  {ProgramQueue, StockQueue}});
+    cases.append({u"burst %1, main thread busy %2 s"_s.arg(BusyCount).arg(BusyMs / 1000),
+                  BusyCount,
+                  0,
+                  BusyMs,
+                  {ProgramQueue, StockQueue}});
 
     Report out;
     out.header();
+    QStringList faults;
     for (const Case &c : cases) {
-        Figures ours;
-        Figures naive;
-        ours.sent = naive.sent = c.count;
-        // Alternating, so that a busy moment of the machine does not fall on one side only.
-        for (int run = 0; run < Runs; ++run) {
-            if (!measureEndpoint(ours, c) || !measureNaive(naive, c)) {
-                out.text(u"%1: the simulated displays did not start"_s.arg(c.name));
-                return 1;
+        for (const Queue &queue : c.queues) {
+            Series ours;
+            Series naive;
+            ours.sent = naive.sent = c.count;
+            // Alternating, so that a busy moment of the machine does not fall on one side only.
+            for (int run = 0; run < Runs; ++run) {
+                ours.runs.emplace_back();
+                naive.runs.emplace_back();
+                ours.granted = measureEndpoint(ours.runs.back(), c, queue);
+                ours.decodeUs.push_back(decodeUsPerRow());
+                naive.granted = measureNaive(naive.runs.back(), c, queue);
+                naive.decodeUs.push_back(decodeUsPerRow());
+                if (ours.granted == 0 || naive.granted == 0) {
+                    out.text(u"%1: the simulated displays did not start"_s.arg(c.name));
+                    return 1;
+                }
             }
+            out.caseTitle(c, queue);
+            out.series(u"ours"_s, ours);
+            out.series(u"Qt drain"_s, naive);
+            out.comparison(ours, naive);
+            for (const Series *s : {&ours, &naive}) {
+                for (const Run &run : s->runs) {
+                    if (!run.fault.isEmpty())
+                        faults << u"%1, %2: %3"_s.arg(c.name, queue.name, run.fault);
+                }
+            }
+            if (ours.granted >= FullQueueBytes && ours.lossyRuns() > 0)
+                faults << u"%1: the endpoint lost replies with a %2 KiB queue"_s.arg(c.name).arg(
+                    ours.granted / 1024);
         }
-        out.figures(c.name, c.defaultBuffer ? u"endpoint, default"_s : u"endpoint"_s, ours);
-        out.figures(c.name, u"naive QUdpSocket"_s, naive);
-        out.comparison(c.name, ours, naive);
     }
-    return 0;
+    for (const QString &fault : faults)
+        out.text(u"WRONG: "_s + fault);
+    return faults.isEmpty() ? 0 : 1;
 }
