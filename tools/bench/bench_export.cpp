@@ -1,34 +1,59 @@
-// Measures how long saving the device table takes and how much memory it needs, for tables
-// of 10,000 and 100,000 listed devices in both formats, against openpyxl writing the same
-// cells in the same run. Every case runs in a process of its own, so that its peak memory
-// is its own.
+// How long saving the device table takes and how much memory it adds, for tables of
+// 10,000 and 100,000 listed devices (an .xls sheet holds at most 65,535, so .xls runs
+// that instead of 100,000). Baselines in the same run: libxlsxwriter alone writing the same
+// cells with the same options; a plain write (and fsync, as the save does) of the very
+// bytes the save produced, the floor of any writer; openpyxl's write-only mode as a
+// second reference. Every run is a process of its own, so that its peak memory is its
+// own. Each written workbook is read back once with an independent reader (openpyxl,
+// xlrd) and compared cell by cell; a file that does not read back fails the benchmark.
 //
-//   bench_export [DEVICES ...]              the report; 10000 100000 unless told
-//   bench_export --export xlsx|xls N FILE   one case: prints its figures, or the refusal
-//   bench_export --cells N FILE             writes the cells of the block for the baseline
+//   bench_export [DEVICES ...]                 the report; 10000 100000 unless told
+//   bench_export --run WRITER N FILE [SOURCE]  one run: WRITER xlsx, xls, libxlsxwriter,
+//                                              or plain (writes the bytes of SOURCE)
+//   bench_export --cells N FILE                the cells as JSON, for openpyxl
+#include "allocationcount.h"
+#include "devicelist/devicetablemodel.h"
 #include "export/saveworkbook.h"
-#include "export/workbookcontent.h"
 #include "export/xlsworkbook.h"
 #include "sampletable.h"
+#include "spread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <sys/resource.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int Runs = 5;
+constexpr int LongestXlsTable = int(MaxXlsRows) - 1;
+
+// The text a sheet cell shows for a sample table's cell: the sample holds no control
+// characters, so this is the code page 936 text, or the raw MAC as hexadecimal digits.
+QString expectedCellText(const DeviceRowCells &row, int column)
+{
+    if (column == MacBytesColumn)
+        return QString::fromLatin1(row[column].toHex().toUpper());
+    QStringDecoder gbk("GBK");
+    return gbk.decode(row[column]);
+}
 
 // /proc files claim to be empty, so they are read whole rather than line by line.
 qint64 residentKib()
@@ -43,37 +68,106 @@ qint64 residentKib()
     return 0;
 }
 
-qint64 peakKib()
+qint64 peakResidentKib()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-int exportCase(const QString &format, int devices, const QString &fileName)
+// libxlsxwriter on its own, with the options the save uses, the texts already in UTF-8.
+std::optional<QString> writeWithLibxlsxwriter(const QString &path, const std::vector<QByteArray> &utf8,
+                                              double &seconds)
 {
-    const std::vector<DeviceRowCells> rows = sampleTable(devices);
-    const qint64 base = residentKib();
     QElapsedTimer timer;
     timer.start();
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName + u'.' + format, rows);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet *sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
+    if (!sheet)
+        return u"libxlsxwriter could not start a workbook"_s;
+    for (std::size_t cell = 0; cell < utf8.size(); ++cell) {
+        if (!utf8[cell].isEmpty())
+            worksheet_write_string(sheet, lxw_row_t(cell / DeviceColumnCount),
+                                   lxw_col_t(cell % DeviceColumnCount), utf8[cell].constData(), nullptr);
+    }
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        return u"libxlsxwriter failed"_s;
+    seconds = timer.nsecsElapsed() / 1e9;
+    return std::nullopt;
+}
+
+// The floor: the same bytes written and made durable in one go.
+std::optional<QString> writePlain(const QString &path, const QByteArray &bytes, double &seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0)
+        return u"plain write failed"_s;
+    file.close();
+    seconds = timer.nsecsElapsed() / 1e9;
+    return std::nullopt;
+}
+
+// One run in this process; prints its figures, or the refusal.
+int runOnce(const QString &writer, int devices, const QString &fileName, const QString &source)
+{
+    const std::vector<DeviceRowCells> rows = sampleTable(devices);
+    DeviceTableModel table;
+    std::vector<QByteArray> utf8;
+    QByteArray sourceBytes;
+    if (writer == u"xlsx" || writer == u"xls") {
+        table.startSearch();
+        for (std::size_t row = 1; row < rows.size(); ++row)
+            table.listDevice(int(row), rows[row]);
+        for (int column = 0; column < DeviceColumnCount; ++column)
+            table.setCell(column, 0, rows[0][column]);
+    } else if (writer == u"libxlsxwriter") {
+        for (const DeviceRowCells &row : rows) {
+            for (int column = 0; column < DeviceColumnCount; ++column)
+                utf8.push_back(expectedCellText(row, column).toUtf8());
+        }
+    } else if (writer == u"plain") {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        sourceBytes = file.readAll();
+    }
+    const qint64 base = residentKib();
+    const qint64 heapBase = allocationCounts().liveBytes;
+    restartPeakLiveBytes();
+    double seconds = 0;
+    std::optional<QString> failure;
+    if (writer == u"libxlsxwriter") {
+        failure = writeWithLibxlsxwriter(fileName, utf8, seconds);
+    } else if (writer == u"plain") {
+        failure = writePlain(fileName, sourceBytes, seconds);
+    } else {
+        // Saved from the table as 保存为Excel saves it.
+        QElapsedTimer timer;
+        timer.start();
+        failure = saveTableAsWorkbook(fileName, table.rows());
+        seconds = timer.nsecsElapsed() / 1e9;
+    }
     if (failure) {
         std::printf("refused %s\n", qPrintable(*failure));
         return 0;
     }
-    std::printf("seconds %.6f base_kib %lld peak_kib %lld\n", seconds, base, peakKib());
+    std::printf("seconds %.6f extra_kib %lld heap_kib %lld\n", seconds, peakResidentKib() - base,
+                (allocationCounts().peakLiveBytes - heapBase) / 1024);
     return 0;
 }
 
 int writeCells(int devices, const QString &fileName)
 {
-    const std::vector<DeviceRowCells> rows = sampleTable(devices);
     QJsonArray block;
-    for (const DeviceRowCells &row : rows) {
+    for (const DeviceRowCells &row : sampleTable(devices)) {
         QJsonArray cells;
         for (int column = 0; column < DeviceColumnCount; ++column)
-            cells.append(workbookCellText(row, column));
+            cells.append(expectedCellText(row, column));
         block.append(cells);
     }
     QFile file(fileName);
@@ -86,13 +180,12 @@ int writeCells(int devices, const QString &fileName)
 struct Figures
 {
     double seconds = 0;
-    qint64 baseKib = 0;
-    qint64 peakKib = 0;
+    double extraMib = 0; // peak resident memory above what the process held before
+    double heapMib = 0;  // peak heap above what was live before; 0 for openpyxl
     QString refusal;
 };
 
-// Runs one case and reads the line it prints.
-std::optional<Figures> runOnce(const QString &program, const QStringList &arguments)
+std::optional<Figures> runProcess(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -110,33 +203,45 @@ std::optional<Figures> runOnce(const QString &program, const QStringList &argume
     for (qsizetype i = 0; i + 1 < words.size(); i += 2) {
         if (words[i] == u"seconds")
             figures.seconds = words[i + 1].toDouble();
+        else if (words[i] == u"extra_kib")
+            figures.extraMib = words[i + 1].toDouble() / 1024;
+        else if (words[i] == u"heap_kib")
+            figures.heapMib = words[i + 1].toDouble() / 1024;
+        // openpyxl reports its base and peak instead
         else if (words[i] == u"base_kib")
-            figures.baseKib = words[i + 1].toLongLong();
+            figures.extraMib -= words[i + 1].toDouble() / 1024;
         else if (words[i] == u"peak_kib")
-            figures.peakKib = words[i + 1].toLongLong();
+            figures.extraMib += words[i + 1].toDouble() / 1024;
     }
     return figures;
 }
 
-// The best time of a few runs: other work on the machine only ever adds time.
-constexpr int Runs = 5;
-
-std::optional<Figures> run(const QString &program, const QStringList &arguments)
+// Empty when an independent reader finds every cell of the table in the workbook.
+QString readBackFault(const QString &path, int devices)
 {
-    std::optional<Figures> best;
-    for (int i = 0; i < Runs; ++i) {
-        const std::optional<Figures> figures = runOnce(program, arguments);
-        if (!figures || !figures->refusal.isEmpty())
-            return figures;
-        if (!best || figures->seconds < best->seconds)
-            best = figures;
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(QStringLiteral(QUENVO_PYTHON), {QStringLiteral(QUENVO_READER), path});
+    if (!reader.waitForFinished(-1) || reader.exitCode() != 0)
+        return u"the reader could not read the file"_s;
+    const QJsonObject cells = QJsonDocument::fromJson(reader.readAllStandardOutput())[u"cells"_s].toObject();
+    const std::vector<DeviceRowCells> rows = sampleTable(devices);
+    qsizetype expectedCells = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < DeviceColumnCount; ++column) {
+            const QString expected = expectedCellText(rows[row], column);
+            if (expected.isEmpty())
+                continue;
+            ++expectedCells;
+            const QString address = QChar(u'A' + column) + QString::number(row + 1);
+            if (cells[address].toString() != expected)
+                return u"cell %1 reads \"%2\", not \"%3\""_s.arg(address, cells[address].toString(),
+                                                                 expected);
+        }
     }
-    return best;
-}
-
-double mib(qint64 kib)
-{
-    return kib / 1024.0;
+    return cells.size() == expectedCells
+               ? QString()
+               : u"%1 cells read, %2 written"_s.arg(cells.size()).arg(expectedCells);
 }
 
 class Report final
@@ -146,38 +251,56 @@ public:
 
     void header()
     {
-        m_out << "Each case runs " << Runs << " times, each in a process of its own; the best time counts.\n"
-              << "seconds: the export alone. base: memory held with the table built (for openpyxl: the\n"
-                 "cells loaded). peak: the process's highest. extra: peak - base.\n"
-                 "ratio: openpyxl's seconds (write-only mode / plain mode) / this writer's.\n\n";
-        m_out << qSetFieldWidth(8) << Qt::right << "devices" << qSetFieldWidth(0) << "  "
-              << qSetFieldWidth(28) << Qt::left << "writer" << qSetFieldWidth(10) << Qt::right << "seconds"
-              << "base MiB"
-              << "peak MiB"
-              << "extra MiB" << qSetFieldWidth(16) << "ratio" << qSetFieldWidth(0) << Qt::endl;
+        m_out
+            << "Each writer runs " << Runs
+            << " times, each run a process of its own, the writers alternating. Figures as\n"
+               "min / median / max over the runs. seconds: the write alone. +RSS MiB: the process's peak\n"
+               "resident memory above what it held with the table built. +heap MiB: the peak of live heap\n"
+               "blocks above the same point, counted by a wrapped malloc. ratio: this save / the writer of\n"
+               "that line, per run. libxlsxwriter alone: the same cells, already UTF-8, same options.\n"
+               "plain write: the bytes the save produced, written and fsynced in one go.\n";
     }
 
-    void row(int devices, const QString &writer, const Figures &figures, const QString &ratio = u"-"_s)
+    void caseTitle(const QString &title)
     {
-        m_out << qSetFieldWidth(8) << Qt::right << devices << qSetFieldWidth(0) << "  " << qSetFieldWidth(28)
-              << Qt::left << writer << qSetFieldWidth(10) << Qt::right
-              << QString::number(figures.seconds, 'f', 3) << QString::number(mib(figures.baseKib), 'f', 1)
-              << QString::number(mib(figures.peakKib), 'f', 1)
-              << QString::number(mib(figures.peakKib - figures.baseKib), 'f', 1) << qSetFieldWidth(16)
-              << ratio << qSetFieldWidth(0) << Qt::endl;
+        m_out << "\n" << title << Qt::endl;
+        line(u"writer"_s, {u"seconds"_s, u"+RSS MiB"_s, u"+heap MiB"_s, u"save / this"_s});
     }
 
-    void line(const QString &text) { m_out << text << Qt::endl; }
+    void figures(const QString &writer, const std::vector<Figures> &runs, const std::vector<Figures> &ours)
+    {
+        std::vector<double> seconds, extra, heap, ratio;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            seconds.push_back(runs[i].seconds);
+            extra.push_back(runs[i].extraMib);
+            heap.push_back(runs[i].heapMib);
+            ratio.push_back(ours[i].seconds / runs[i].seconds);
+        }
+        line(writer, {spreadText(spreadOf(seconds), 3), spreadText(spreadOf(extra), 1),
+                      writer.startsWith(u"openpyxl") ? u"-"_s : spreadText(spreadOf(heap), 1),
+                      &runs == &ours ? u"-"_s : spreadText(spreadOf(ratio), 2)});
+    }
+
+    void text(const QString &text) { m_out << text << Qt::endl; }
 
 private:
+    void line(const QString &writer, const QStringList &cells)
+    {
+        m_out << qSetFieldWidth(26) << Qt::left << writer << Qt::right;
+        for (const QString &cell : cells)
+            m_out << qSetFieldWidth(26) << cell;
+        m_out << qSetFieldWidth(0) << Qt::endl;
+    }
+
     QTextStream m_out;
 };
 
-QString ratios(const Figures &writeOnly, const Figures &plain, const Figures &figures)
+struct Writer
 {
-    return QString::number(writeOnly.seconds / figures.seconds, 'f', 1) + u" / "_s +
-           QString::number(plain.seconds / figures.seconds, 'f', 1);
-}
+    QString name;
+    QString program; // empty: this program
+    QStringList arguments;
+};
 
 int report(const QList<int> &deviceCounts)
 {
@@ -185,52 +308,61 @@ int report(const QList<int> &deviceCounts)
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    const QString table = folder.filePath(u"table"_s);
     Report out;
     out.header();
+    QStringList faults;
 
-    for (const int devices : deviceCounts) {
-        const QString cells = folder.filePath(u"cells.json"_s);
-        if (!runOnce(self, {u"--cells"_s, QString::number(devices), cells})) {
-            out.line(u"could not write the cells for %1 devices"_s.arg(devices));
-            return 1;
-        }
-        Figures openpyxl[2];
-        const QString modes[2] = {u"write-only"_s, u"plain"_s};
-        for (int mode = 0; mode < 2; ++mode) {
-            const std::optional<Figures> figures =
-                run(QStringLiteral(QUENVO_PYTHON), {QStringLiteral(QUENVO_BENCH_DIR "/openpyxl_baseline.py"),
-                                                    modes[mode], cells, folder.filePath(u"openpyxl.xlsx"_s)});
-            if (!figures) {
-                out.line(u"openpyxl failed for %1 devices"_s.arg(devices));
-                return 1;
-            }
-            openpyxl[mode] = *figures;
-            out.row(devices, u"openpyxl .xlsx, "_s + modes[mode], *figures);
-        }
-
+    for (const int requested : deviceCounts) {
         for (const QString &format : {u"xlsx"_s, u"xls"_s}) {
-            const QString writer = u"saveTableAsWorkbook ."_s + format;
-            const std::optional<Figures> figures =
-                run(self, {u"--export"_s, format, QString::number(devices), table});
-            if (!figures) {
-                out.line(u"%1 failed for %2 devices"_s.arg(writer).arg(devices));
-                return 1;
+            const int devices = format == u"xls" ? std::min(requested, LongestXlsTable) : requested;
+            const QString saved = folder.filePath(u"saved."_s + format);
+            const QString cells = folder.filePath(u"cells.json"_s);
+            const QString count = QString::number(devices);
+            QList<Writer> writers = {
+                {u"saveTableAsWorkbook ."_s + format, {}, {u"--run"_s, format, count, saved}}};
+            if (format == u"xlsx") {
+                if (!runProcess(self, {u"--cells"_s, count, cells})) {
+                    out.text(u"could not write the cells of %1 devices"_s.arg(devices));
+                    return 1;
+                }
+                writers.append({u"libxlsxwriter alone"_s,
+                                {},
+                                {u"--run"_s, u"libxlsxwriter"_s, count, folder.filePath(u"lib.xlsx"_s)}});
+                writers.append({u"openpyxl write-only"_s,
+                                QStringLiteral(QUENVO_PYTHON),
+                                {QStringLiteral(QUENVO_BENCH_DIR "/openpyxl_baseline.py"), u"write-only"_s,
+                                 cells, folder.filePath(u"openpyxl.xlsx"_s)}});
             }
-            if (figures->refusal.isEmpty()) {
-                out.row(devices, writer, *figures, ratios(openpyxl[0], openpyxl[1], *figures));
-                continue;
+            writers.append({u"plain write, same bytes"_s,
+                            {},
+                            {u"--run"_s, u"plain"_s, count, folder.filePath(u"plain"_s), saved}});
+
+            std::map<QString, std::vector<Figures>> runs;
+            for (int run = 0; run < Runs; ++run) {
+                for (const Writer &writer : writers) {
+                    const std::optional<Figures> figures =
+                        runProcess(writer.program.isEmpty() ? self : writer.program, writer.arguments);
+                    if (!figures || !figures->refusal.isEmpty()) {
+                        out.text(u"%1 failed for %2 devices: %3"_s.arg(writer.name)
+                                     .arg(devices)
+                                     .arg(figures ? figures->refusal : u"no figures"_s));
+                        return 1;
+                    }
+                    runs[writer.name].push_back(*figures);
+                }
             }
-            out.line(u"%1  %2 refused: %3"_s.arg(devices, 8).arg(writer, figures->refusal));
-            // The longest table an .xls sheet holds instead, for its time and memory.
-            const int largest = int(MaxXlsRows) - 1;
-            if (const std::optional<Figures> longest =
-                    run(self, {u"--export"_s, format, QString::number(largest), table});
-                longest && longest->refusal.isEmpty())
-                out.row(largest, writer, *longest);
+            out.caseTitle(u"%1 devices, .%2"_s.arg(devices).arg(format));
+            for (const Writer &writer : writers)
+                out.figures(writer.name, runs[writer.name], runs[writers.front().name]);
+            if (const QString fault = readBackFault(saved, devices); !fault.isEmpty())
+                faults << u"%1 devices, .%2: %3"_s.arg(devices).arg(format, fault);
+            else
+                out.text(u"read back with an independent reader: every cell as written"_s);
         }
     }
-    return 0;
+    for (const QString &fault : faults)
+        out.text(u"WRONG: "_s + fault);
+    return faults.isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -239,8 +371,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() == 4 && arguments[0] == u"--export")
-        return exportCase(arguments[1], arguments[2].toInt(), arguments[3]);
+    if (arguments.size() >= 4 && arguments[0] == u"--run")
+        return runOnce(arguments[1], arguments[2].toInt(), arguments[3], arguments.value(4));
     if (arguments.size() == 3 && arguments[0] == u"--cells")
         return writeCells(arguments[1].toInt(), arguments[2]);
 
