@@ -39,6 +39,8 @@ constexpr double RowBytesBudget = 250;
 // place in the table; notifications, the count and relayout amortized over a slice.
 constexpr double RowAllocationsAboveDecode = 3;
 constexpr qint64 MiB = 1024 * 1024;
+constexpr char NotCounting[] = "SKIPPED: AddressSanitizer brings its own allocator, which this gate cannot "
+                               "count; the normal build gates allocations";
 
 const QString BurstDevice = u"name=三号楼东侧乘客电梯二十六层楼层显示器（主控制柜旁）,mac=00-1A-2B-3C-4D-5E,"
                             u"ip=192.168.100.201,mask=255.255.255.0,gw=192.168.100.1,dhcp=0,"
@@ -184,13 +186,6 @@ class TestBenchGate final : public QObject
         return result;
     }
 
-    static void requireCounting()
-    {
-        if (!allocationCountingActive())
-            QSKIP("SKIPPED: AddressSanitizer brings its own allocator, which this gate cannot count; the "
-                  "normal build gates allocations");
-    }
-
 private slots:
     void initTestCase()
     {
@@ -227,7 +222,8 @@ private slots:
     // Listing a row allocates little beyond reading its reply, and keeps little.
     void allocationsAndBytesPerListedRow()
     {
-        requireCounting();
+        if (!allocationCountingActive())
+            QSKIP(NotCounting);
         // What reading the replies takes alone, counted on the same replies.
         const std::vector<QByteArray> replies = sampleReplies(ListedRows);
         const qint64 beforeReading = allocationCounts().allocations;
@@ -263,7 +259,8 @@ private slots:
     // 保存为Excel writes the table as it stands, without a copy of it in memory.
     void saveAddsLittleMemory()
     {
-        requireCounting();
+        if (!allocationCountingActive())
+            QSKIP(NotCounting);
         QFETCH(int, rows);
         QFETCH(QString, fileName);
         QFETCH(qint64, budget);
@@ -290,7 +287,8 @@ private slots:
     // Clicking a sorted column again reverses it in place.
     void repeatedHeaderClickAllocatesNothing()
     {
-        requireCounting();
+        if (!allocationCountingActive())
+            QSKIP(NotCounting);
         DeviceTableModel table;
         table.startSearch();
         int number = 0;

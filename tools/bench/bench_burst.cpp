@@ -9,13 +9,14 @@
 // Every case runs with two receive queues: the one the program asks for (4 MiB, which
 // Linux doubles where net.core.rmem_max allows), and the one a stock laptop gives it
 // (rmem_max 212,992: asking for exactly that gets the same doubled 416 KiB, without
-// touching the machine's settings). One more case keeps the main thread busy for a second
-// right after the search while 5,000 replies arrive.
+// touching the machine's settings). Paced cases send at the rate a 100 Mbit/s segment
+// delivers, 10,000 replies with both queues and 100,000 with the program's. One more case
+// keeps the main thread busy for a second right after the search while 5,000 replies arrive.
 //
 // The benchmark fails (exit 1) when a window's table does not hold the rows it counted, or
 // when the program's receiver, granted at least 4 MiB, lost a reply.
 //
-//   bench_burst [COUNT ...]     bursts of COUNT replies; 1000 5000 10000 100000 unless told
+//   bench_burst [COUNT ...]     bursts of COUNT replies; 1000 5000 10000 unless told
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/udpendpoint.h"
@@ -57,6 +58,7 @@ const QString LongReplyDevice =
 // What a 100 Mbit/s segment delivers of 300-byte frames.
 constexpr int PacedRate = 40000;
 constexpr int PacedCount = 10000;
+constexpr int LongListCount = 100000;
 // A burst is over when no row has been listed for this long.
 constexpr int QuietMs = 1500;
 constexpr int Runs = 5;
@@ -436,20 +438,22 @@ int main(int argc, char *argv[])
         }
     }
     if (counts.isEmpty())
-        counts = {1000, 5000, 10000, 100000};
+        counts = {1000, 5000, 10000};
 
     QList<Case> cases;
-    for (int count : counts) {
-        // A stock queue cannot hold a building's worth at once; that case only shows how
-        // fast a long list is listed.
-        cases.append({u"burst %1"_s.arg(count), count, 0, 0,
-                      count > 10000 ? QList<Queue>{ProgramQueue} : QList<Queue>{ProgramQueue, StockQueue}});
-    }
+    for (int count : counts)
+        cases.append({u"burst %1"_s.arg(count), count, 0, 0, {ProgramQueue, StockQueue}});
     cases.append({u"paced %1/s x %2"_s.arg(PacedRate).arg(PacedCount),
                   PacedCount,
                   PacedRate,
                   0,
                   {ProgramQueue, StockQueue}});
+    // A building's worth at the rate the link delivers: how far listing lags behind.
+    cases.append({u"paced %1/s x %2"_s.arg(PacedRate).arg(LongListCount),
+                  LongListCount,
+                  PacedRate,
+                  0,
+                  {ProgramQueue}});
     cases.append({u"burst %1, main thread busy %2 s"_s.arg(BusyCount).arg(BusyMs / 1000),
                   BusyCount,
                   0,
