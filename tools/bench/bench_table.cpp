@@ -162,6 +162,37 @@ QString measureRun(const std::vector<QByteArray> &replies, int column, int devic
     return {};
 }
 
+// What listing keeps and allocates per row, the table alone: one fill from replies.
+struct ListingMemory
+{
+    double keptBytesPerRow = 0;       // live heap above the empty table
+    double textBytesPerRow = 0;       // the cells' own bytes, the floor
+    double allocationsPerRow = 0;     // heap blocks, reading the reply included
+    double readAllocationsPerRow = 0; // of reading the reply alone
+};
+
+ListingMemory measureListingMemory(const std::vector<QByteArray> &replies)
+{
+    ListingMemory memory;
+    const double rows = double(replies.size());
+    const AllocationCounts beforeReading = allocationCounts();
+    for (const QByteArray &reply : replies) {
+        if (const std::optional<DeviceRowCells> cells = readDeviceRow(reply)) {
+            for (const QByteArray &cell : *cells)
+                memory.textBytesPerRow += double(cell.size()) / rows;
+        }
+    }
+    memory.readAllocationsPerRow = double(allocationCounts().allocations - beforeReading.allocations) / rows;
+    DeviceTableModel model;
+    model.startSearch();
+    const AllocationCounts before = allocationCounts();
+    listReplies(model, replies);
+    const AllocationCounts after = allocationCounts();
+    memory.keptBytesPerRow = double(after.liveBytes - before.liveBytes) / rows;
+    memory.allocationsPerRow = double(after.allocations - before.allocations) / rows;
+    return memory;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -206,5 +237,22 @@ int main(int argc, char *argv[])
             << qSetFieldWidth(0) << Qt::endl;
     }
     out << "allocations: heap blocks per repeated click, median.\n";
+
+    if (!allocationCountingActive())
+        return 0;
+    std::vector<double> kept, allocations;
+    ListingMemory memory;
+    for (int run = 0; run < Runs; ++run) {
+        memory = measureListingMemory(replies);
+        kept.push_back(memory.keptBytesPerRow);
+        allocations.push_back(memory.allocationsPerRow);
+    }
+    out << "\nListing " << devices << " replies into the table (no window), " << Runs
+        << " fills, min / median / max:\n"
+        << "heap kept per row: " << spreadText(spreadOf(kept), 0) << " bytes, for "
+        << QString::number(memory.textBytesPerRow, 'f', 0) << " bytes of cell text (the floor)\n"
+        << "heap blocks allocated per row: " << spreadText(spreadOf(allocations), 1)
+        << ", of which reading the reply " << QString::number(memory.readAllocationsPerRow, 'f', 1)
+        << Qt::endl;
     return 0;
 }
