@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench and runs them all, one report on standard output:
 # reply bursts with both receive queues and the window's stalls, table sort and listing
-# memory, reply decoding, workbook export, start-up. Every figure is printed beside its baseline or floor,
-# measured in the same run, as min / median / max over at least five runs. Takes about ten
-# minutes; run it on an otherwise idle machine, since other work only ever adds time.
-# Exits non-zero when any benchmark found a wrong result (rows not all listed, a table
-# out of order, a workbook that does not read back).
+# memory, reply decoding, workbook export, start-up. Every figure is printed beside its
+# baseline or floor, measured in the same run, as min / median / max over at least five
+# runs. Takes about fifteen minutes; run it on an otherwise idle machine, since other work
+# only ever adds time. Exits non-zero when any benchmark found a wrong result (rows not
+# all listed, a table out of order, a workbook that does not read back).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
