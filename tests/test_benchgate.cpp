@@ -119,8 +119,8 @@ class TestBenchGate final : public QObject
     // Filling a window with a long table takes seconds; the cases that need one share it.
     std::map<int, std::unique_ptr<FilledWindow>> m_filled;
 
-    // A shown main window that has listed `rows` replies, sent in portions it can take
-    // with any receive queue, so that none is lost.
+    // A main window that has listed `rows` replies, sent in portions it can take with any
+    // receive queue, so that none is lost.
     FilledWindow *filledWindow(int rows)
     {
         std::unique_ptr<FilledWindow> &filled = m_filled[rows];
@@ -130,8 +130,9 @@ class TestBenchGate final : public QObject
         filled = std::make_unique<FilledWindow>();
         filled->window = std::make_unique<MainWindow>(std::make_unique<UdpEndpoint>(
             QHostAddress::LocalHost, 0, QHostAddress::LocalHost, filled->sender.port()));
+        // Not shown: painting allocates per frame, not per row, and how many frames a burst
+        // gets depends on the machine's speed; the view is told of every row all the same.
         MainWindow &window = *filled->window;
-        window.show();
         window.search();
         QTest::qWait(50);
         filled->beforeListing = allocationCounts();
@@ -181,7 +182,7 @@ class TestBenchGate final : public QObject
         (void)QTest::qWaitFor([&] { return window.foundCount() >= BurstReplies; }, 15000);
         QTest::qWait(200);
         result.listed = window.foundCount();
-        if (window.deviceTable().rowCountWithHeader() - 1 < result.listed)
+        if (shown->rowCount() < result.listed)
             result.listed = -1; // counted rows that are not in the table
         return result;
     }
