@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh || exit 1
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
-cmake --build build-bench -j "$(nproc)" --target bench_burst bench_table bench_decode bench_export bench_startup quenvo-devsim ||
+cmake --build build-bench -j "$(nproc)" --target bench_burst bench_table bench_decode bench_export bench_startup quenvo-devsim >&2 ||
     exit 1
 export QT_QPA_PLATFORM=offscreen
 

@@ -413,7 +413,7 @@ private:
         m_out << qSetFieldWidth(10) << Qt::left << receiver << qSetFieldWidth(10) << Qt::right << cells[0]
               << qSetFieldWidth(32) << cells[1];
         for (const QString &cell : cells.mid(2))
-            m_out << qSetFieldWidth(24) << cell;
+            m_out << qSetFieldWidth(26) << cell;
         m_out << qSetFieldWidth(0) << Qt::endl;
     }
 

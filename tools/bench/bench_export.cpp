@@ -276,7 +276,9 @@ public:
             heap.push_back(runs[i].heapMib);
             ratio.push_back(ours[i].seconds / runs[i].seconds);
         }
-        line(writer, {spreadText(spreadOf(seconds), 3), spreadText(spreadOf(extra), 1),
+        // The plain writer's peak comes from reading its source, before the write.
+        const bool plain = writer.startsWith(u"plain");
+        line(writer, {spreadText(spreadOf(seconds), 3), plain ? u"-"_s : spreadText(spreadOf(extra), 1),
                       writer.startsWith(u"openpyxl") ? u"-"_s : spreadText(spreadOf(heap), 1),
                       &runs == &ours ? u"-"_s : spreadText(spreadOf(ratio), 2)});
     }
