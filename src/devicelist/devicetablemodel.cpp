@@ -55,23 +55,6 @@ quint64 bytePrefix(const char *key, quint32 size)
     return prefix;
 }
 
-// Bytes compared as unsigned values, the shorter first where one begins the other, and
-// an empty key first of all; descending reverses that. Equal keys keep the order of their
-// rows either way, which makes the sort stable.
-template <bool Ascending, typename Entry> bool keyBefore(const Entry &a, const Entry &b)
-{
-    const Entry &first = Ascending ? a : b;
-    const Entry &second = Ascending ? b : a;
-    if (first.prefix != second.prefix)
-        return first.prefix < second.prefix;
-    const int order = std::memcmp(first.key, second.key, std::min(first.size, second.size));
-    if (order != 0)
-        return order < 0;
-    if (first.size != second.size)
-        return first.size < second.size;
-    return a.row < b.row;
-}
-
 } // namespace
 
 DeviceTableModel::DeviceTableModel(int maxRowCount, QObject *parent)
@@ -89,9 +72,9 @@ QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column) const
 
 QByteArrayView DeviceTableModel::cellView(int row, int column) const
 {
-    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= DeviceColumnCount)
+    if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= DeviceColumnCount)
         return {};
-    return cellOf(m_rows[row], column);
+    return cellOf(spanOf(row), column);
 }
 
 void DeviceTableModel::setCurrentRow(int row)
@@ -107,7 +90,8 @@ void DeviceTableModel::resetRows()
 {
     // A long list's memory goes back with it rather than waiting for the next long list.
     m_text = QByteArray();
-    std::vector<RowSpan>(EmptyRowCount).swap(m_rows);
+    std::vector<RowSpan>(EmptyRowCount).swap(m_spans);
+    std::vector<quint32>{0, 1, 2, 3}.swap(m_order);
     std::vector<SortEntry>().swap(m_sortOrder);
     m_deviceCount = 0;
     m_droppedCount = 0;
@@ -152,7 +136,7 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
     while (row < m_rowCount && holdsDevice(row))
         ++row;
     if (row >= m_rowCount)
-        row = int(m_rows.size()); // rows listed but not shown yet all hold devices
+        row = int(m_order.size()); // rows listed but not shown yet all hold devices
     if (row >= m_maxRowCount) {
         m_firstFreeCandidate = row;
         ++m_droppedCount;
@@ -161,11 +145,12 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
     m_firstFreeCandidate = row + 1;
     const RowSpan span = storeRow(cells, ++m_deviceCount);
     if (row < m_rowCount) {
-        m_rows[row] = span;
+        m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
         m_changedLast = std::max(m_changedLast, row);
     } else {
-        m_rows.push_back(span);
+        m_order.push_back(quint32(m_spans.size()));
+        m_spans.push_back(span);
     }
     return row;
 }
@@ -177,9 +162,9 @@ void DeviceTableModel::showListedRows()
         m_changedFirst = 0;
         m_changedLast = -1;
     }
-    if (int(m_rows.size()) > m_rowCount) {
-        beginInsertRows({}, m_rowCount, int(m_rows.size()) - 1);
-        m_rowCount = int(m_rows.size());
+    if (int(m_order.size()) > m_rowCount) {
+        beginInsertRows({}, m_rowCount, int(m_order.size()) - 1);
+        m_rowCount = int(m_order.size());
         endInsertRows();
     }
 }
@@ -207,44 +192,50 @@ void DeviceTableModel::sortByHeaderClick(int column, bool shift)
 
 void DeviceTableModel::sortRows(const SortKey &key)
 {
-    // The keys are sorted beside their row numbers in one flat array; then the rows'
-    // records move once each. Equal keys are told apart by their row, so the unstable
-    // std::sort gives the stable order without the buffer std::stable_sort allocates.
-    m_sortOrder.resize(std::size_t(m_rowCount));
-    for (int row = 0; row < m_rowCount; ++row) {
-        const QByteArrayView cell = cellOf(m_rows[row], key.column);
-        m_sortOrder[row] = {bytePrefix(cell.data(), quint32(cell.size())), cell.data(), quint32(cell.size()),
-                            quint32(row)};
+    // The keys are sorted in one flat array of fixed-size entries, read from the text in
+    // the order it was stored, which is close to the order of the buffer; then each row
+    // takes its new span index. Equal keys are told apart by the row they stood in, so the
+    // unstable std::sort gives the stable order without the buffer std::stable_sort takes.
+    m_sortOrder.resize(m_spans.size());
+    for (std::size_t span = 0; span < m_spans.size(); ++span) {
+        const QByteArrayView cell = cellOf(m_spans[span], key.column);
+        m_sortOrder[span] = {bytePrefix(cell.data(), quint32(cell.size())), quint32(cell.size()), 0,
+                             quint32(span)};
     }
+    for (std::size_t row = 0; row < m_order.size(); ++row)
+        m_sortOrder[m_order[row]].position = quint32(row);
     if (key.ascending)
-        std::sort(m_sortOrder.begin(), m_sortOrder.end(), keyBefore<true, SortEntry>);
+        sortEntries<true>(key.column);
     else
-        std::sort(m_sortOrder.begin(), m_sortOrder.end(), keyBefore<false, SortEntry>);
-    applySortOrder();
+        sortEntries<false>(key.column);
+    for (std::size_t row = 0; row < m_order.size(); ++row)
+        m_order[row] = m_sortOrder[row].span;
     m_firstFreeCandidate = 0;
     emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
 }
 
-void DeviceTableModel::applySortOrder()
+template <bool Ascending> void DeviceTableModel::sortEntries(int column)
 {
-    // Row i takes the record of row m_sortOrder[i].row; each cycle of that permutation is
-    // walked once with one record in hand, marking a place done by pointing it at itself.
-    for (quint32 first = 0; first < quint32(m_sortOrder.size()); ++first) {
-        if (m_sortOrder[first].row == first)
-            continue;
-        const RowSpan held = m_rows[first];
-        quint32 place = first;
-        while (true) {
-            const quint32 from = m_sortOrder[place].row;
-            m_sortOrder[place].row = place;
-            if (from == first) {
-                m_rows[place] = held;
-                break;
-            }
-            m_rows[place] = m_rows[from];
-            place = from;
+    // Bytes compared as unsigned values, the shorter first where one begins the other, an
+    // empty key first of all; descending reverses that, while equal keys keep the order
+    // of their rows either way.
+    std::sort(m_sortOrder.begin(), m_sortOrder.end(), [this, column](const SortEntry &a, const SortEntry &b) {
+        const SortEntry &first = Ascending ? a : b;
+        const SortEntry &second = Ascending ? b : a;
+        if (first.prefix != second.prefix)
+            return first.prefix < second.prefix;
+        // Equal prefixes: the first eight bytes, or all of the shorter key, are equal.
+        const quint32 common = std::min(first.size, second.size);
+        if (common > 8) {
+            const char *firstKey = cellOf(m_spans[first.span], column).data();
+            const char *secondKey = cellOf(m_spans[second.span], column).data();
+            if (const int order = std::memcmp(firstKey + 8, secondKey + 8, common - 8))
+                return order < 0;
         }
-    }
+        if (first.size != second.size)
+            return first.size < second.size;
+        return a.position < b.position;
+    });
 }
 
 WorkbookRows DeviceTableModel::workbookRows() const
@@ -256,7 +247,7 @@ WorkbookRows DeviceTableModel::workbookRows() const
                         views[column] = headerCells()[column];
                 } else {
                     for (int column = 0; column < DeviceColumnCount; ++column)
-                        views[column] = cellOf(m_rows[std::size_t(row - 1)], column);
+                        views[column] = cellOf(spanOf(int(row - 1)), column);
                 }
                 return views;
             }};
@@ -278,7 +269,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(cellOf(m_rows[index.row()], index.column()));
+        return displayText(cellOf(spanOf(index.row()), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

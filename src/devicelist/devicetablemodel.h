@@ -17,7 +17,7 @@ namespace quenvo {
 // header data. Cells hold 8-bit strings and give back exactly what was written.
 //
 // All the table's text lives in one byte buffer, each row a few offsets into it, so a
-// long list costs little more than its text and a sort moves small fixed-size records.
+// long list costs little more than its text and a sort rewrites one index per row.
 class DeviceTableModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -99,23 +99,26 @@ private:
     struct SortEntry
     {
         quint64 prefix;
-        const char *key;
         quint32 size;
-        quint32 row;
+        quint32 position; // the row it stood in
+        quint32 span;     // its index in m_spans
     };
 
+    const RowSpan &spanOf(int row) const { return m_spans[m_order[std::size_t(row)]]; }
     QByteArrayView cellOf(const RowSpan &span, int column) const;
     // Appends the cells to m_text; the number column gets `number`.
     RowSpan storeRow(const DeviceRowCells &cells, int number);
     void sortRows(const SortKey &key);
-    // Moves every row to its place in m_sortOrder, following the permutation's cycles.
-    void applySortOrder();
+    template <bool Ascending> void sortEntries(int column);
     void resetRows();
 
     const int m_maxRowCount;
     QByteArray m_text;
-    // Index = table row. Rows from m_rowCount on are listed but not shown yet.
-    std::vector<RowSpan> m_rows;
+    // The rows' places in m_text, in the order they were stored, and for each table row
+    // the index of its span: a sort rewrites only m_order. Rows from m_rowCount on are
+    // listed but not shown yet.
+    std::vector<RowSpan> m_spans;
+    std::vector<quint32> m_order;
     int m_rowCount = 0;
     int m_currentRow = 0;
     int m_deviceCount = 0;
