@@ -40,19 +40,14 @@ QString displayText(QByteArrayView bytes)
     return text;
 }
 
-// The first eight bytes as one big-endian number, zeros after the end: where two of these
-// differ they order the keys as their bytes do.
-quint64 bytePrefix(const char *key, quint32 size)
+// Eight bytes from `offset` on as one big-endian number, zeros after the end: where two
+// of these differ they order the keys as their bytes do.
+quint64 bytePrefix(QByteArrayView key, qsizetype offset)
 {
-    if (size >= 8) {
-        quint64 prefix;
-        std::memcpy(&prefix, key, 8);
-        return qFromBigEndian(prefix);
-    }
-    quint64 prefix = 0;
-    for (quint32 i = 0; i < 8; ++i)
-        prefix = prefix << 8 | (i < size ? quint8(key[i]) : 0);
-    return prefix;
+    char bytes[8] = {};
+    if (key.size() > offset)
+        std::memcpy(bytes, key.data() + offset, std::size_t(std::min<qsizetype>(key.size() - offset, 8)));
+    return qFromBigEndian<quint64>(bytes);
 }
 
 } // namespace
@@ -199,8 +194,8 @@ void DeviceTableModel::sortRows(const SortKey &key)
     m_sortOrder.resize(m_spans.size());
     for (std::size_t span = 0; span < m_spans.size(); ++span) {
         const QByteArrayView cell = cellOf(m_spans[span], key.column);
-        m_sortOrder[span] = {bytePrefix(cell.data(), quint32(cell.size())), quint32(cell.size()), 0,
-                             quint32(span)};
+        m_sortOrder[span] = {
+            {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
     }
     for (std::size_t row = 0; row < m_order.size(); ++row)
         m_sortOrder[m_order[row]].position = quint32(row);
@@ -222,14 +217,17 @@ template <bool Ascending> void DeviceTableModel::sortEntries(int column)
     std::sort(m_sortOrder.begin(), m_sortOrder.end(), [this, column](const SortEntry &a, const SortEntry &b) {
         const SortEntry &first = Ascending ? a : b;
         const SortEntry &second = Ascending ? b : a;
-        if (first.prefix != second.prefix)
-            return first.prefix < second.prefix;
-        // Equal prefixes: the first eight bytes, or all of the shorter key, are equal.
+        if (first.prefix[0] != second.prefix[0])
+            return first.prefix[0] < second.prefix[0];
+        if (first.prefix[1] != second.prefix[1])
+            return first.prefix[1] < second.prefix[1];
+        // Equal prefixes: the first sixteen bytes, or all of the shorter key, are equal.
+        constexpr quint32 Packed = sizeof(SortEntry::prefix);
         const quint32 common = std::min(first.size, second.size);
-        if (common > 8) {
+        if (common > Packed) {
             const char *firstKey = cellOf(m_spans[first.span], column).data();
             const char *secondKey = cellOf(m_spans[second.span], column).data();
-            if (const int order = std::memcmp(firstKey + 8, secondKey + 8, common - 8))
+            if (const int order = std::memcmp(firstKey + Packed, secondKey + Packed, common - Packed))
                 return order < 0;
         }
         if (first.size != second.size)

@@ -94,11 +94,11 @@ private:
         qsizetype start = 0;
         std::array<quint32, DeviceColumnCount> ends{};
     };
-    // One row's key while sorting: its first eight bytes as a big-endian number settle
-    // most comparisons without reading the text.
+    // One row's key while sorting: its first sixteen bytes as two big-endian numbers
+    // settle most comparisons without reading the text.
     struct SortEntry
     {
-        quint64 prefix;
+        std::array<quint64, 2> prefix;
         quint32 size;
         quint32 position; // the row it stood in
         quint32 span;     // its index in m_spans
