@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <numeric>
 
 namespace quenvo {
 
@@ -86,7 +87,9 @@ void DeviceTableModel::resetRows()
     // A long list's memory goes back with it rather than waiting for the next long list.
     m_text = QByteArray();
     std::vector<RowSpan>(EmptyRowCount).swap(m_spans);
-    std::vector<quint32>{0, 1, 2, 3}.swap(m_order);
+    m_order.assign(EmptyRowCount, 0);
+    m_order.shrink_to_fit();
+    std::iota(m_order.begin(), m_order.end(), 0);
     std::vector<SortEntry>().swap(m_sortOrder);
     m_deviceCount = 0;
     m_droppedCount = 0;
@@ -187,8 +190,8 @@ void DeviceTableModel::sortByHeaderClick(int column, bool shift)
 
 void DeviceTableModel::sortRows(const SortKey &key)
 {
-    // The keys are sorted in one flat array of fixed-size entries, read from the text in
-    // the order it was stored, which is close to the order of the buffer; then each row
+    // The keys are sorted in one flat array of fixed-size entries, read in the order the
+    // rows were stored, which is the order of their text in the buffer; then each row
     // takes its new span index. Equal keys are told apart by the row they stood in, so the
     // unstable std::sort gives the stable order without the buffer std::stable_sort takes.
     m_sortOrder.resize(m_spans.size());
