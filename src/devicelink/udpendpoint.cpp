@@ -69,12 +69,12 @@ void UdpEndpoint::stopListener()
     m_socket.close();
 }
 
-std::optional<QString> UdpEndpoint::SendDatagram(const TMyBuf &bytes)
+std::optional<QString> UdpEndpoint::sendDatagram(const QByteArray &bytes)
 {
-    return SendDatagramTo(m_destination, m_destinationPort, bytes);
+    return sendDatagramTo(m_destination, m_destinationPort, bytes);
 }
 
-std::optional<QString> UdpEndpoint::SendDatagramTo(const QHostAddress &host, quint16 port, const TMyBuf &bytes)
+std::optional<QString> UdpEndpoint::sendDatagramTo(const QHostAddress &host, quint16 port, const QByteArray &bytes)
 {
     if (auto failure = open())
         return failure;

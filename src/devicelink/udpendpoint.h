@@ -48,9 +48,9 @@ public:
 
     // Sends one datagram to the endpoint's destination, opening the endpoint first when
     // an earlier opening failed; the failure text when it was not sent whole.
-    std::optional<QString> SendDatagram(const TMyBuf &bytes);
+    std::optional<QString> sendDatagram(const QByteArray &bytes);
     // The same to any address: a simulated display answers whoever asked.
-    std::optional<QString> SendDatagramTo(const QHostAddress &host, quint16 port, const TMyBuf &bytes);
+    std::optional<QString> sendDatagramTo(const QHostAddress &host, quint16 port, const QByteArray &bytes);
 
 signals:
     void datagramReceived(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);

@@ -64,7 +64,7 @@ std::optional<QString> ReplySender::sendOne(const QByteArray &datagram, const QH
 {
     const Clock::time_point deadline = Clock::now() + GiveUpAfter;
     while (true) {
-        std::optional<QString> failure = m_endpoint.SendDatagramTo(host, port, datagram);
+        std::optional<QString> failure = m_endpoint.sendDatagramTo(host, port, datagram);
         if (!failure || !isTransient(*failure) || Clock::now() >= deadline)
             return failure;
         std::this_thread::sleep_for(RetryPause);
