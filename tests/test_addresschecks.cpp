@@ -8,7 +8,7 @@ namespace {
 
 Octets octets(const char *text)
 {
-    return *ParseIPString(QString::fromLatin1(text));
+    return *parseIpString(QString::fromLatin1(text));
 }
 
 QString problemName(AddressProblem problem)

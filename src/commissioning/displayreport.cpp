@@ -2,31 +2,29 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
-#include "devicelink/replyreader.h"
+#include "devicelist/devicerow.h"
 
 namespace quenvo {
 
 QString DisplayReport::macText() const
 {
-    return QString::fromLatin1(MacText(mac));
+    return QString::fromLatin1(quenvo::macText(mac));
 }
 
 std::optional<DisplayReport> readDisplayReport(QByteArrayView datagram)
 {
-    std::optional<DeviceRowCells> cells = ReadSearchReply(datagram);
-    if (!cells)
+    std::optional<SearchReply> reply = parseSearchReply(datagram);
+    if (!reply)
         return std::nullopt;
-    const auto text = [&](int column) { return Cp936::decode((*cells)[column]); };
     DisplayReport report;
-    report.mac = (*cells)[MacBytesColumn];
-    report.name = text(NameColumn);
-    report.ip = text(IpColumn);
-    report.mask = text(MaskColumn);
-    report.gateway = text(GatewayColumn);
-    report.model = text(ModelColumn);
-    if (!(*cells)[DhcpColumn].isEmpty())
-        report.dhcp = text(DhcpColumn) == u"开启";
-    report.cells = std::move(*cells);
+    report.mac = reply->mac;
+    report.name = Cp936::decode(reply->name);
+    report.ip = Cp936::decode(reply->ip);
+    report.mask = Cp936::decode(reply->mask);
+    report.gateway = Cp936::decode(reply->gateway);
+    report.model = Cp936::decode(reply->model);
+    report.dhcp = reply->dhcp;
+    report.cells = deviceRowCells(std::move(*reply));
     return report;
 }
 

@@ -15,12 +15,12 @@ DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, QObject *parent) : QObject(p
 
 std::optional<QString> DisplaySearch::sendSearch()
 {
-    return m_endpoint.SendDatagram(BuildDeviceFrame({}, SearchRequestText()));
+    return m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()));
 }
 
 std::optional<QString> DisplaySearch::send(const QByteArray &mac, const QByteArray &text)
 {
-    return m_endpoint.SendDatagram(BuildDeviceFrame(mac, text));
+    return m_endpoint.sendDatagram(buildDeviceFrame(mac, text));
 }
 
 std::variant<QList<DisplayReport>, QString> DisplaySearch::search(int waitMs)

@@ -11,7 +11,7 @@ std::optional<Octets> dottedAddress(QStringView text)
     if (parts.size() != qsizetype(octets.size()))
         return std::nullopt;
     for (std::size_t i = 0; i < octets.size(); ++i) {
-        const std::optional<quint8> octet = OctetFromText(parts[qsizetype(i)]);
+        const std::optional<quint8> octet = octetFromText(parts[qsizetype(i)]);
         if (!octet)
             return std::nullopt;
         octets[i] = *octet;
@@ -24,7 +24,7 @@ std::optional<QString> normalizedAddress(QStringView text)
     const std::optional<Octets> octets = dottedAddress(text);
     if (!octets)
         return std::nullopt;
-    return FormatIPString(*octets);
+    return formatIpString(*octets);
 }
 
 } // namespace quenvo

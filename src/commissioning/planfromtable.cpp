@@ -105,19 +105,19 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
         const PlanTableRow &source = table[i];
         PlanRow row{source.line, {}, {}};
 
-        QString macText = cell(source.cells, positions[MacPlanColumn]);
-        if (savedList && macText.isEmpty())
-            macText = cell(source.cells, SavedListMacBytesColumn);
-        if (macText.isEmpty())
+        QString macCell = cell(source.cells, positions[MacPlanColumn]);
+        if (savedList && macCell.isEmpty())
+            macCell = cell(source.cells, SavedListMacBytesColumn);
+        if (macCell.isEmpty())
             return failed(row.line, QStringLiteral("no MAC address"));
-        const std::optional<QByteArray> mac = parseMac(macText);
+        const std::optional<QByteArray> mac = parseMac(macCell);
         if (!mac)
             return failed(row.line, QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
                                                    "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
-                                        .arg(macText));
+                                        .arg(macCell));
         if (const int earlier = lineOfMac.value(*mac); earlier > 0)
             return failed(row.line, QStringLiteral("the MAC address %1 is already planned on line %2")
-                                        .arg(QString::fromLatin1(MacText(*mac)))
+                                        .arg(QString::fromLatin1(macText(*mac)))
                                         .arg(earlier));
         lineOfMac.insert(*mac, row.line);
         row.mac = *mac;

@@ -27,7 +27,7 @@ QString PlanProblem::text() const
 
 QString PlannedChange::macText() const
 {
-    return QString::fromLatin1(MacText(row.mac));
+    return QString::fromLatin1(quenvo::macText(row.mac));
 }
 
 bool PlannedChange::changesAddress() const

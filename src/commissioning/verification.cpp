@@ -26,7 +26,7 @@ ChangeResult applyAndVerify(DisplaySearch &search, const QByteArray &mac, const 
                             int timeoutMs, bool verify)
 {
     ChangeResult result;
-    if (std::optional<QString> failure = search.send(mac, SetParametersText(target))) {
+    if (std::optional<QString> failure = search.send(mac, setParametersText(target))) {
         result.reason = *failure;
         return result;
     }
