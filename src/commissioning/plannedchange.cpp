@@ -18,7 +18,7 @@ QString PlanProblem::text() const
     case Kind::SameIpInPlan:
         return QStringLiteral("the same IP is planned on line %1").arg(other);
     case Kind::IpUsedOutsidePlan:
-        return QStringLiteral("the IP is in use by %1, which is not in the plan").arg(other);
+        return QStringLiteral("the IP is in use by another display, %1").arg(other);
     case Kind::Address:
         return addressProblemText(addressProblem);
     }
