@@ -38,8 +38,7 @@ PlanTableResult readXlsTable(const QString &fileName)
     // FreeXL wants its handle closed also when opening failed.
     const auto closeWorkbook = qScopeGuard([&] { freexl_close(workbook); });
     if (opened != FREEXL_OK)
-        return PlanTableFailure{
-            0, QStringLiteral("is no .xls workbook that can be read (FreeXL error %1)").arg(opened)};
+        return PlanTableFailure{0, QStringLiteral("is no .xls workbook that can be read")};
 
     unsigned int rows = 0;
     unsigned short columns = 0;
