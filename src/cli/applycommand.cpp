@@ -73,7 +73,9 @@ int runApply(const QCommandLineParser &parser)
     for (qsizetype i = 0; i < changes.size(); ++i) {
         const PlannedChange &change = changes[i];
         const ChangeResult result = carryOut(search, change, options, log);
-        if (result.kind != ChangeResult::Kind::NotSent && result.kind != ChangeResult::Kind::NoAnswer)
+        // A display that already shows its plan is verified without being sent anything.
+        if (change.current && change.mayBeSent(options.force) && change.changesSomething() &&
+            result.kind != ChangeResult::Kind::NotSent)
             ++sent;
         if (result.verified())
             ++verified;
