@@ -118,7 +118,8 @@ private slots:
         const auto panel = m_window->statusBar()->findChild<QLabel *>(u"endpointStatusPanel"_s);
         QCOMPARE(panel->text(), u"服务已开启！监听端口：%1"_s.arg(m_window->endpoint().localPort()));
         QCOMPARE(panel->width(), 200);
-        for (const char *name : {"searchButton", "networkSettingsButton", "restartButton", "openPageButton", "saveButton"})
+        for (const char *name :
+             {"searchButton", "networkSettingsButton", "restartButton", "openPageButton", "saveButton"})
             QVERIFY2(button(name)->isEnabled(), name);
         QCOMPARE(button("networkSettingsButton")->text(), u"修改网络参数"_s);
         QCOMPARE(button("networkSettingsButton")->geometry(), QRect(280, 16, 113, 33));
@@ -156,8 +157,8 @@ private slots:
             while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible())
                 widget = widget->nextInFocusChain();
         }
-        QCOMPARE(order, (QStringList{u"searchButton"_s, u"networkSettingsButton"_s, u"restartButton"_s, u"openPageButton"_s,
-                                     u"deviceTable"_s, u"saveButton"_s}));
+        QCOMPARE(order, (QStringList{u"searchButton"_s, u"networkSettingsButton"_s, u"restartButton"_s,
+                                     u"openPageButton"_s, u"deviceTable"_s, u"saveButton"_s}));
     }
 
     void resizingMovesNothing()
@@ -228,8 +229,7 @@ private slots:
     void macWithALeadingZeroByte()
     {
         m_window->search();
-        m_window->listReply(
-            buildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
+        m_window->listReply(buildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
         clickRow(1);
         QCOMPARE(m_window->selectedMac(), QByteArray::fromHex("001A2B3C4D5E"));
         QCOMPARE(table().cell(MacTextColumn, 1), QByteArray("00-1A-2B-3C-4D-5E"));
@@ -266,7 +266,7 @@ private slots:
         search(1);
         m_window->listReply(QByteArray(10, '\0'));
         m_window->listReply(buildDeviceFrame({}, R"({"CMD":" **Searchnode"})"
-                                                         "\r\n"));
+                                                 "\r\n"));
         QCOMPARE(m_window->foundCount(), 1);
         QCOMPARE(label(), u"设备数量：1"_s);
     }

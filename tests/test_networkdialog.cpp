@@ -44,7 +44,10 @@ class TestNetworkDialog final : public QObject
     std::unique_ptr<MainWindow> m_window;
 
     NetworkSettingsDialog &dialog() { return m_window->networkSettingsDialog(); }
-    IpAddressEdit *field(const char *name) { return dialog().findChild<IpAddressEdit *>(QLatin1String(name)); }
+    IpAddressEdit *field(const char *name)
+    {
+        return dialog().findChild<IpAddressEdit *>(QLatin1String(name));
+    }
     QPushButton *modify() { return dialog().findChild<QPushButton *>(u"modifyButton"_s); }
 
     // Makes a row current the way a click does, selection rule included.
@@ -196,7 +199,8 @@ private slots:
         window.deviceTable().setCurrentRow(1);
         window.selectCurrentDevice();
         window.editSelectedDevice();
-        QTest::mouseClick(window.networkSettingsDialog().findChild<QPushButton *>(u"modifyButton"_s), Qt::LeftButton);
+        QTest::mouseClick(window.networkSettingsDialog().findChild<QPushButton *>(u"modifyButton"_s),
+                          Qt::LeftButton);
         QCOMPARE(m_fixture.boxes,
                  QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
         QVERIFY(window.networkSettingsDialog().isVisible());
@@ -225,7 +229,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
             visited.append(qobject_cast<IpOctetEdit *>(focus) ? focus->parentWidget()->objectName()
-                                                               : focus->objectName());
+                                                              : focus->objectName());
         }
         QStringList expected;
         for (const QString &name : {u"subnetMaskEdit"_s, u"gatewayEdit"_s, u"ipAddressEdit"_s})

@@ -6,8 +6,8 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
-#include "devicelist/devicerow.h"
 #include "devicelink/udpendpoint.h"
+#include "devicelist/devicerow.h"
 
 #include <QCoreApplication>
 #include <QFile>

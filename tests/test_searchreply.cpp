@@ -220,7 +220,7 @@ private slots:
         for (int size = 0; size <= 12; ++size)
             QVERIFY(!readDeviceRow(QByteArray(size, '\x55')));
         QVERIFY(readDeviceRow(QByteArray("\x55\xAA\x01\x02\x03\x04\x05\x06") + NoLength +
-                                R"({"CMD":"ReSearch"})"));
+                              R"({"CMD":"ReSearch"})"));
     }
 };
 

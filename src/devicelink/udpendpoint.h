@@ -28,7 +28,8 @@ public:
     static constexpr int ReceiveBufferRequest = 4 * 1024 * 1024;
 
     // The program always uses the defaults; tests bind to loopback instead.
-    explicit UdpEndpoint(const QHostAddress &localAddress = QHostAddress::AnyIPv4, quint16 localPort = DefaultPort,
+    explicit UdpEndpoint(const QHostAddress &localAddress = QHostAddress::AnyIPv4,
+                         quint16 localPort = DefaultPort,
                          const QHostAddress &destination = QHostAddress::Broadcast,
                          quint16 destinationPort = DefaultPort, QObject *parent = nullptr);
     // Stops the listener; datagrams not yet delivered are dropped (close() delivers them).
@@ -54,6 +55,9 @@ public:
 
 signals:
     void datagramReceived(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);
+    // After the last datagram of a delivery slice: what was received is all handed over
+    // for now, so a receiver can show it in one go.
+    void deliveryFinished();
 
 private:
     void listen();

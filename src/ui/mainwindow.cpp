@@ -66,7 +66,8 @@ void MainWindow::buildControls()
     auto *client = new QWidget(this);
     setCentralWidget(client);
     m_searchButton = makeButton(client, "searchButton", QStringLiteral("搜索设备"), {32, 16, 89, 33}, 14);
-    m_openPageButton = makeButton(client, "openPageButton", QStringLiteral("登录设备"), {152, 16, 89, 33}, 14);
+    m_openPageButton =
+        makeButton(client, "openPageButton", QStringLiteral("登录设备"), {152, 16, 89, 33}, 14);
     m_networkSettingsButton =
         makeButton(client, "networkSettingsButton", QStringLiteral("修改网络参数"), {280, 16, 113, 33}, 14);
     m_restartButton = makeButton(client, "restartButton", QStringLiteral("重启设备"), {416, 16, 89, 33}, 14);
@@ -115,8 +116,9 @@ void MainWindow::openEndpoint()
 {
     // A failed start-up is only reported here; every send tries to open again.
     const bool opened = !m_endpoint->open();
-    m_endpointStatusPanel->setText(opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
-                                          : QStringLiteral("服务开启失败！"));
+    m_endpointStatusPanel->setText(
+        opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
+               : QStringLiteral("服务开启失败！"));
 }
 
 bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
@@ -215,7 +217,8 @@ void MainWindow::saveTable()
     QApplication::restoreOverrideCursor();
     // Saving shows nothing when it works; a list that was not saved must not look saved.
     if (failure)
-        MessageBox::critical(this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
+        MessageBox::critical(
+            this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
 }
 
 } // namespace quenvo

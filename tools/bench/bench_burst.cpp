@@ -173,7 +173,8 @@ void keepMainThreadBusy(int ms)
 
 bool labelShowsCount(MainWindow &window)
 {
-    return window.findChild<QLabel *>(u"deviceCountLabel"_s)->text() == u"设备数量：%1"_s.arg(window.foundCount());
+    return window.findChild<QLabel *>(u"deviceCountLabel"_s)->text() ==
+           u"设备数量：%1"_s.arg(window.foundCount());
 }
 
 void showWindow(MainWindow &window)
