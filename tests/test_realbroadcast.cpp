@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -336,6 +337,43 @@ private slots:
                      std::optional<QString>(u"Socket Error # 10051\r\nNetwork is unreachable."_s));
         }
         QVERIFY(m_lab.enter(u"laptop"_s));
+    }
+
+    // The command line on the laptop, as a technician commissions the display segment: a
+    // search lists every display, and a plan moves two of them, one from outside the
+    // laptop's subnet, onto the segment's addresses without a gateway, each verified.
+    void commandLineCommissionsTheSegment()
+    {
+        // The command line needs the port that the program's endpoint holds.
+        m_endpoint.reset();
+        const QStringList inLaptop{u"netns"_s, u"exec"_s, m_lab.name(u"laptop"_s),
+                                   QStringLiteral(QUENVO_EXECUTABLE)};
+        QByteArray listing;
+        QCOMPARE(runCommand(u"ip"_s,
+                            inLaptop + QStringList{u"search"_s, u"--wait"_s, u"1"_s, u"--format"_s, u"csv"_s},
+                            &listing),
+                 std::nullopt);
+        QCOMPARE(listing.count("\r\n"), 1 + AllDisplays);
+        QVERIFY(listing.contains("\"一号梯\",\"10.91.1.20\",\"00-1A-2B-3C-4D-01\""));
+        QVERIFY(listing.contains("\"大堂屏\",\"10.92.1.30\",\"00-1A-2B-3C-4D-04\""));
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile plan(dir.filePath(u"segment.csv"_s));
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("mac,ip,mask,gateway,name\n"
+                   "00-1A-2B-3C-4D-01,10.91.1.40,,0.0.0.0,\n"
+                   "02-00-00-00-10-04,10.91.1.44,255.255.255.0,0.0.0.0,五号梯\n");
+        plan.close();
+        QByteArray applied;
+        QCOMPARE(runCommand(u"ip"_s,
+                            inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"1"_s,
+                                                   u"--timeout"_s, u"5"_s},
+                            &applied),
+                 std::nullopt);
+        QVERIFY2(applied.contains("applied 2, verified 2, failed 0 of 2 planned"), applied.constData());
+        QVERIFY(!m_liftsNearby->takeLine(u"mac=00-1A-2B-3C-4D-01 cmd=\"SetDevInfo\" -> applied"_s).isEmpty());
+        QVERIFY(!m_liftsFar->takeLine(u"mac=02-00-00-00-10-04 cmd=\"SetDevInfo\" -> applied"_s).isEmpty());
     }
 
 private:
