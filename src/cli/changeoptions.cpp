@@ -21,9 +21,9 @@ void addChangeOptions(QCommandLineParser &parser)
         {WaitOption, QStringLiteral("How long the first search collects replies (default 2)."),
          QStringLiteral("seconds"), QStringLiteral("2")},
         {TimeoutOption,
-         QStringLiteral("How long to search, once a second, for the display to report its new values "
-                        "(default 15)."),
-         QStringLiteral("seconds"), QStringLiteral("15")},
+         QStringLiteral("How long to search, once a second, for the display to report its new values; long "
+                        "enough for a display that restarts to take them (default 30)."),
+         QStringLiteral("seconds"), QStringLiteral("30")},
         {LogOption,
          QStringLiteral("Append one line per change to this file: time, MAC, old -> new values, result, "
                         "separated by tabs."),

@@ -13,7 +13,7 @@ struct ChangeOptions
     bool force = false;    // send despite problems that can be overridden
     bool verify = true;    // search until the display reports the new values
     int waitMs = 2000;     // the first search, which learns what the displays report
-    int timeoutMs = 15000; // how long verifying goes on
+    int timeoutMs = 30000; // how long verifying goes on
     QString logFile;       // empty: no log
 };
 
