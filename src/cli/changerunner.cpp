@@ -63,10 +63,8 @@ ChangeResult carryOut(DisplaySearch &search, const PlannedChange &change, const 
                           .arg(settingsDescription(change.target.ipAddress, change.target.subnetMask,
                                                    change.target.gateway, change.target.deviceName));
     } else if (!change.mayBeSent(options.force)) {
-        result.reason = problemsText(change);
-        if (std::all_of(change.problems.cbegin(), change.problems.cend(),
-                        [](const PlanProblem &problem) { return problem.overridable(); }))
-            result.reason += QStringLiteral(" (--force sends it anyway)");
+        // Every problem of a display that answered can be overridden.
+        result.reason = problemsText(change) + QStringLiteral(" (--force sends it anyway)");
         description = changeDescription(*change.current, change.target);
     } else {
         description = changeDescription(*change.current, change.target);
