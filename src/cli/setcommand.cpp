@@ -26,7 +26,8 @@ void addSetOptions(QCommandLineParser &parser)
         {MaskOption, QStringLiteral("New subnet mask."), QStringLiteral("mask")},
         {GatewayOption, QStringLiteral("New gateway; 0.0.0.0 for none."), QStringLiteral("address")},
         {NameOption, QStringLiteral("New display name."), QStringLiteral("name")},
-        {NoVerifyOption, QStringLiteral("Send the change and stop; do not search for the new values.")},
+        {NoVerifyOption,
+         QStringLiteral("Send the change and stop, exit 0 once sent; do not search for the new values.")},
     });
     addChangeOptions(parser);
 }
