@@ -56,12 +56,12 @@ constexpr int AllDisplays = 4 + GeneratedDisplays;
 
 // Runs a command to its end; the reason when it did not succeed.
 std::optional<QString> runCommand(const QString &program, const QStringList &arguments,
-                                  QByteArray *output = nullptr)
+                                  QByteArray *output = nullptr, int timeoutMs = CommandTimeoutMs)
 {
     QProcess process;
     process.start(program, arguments);
     const QString command = program + u' ' + arguments.join(u' ');
-    if (!process.waitForFinished(CommandTimeoutMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(CommandTimeoutMs);
         return command + u": "_s +
@@ -340,7 +340,7 @@ private slots:
     }
 
     // The command line on the laptop, as a technician commissions the display segment: a
-    // search lists every display, and a plan moves two of them, one from outside the
+    // search lists every display, and a plan moves 50 of them, most from outside the
     // laptop's subnet, onto the segment's addresses without a gateway, each verified.
     void commandLineCommissionsTheSegment()
     {
@@ -357,23 +357,31 @@ private slots:
         QVERIFY(listing.contains("\"一号梯\",\"10.91.1.20\",\"00-1A-2B-3C-4D-01\""));
         QVERIFY(listing.contains("\"大堂屏\",\"10.92.1.30\",\"00-1A-2B-3C-4D-04\""));
 
+        // The first lift, then 49 generated displays with fixed addresses (every other one).
+        QStringList macs{u"00-1A-2B-3C-4D-01"_s};
+        for (int index = 2; macs.size() < 50; index += 2)
+            macs.append(u"02-00-00-00-10-%1"_s.arg(index, 2, 16, QLatin1Char('0')).toUpper());
+        QByteArray planText = "mac,ip,mask,gateway,name\n";
+        for (qsizetype i = 0; i < macs.size(); ++i)
+            planText +=
+                u"%1,10.91.1.%2,255.255.255.0,0.0.0.0,%3层\n"_s.arg(macs[i]).arg(100 + i).arg(i + 1).toUtf8();
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QFile plan(dir.filePath(u"segment.csv"_s));
         QVERIFY(plan.open(QIODevice::WriteOnly));
-        plan.write("mac,ip,mask,gateway,name\n"
-                   "00-1A-2B-3C-4D-01,10.91.1.40,,0.0.0.0,\n"
-                   "02-00-00-00-10-04,10.91.1.44,255.255.255.0,0.0.0.0,五号梯\n");
+        plan.write(planText);
         plan.close();
+
         QByteArray applied;
         QCOMPARE(runCommand(u"ip"_s,
                             inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"1"_s,
                                                    u"--timeout"_s, u"5"_s},
-                            &applied),
+                            &applied, 120000),
                  std::nullopt);
-        QVERIFY2(applied.contains("applied 2, verified 2, failed 0 of 2 planned"), applied.constData());
+        QVERIFY2(applied.contains("applied 50, verified 50, failed 0 of 50 planned"),
+                 applied.right(2000).constData());
         QVERIFY(!m_liftsNearby->takeLine(u"mac=00-1A-2B-3C-4D-01 cmd=\"SetDevInfo\" -> applied"_s).isEmpty());
-        QVERIFY(!m_liftsFar->takeLine(u"mac=02-00-00-00-10-04 cmd=\"SetDevInfo\" -> applied"_s).isEmpty());
+        QVERIFY(!m_liftsFar->takeLine(u"mac=%1 cmd=\"SetDevInfo\" -> applied"_s.arg(macs.last())).isEmpty());
     }
 
 private:
