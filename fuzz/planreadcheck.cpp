@@ -8,7 +8,8 @@ namespace quenvo {
 std::optional<QString> checkPlanReading(QByteArrayView csv)
 {
     const QByteArray bytes = csv.toByteArray();
-    const qsizetype lineCount = bytes.count('\n') + 1;
+    // CR LF, LF and a lone CR each end a line.
+    const qsizetype lineCount = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n") + 1;
     const PlanTableResult table = readCsvTable(bytes);
     if (const auto *failure = std::get_if<PlanTableFailure>(&table)) {
         if (failure->message.isEmpty() || failure->line < 0 || failure->line > lineCount)

@@ -160,6 +160,10 @@ void TestPlanReader::badPlans_data()
            "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)";
     QTest::newRow("empty MAC") << "plan.csv" << header + ",10.0.0.1,,,\n"
                                << "%1:2: no MAC address";
+    // Lines ended by a lone CR, as old Mac spreadsheet programs wrote them, are counted too.
+    QTest::newRow("lone CR line ends")
+        << "plan.csv" << QByteArray("mac,ip\r00-1A-2B-3C-4D-5E,10.0.0.1\r,10.0.0.2\r")
+        << "%1:3: no MAC address";
     QTest::newRow("address out of range") << "plan.csv" << header + "00-1A-2B-3C-4D-5E,10.0.0.256,,,\n"
                                           << "%1:2: ip \"10.0.0.256\" is no IPv4 address like 192.168.1.80";
     // An address field would read the unreadable part as 255; a plan must not.

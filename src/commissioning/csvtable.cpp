@@ -50,6 +50,19 @@ void collectRecord(int, void *context)
     collector.recordLine = 0;
 }
 
+// Where the line that begins at `start` ends, its line break included: LF, CR LF, or a CR
+// alone, as old spreadsheet programs on the Mac wrote it.
+qsizetype lineEnd(const QByteArray &text, qsizetype start)
+{
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            return i + 1;
+        if (text[i] == '\r')
+            return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    return text.size();
+}
+
 } // namespace
 
 PlanTableResult readCsvTable(const QByteArray &bytes)
@@ -68,8 +81,7 @@ PlanTableResult readCsvTable(const QByteArray &bytes)
     CsvCollector collector;
     qsizetype start = 0;
     while (start < utf8.size()) {
-        qsizetype end = utf8.indexOf('\n', start);
-        end = end < 0 ? utf8.size() : end + 1;
+        const qsizetype end = lineEnd(utf8, start);
         const QByteArrayView line = QByteArrayView(utf8).sliced(start, end - start);
         ++collector.currentLine;
         if (collector.recordLine == 0 && !line.trimmed().isEmpty())
