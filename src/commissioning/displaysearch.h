@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 namespace quenvo {
 
@@ -27,16 +28,15 @@ public:
     // failure instead when the search could not be sent.
     std::variant<QList<DisplayReport>, QString> search(int waitMs);
 
-    // Searches every `intervalMs` until the display answers with a report that `accept`
-    // takes, or `timeoutMs` have passed. Gives the last report the display sent after the
-    // first search, or none when it never answered.
     struct Outcome
     {
-        std::optional<DisplayReport> lastReport;
-        bool accepted = false;
-        std::optional<QString> sendFailure;
+        std::optional<DisplayReport> lastReport; // none when the display never answered
+        bool accepted = false;                   // lastReport is one that `accept` took
+        std::optional<QString> sendFailure;      // a search could not be sent: it stopped there
         qint64 elapsedMs = 0;
     };
+    // Searches every `intervalMs` until the display answers with a report that `accept`
+    // takes, or `timeoutMs` have passed.
     Outcome waitForDisplay(const QByteArray &mac, const std::function<bool(const DisplayReport &)> &accept,
                            int timeoutMs, int intervalMs = 1000);
 
