@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +56,8 @@ class TestCli final : public QObject
         environment.remove(u"DISPLAY"_s);
         environment.remove(u"WAYLAND_DISPLAY"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
+        // The plain C locale of a bare system or a CI run, which knows no character widths.
+        environment.insert(u"LC_ALL"_s, u"C"_s);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(QUENVO_EXECUTABLE), arguments);
         Run run;
@@ -135,6 +138,19 @@ private slots:
                      u"1 +一号梯 +192\\.168\\.1\\.80 +00-1A-2B-3C-4D-5E +192\\.168\\.1\\.1 +开启"_s)),
                  qPrintable(table.out));
         QVERIFY2(table.out.contains(u"设备数量：5"_s), qPrintable(table.out));
+        // The MAC column starts at one terminal column on every line, Chinese characters
+        // taking two, whatever locale the test runs in.
+        QSet<int> macColumns;
+        for (const QString &line : table.out.split(u'\n')) {
+            const qsizetype mac = line.indexOf(QRegularExpression(u"MAC地址|[0-9A-F]{2}(-[0-9A-F]{2}){5}"_s));
+            if (mac < 0)
+                continue;
+            int width = 0;
+            for (QChar c : line.first(mac))
+                width += c.unicode() >= 0x2E80 ? 2 : 1;
+            macColumns.insert(width);
+        }
+        QCOMPARE(macColumns.size(), 1);
 
         const Run csv = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"csv"_s});
         QCOMPARE(csv.exitCode, 0);
