@@ -22,7 +22,8 @@ void addSearchOptions(QCommandLineParser &parser)
              "table: aligned columns as the window shows them, a display listed twice and an IP "
              "that two displays report marked under 备注; csv: UTF-8 with a header row "
              "(number,name,ip,mac,gateway,dhcp,model,mask), ready to be edited into a plan; json: one "
-             "object per line with the same names (default table)."),
+             "object per line with the same names. csv and json print each reply as it arrives (default "
+             "table)."),
          QStringLiteral("table|csv|json"), QStringLiteral("table")},
         {OutputOption,
          QStringLiteral(
@@ -47,17 +48,25 @@ int runSearch(const QCommandLineParser &parser)
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
+    // CSV and JSON lines are printed as the replies arrive; the table, whose columns and marks
+    // depend on every reply, once the search is over.
     DisplaySearch search(*endpoint);
-    const auto found = search.search(std::get<int>(waitMs));
+    int listed = 0;
+    std::function<void(const DisplayReport &)> listReply;
+    if (format == u"csv") {
+        printOut(csvListingHeader());
+        listReply = [&listed](const DisplayReport &report) { printOut(csvListingLine(report, ++listed)); };
+    } else if (format == u"json") {
+        listReply = [&listed](const DisplayReport &report) { printOut(jsonListingLine(report, ++listed)); };
+    }
+    const auto found = search.search(std::get<int>(waitMs), listReply);
     if (const QString *failure = std::get_if<QString>(&found)) {
         printError(QStringLiteral("quenvo: the search could not be sent: %1").arg(failure->simplified()));
         return NotAllDone;
     }
     const QList<DisplayReport> &reports = std::get<QList<DisplayReport>>(found);
-
-    printOut(format == u"csv"    ? listingCsv(reports)
-             : format == u"json" ? listingJsonLines(reports)
-                                 : listingTable(reports));
+    if (format == u"table")
+        printOut(listingTable(reports));
     if (parser.isSet(OutputOption)) {
         if (const auto failure =
                 saveTableAsWorkbook(parser.value(OutputOption), listingWorkbookRows(reports))) {

@@ -77,32 +77,29 @@ QString listingTable(const QList<DisplayReport> &reports)
     return alignedTable(rows) + QStringLiteral("设备数量：%1\n").arg(reports.size());
 }
 
-QString listingCsv(const QList<DisplayReport> &reports)
+QString csvListingHeader()
 {
-    QByteArray text = csvLine(PlainHeader);
-    for (int i = 0; i < reports.size(); ++i)
-        text += csvLine(plainFields(reports[i], i + 1));
-    return QString::fromUtf8(text);
+    return QString::fromUtf8(csvLine(PlainHeader));
 }
 
-QString listingJsonLines(const QList<DisplayReport> &reports)
+QString csvListingLine(const DisplayReport &report, int number)
 {
-    QString text;
-    for (int i = 0; i < reports.size(); ++i) {
-        const QStringList fields = plainFields(reports[i], i + 1);
-        nlohmann::ordered_json object;
-        object["number"] = i + 1;
-        for (int field = 1; field < PlainHeader.size(); ++field) {
-            if (PlainHeader[field] == u"dhcp")
-                object["dhcp"] = reports[i].dhcp ? nlohmann::ordered_json(*reports[i].dhcp) : nullptr;
-            else
-                object[PlainHeader[field].toStdString()] = fields[field].toStdString();
-        }
-        text +=
-            QString::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
-            u'\n';
+    return QString::fromUtf8(csvLine(plainFields(report, number)));
+}
+
+QString jsonListingLine(const DisplayReport &report, int number)
+{
+    const QStringList fields = plainFields(report, number);
+    nlohmann::ordered_json object;
+    object["number"] = number;
+    for (int field = 1; field < PlainHeader.size(); ++field) {
+        if (PlainHeader[field] == u"dhcp")
+            object["dhcp"] = report.dhcp ? nlohmann::ordered_json(*report.dhcp) : nullptr;
+        else
+            object[PlainHeader[field].toStdString()] = fields[field].toStdString();
     }
-    return text;
+    return QString::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
+           u'\n';
 }
 
 std::vector<DeviceRowCells> listingWorkbookRows(const QList<DisplayReport> &reports)

@@ -23,14 +23,18 @@ std::optional<QString> DisplaySearch::send(const QByteArray &mac, const QByteArr
     return m_endpoint.sendDatagram(buildDeviceFrame(mac, text));
 }
 
-std::variant<QList<DisplayReport>, QString> DisplaySearch::search(int waitMs)
+std::variant<QList<DisplayReport>, QString>
+DisplaySearch::search(int waitMs, const std::function<void(const DisplayReport &)> &onReport)
 {
     QList<DisplayReport> reports;
     QEventLoop loop;
     const QMetaObject::Connection received =
-        connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&reports](const QByteArray &datagram) {
-            if (std::optional<DisplayReport> report = readDisplayReport(datagram))
+        connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
+            if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
+                if (onReport)
+                    onReport(*report);
                 reports.append(std::move(*report));
+            }
         });
     if (std::optional<QString> failure = sendSearch())
         return *failure;

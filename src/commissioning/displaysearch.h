@@ -24,9 +24,11 @@ public:
     explicit DisplaySearch(UdpEndpoint &endpoint, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(DisplaySearch)
 
-    // Every reply to one search, in order of arrival, collected for `waitMs`; the send
-    // failure instead when the search could not be sent.
-    std::variant<QList<DisplayReport>, QString> search(int waitMs);
+    // Every reply to one search, in order of arrival, collected for `waitMs` and each also
+    // handed to `onReport` as it comes; the send failure instead when the search could not
+    // be sent.
+    std::variant<QList<DisplayReport>, QString>
+    search(int waitMs, const std::function<void(const DisplayReport &)> &onReport = {});
 
     struct Outcome
     {
