@@ -167,8 +167,14 @@ void MainWindow::selectCurrentDevice()
 
 void MainWindow::openSelectedDevicePage()
 {
-    if (const auto url = deviceWebPageUrl(m_table.cell(IpColumn, m_table.currentRow())))
-        QDesktopServices::openUrl(*url);
+    const int row = m_table.currentRow();
+    if (!m_table.holdsDevice(row))
+        return;
+    const DeviceWebPage page = deviceWebPageUrl(m_table.cell(IpColumn, row));
+    if (page.url.isValid())
+        QDesktopServices::openUrl(page.url);
+    else
+        MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
 }
 
 void MainWindow::restartSelectedDevice()
