@@ -219,7 +219,7 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.rows());
+    const std::optional<QString> failure = saveTableAsWorkbook(fileName, workbookRowsOf(m_table.rows()));
     QApplication::restoreOverrideCursor();
     // Saving shows nothing when it works; a list that was not saved must not look saved.
     if (failure)
