@@ -3,6 +3,7 @@
 #include "export/biffrecord.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace quenvo {
@@ -94,10 +95,17 @@ private:
 
 } // namespace
 
+SharedStringTable::SharedStringTable(qsizetype cellCount)
+{
+    m_entryStarts.reserve(std::size_t(cellCount));
+}
+
 QByteArrayView SharedStringTable::entry(quint32 index) const
 {
-    const qsizetype start = index == 0 ? 0 : m_entryEnds[index - 1];
-    return QByteArrayView(m_entries).sliced(start, m_entryEnds[index] - start);
+    const quint32 start = m_entryStarts[index];
+    const char *bytes = m_blocks[start >> BlockShift].get() + (start & BlockMask);
+    const qsizetype characterSize = bytes[EntryHeaderSize - 1] == Compressed ? 1 : 2;
+    return {bytes, EntryHeaderSize + qFromLittleEndian<quint16>(bytes) * characterSize};
 }
 
 std::size_t SharedStringTable::slotOf(QByteArrayView bytes, quint32 hash) const
@@ -128,10 +136,10 @@ void SharedStringTable::growSlots()
     }
 }
 
-quint32 SharedStringTable::add(QAnyStringView text)
+std::optional<quint32> SharedStringTable::add(QAnyStringView text)
 {
     ++m_cellCount;
-    if ((m_entryEnds.size() + 1) * 4 > m_slots.size() * 3)
+    if ((m_entryStarts.size() + 1) * 4 > m_slots.size() * 3)
         growSlots();
     encodeEntry(m_candidate, text);
     // Seeded per run: cells come from the network, and a fixed hash could be flooded.
@@ -139,9 +147,23 @@ quint32 SharedStringTable::add(QAnyStringView text)
     const std::size_t slot = slotOf(m_candidate, hash);
     if (m_slots[slot] != 0)
         return quint32(m_slots[slot]) - 1;
-    const quint32 index = quint32(m_entryEnds.size());
-    m_entries.append(m_candidate);
-    m_entryEnds.push_back(m_entries.size());
+
+    if (m_blockUsed + m_candidate.size() > BlockSize) {
+        // Blocks are numbered in the high bits of a 32-bit start.
+        if (m_blocks.size() == std::size_t(1) << (32 - BlockShift))
+            return std::nullopt;
+        // Left uninitialized: the system gives memory only to the pages written.
+        m_blocks.emplace_back(new char[BlockSize]);
+        m_blockUsed = 0;
+    }
+    const quint32 start = quint32(m_blocks.size() - 1) << BlockShift | m_blockUsed;
+    std::memcpy(m_blocks.back().get() + m_blockUsed, m_candidate.constData(),
+                std::size_t(m_candidate.size()));
+    m_blockUsed += quint32(m_candidate.size());
+    m_size += m_candidate.size();
+
+    const quint32 index = quint32(m_entryStarts.size());
+    m_entryStarts.push_back(start);
     m_slots[slot] = quint64(hash) << 32 | (index + 1);
     return index;
 }
@@ -149,7 +171,7 @@ quint32 SharedStringTable::add(QAnyStringView text)
 qint64 SharedStringTable::writeRecords(quint32 streamOffset,
                                        const std::function<void(QByteArrayView)> &write) const
 {
-    const quint32 uniqueCount = quint32(m_entryEnds.size());
+    const quint32 uniqueCount = quint32(m_entryStarts.size());
     const quint32 stringsPerBucket =
         std::max(MinStringsPerBucket, (uniqueCount + MaxBuckets - 1) / MaxBuckets);
 

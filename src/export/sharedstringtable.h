@@ -5,25 +5,29 @@
 #include <QByteArrayView>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace quenvo {
 
 // The shared string table of an .xls workbook: each distinct text is stored once, and
 // cells refer to it by index. The texts are kept only in the form the table writes them,
-// side by side in one buffer, and found again through a flat hash table: a few bytes per
-// text beyond the text itself.
+// side by side in blocks that never move, and found again through a flat hash table: a
+// dozen bytes per text beyond the text itself, and nothing copied as the table grows.
 class SharedStringTable final
 {
 public:
-    SharedStringTable() = default;
+    // Room for the texts of `cellCount` cells at most, which takes memory only as used.
+    explicit SharedStringTable(qsizetype cellCount);
     Q_DISABLE_COPY_MOVE(SharedStringTable)
 
-    // The index of `text`, added on its first use; every call counts one cell.
-    quint32 add(QAnyStringView text);
+    // The index of `text`, added on its first use; every call counts one cell. Nothing
+    // when the table is full: its texts take 4 GiB, more than an .xls file holds.
+    std::optional<quint32> add(QAnyStringView text);
 
     // The bytes the texts take in the table so far.
-    qint64 size() const { return m_entries.size(); }
+    qint64 size() const { return m_size; }
 
     // Hands the SST record with its CONTINUE records, then the EXTSST record that indexes
     // it, to `write` piece by piece, for a table that starts `streamOffset` bytes into the
@@ -37,8 +41,15 @@ private:
     std::size_t slotOf(QByteArrayView bytes, quint32 hash) const;
     void growSlots();
 
-    QByteArray m_entries;
-    std::vector<qsizetype> m_entryEnds;
+    // An entry starts at block (start >> BlockShift), byte (start & BlockMask); its
+    // character count and option byte tell its length.
+    static constexpr int BlockShift = 22;
+    static constexpr quint32 BlockSize = 1u << BlockShift;
+    static constexpr quint32 BlockMask = BlockSize - 1;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    quint32 m_blockUsed = BlockSize;
+    std::vector<quint32> m_entryStarts;
+    qint64 m_size = 0;
     // The hash of an entry in the high half, its index + 1 in the low one; 0 is free.
     std::vector<quint64> m_slots;
     QByteArray m_candidate;

@@ -244,14 +244,15 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const WorkbookRows &rows
 {
     Q_ASSERT(rows.count <= qsizetype(MaxXlsRows));
 
-    SharedStringTable strings;
+    SharedStringTable strings(rows.count * DeviceColumnCount);
     CellStrings cells(rows.count);
     const std::optional<QString> failure = forEachWorkbookCell(
         rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
-            cells.set(row, column, strings.add(text));
+            const std::optional<quint32> index = strings.add(text);
             // Stopped here rather than after the whole table has been read.
-            if (strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
+            if (!index || strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
                 return tooLargeReason();
+            cells.set(row, column, *index);
             return std::nullopt;
         });
     if (failure)
