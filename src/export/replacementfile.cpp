@@ -52,12 +52,8 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // True when `name` still names the file open as `descriptor`.
 bool namesFile(const QString &name, int descriptor)
 {
-    struct stat byName
-    {
-    };
-    struct stat open
-    {
-    };
+    struct stat byName = {};
+    struct stat open = {};
     return ::lstat(QFile::encodeName(name).constData(), &byName) == 0 && ::fstat(descriptor, &open) == 0 &&
            sameFile(byName, open);
 }
@@ -103,9 +99,7 @@ void removeStaleTemporaries(const QString &folder)
             ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0)
             continue;
-        struct stat status
-        {
-        };
+        struct stat status = {};
         // A save that is still writing holds the lock; a killed one held it until it died.
         if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
             ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && namesFile(path, descriptor))
@@ -128,29 +122,28 @@ std::optional<QString> ReplacementFile::open(const QString &fileName)
     m_target = *target;
     const QString folder = QFileInfo(m_target).absolutePath();
     removeStaleTemporaries(folder);
-    if (!createUnnamed(folder))
+    if (createUnnamed(folder))
         return std::nullopt;
     return createNamed(folder);
 }
 
-std::optional<QString> ReplacementFile::createUnnamed(const QString &folder)
+bool ReplacementFile::createUnnamed(const QString &folder)
 {
 #ifdef O_TMPFILE
     // Created as any new file would be: the umask and the folder's default ACL apply.
     m_descriptor = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (m_descriptor < 0)
-        return systemError(errno);
+        return false;
     ::flock(m_descriptor, LOCK_EX);
     // Writers that open by name, and the link that names the file at the end, go through /proc.
     m_path = QStringLiteral("/proc/self/fd/%1").arg(m_descriptor);
     if (::access(QFile::encodeName(m_path).constData(), W_OK) == 0)
-        return std::nullopt;
+        return true;
     discard();
-    return systemError(ENOENT);
 #else
     Q_UNUSED(folder);
-    return systemError(EOPNOTSUPP);
 #endif
+    return false;
 }
 
 std::optional<QString> ReplacementFile::createNamed(const QString &folder)
@@ -186,9 +179,7 @@ std::optional<QString> ReplacementFile::commit()
     if (::fsync(m_descriptor) != 0)
         return QStringLiteral("写入文件失败：%1").arg(systemError(errno));
     // A replaced file keeps who may read it.
-    struct stat target
-    {
-    };
+    struct stat target = {};
     if (::stat(QFile::encodeName(m_target).constData(), &target) == 0 && S_ISREG(target.st_mode))
         ::fchmod(m_descriptor, target.st_mode & 07777);
 

@@ -36,7 +36,8 @@ public:
     std::optional<QString> commit();
 
 private:
-    std::optional<QString> createUnnamed(const QString &folder);
+    // False where the system or its file system has no unnamed files.
+    bool createUnnamed(const QString &folder);
     std::optional<QString> createNamed(const QString &folder);
     void discard();
 
