@@ -159,8 +159,10 @@ std::optional<QString> ReplacementFile::createNamed(const QString &folder)
                 break;
             continue;
         }
+        // Where the file system has no locks, no clean-up can take the file either.
+        ::flock(m_descriptor, LOCK_EX);
         // Another save's clean-up may take the file between its creation and the lock.
-        if (::flock(m_descriptor, LOCK_EX) == 0 && namesFile(name, m_descriptor)) {
+        if (namesFile(name, m_descriptor)) {
             m_temporaryName = name;
             m_path = name;
             return std::nullopt;
