@@ -292,9 +292,9 @@ private slots:
             QSKIP(NotCounting);
         DeviceTableModel table;
         table.startSearch();
-        int number = 0;
         for (const QByteArray &reply : sampleReplies(10000))
-            table.listDevice(++number, *readDeviceRow(reply));
+            table.listDevice(*readDeviceRow(reply));
+        table.showListedRows();
         table.sortByHeaderClick(IpColumn, false);
         const qint64 before = allocationCounts().allocations;
         table.sortByHeaderClick(IpColumn, false);

@@ -215,7 +215,7 @@ void keepMainThreadBusy(int ms)
 QString displayFault(MainWindow &window)
 {
     int rows = 0;
-    for (int row = 1; row < window.deviceTable().rowCountWithHeader(); ++row)
+    for (int row = 0; row < window.deviceTable().rowCount(); ++row)
         rows += window.deviceTable().holdsDevice(row);
     if (rows != window.foundCount())
         return u"%1 replies counted, %2 rows listed"_s.arg(window.foundCount()).arg(rows);

@@ -122,9 +122,8 @@ int runOnce(const QString &writer, int devices, const QString &fileName, const Q
     if (writer == u"xlsx" || writer == u"xls") {
         table.startSearch();
         for (std::size_t row = 1; row < rows.size(); ++row)
-            table.listDevice(int(row), rows[row]);
-        for (int column = 0; column < DeviceColumnCount; ++column)
-            table.setCell(column, 0, rows[0][column]);
+            table.listDevice(rows[row]);
+        table.showListedRows();
     } else if (writer == u"libxlsxwriter") {
         for (const DeviceRowCells &row : rows) {
             for (int column = 0; column < DeviceColumnCount; ++column)
@@ -149,7 +148,7 @@ int runOnce(const QString &writer, int devices, const QString &fileName, const Q
         // Saved from the table as 保存为Excel saves it.
         QElapsedTimer timer;
         timer.start();
-        failure = saveTableAsWorkbook(fileName, table.rows());
+        failure = saveTableAsWorkbook(fileName, table.workbookRows());
         seconds = timer.nsecsElapsed() / 1e9;
     }
     if (failure) {

@@ -58,25 +58,31 @@ bool keyLess(QByteArrayView left, QByteArrayView right, bool ascending)
 }
 
 // Lists every reply into `model` as a search does: each datagram arrives in a buffer of
-// its own, is read, and its row listed.
+// its own, is read, and its row listed; the rows are shown a delivery slice at a time.
 void listReplies(DeviceTableModel &model, const std::vector<QByteArray> &replies)
 {
+    constexpr int RepliesPerSlice = 100;
     model.startSearch();
-    int number = 0;
+    int inSlice = 0;
     for (const QByteArray &reply : replies) {
         const QByteArray received(reply.constData(), reply.size());
         if (std::optional<DeviceRowCells> cells = readDeviceRow(received))
-            model.listDevice(++number, std::move(*cells));
+            model.listDevice(*cells);
+        if (++inSlice == RepliesPerSlice) {
+            model.showListedRows();
+            inSlice = 0;
+        }
     }
+    model.showListedRows();
 }
 
 // Empty when the table holds every device, in the order of `column`; else what is wrong.
 QString orderFault(const DeviceTableModel &model, int column, bool ascending, int devices)
 {
     int listed = 0;
-    for (int row = 1; row < model.rowCountWithHeader(); ++row) {
+    for (int row = 0; row < model.rowCount(); ++row) {
         listed += model.holdsDevice(row);
-        if (row > 1 && keyLess(model.cell(column, row), model.cell(column, row - 1), ascending))
+        if (row > 0 && keyLess(model.cell(row, column), model.cell(row - 1, column), ascending))
             return u"rows %1 and %2 out of order"_s.arg(row - 1).arg(row);
     }
     return listed == devices ? QString() : u"%1 of %2 devices left"_s.arg(listed).arg(devices);
@@ -95,8 +101,8 @@ struct PackedKeys
 
     PackedKeys(const DeviceTableModel &model, int column)
     {
-        for (int row = 1; row < model.rowCountWithHeader(); ++row) {
-            const QByteArray key = model.cell(column, row);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QByteArray key = model.cell(row, column);
             keys.push_back({std::uint32_t(bytes.size()), std::uint32_t(key.size())});
             bytes.append(key.constData(), std::size_t(key.size()));
         }
