@@ -1,7 +1,7 @@
-// libFuzzer target: arbitrary texts written as the IPString of an address control.
+// libFuzzer target: arbitrary texts written as the ipString of an address control.
 #include "ipstringcheck.h"
 
-#include "ui/ipedit.h"
+#include "ui/ipaddressedit.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-quenvo::TIPEdit *edit = nullptr;
+quenvo::IpAddressEdit *edit = nullptr;
 
 } // namespace
 
@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Never destroyed: every input runs on the same control, and the toolkit's caches
     // stay reachable until the process ends instead of showing up as leaks at exit.
     new QApplication(*argc, *argv);
-    edit = new quenvo::TIPEdit;
+    edit = new quenvo::IpAddressEdit;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = quenvo::IPStringInput(QByteArrayView(data, qsizetype(size)));
-    if (const std::optional<QString> failure = quenvo::CheckIPStringWriting(*edit, text)) {
-        std::fprintf(stderr, "IPString: %s\n", qPrintable(*failure));
+    const QString text = quenvo::ipStringInput(QByteArrayView(data, qsizetype(size)));
+    if (const std::optional<QString> failure = quenvo::checkIpStringWriting(*edit, text)) {
+        std::fprintf(stderr, "ipString: %s\n", qPrintable(*failure));
         std::abort();
     }
     return 0;

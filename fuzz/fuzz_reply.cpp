@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView datagram(data, qsizetype(size));
-    if (const std::optional<QString> failure = quenvo::CheckReplyPath(datagram)) {
+    if (const std::optional<QString> failure = quenvo::checkReplyPath(datagram)) {
         std::fprintf(stderr, "reply path: %s\n", qPrintable(*failure));
         std::abort();
     }

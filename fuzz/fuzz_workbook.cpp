@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto rows = quenvo::WorkbookRowsFromBytes(QByteArrayView(data, qsizetype(size)));
+    const auto rows = quenvo::workbookRowsFromBytes(QByteArrayView(data, qsizetype(size)));
     if (const std::optional<QString> failure =
-            quenvo::CheckWorkbookRoundTrip(rows, folder->path(), *reader)) {
+            quenvo::checkWorkbookRoundTrip(rows, folder->path(), *reader)) {
         std::fprintf(stderr, "workbook: %s\n", qPrintable(*failure));
         std::abort();
     }

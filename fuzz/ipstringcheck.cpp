@@ -1,12 +1,12 @@
 #include "ipstringcheck.h"
 
 #include "ipaddress/octetrules.h"
-#include "ui/ipedit.h"
-#include "ui/ipfieldedit.h"
+#include "ui/ipaddressedit.h"
+#include "ui/ipoctetedit.h"
 
 namespace quenvo {
 
-QString IPStringInput(QByteArrayView bytes)
+QString ipStringInput(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || bytes.front() != '\0')
         return QString::fromUtf8(bytes);
@@ -17,28 +17,28 @@ QString IPStringInput(QByteArrayView bytes)
     return text;
 }
 
-std::optional<QString> CheckIPStringWriting(TIPEdit &edit, const QString &text)
+std::optional<QString> checkIpStringWriting(IpAddressEdit &edit, const QString &text)
 {
-    const QString before = edit.IPString();
-    edit.SetIPString(text);
-    const QString after = edit.IPString();
+    const QString before = edit.ipString();
+    edit.setIpString(text);
+    const QString after = edit.ipString();
 
-    const std::optional<Octets> octets = ParseIPString(text);
-    const QString expected = octets ? FormatIPString(*octets) : before;
+    const std::optional<Octets> octets = parseIpString(text);
+    const QString expected = octets ? formatIpString(*octets) : before;
     if (after != expected)
-        return QStringLiteral("IPString reads \"%1\" instead of \"%2\"").arg(after, expected);
+        return QStringLiteral("ipString reads \"%1\" instead of \"%2\"").arg(after, expected);
     const QStringList parts = after.split(u'.');
-    for (int i = 0; i < TIPEdit::FieldCount; ++i) {
-        if (edit.Fields(i)->text() != parts.value(i))
+    for (int i = 0; i < IpAddressEdit::FieldCount; ++i) {
+        if (edit.field(i)->text() != parts.value(i))
             return QStringLiteral("field %1 shows \"%2\" while the address is \"%3\"")
-                .arg(QString::number(i), edit.Fields(i)->text(), after);
+                .arg(QString::number(i), edit.field(i)->text(), after);
     }
-    if (edit.Error())
-        return QStringLiteral("writing IPString left the control in error");
+    if (edit.hasError())
+        return QStringLiteral("writing ipString left the control in error");
 
-    edit.SetIPString(after);
-    if (edit.IPString() != after)
-        return QStringLiteral("writing back \"%1\" gives \"%2\"").arg(after, edit.IPString());
+    edit.setIpString(after);
+    if (edit.ipString() != after)
+        return QStringLiteral("writing back \"%1\" gives \"%2\"").arg(after, edit.ipString());
     return std::nullopt;
 }
 

@@ -26,10 +26,10 @@ ExpectedSheet expectedSheet(const std::vector<DeviceRowCells> &rows)
     ExpectedSheet sheet;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < DeviceColumnCount; ++column) {
-            const QString text = WorkbookCellText(rows[row], column);
+            const QString text = workbookCellText(rows[row], column);
             sheet.tooLong = sheet.tooLong || text.size() > MaxCellTextLength;
             if (!text.isEmpty())
-                sheet.cells.insert(CellAddress(row, column), text);
+                sheet.cells.insert(cellAddress(row, column), text);
         }
     }
     return sheet;
@@ -53,7 +53,7 @@ QString firstDifference(const QMap<QString, QString> &read, const QMap<QString, 
 
 } // namespace
 
-std::vector<DeviceRowCells> WorkbookRowsFromBytes(QByteArrayView bytes)
+std::vector<DeviceRowCells> workbookRowsFromBytes(QByteArrayView bytes)
 {
     std::vector<DeviceRowCells> rows(1);
     int column = 0;
@@ -75,14 +75,14 @@ std::vector<DeviceRowCells> WorkbookRowsFromBytes(QByteArrayView bytes)
     return rows;
 }
 
-std::optional<QString> CheckWorkbookRoundTrip(const std::vector<DeviceRowCells> &rows, const QString &folder,
+std::optional<QString> checkWorkbookRoundTrip(const std::vector<DeviceRowCells> &rows, const QString &folder,
                                               WorkbookReader &reader)
 {
     const ExpectedSheet expected = expectedSheet(rows);
     for (const char *format : {"xlsx", "xls"}) {
         const QString path = QDir(folder).filePath(QStringLiteral("table.") + QLatin1String(format));
         QFile::remove(path);
-        if (const std::optional<QString> refusal = SaveTableAsWorkbook(path, rows)) {
+        if (const std::optional<QString> refusal = saveTableAsWorkbook(path, rows)) {
             if (expected.tooLong && !QFile::exists(path))
                 continue;
             return QStringLiteral(".%1 refused: %2").arg(QLatin1String(format), *refusal);

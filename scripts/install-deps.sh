@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-    # build
-    build-essential cmake ninja-build pkg-config
+    # build, and the formatting check of the test command
+    build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-qpa-plugins nlohmann-json3-dev libxlsxwriter-dev
     # reading a written .xlsx package back to check it is complete
     libminizip-dev

@@ -19,6 +19,10 @@ stage_done() {
 ./scripts/install-deps.sh
 stage_done "install dependencies"
 
+# Every C++ file keeps the project's clang-format style; a file that drifted fails here.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+stage_done "formatting check"
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

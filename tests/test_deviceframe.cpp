@@ -16,7 +16,7 @@ class TestDeviceFrame final : public QObject
 private slots:
     void searchFrameIsTheKnown35Bytes()
     {
-        const TMyBuf frame = BuildDeviceFrame({}, SearchRequestText());
+        const QByteArray frame = buildDeviceFrame({}, searchRequestText());
         QCOMPARE(frame.toHex(' '),
                  QByteArray("55 aa 00 00 00 00 00 00 00 19 7b 22 43 4d 44 22 3a 22 20 2a 2a 53 65 61 72 63 "
                             "68 6e 6f 64 65 22 7d 0d 0a"));
@@ -25,7 +25,7 @@ private slots:
     void restartFrameCarriesTheMac()
     {
         const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
-        const TMyBuf frame = BuildDeviceFrame(mac, RestartRequestText());
+        const QByteArray frame = buildDeviceFrame(mac, restartRequestText());
         QCOMPARE(frame.size(), 30);
         QCOMPARE(frame.first(10).toHex(' '), QByteArray("55 aa 00 1a 2b 3c 4d 5e 00 14"));
         QCOMPARE(frame.sliced(10), QByteArray("{\"CMD\":\" ReStart\"}\r\n"));
@@ -34,7 +34,7 @@ private slots:
     void setParametersExampleIs172Bytes()
     {
         const QByteArray text =
-            SetParametersText({u"ABC"_s, u"192.168.1.80"_s, u"255.255.255.0"_s, u"192.168.1.1"_s, false});
+            setParametersText({u"ABC"_s, u"192.168.1.80"_s, u"255.255.255.0"_s, u"192.168.1.1"_s, false});
         QCOMPARE(text.size(), 172);
         QCOMPARE(text, QByteArray("{\r\n"
                                   "\"CMD\":\"SetDevInfo\",\r\n"
@@ -48,16 +48,16 @@ private slots:
                                   "\"DevType\":\"KRM-PWX\"\r\n"
                                   "}\r\n"
                                   "}\r\n"));
-        const TMyBuf frame = BuildDeviceFrame(QByteArray(6, '\x01'), text);
+        const QByteArray frame = buildDeviceFrame(QByteArray(6, '\x01'), text);
         QCOMPARE(frame.mid(8, 2).toHex(' '), QByteArray("00 ac"));
     }
 
     void longNameUsesTheHighLengthByte()
     {
         const QString name(150, QChar(0x6C49)); // 150 × "汉", 300 bytes in code page 936
-        const QByteArray text = SetParametersText({name, u"1.2.3.4"_s, u"255.0.0.0"_s, u"1.2.3.1"_s, true});
+        const QByteArray text = setParametersText({name, u"1.2.3.4"_s, u"255.0.0.0"_s, u"1.2.3.1"_s, true});
         QCOMPARE(text.size(), 133 + 300 + 7 + 9 + 7);
-        const TMyBuf frame = BuildDeviceFrame(QByteArray(6, '\x01'), text);
+        const QByteArray frame = buildDeviceFrame(QByteArray(6, '\x01'), text);
         QCOMPARE(quint8(frame[8]), quint8(text.size() / 256));
         QCOMPARE(quint8(frame[9]), quint8(text.size() % 256));
         QVERIFY(frame[8] != '\0');
@@ -66,10 +66,10 @@ private slots:
     void everyRequestLineEndsWithCrLf_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("search") << SearchRequestText();
-        QTest::newRow("restart") << RestartRequestText();
+        QTest::newRow("search") << searchRequestText();
+        QTest::newRow("restart") << restartRequestText();
         QTest::newRow("set parameters")
-            << SetParametersText({u"n"_s, u"1.1.1.1"_s, u"2.2.2.2"_s, u"3.3.3.3"_s, true});
+            << setParametersText({u"n"_s, u"1.1.1.1"_s, u"2.2.2.2"_s, u"3.3.3.3"_s, true});
     }
 
     void everyRequestLineEndsWithCrLf()
@@ -103,7 +103,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, readBack);
         const QByteArray text =
-            SetParametersText({name, u"10.0.0.2"_s, u"255.0.0.0"_s, u"10.0.0.1"_s, false});
+            setParametersText({name, u"10.0.0.2"_s, u"255.0.0.0"_s, u"10.0.0.1"_s, false});
         QCOMPARE(text.split('\n').at(4), line + '\r');
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(Cp936::decode(text).toUtf8(), &error);
@@ -113,7 +113,7 @@ private slots:
 
     void macText()
     {
-        QCOMPARE(MacText(QByteArray::fromHex("001a2b3c4d5e")), QByteArray("00-1A-2B-3C-4D-5E"));
+        QCOMPARE(quenvo::macText(QByteArray::fromHex("001a2b3c4d5e")), QByteArray("00-1A-2B-3C-4D-5E"));
     }
 };
 

@@ -34,7 +34,7 @@ void listDevices(DeviceTableModel &table, int count, int firstNumber = 1)
 QByteArrayList column(const DeviceTableModel &table, int column)
 {
     QByteArrayList cells;
-    for (int row = 1; row < table.RowCount(); ++row)
+    for (int row = 1; row < table.rowCountWithHeader(); ++row)
         cells.append(table.cell(column, row));
     return cells;
 }
@@ -50,7 +50,7 @@ private slots:
     {
         DeviceTableModel table;
         QAbstractItemModelTester tester(&table);
-        QCOMPARE(table.RowCount(), 5);
+        QCOMPARE(table.rowCountWithHeader(), 5);
         QCOMPARE(table.rowCount(), 4);
         QCOMPARE(table.currentRow(), 1);
         QVERIFY(table.sortList().isEmpty());
@@ -104,7 +104,7 @@ private slots:
         DeviceTableModel table;
         listDevices(table, 6);
         table.setRowCount(5);
-        table.ClearDeviceRows();
+        table.clearDeviceRows();
         QCOMPARE(column(table, IpColumn), QByteArrayList(4));
         QCOMPARE(table.cell(IpColumn, 5), QByteArray("10.0.0.5"));
         QCOMPARE(table.cell(0, 0), Cp936::encode(u"序号"));
@@ -115,11 +115,11 @@ private slots:
         DeviceTableModel table;
         QAbstractItemModelTester tester(&table);
         listDevices(table, 4);
-        QCOMPARE(table.RowCount(), 5);
+        QCOMPARE(table.rowCountWithHeader(), 5);
         QCOMPARE(table.listDevice(5, device("10.0.0.5")), 5);
-        QCOMPARE(table.RowCount(), 6);
+        QCOMPARE(table.rowCountWithHeader(), 6);
         QCOMPARE(table.listDevice(6, device("10.0.0.6")), 6);
-        QCOMPARE(table.RowCount(), 7);
+        QCOMPARE(table.rowCountWithHeader(), 7);
         QCOMPARE(column(table, NumberColumn), (QByteArrayList{"1", "2", "3", "4", "5", "6"}));
     }
 
@@ -129,7 +129,7 @@ private slots:
         DeviceTableModel table;
         listDevices(table, 7);
         table.startSearch();
-        QCOMPARE(table.RowCount(), 5);
+        QCOMPARE(table.rowCountWithHeader(), 5);
         QCOMPARE(column(table, IpColumn), QByteArrayList(4));
         DeviceRowCells partial;
         partial[MacBytesColumn] = "\x01\x02\x03\x04\x05\x06";
@@ -164,7 +164,7 @@ private slots:
             table.sortByHeaderClick(NumberColumn, false);
         QCOMPARE(column(table, NumberColumn), numbers);
         // Whole rows move: every row still carries its own MAC and name.
-        for (int row = 1; row < table.RowCount(); ++row) {
+        for (int row = 1; row < table.rowCountWithHeader(); ++row) {
             const QByteArray number = table.cell(NumberColumn, row);
             QCOMPARE(table.cell(IpColumn, row), number.isEmpty() ? QByteArray() : "10.0.0." + number);
             QCOMPARE(table.holdsDevice(row), !number.isEmpty());
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(table.listDevice(4, device("10.0.0.4")), 2);
         QCOMPARE(table.listDevice(5, device("10.0.0.5")), 5);
         QCOMPARE(column(table, NumberColumn), (QByteArrayList{"3", "4", "1", "2", "5"}));
-        QCOMPARE(table.RowCount(), 6);
+        QCOMPARE(table.rowCountWithHeader(), 6);
     }
 
     void exportSnapshotHasEveryShownRow()

@@ -4,8 +4,8 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
-#include "devicelink/replyreader.h"
 #include "devicelink/udpendpoint.h"
+#include "devicelist/devicerow.h"
 
 #include <QTest>
 
@@ -54,14 +54,14 @@ public:
 
     bool send(QByteArrayView mac, const QByteArray &text)
     {
-        return !endpoint->SendDatagram(BuildDeviceFrame(mac, text));
+        return !endpoint->sendDatagram(buildDeviceFrame(mac, text));
     }
 
     // Searches and waits for `expected` datagrams, and a moment longer for any surplus.
     QList<QByteArray> search(qsizetype expected)
     {
         received.clear();
-        if (!send({}, SearchRequestText()))
+        if (!send({}, searchRequestText()))
             return {};
         if (!QTest::qWaitFor([&] { return received.size() >= expected; }, 10000))
             qWarning("%lld of %lld datagrams came", qlonglong(received.size()), qlonglong(expected));
@@ -74,7 +74,7 @@ public:
     {
         QMap<QByteArray, DeviceRowCells> rows;
         for (const QByteArray &datagram : search(expected)) {
-            const auto cells = ReadSearchReply(datagram);
+            const auto cells = readDeviceRow(datagram);
             rows.insert(cells ? (*cells)[MacTextColumn] : QByteArray("not a reply"),
                         cells.value_or(DeviceRowCells{}));
         }
@@ -134,9 +134,9 @@ private slots:
         QVERIFY(talk.start({u"--device"_s, DeviceA, u"--device"_s, DeviceB}));
         const NetworkSettings settings{u"三楼"_s, u"172.16.5.5"_s, u"255.255.0.0"_s, u"172.16.0.1"_s, true};
 
-        QVERIFY(talk.send(QByteArray::fromHex("001A2B3C4D99"), SetParametersText(settings)));
+        QVERIFY(talk.send(QByteArray::fromHex("001A2B3C4D99"), setParametersText(settings)));
         QVERIFY(!talk.simulator.takeLine(u"mac=00-1A-2B-3C-4D-99 cmd=\"SetDevInfo\" -> ignored"_s).isEmpty());
-        QVERIFY(talk.send(MacA, SetParametersText(settings)));
+        QVERIFY(talk.send(MacA, setParametersText(settings)));
         QVERIFY(!talk.simulator.takeLine(u"cmd=\"SetDevInfo\" -> applied to 00-1A-2B-3C-4D-5E"_s).isEmpty());
 
         const auto rows = talk.searchRows(2);
@@ -160,13 +160,13 @@ private slots:
         QVERIFY(talk.start({u"--device"_s, DeviceA, u"--device"_s, DeviceB, u"--restart-silence"_s,
                             QString::number(SilenceMs)}));
 
-        QVERIFY(talk.send(MacA, RestartRequestText()));
+        QVERIFY(talk.send(MacA, restartRequestText()));
         QVERIFY(!talk.simulator.takeLine(u"cmd=\" ReStart\" -> restarting 00-1A-2B-3C-4D-5E for 2000 ms"_s)
                      .isEmpty());
         QCOMPARE(talk.searchRows(1).keys(), QList<QByteArray>{"00-1A-2B-3C-4D-5F"});
         QVERIFY(!talk.simulator.takeLine(u"-> answered 1 device"_s).isEmpty());
         // A restarting display hears nothing, not even a request for itself.
-        QVERIFY(talk.send(MacA, RestartRequestText()));
+        QVERIFY(talk.send(MacA, restartRequestText()));
         QVERIFY(!talk.simulator.takeLine(u"mac=00-1A-2B-3C-4D-5E cmd=\" ReStart\" -> ignored"_s).isEmpty());
 
         QTest::qWait(SilenceMs);
@@ -203,7 +203,7 @@ private slots:
         const QList<QByteArray> replies = talk.search(1);
         QCOMPARE(replies.size(), 1);
         QVERIFY2(replies[0].contains(inDatagram), replies[0].constData());
-        const auto cells = ReadSearchReply(replies[0]);
+        const auto cells = readDeviceRow(replies[0]);
         QVERIFY(cells);
         QCOMPARE((*cells)[MacBytesColumn], MacA);
         QCOMPARE((*cells)[NameColumn], gbk(u"一号梯"));
@@ -220,10 +220,10 @@ private slots:
         QTest::newRow("too short for a frame")
             << QByteArray("abc") << u"3 bytes mac=none cmd=none -> ignored"_s;
         QTest::newRow("another display's reply")
-            << BuildDeviceFrame(MacB, R"({"CMD":"ReSearch","DevInfo":{}})")
+            << buildDeviceFrame(MacB, R"({"CMD":"ReSearch","DevInfo":{}})")
             << u"41 bytes mac=00-1A-2B-3C-4D-5F cmd=\"ReSearch\" -> ignored"_s;
         QTest::newRow("command with a line break")
-            << BuildDeviceFrame(MacA, "{\"CMD\":\"a\\r\\nb\"}")
+            << buildDeviceFrame(MacA, "{\"CMD\":\"a\\r\\nb\"}")
             << u"26 bytes mac=00-1A-2B-3C-4D-5E cmd=\"a\\u000D\\u000Ab\" -> ignored"_s;
     }
 
@@ -233,7 +233,7 @@ private slots:
         QFETCH(QString, logged);
         Conversation talk;
         QVERIFY(talk.start({u"--device"_s, DeviceA}));
-        QVERIFY(!talk.endpoint->SendDatagram(datagram));
+        QVERIFY(!talk.endpoint->sendDatagram(datagram));
         QVERIFY2(!talk.simulator.takeLine(talk.logLine(logged)).isEmpty(), qPrintable(talk.simulator.log()));
         QVERIFY(talk.received.isEmpty());
     }
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(replies.size(), Devices * Repeats);
         QMap<QByteArray, int> perMac;
         for (const QByteArray &reply : replies) {
-            const auto cells = ReadSearchReply(reply);
+            const auto cells = readDeviceRow(reply);
             QVERIFY(cells);
             ++perMac[(*cells)[MacTextColumn]];
         }

@@ -3,8 +3,8 @@
 #include "devsimprocess.h"
 
 #include "devicelink/codepage936.h"
-#include "ui/ipedit.h"
-#include "ui/ipfieldedit.h"
+#include "ui/ipaddressedit.h"
+#include "ui/ipoctetedit.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
@@ -20,7 +20,7 @@ class TestEndToEnd final : public QObject
     Q_OBJECT
 
     DevsimProcess m_displays;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 
     QPushButton *button(QWidget *window, const char *name)
     {
@@ -30,15 +30,15 @@ class TestEndToEnd final : public QObject
     // Searches and waits for `expected` listed displays.
     bool search(int expected)
     {
-        QTest::mouseClick(button(m_form.get(), "Button1"), Qt::LeftButton);
-        return QTest::qWaitFor([&] { return m_form->FoundCount() >= expected; }, 10000);
+        QTest::mouseClick(button(m_window.get(), "searchButton"), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return m_window->foundCount() >= expected; }, 10000);
     }
 
     // The table row listing the display with this MAC text.
     int rowOf(const QByteArray &macText)
     {
-        for (int row = 1; row < m_form->deviceTable().RowCount(); ++row) {
-            if (m_form->deviceTable().cell(MacTextColumn, row) == macText)
+        for (int row = 1; row < m_window->deviceTable().rowCountWithHeader(); ++row) {
+            if (m_window->deviceTable().cell(MacTextColumn, row) == macText)
                 return row;
         }
         return -1;
@@ -46,8 +46,8 @@ class TestEndToEnd final : public QObject
 
     void select(int row)
     {
-        m_form->deviceTable().setCurrentRow(row);
-        m_form->AdvStringGrid_userClick();
+        m_window->deviceTable().setCurrentRow(row);
+        m_window->selectCurrentDevice();
     }
 
 private slots:
@@ -61,14 +61,14 @@ private slots:
                                    u"gw=192.168.1.1,dhcp=0,model=KRM-PWX"_s,
                                    u"--generate"_s, u"6"_s, u"--restart-silence"_s, u"60000"_s}),
                  qPrintable(m_displays.log()));
-        m_form = std::make_unique<TForm1>(std::make_unique<UdpEndpoint>(
+        m_window = std::make_unique<MainWindow>(std::make_unique<UdpEndpoint>(
             QHostAddress::LocalHost, 0, QHostAddress::LocalHost, m_displays.port()));
-        m_form->show();
+        m_window->show();
     }
 
     void cleanupTestCase()
     {
-        m_form.reset();
+        m_window.reset();
         m_displays.stop();
     }
 
@@ -76,45 +76,45 @@ private slots:
     {
         QVERIFY(search(7));
         QTest::qWait(100);
-        QCOMPARE(m_form->FoundCount(), 7);
-        QCOMPARE(m_form->deviceTable().RowCount(), 8);
+        QCOMPARE(m_window->foundCount(), 7);
+        QCOMPARE(m_window->deviceTable().rowCountWithHeader(), 8);
         const int row = rowOf("00-1A-2B-3C-4D-5E");
         QVERIFY(row > 0);
-        QCOMPARE(m_form->deviceTable().cell(NameColumn, row), Cp936::encode(u"一号梯"));
-        QCOMPARE(m_form->deviceTable().cell(IpColumn, row), QByteArray("192.168.1.80"));
-        QCOMPARE(m_form->deviceTable().cell(DhcpColumn, row), Cp936::encode(u"关闭"));
+        QCOMPARE(m_window->deviceTable().cell(NameColumn, row), Cp936::encode(u"一号梯"));
+        QCOMPARE(m_window->deviceTable().cell(IpColumn, row), QByteArray("192.168.1.80"));
+        QCOMPARE(m_window->deviceTable().cell(DhcpColumn, row), Cp936::encode(u"关闭"));
         QVERIFY(!m_displays.takeLine(u"Searchnode\" -> answered 7 devices"_s).isEmpty());
     }
 
     void newAddressShowsInTheNextSearch()
     {
         select(rowOf("00-1A-2B-3C-4D-5E"));
-        QTest::mouseClick(button(m_form.get(), "Button2"), Qt::LeftButton);
-        TForm2 &dialog = m_form->Form2();
+        QTest::mouseClick(button(m_window.get(), "networkSettingsButton"), Qt::LeftButton);
+        NetworkSettingsDialog &dialog = m_window->networkSettingsDialog();
         QVERIFY(dialog.isVisible());
-        TIPFieldEdit *lastOctet = dialog.findChild<TIPEdit *>(u"IPEdit1"_s)->Fields(3);
+        IpOctetEdit *lastOctet = dialog.findChild<IpAddressEdit *>(u"ipAddressEdit"_s)->field(3);
         lastOctet->setFocus();
         lastOctet->selectAll();
         QTest::keyClicks(lastOctet, u"99"_s);
-        QTest::mouseClick(button(&dialog, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(button(&dialog, "modifyButton"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QVERIFY2(!m_displays.takeLine(u"applied to 00-1A-2B-3C-4D-5E"_s).isEmpty(),
                  qPrintable(m_displays.log()));
 
         QVERIFY(search(7));
-        QCOMPARE(m_form->deviceTable().cell(IpColumn, rowOf("00-1A-2B-3C-4D-5E")),
+        QCOMPARE(m_window->deviceTable().cell(IpColumn, rowOf("00-1A-2B-3C-4D-5E")),
                  QByteArray("192.168.1.99"));
     }
 
     void restartSilencesTheDisplay()
     {
         select(rowOf("00-1A-2B-3C-4D-5E"));
-        QTest::mouseClick(button(m_form.get(), "Button3"), Qt::LeftButton);
+        QTest::mouseClick(button(m_window.get(), "restartButton"), Qt::LeftButton);
         QVERIFY2(!m_displays.takeLine(u"restarting 00-1A-2B-3C-4D-5E"_s).isEmpty(),
                  qPrintable(m_displays.log()));
         QVERIFY(search(6));
         QTest::qWait(200);
-        QCOMPARE(m_form->FoundCount(), 6);
+        QCOMPARE(m_window->foundCount(), 6);
         QCOMPARE(rowOf("00-1A-2B-3C-4D-5E"), -1);
     }
 };

@@ -19,7 +19,7 @@ namespace {
 
 QByteArray searchReply(int device)
 {
-    return BuildDeviceFrame(QByteArray::fromHex("00A0B0C0D0") + char(device),
+    return buildDeviceFrame(QByteArray::fromHex("00A0B0C0D0") + char(device),
                             R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift","DevIP":"10.0.0.)" +
                                 QByteArray::number(device) + R"(","DHCP":"1"}})");
 }
@@ -31,14 +31,14 @@ class TestExportCommand final : public QObject
     Q_OBJECT
 
     WindowFixture m_fixture;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
     QTemporaryDir m_folder;
     QStringList m_proposals;
     QString m_answer;
 
     void exportList()
     {
-        QTest::mouseClick(m_form->findChild<QPushButton *>(u"Button6"_s), Qt::LeftButton);
+        QTest::mouseClick(m_window->findChild<QPushButton *>(u"saveButton"_s), Qt::LeftButton);
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -57,7 +57,7 @@ private slots:
     {
         m_fixture.boxes.clear();
         m_proposals.clear();
-        m_form = m_fixture.makeWindow();
+        m_window = m_fixture.makeWindow();
     }
 
     void cancelWritesNothing()
@@ -72,10 +72,10 @@ private slots:
     // Two devices sorted by their number: the empty rows come first, in the file too.
     void savesTheTableAsShown()
     {
-        m_form->Button1Click();
-        m_form->IdUDPServer1UDPRead(searchReply(1));
-        m_form->IdUDPServer1UDPRead(searchReply(2));
-        m_form->deviceTable().sortByHeaderClick(NumberColumn, false);
+        m_window->search();
+        m_window->listReply(searchReply(1));
+        m_window->listReply(searchReply(2));
+        m_window->deviceTable().sortByHeaderClick(NumberColumn, false);
         m_answer = m_folder.filePath(u"列表.xls"_s);
         exportList();
         m_answer = m_folder.filePath(u"other.xlsx"_s);

@@ -5,7 +5,7 @@
 #include "workbookcheck.h"
 #include "workbookreader.h"
 
-#include "ui/ipedit.h"
+#include "ui/ipaddressedit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -46,7 +46,7 @@ private slots:
     {
         QFETCH(QString, path);
         QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
-        const std::optional<QString> failure = CheckReplyPath(input(path));
+        const std::optional<QString> failure = checkReplyPath(input(path));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     }
 
@@ -55,8 +55,8 @@ private slots:
     {
         QFETCH(QString, path);
         QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
-        TIPEdit edit;
-        const std::optional<QString> failure = CheckIPStringWriting(edit, IPStringInput(input(path)));
+        IpAddressEdit edit;
+        const std::optional<QString> failure = checkIpStringWriting(edit, ipStringInput(input(path)));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     }
 
@@ -66,7 +66,7 @@ private slots:
         QFETCH(QString, path);
         QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
         const std::optional<QString> failure =
-            CheckWorkbookRoundTrip(WorkbookRowsFromBytes(input(path)), m_folder.path(), m_reader);
+            checkWorkbookRoundTrip(workbookRowsFromBytes(input(path)), m_folder.path(), m_reader);
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     }
 

@@ -14,11 +14,11 @@ class TestIpAddress final : public QObject
 private slots:
     void octetFromText_data();
     void octetFromText();
-    void parseIPString_data();
-    void parseIPString();
+    void parseIpString_data();
+    void parseIpString();
     void readOctetLeavesTheDot();
-    void formatIPString_data();
-    void formatIPString();
+    void formatIpString_data();
+    void formatIpString();
     void decideFieldText_data();
     void decideFieldText();
     void completesField_data();
@@ -58,11 +58,11 @@ void TestIpAddress::octetFromText()
 {
     QFETCH(QString, text);
     QFETCH(int, octet);
-    const std::optional<quint8> result = OctetFromText(text);
+    const std::optional<quint8> result = quenvo::octetFromText(text);
     QCOMPARE(result.has_value() ? int(*result) : -1, octet);
 }
 
-void TestIpAddress::parseIPString_data()
+void TestIpAddress::parseIpString_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("octets"); // "-": no address
@@ -105,29 +105,29 @@ void TestIpAddress::parseIPString_data()
                                      << "-";
 }
 
-void TestIpAddress::parseIPString()
+void TestIpAddress::parseIpString()
 {
     QFETCH(QString, text);
     QFETCH(QString, octets);
-    const std::optional<Octets> result = ParseIPString(text);
-    QCOMPARE(result ? FormatIPString(*result) : QStringLiteral("-"), octets);
+    const std::optional<Octets> result = quenvo::parseIpString(text);
+    QCOMPARE(result ? quenvo::formatIpString(*result) : QStringLiteral("-"), octets);
 }
 
 void TestIpAddress::readOctetLeavesTheDot()
 {
     QStringView rest(u"12.34");
-    QCOMPARE(ReadOctet(rest), quint8(12));
+    QCOMPARE(readOctet(rest), quint8(12));
     QCOMPARE(rest, u".34");
-    QVERIFY(SkipDot(rest));
+    QVERIFY(skipDot(rest));
     QCOMPARE(rest, u"34");
-    QVERIFY(!SkipDot(rest));
+    QVERIFY(!skipDot(rest));
 
     // Without a dot the whole text is read and left in place.
-    QCOMPARE(ReadOctet(rest), quint8(34));
+    QCOMPARE(readOctet(rest), quint8(34));
     QCOMPARE(rest, u"34");
 }
 
-void TestIpAddress::formatIPString_data()
+void TestIpAddress::formatIpString_data()
 {
     QTest::addColumn<Octets>("octets");
     QTest::addColumn<bool>("inError");
@@ -139,12 +139,12 @@ void TestIpAddress::formatIPString_data()
     QTest::newRow("while a field is rejected") << Octets{192, 168, 1, 108} << true << "255";
 }
 
-void TestIpAddress::formatIPString()
+void TestIpAddress::formatIpString()
 {
     QFETCH(Octets, octets);
     QFETCH(bool, inError);
     QFETCH(QString, text);
-    QCOMPARE(FormatIPString(octets, inError), text);
+    QCOMPARE(quenvo::formatIpString(octets, inError), text);
 }
 
 void TestIpAddress::decideFieldText_data()
@@ -174,7 +174,7 @@ void TestIpAddress::decideFieldText()
     QFETCH(Action, action);
     QFETCH(int, octet);
     QFETCH(bool, changed);
-    const FieldTextDecision decision = DecideFieldText(text, quint8(octetValue));
+    const FieldTextDecision decision = quenvo::decideFieldText(text, quint8(octetValue));
     QCOMPARE(decision.action, action);
     if (action == Action::Store) {
         QCOMPARE(int(decision.octet), octet);
@@ -202,7 +202,7 @@ void TestIpAddress::completesField()
     QFETCH(int, caretColumn);
     QFETCH(bool, inError);
     QFETCH(bool, completes);
-    QCOMPARE(CompletesField(text, caretColumn, inError), completes);
+    QCOMPARE(quenvo::completesField(text, caretColumn, inError), completes);
 }
 
 void TestIpAddress::layoutFields_data()
@@ -247,7 +247,7 @@ void TestIpAddress::layoutFields()
     QFETCH(int, pixels);
     QFETCH(QList<QRect>, fields);
     QFETCH(QList<QRect>, gaps);
-    const FieldLayout layout = LayoutFieldsFor(size.width(), size.height(), points, pixels);
+    const FieldLayout layout = layoutFieldsFor(size.width(), size.height(), points, pixels);
     for (int i = 0; i < fields.size(); ++i)
         QCOMPARE(layout.field(i), fields[i]);
     for (int i = 0; i < gaps.size(); ++i)
@@ -274,8 +274,8 @@ void TestIpAddress::fontSizes()
     QFETCH(int, points);
     QFETCH(int, pixels);
     QFETCH(int, pointsBack);
-    QCOMPARE(FontPixelsFromPoints(points, dotsPerInch), pixels);
-    QCOMPARE(FontPointsFromPixels(pixels, dotsPerInch), pointsBack);
+    QCOMPARE(fontPixelsFromPoints(points, dotsPerInch), pixels);
+    QCOMPARE(fontPointsFromPixels(pixels, dotsPerInch), pointsBack);
 }
 
 QTEST_GUILESS_MAIN(TestIpAddress)

@@ -31,7 +31,7 @@ QByteArray searchReply(int device, const QByteArray &ip = {})
     const QByteArray json =
         R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift )" + QByteArray::number(device) + R"(","DevIP":")" +
         address + R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"0","DevType":"KRM-PWX"}})";
-    return BuildDeviceFrame(macOf(device), json);
+    return buildDeviceFrame(macOf(device), json);
 }
 
 // Catches what log in hands to the desktop instead of starting a browser.
@@ -55,12 +55,12 @@ class TestMainWindow final : public QObject
     Q_OBJECT
 
     WindowFixture m_fixture;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 
-    QPushButton *button(const char *name) { return m_form->findChild<QPushButton *>(QLatin1String(name)); }
-    DeviceTableView *grid() { return m_form->findChild<DeviceTableView *>(u"AdvStringGrid_user"_s); }
-    QString label() { return m_form->findChild<QLabel *>(u"Label1"_s)->text(); }
-    DeviceTableModel &table() { return m_form->deviceTable(); }
+    QPushButton *button(const char *name) { return m_window->findChild<QPushButton *>(QLatin1String(name)); }
+    DeviceTableView *grid() { return m_window->findChild<DeviceTableView *>(u"deviceTable"_s); }
+    QString label() { return m_window->findChild<QLabel *>(u"deviceCountLabel"_s)->text(); }
+    DeviceTableModel &table() { return m_window->deviceTable(); }
 
     // The centre of a cell of table row `row` (1 = first data row) in the grid's viewport.
     QPoint cellCentre(int row, int column = 0)
@@ -92,9 +92,9 @@ class TestMainWindow final : public QObject
 
     void search(int devices)
     {
-        m_form->Button1Click();
+        m_window->search();
         for (int device = 1; device <= devices; ++device)
-            m_form->IdUDPServer1UDPRead(searchReply(device));
+            m_window->listReply(searchReply(device));
     }
 
 private slots:
@@ -103,30 +103,31 @@ private slots:
     void init()
     {
         m_fixture.boxes.clear();
-        m_form = m_fixture.makeWindow();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_window = m_fixture.makeWindow();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_fixture.forgetRequests();
     }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { m_window.reset(); }
 
     void startState()
     {
-        QCOMPARE(m_form->windowTitle(), u"Quenvo V3.66"_s);
+        QCOMPARE(m_window->windowTitle(), u"Quenvo V3.66"_s);
         QCOMPARE(label(), u"设备数量："_s);
-        const auto panel = m_form->statusBar()->findChild<QLabel *>(u"StatusPanel0"_s);
-        QCOMPARE(panel->text(), u"服务已开启！监听端口：%1"_s.arg(m_form->IdUDPServer1().localPort()));
+        const auto panel = m_window->statusBar()->findChild<QLabel *>(u"endpointStatusPanel"_s);
+        QCOMPARE(panel->text(), u"服务已开启！监听端口：%1"_s.arg(m_window->endpoint().localPort()));
         QCOMPARE(panel->width(), 200);
-        for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button6"})
+        for (const char *name :
+             {"searchButton", "networkSettingsButton", "restartButton", "openPageButton", "saveButton"})
             QVERIFY2(button(name)->isEnabled(), name);
-        QCOMPARE(button("Button2")->text(), u"修改网络参数"_s);
-        QCOMPARE(button("Button2")->geometry(), QRect(280, 16, 113, 33));
+        QCOMPARE(button("networkSettingsButton")->text(), u"修改网络参数"_s);
+        QCOMPARE(button("networkSettingsButton")->geometry(), QRect(280, 16, 113, 33));
         QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
-        QCOMPARE(table().RowCount(), 5);
+        QCOMPARE(table().rowCountWithHeader(), 5);
         QCOMPARE(grid()->horizontalHeader()->sectionSize(2), 129);
         QCOMPARE(grid()->rowHeight(0), 28);
-        QVERIFY(m_form->SelectedMac().isEmpty());
+        QVERIFY(m_window->selectedMac().isEmpty());
     }
 
     void applicationTitle_data()
@@ -143,65 +144,65 @@ private slots:
     {
         QFETCH(QString, executable);
         QFETCH(QString, title);
-        QCOMPARE(ApplicationTitle(executable), title);
+        QCOMPARE(quenvo::applicationTitle(executable), title);
     }
 
     void tabOrder()
     {
         QStringList order;
-        QWidget *widget = button("Button1");
+        QWidget *widget = button("searchButton");
         for (int i = 0; i < 6; ++i) {
             order.append(widget->objectName());
             widget = widget->nextInFocusChain();
             while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible())
                 widget = widget->nextInFocusChain();
         }
-        QCOMPARE(order, (QStringList{u"Button1"_s, u"Button2"_s, u"Button3"_s, u"Button4"_s,
-                                     u"AdvStringGrid_user"_s, u"Button6"_s}));
+        QCOMPARE(order, (QStringList{u"searchButton"_s, u"networkSettingsButton"_s, u"restartButton"_s,
+                                     u"openPageButton"_s, u"deviceTable"_s, u"saveButton"_s}));
     }
 
     void resizingMovesNothing()
     {
-        const QRect before = button("Button6")->geometry();
-        m_form->resize(1000, 700);
-        QCOMPARE(button("Button6")->geometry(), before);
+        const QRect before = button("saveButton")->geometry();
+        m_window->resize(1000, 700);
+        QCOMPARE(button("saveButton")->geometry(), before);
         QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
     }
 
     void searchSendsTheSearchFrameAndDisablesTheDeviceButtons()
     {
-        m_form->Button1Click();
+        m_window->search();
         QCOMPARE(m_fixture.nextRequest().size(), 35);
-        QVERIFY(!button("Button2")->isEnabled());
-        QVERIFY(!button("Button3")->isEnabled());
-        QVERIFY(!button("Button4")->isEnabled());
-        QVERIFY(button("Button1")->isEnabled());
+        QVERIFY(!button("networkSettingsButton")->isEnabled());
+        QVERIFY(!button("restartButton")->isEnabled());
+        QVERIFY(!button("openPageButton")->isEnabled());
+        QVERIFY(button("searchButton")->isEnabled());
         QCOMPARE(label(), u"设备数量："_s); // unchanged until the first reply
     }
 
     void selectionRule()
     {
         clickRow(2); // nothing listed yet
-        QVERIFY(m_form->SelectedMac().isEmpty());
-        QVERIFY(button("Button3")->isEnabled());
+        QVERIFY(m_window->selectedMac().isEmpty());
+        QVERIFY(button("restartButton")->isEnabled());
 
         search(3);
         clickRow(2);
-        QCOMPARE(m_form->SelectedMac(), macOf(2));
-        QVERIFY(button("Button2")->isEnabled() && button("Button3")->isEnabled() &&
-                button("Button4")->isEnabled());
+        QCOMPARE(m_window->selectedMac(), macOf(2));
+        QVERIFY(button("networkSettingsButton")->isEnabled() && button("restartButton")->isEnabled() &&
+                button("openPageButton")->isEnabled());
 
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(table().currentRow(), 3);
-        QCOMPARE(m_form->SelectedMac(), macOf(3));
+        QCOMPARE(m_window->selectedMac(), macOf(3));
 
         QTest::keyClick(grid(), Qt::Key_Down); // onto the empty row 4
-        QVERIFY(m_form->SelectedMac().isEmpty());
-        QVERIFY(button("Button3")->isEnabled()); // the buttons keep their state
+        QVERIFY(m_window->selectedMac().isEmpty());
+        QVERIFY(button("restartButton")->isEnabled()); // the buttons keep their state
 
         QTest::keyClick(grid(), Qt::Key_PageUp);
         QCOMPARE(table().currentRow(), 1);
-        QCOMPARE(m_form->SelectedMac(), macOf(1));
+        QCOMPARE(m_window->selectedMac(), macOf(1));
     }
 
     // Keys and wheel notches that cannot move the current row fire no click.
@@ -209,14 +210,14 @@ private slots:
     {
         search(2);
         clickRow(4);
-        QVERIFY(m_form->SelectedMac().isEmpty());
+        QVERIFY(m_window->selectedMac().isEmpty());
         table().setCell(MacBytesColumn, 4, macOf(9)); // a click now would select it
         QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key_PageDown);
         QWheelEvent wheelDown(cellCentre(4), grid()->viewport()->mapToGlobal(cellCentre(4)), {}, {0, -120},
                               Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid()->viewport(), &wheelDown);
-        QVERIFY(m_form->SelectedMac().isEmpty());
+        QVERIFY(m_window->selectedMac().isEmpty());
         QCOMPARE(table().currentRow(), 4);
 
         QWheelEvent wheelUp(cellCentre(4), grid()->viewport()->mapToGlobal(cellCentre(4)), {}, {0, 120},
@@ -227,20 +228,19 @@ private slots:
 
     void macWithALeadingZeroByte()
     {
-        m_form->Button1Click();
-        m_form->IdUDPServer1UDPRead(
-            BuildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
+        m_window->search();
+        m_window->listReply(buildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
         clickRow(1);
-        QCOMPARE(m_form->SelectedMac(), QByteArray::fromHex("001A2B3C4D5E"));
+        QCOMPARE(m_window->selectedMac(), QByteArray::fromHex("001A2B3C4D5E"));
         QCOMPARE(table().cell(MacTextColumn, 1), QByteArray("00-1A-2B-3C-4D-5E"));
     }
 
     void rowsGrowFromTheFifthReply()
     {
         search(4);
-        QCOMPARE(table().RowCount(), 5);
-        m_form->IdUDPServer1UDPRead(searchReply(5));
-        QCOMPARE(table().RowCount(), 6);
+        QCOMPARE(table().rowCountWithHeader(), 5);
+        m_window->listReply(searchReply(5));
+        QCOMPARE(table().rowCountWithHeader(), 6);
         QCOMPARE(grid()->model()->rowCount(), 5);
         QCOMPARE(label(), u"设备数量：5"_s);
         QCOMPARE(table().cell(IpColumn, 5), QByteArray("192.168.1.105"));
@@ -251,12 +251,12 @@ private slots:
         search(7);
         clickRow(7);
         search(0);
-        QCOMPARE(table().RowCount(), 5);
+        QCOMPARE(table().rowCountWithHeader(), 5);
         QCOMPARE(table().currentRow(), 4);
         QCOMPARE(label(), u"设备数量：7"_s);
-        QCOMPARE(m_form->FoundCount(), 0);
+        QCOMPARE(m_window->foundCount(), 0);
         for (int device = 1; device <= 5; ++device)
-            m_form->IdUDPServer1UDPRead(searchReply(device + 20));
+            m_window->listReply(searchReply(device + 20));
         QCOMPARE(table().cell(IpColumn, 5), QByteArray("192.168.1.125"));
         QCOMPARE(table().cell(NumberColumn, 5), QByteArray("5"));
     }
@@ -264,10 +264,10 @@ private slots:
     void notRepliesChangeNothing()
     {
         search(1);
-        m_form->IdUDPServer1UDPRead(QByteArray(10, '\0'));
-        m_form->IdUDPServer1UDPRead(BuildDeviceFrame({}, R"({"CMD":" **Searchnode"})"
-                                                         "\r\n"));
-        QCOMPARE(m_form->FoundCount(), 1);
+        m_window->listReply(QByteArray(10, '\0'));
+        m_window->listReply(buildDeviceFrame({}, R"({"CMD":" **Searchnode"})"
+                                                 "\r\n"));
+        QCOMPARE(m_window->foundCount(), 1);
         QCOMPARE(label(), u"设备数量：1"_s);
     }
 
@@ -290,11 +290,11 @@ private slots:
     {
         search(2);
         clickRow(2);
-        QCOMPARE(m_form->SelectedMac(), macOf(2));
+        QCOMPARE(m_window->selectedMac(), macOf(2));
         clickHeader(NumberColumn);
         QCOMPARE(table().currentRow(), 2);
         QVERIFY(table().cell(NumberColumn, 2).isEmpty());
-        QCOMPARE(m_form->SelectedMac(), macOf(2));
+        QCOMPARE(m_window->selectedMac(), macOf(2));
         QCOMPARE(table().cell(NumberColumn, 3), QByteArray("1"));
     }
 
@@ -316,7 +316,7 @@ private slots:
     {
         search(2);
         clickHeader(NumberColumn); // rows: -, -, 1, 2
-        m_form->IdUDPServer1UDPRead(searchReply(3));
+        m_window->listReply(searchReply(3));
         QCOMPARE(label(), u"设备数量：3"_s);
         QCOMPARE(table().cell(NumberColumn, 1), QByteArray("3"));
         QCOMPARE(table().cell(NumberColumn, 3), QByteArray("1"));
@@ -341,17 +341,17 @@ private slots:
         QFETCH(QByteArray, ip);
         QFETCH(QString, url);
         UrlCatcher catcher;
-        m_form->Button1Click();
-        m_form->IdUDPServer1UDPRead(searchReply(1, ip));
+        m_window->search();
+        m_window->listReply(searchReply(1, ip));
         clickRow(1);
-        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
         QCOMPARE(catcher.opened, url.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(url)});
     }
 
     void logInOnAnEmptyRowDoesNothing()
     {
         UrlCatcher catcher;
-        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
         QVERIFY(catcher.opened.isEmpty());
         QVERIFY(m_fixture.boxes.isEmpty());
     }
@@ -361,22 +361,22 @@ private slots:
     {
         UrlCatcher catcher;
         search(3);
-        QVERIFY(!button("Button4")->isEnabled());
+        QVERIFY(!button("openPageButton")->isEnabled());
         doubleClick(grid()->viewport(), cellCentre(3));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.103"_s)}));
-        QCOMPARE(m_form->SelectedMac(), macOf(3));
+        QCOMPARE(m_window->selectedMac(), macOf(3));
     }
 
     void restart()
     {
-        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
         QVERIFY(m_fixture.nothingSent());
 
         search(2);
         m_fixture.forgetRequests();
         clickRow(2);
-        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.size(), 30);
         QCOMPARE(frame.mid(2, 6), macOf(2));
@@ -384,7 +384,7 @@ private slots:
 
         clickRow(4); // no device: the selection is gone
         m_fixture.boxes.clear();
-        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
     }
 
@@ -392,18 +392,18 @@ private slots:
     // search shows the failure box; once the port is free, the next search goes out.
     void secondCopyOfTheProgram()
     {
-        const quint16 port = m_form->IdUDPServer1().localPort();
-        TForm1 second(std::make_unique<UdpEndpoint>(Loopback, port, Loopback, m_fixture.displaysPort()));
-        const auto panel = second.statusBar()->findChild<QLabel *>(u"StatusPanel0"_s);
+        const quint16 port = m_window->endpoint().localPort();
+        MainWindow second(std::make_unique<UdpEndpoint>(Loopback, port, Loopback, m_fixture.displaysPort()));
+        const auto panel = second.statusBar()->findChild<QLabel *>(u"endpointStatusPanel"_s);
         QCOMPARE(panel->text(), u"服务开启失败！"_s);
-        second.Button1Click();
+        second.search();
         QCOMPARE(m_fixture.boxes,
                  QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
-        QCOMPARE(second.deviceTable().RowCount(), 5);
+        QCOMPARE(second.deviceTable().rowCountWithHeader(), 5);
 
-        m_form.reset();
+        m_window.reset();
         m_fixture.boxes.clear();
-        second.Button1Click();
+        second.search();
         QVERIFY(m_fixture.boxes.isEmpty());
         QCOMPARE(m_fixture.nextRequest().size(), 35);
         QCOMPARE(panel->text(), u"服务开启失败！"_s);

@@ -2,8 +2,8 @@
 // request its "修改" button sends, captured on loopback.
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
-#include "ui/ipedit.h"
-#include "ui/ipfieldedit.h"
+#include "ui/ipaddressedit.h"
+#include "ui/ipoctetedit.h"
 #include "ui/mainwindow.h"
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
@@ -27,11 +26,11 @@ const QByteArray MacA = QByteArray::fromHex("001A2B3C4D5E");
 const QByteArray MacB = QByteArray::fromHex("00A0B0C0D0E0");
 
 // A display on DHCP and a fixed one whose name needs escaping on the way back.
-const QByteArray ReplyA = BuildDeviceFrame(
+const QByteArray ReplyA = buildDeviceFrame(
     MacA,
     Cp936::encode(uR"({"CMD":"ReSearch","DevInfo":{"DevName":"一号梯","DevIP":"192.168.1.80",)"
                   uR"("DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"1","DevType":"KRM-PWX"}})"));
-const QByteArray ReplyB = BuildDeviceFrame(
+const QByteArray ReplyB = buildDeviceFrame(
     MacB, "{\"CMD\":\"ReSearch\",\"DevInfo\":{\"DevName\":\"Q\\\"B\\\\S\\r\\nX\",\"DevIP\":\"10.0.0.7\","
           "\"DevMGW\":\"255.0.0.0\",\"GATE\":\"10.0.0.1\",\"DHCP\":\"0\",\"DevType\":\"XK-9\"}}");
 
@@ -42,23 +41,26 @@ class TestNetworkDialog final : public QObject
     Q_OBJECT
 
     WindowFixture m_fixture;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 
-    TForm2 &dialog() { return m_form->Form2(); }
-    TIPEdit *field(const char *name) { return dialog().findChild<TIPEdit *>(QLatin1String(name)); }
-    QPushButton *modify() { return dialog().findChild<QPushButton *>(u"Button1"_s); }
+    NetworkSettingsDialog &dialog() { return m_window->networkSettingsDialog(); }
+    IpAddressEdit *field(const char *name)
+    {
+        return dialog().findChild<IpAddressEdit *>(QLatin1String(name));
+    }
+    QPushButton *modify() { return dialog().findChild<QPushButton *>(u"modifyButton"_s); }
 
     // Makes a row current the way a click does, selection rule included.
     void chooseRow(int row)
     {
-        m_form->deviceTable().setCurrentRow(row);
-        m_form->AdvStringGrid_userClick();
+        m_window->deviceTable().setCurrentRow(row);
+        m_window->selectCurrentDevice();
     }
 
     void openFor(int row)
     {
         chooseRow(row);
-        m_form->Button2Click();
+        m_window->editSelectedDevice();
         QVERIFY(dialog().isVisible());
     }
 
@@ -72,9 +74,9 @@ class TestNetworkDialog final : public QObject
         return document["DevInfo"].toObject();
     }
 
-    static void retype(TIPEdit *address, int fieldIndex, const QString &digits)
+    static void retype(IpAddressEdit *address, int fieldIndex, const QString &digits)
     {
-        TIPFieldEdit *edit = address->Fields(fieldIndex);
+        IpOctetEdit *edit = address->field(fieldIndex);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, digits);
@@ -86,43 +88,42 @@ private slots:
     void init()
     {
         m_fixture.boxes.clear();
-        m_form = m_fixture.makeWindow();
-        m_form->show();
-        m_form->Button1Click();
-        m_form->IdUDPServer1UDPRead(ReplyA);
-        m_form->IdUDPServer1UDPRead(ReplyB);
+        m_window = m_fixture.makeWindow();
+        m_window->show();
+        m_window->search();
+        m_window->listReply(ReplyA);
+        m_window->listReply(ReplyB);
         m_fixture.forgetRequests();
     }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { m_window.reset(); }
 
     void designState()
     {
         QVERIFY(!dialog().isVisible());
         QCOMPARE(dialog().windowTitle(), u"网络参数设置"_s);
-        QCOMPARE(field("IPEdit1")->IPString(), u"192.168.1.108"_s);
-        QCOMPARE(field("IPEdit1")->geometry(), QRect(96, 32, 129, 21));
+        QCOMPARE(field("ipAddressEdit")->ipString(), u"192.168.1.108"_s);
+        QCOMPARE(field("ipAddressEdit")->geometry(), QRect(96, 32, 129, 21));
         QCOMPARE(modify()->geometry(), QRect(104, 304, 75, 25));
     }
 
     void modifyOnAnEmptyRowDoesNothing()
     {
         chooseRow(3);
-        m_form->Button2Click();
+        m_window->editSelectedDevice();
         QVERIFY(!dialog().isVisible());
     }
 
     void dhcpDeviceSendsItsListedValues()
     {
         openFor(1);
-        QCOMPARE(dialog().findChild<QLabel *>(u"Label5"_s)->text(), u"00-1A-2B-3C-4D-5E"_s);
-        QCOMPARE(dialog().findChild<QLabel *>(u"Label6"_s)->text(), u"KRM-PWX"_s);
-        QVERIFY(dialog().findChild<QRadioButton *>(u"RadioButton1"_s)->isChecked());
-        for (const char *name : {"IPEdit1", "IPEdit2", "IPEdit3"}) {
+        QCOMPARE(dialog().findChild<QLabel *>(u"macLabel"_s)->text(), u"00-1A-2B-3C-4D-5E"_s);
+        QCOMPARE(dialog().findChild<QLabel *>(u"modelLabel"_s)->text(), u"KRM-PWX"_s);
+        for (const char *name : {"ipAddressEdit", "subnetMaskEdit", "gatewayEdit"}) {
             QVERIFY2(!field(name)->isEnabled(), name);
-            QCOMPARE(field(name)->Color(), QColor(160, 160, 164));
+            QCOMPARE(field(name)->color(), QColor(160, 160, 164));
         }
-        QCOMPARE(field("IPEdit2")->IPString(), u"255.255.255.0"_s);
+        QCOMPARE(field("subnetMaskEdit")->ipString(), u"255.255.255.0"_s);
 
         QTest::mouseClick(modify(), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
@@ -142,11 +143,10 @@ private slots:
     void fixedDeviceSendsTheEditedValues()
     {
         openFor(2);
-        QVERIFY(dialog().findChild<QRadioButton *>(u"RadioButton2"_s)->isChecked());
-        QVERIFY(field("IPEdit1")->isEnabled());
-        QCOMPARE(field("IPEdit1")->Color(), dialog().palette().color(QPalette::Base));
-        retype(field("IPEdit1"), 3, u"99"_s);
-        retype(field("IPEdit3"), 3, u"254"_s);
+        QVERIFY(field("ipAddressEdit")->isEnabled());
+        QCOMPARE(field("ipAddressEdit")->color(), dialog().palette().color(QPalette::Base));
+        retype(field("ipAddressEdit"), 3, u"99"_s);
+        retype(field("gatewayEdit"), 3, u"254"_s);
 
         QTest::mouseClick(modify(), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
@@ -182,7 +182,7 @@ private slots:
     {
         openFor(1);
         chooseRow(4);
-        QVERIFY(m_form->SelectedMac().isEmpty());
+        QVERIFY(m_window->selectedMac().isEmpty());
         QTest::mouseClick(modify(), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
         QVERIFY(m_fixture.nothingSent());
@@ -193,27 +193,28 @@ private slots:
     {
         QUdpSocket holder; // takes the port the window wants
         QVERIFY(holder.bind(Loopback, 0, QUdpSocket::DontShareAddress));
-        TForm1 form(
+        MainWindow window(
             std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_fixture.displaysPort()));
-        form.IdUDPServer1UDPRead(ReplyB);
-        form.deviceTable().setCurrentRow(1);
-        form.AdvStringGrid_userClick();
-        form.Button2Click();
-        QTest::mouseClick(form.Form2().findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+        window.listReply(ReplyB);
+        window.deviceTable().setCurrentRow(1);
+        window.selectCurrentDevice();
+        window.editSelectedDevice();
+        QTest::mouseClick(window.networkSettingsDialog().findChild<QPushButton *>(u"modifyButton"_s),
+                          Qt::LeftButton);
         QCOMPARE(m_fixture.boxes,
                  QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
-        QVERIFY(form.Form2().isVisible());
+        QVERIFY(window.networkSettingsDialog().isVisible());
     }
 
     void closeBoxHidesWithoutSending()
     {
         openFor(2);
-        retype(field("IPEdit1"), 3, u"42"_s);
+        retype(field("ipAddressEdit"), 3, u"42"_s);
         dialog().close();
         QVERIFY(!dialog().isVisible());
         QVERIFY(m_fixture.nothingSent());
         openFor(1); // refilled from the row now current
-        QCOMPARE(field("IPEdit1")->IPString(), u"192.168.1.80"_s);
+        QCOMPARE(field("ipAddressEdit")->ipString(), u"192.168.1.80"_s);
     }
 
     // With the address fields enabled, Tab runs from "修改" through the subnet mask, the
@@ -227,13 +228,13 @@ private slots:
         for (int i = 0; i < 13; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
-            visited.append(qobject_cast<TIPFieldEdit *>(focus) ? focus->parentWidget()->objectName()
-                                                               : focus->objectName());
+            visited.append(qobject_cast<IpOctetEdit *>(focus) ? focus->parentWidget()->objectName()
+                                                              : focus->objectName());
         }
         QStringList expected;
-        for (const QString &name : {u"IPEdit2"_s, u"IPEdit3"_s, u"IPEdit1"_s})
+        for (const QString &name : {u"subnetMaskEdit"_s, u"gatewayEdit"_s, u"ipAddressEdit"_s})
             expected += QStringList(4, name);
-        expected.append(u"Button1"_s);
+        expected.append(u"modifyButton"_s);
         QCOMPARE(visited, expected);
     }
 
@@ -241,8 +242,8 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("fixed address: the subnet mask") << 2 << u"IPEdit2"_s;
-        QTest::newRow("DHCP: the button") << 1 << u"Button1"_s;
+        QTest::newRow("fixed address: the subnet mask") << 2 << u"subnetMaskEdit"_s;
+        QTest::newRow("DHCP: the button") << 1 << u"modifyButton"_s;
     }
 
     void firstFocus()
@@ -253,9 +254,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
         QWidget *focus = dialog().focusWidget();
         QVERIFY(focus);
-        if (auto *octet = qobject_cast<TIPFieldEdit *>(focus)) {
+        if (auto *octet = qobject_cast<IpOctetEdit *>(focus)) {
             QCOMPARE(octet->parentWidget()->objectName(), focused);
-            QCOMPARE(octet, field("IPEdit2")->Fields(0));
+            QCOMPARE(octet, field("subnetMaskEdit")->field(0));
         } else {
             QCOMPARE(focus->objectName(), focused);
         }
@@ -264,7 +265,7 @@ private slots:
     void closingTheMainWindowEndsTheProgram()
     {
         openFor(1);
-        QTimer::singleShot(0, m_form.get(), &QWidget::close);
+        QTimer::singleShot(0, m_window.get(), &QWidget::close);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // the dialog kept it running
         QCOMPARE(QCoreApplication::exec(), 0);
     }

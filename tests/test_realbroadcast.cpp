@@ -6,8 +6,8 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
-#include "devicelink/replyreader.h"
 #include "devicelink/udpendpoint.h"
+#include "devicelist/devicerow.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -196,9 +196,9 @@ QByteArray gbk(QStringView text)
     return Cp936::encode(text);
 }
 
-const TMyBuf &searchFrame()
+const QByteArray &searchFrame()
 {
-    static const TMyBuf frame = BuildDeviceFrame({}, SearchRequestText());
+    static const QByteArray frame = buildDeviceFrame({}, searchRequestText());
     return frame;
 }
 
@@ -211,12 +211,12 @@ QMap<QByteArray, QList<DeviceRowCells>> search(UdpEndpoint &endpoint, int expect
     int count = 0;
     QObject context;
     QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &context, [&](const QByteArray &datagram) {
-        if (const auto cells = ReadSearchReply(datagram)) {
+        if (const auto cells = readDeviceRow(datagram)) {
             replies[(*cells)[MacTextColumn]].append(*cells);
             ++count;
         }
     });
-    if (const auto failure = endpoint.SendDatagram(searchFrame())) {
+    if (const auto failure = endpoint.sendDatagram(searchFrame())) {
         qWarning() << "search not sent:" << *failure;
         return {};
     }
@@ -285,9 +285,9 @@ private slots:
     void requestsByMacReachTheRightDisplay()
     {
         const NetworkSettings moved{u"三号梯"_s, u"10.91.1.33"_s, u"255.255.255.0"_s, u"10.91.1.1"_s, false};
-        QCOMPARE(m_endpoint->SendDatagram(BuildDeviceFrame(LiftThreeMac, SetParametersText(moved))),
+        QCOMPARE(m_endpoint->sendDatagram(buildDeviceFrame(LiftThreeMac, setParametersText(moved))),
                  std::nullopt);
-        QCOMPARE(m_endpoint->SendDatagram(BuildDeviceFrame(LobbyMac, RestartRequestText())), std::nullopt);
+        QCOMPARE(m_endpoint->sendDatagram(buildDeviceFrame(LobbyMac, restartRequestText())), std::nullopt);
 
         QVERIFY(!m_liftsFar->takeLine(u"cmd=\"SetDevInfo\" -> applied to 00-1A-2B-3C-4D-03"_s).isEmpty());
         QVERIFY(
@@ -316,7 +316,7 @@ private slots:
         auto second = std::make_unique<UdpEndpoint>();
         const std::optional<QString> inUse(u"Could not bind socket. Address and port are already in use."_s);
         QCOMPARE(second->open(), inUse);
-        QCOMPARE(second->SendDatagram(searchFrame()), inUse);
+        QCOMPARE(second->sendDatagram(searchFrame()), inUse);
 
         m_endpoint = std::move(second);
         const auto replies = search(*m_endpoint, AllDisplays);
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(m_lab.enter(u"lonely"_s));
         {
             UdpEndpoint endpoint;
-            QCOMPARE(endpoint.SendDatagram(searchFrame()),
+            QCOMPARE(endpoint.sendDatagram(searchFrame()),
                      std::optional<QString>(u"Socket Error # 10051\r\nNetwork is unreachable."_s));
         }
         QVERIFY(m_lab.enter(u"laptop"_s));

@@ -147,11 +147,11 @@ private slots:
         Peer peer;
         UdpEndpoint second(Loopback, port, Loopback, peer.port());
         QCOMPARE(second.open(), std::optional(SocketFailure::AddressInUse));
-        QCOMPARE(second.SendDatagram("hello"), std::optional(SocketFailure::AddressInUse));
+        QCOMPARE(second.sendDatagram("hello"), std::optional(SocketFailure::AddressInUse));
         QVERIFY(!second.isActive());
 
         first.reset();
-        QCOMPARE(second.SendDatagram("hello"), std::nullopt);
+        QCOMPARE(second.sendDatagram("hello"), std::nullopt);
         QVERIFY(second.isActive());
         QTRY_VERIFY(peer.socket.hasPendingDatagrams());
         const QNetworkDatagram datagram = peer.socket.receiveDatagram();
@@ -167,7 +167,7 @@ private slots:
     {
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
-        QCOMPARE(endpoint->SendDatagram(QByteArray(70000, 'x')), std::optional(SocketFailure::PackageTooBig));
+        QCOMPARE(endpoint->sendDatagram(QByteArray(70000, 'x')), std::optional(SocketFailure::PackageTooBig));
     }
 
     void receiveBufferIsEnlarged()

@@ -112,7 +112,7 @@ QString firstDifference(const SheetCells &actual, const SheetCells &expected)
 
 QString formatOf(const QString &fileName)
 {
-    return WorkbookFormatFor(fileName) == WorkbookFormat::Xls ? u"xls"_s : u"xlsx"_s;
+    return workbookFormatFor(fileName) == WorkbookFormat::Xls ? u"xls"_s : u"xlsx"_s;
 }
 
 QByteArray readFile(const QString &path)
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(u"导出"_s));
         const QString fileName = path(u"导出/网络电梯楼显IP列表"_s + suffix);
 
-        const std::optional<QString> failure = SaveTableAsWorkbook(fileName, table.rows);
+        const std::optional<QString> failure = saveTableAsWorkbook(fileName, table.rows);
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
 
         const ReadBack sheet = readBack(fileName);
@@ -274,7 +274,7 @@ private slots:
     void aNameWithoutKnownEndingGetsXlsx()
     {
         const QString fileName = path(u"table"_s);
-        QVERIFY(!SaveTableAsWorkbook(fileName, Table().header().emptyRows(4).rows));
+        QVERIFY(!saveTableAsWorkbook(fileName, Table().header().emptyRows(4).rows));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.format, u"xlsx"_s);
@@ -291,7 +291,7 @@ private slots:
         const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(fileName, permissions));
 
-        QVERIFY(!SaveTableAsWorkbook(fileName, Table().header().device(1).rows));
+        QVERIFY(!saveTableAsWorkbook(fileName, Table().header().device(1).rows));
         QCOMPARE(readBack(fileName).cells.value(u"I2"_s), u"255.255.255.0"_s);
         QCOMPARE(QFile::permissions(fileName) & 0x7077, permissions & 0x7077);
 
@@ -299,7 +299,7 @@ private slots:
         const QString newName = path(u"new"_s + suffix);
         const QString reference = path(u"reference"_s);
         QVERIFY(writeFile(reference, {}));
-        QVERIFY(!SaveTableAsWorkbook(newName, Table().header().rows));
+        QVERIFY(!saveTableAsWorkbook(newName, Table().header().rows));
         QCOMPARE(QFile::permissions(newName), QFile::permissions(reference));
     }
 
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(writeFile(folder.filePath(u"existing.xls"_s), "an older list"));
         const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
-        const std::optional<QString> failure = SaveTableAsWorkbook(folder.filePath(target), table.rows);
+        const std::optional<QString> failure = saveTableAsWorkbook(folder.filePath(target), table.rows);
         QVERIFY(failure);
         QVERIFY2(!failure->isEmpty() && failure->contains(reasonPart), qPrintable(*failure));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
@@ -353,7 +353,7 @@ private slots:
         Table table;
         table.header().emptyRows(65535).device(65536);
         const QString fileName = path(u"long.xlsx"_s);
-        QVERIFY(!SaveTableAsWorkbook(fileName, table.rows));
+        QVERIFY(!saveTableAsWorkbook(fileName, table.rows));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.cells.value(u"A65537"_s), u"65536"_s);
@@ -377,7 +377,7 @@ private slots:
         std::optional<QString> failure;
         {
             const FileSizeLimit limit(16 * 1024);
-            failure = SaveTableAsWorkbook(fileName, table.rows);
+            failure = saveTableAsWorkbook(fileName, table.rows);
         }
         QVERIFY(failure);
         QVERIFY(!failure->isEmpty());

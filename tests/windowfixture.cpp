@@ -16,9 +16,9 @@ bool WindowFixture::setUp()
     return m_displays.bind(QHostAddress::LocalHost, 0);
 }
 
-std::unique_ptr<TForm1> WindowFixture::makeWindow() const
+std::unique_ptr<MainWindow> WindowFixture::makeWindow() const
 {
-    return std::make_unique<TForm1>(
+    return std::make_unique<MainWindow>(
         std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displaysPort()));
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace quenvo {
-class TForm1;
+class MainWindow;
 }
 
 // What the window tests share: the displays' side of loopback, which sees every request
@@ -18,7 +18,7 @@ public:
     bool setUp();
 
     // A main window whose endpoint sits on loopback and sends to the displays' socket.
-    std::unique_ptr<quenvo::TForm1> makeWindow() const;
+    std::unique_ptr<quenvo::MainWindow> makeWindow() const;
 
     // The next request that reached the displays, or empty after `timeoutMs`.
     QByteArray nextRequest(int timeoutMs = 2000);

@@ -16,10 +16,7 @@ int main(int argc, char *argv[])
         qWarning("Qt's Chinese translations are missing (package qt6-translations-l10n): "
                  "dialog buttons stay in English.");
 
-    quenvo::TForm1 form1;
-    form1.show();
-    const int exitCode = QApplication::exec();
-    // No reply may reach a window that is being taken apart.
-    form1.closeEndpoint();
-    return exitCode;
+    quenvo::MainWindow window;
+    window.show();
+    return QApplication::exec();
 }

@@ -21,6 +21,8 @@ namespace {
 
 // Linux numbers its errors differently from BSD; the texts number them the Windows
 // Sockets way, 10000 plus the BSD number of the same condition.
+// One condition a line, so the mapping reads as the table it is.
+// clang-format off
 int winsockNumber(int error)
 {
     switch (error) {
@@ -57,6 +59,7 @@ int winsockNumber(int error)
     default: return 10000 + error;
     }
 }
+// clang-format on
 
 QString lastErrorText()
 {
@@ -209,8 +212,8 @@ void DatagramSocket::receiveQueued(std::vector<ReceivedDatagram> &out)
 std::optional<QString> DatagramSocket::sendTo(const QHostAddress &host, quint16 port, QByteArrayView bytes)
 {
     const sockaddr_in destination = ipv4(host, port);
-    const ssize_t sent = ::sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr *>(&destination),
-                                  sizeof destination);
+    const ssize_t sent = ::sendto(m_fd, bytes.data(), bytes.size(), 0,
+                                  reinterpret_cast<const sockaddr *>(&destination), sizeof destination);
     return sendFailure(sent, bytes.size());
 }
 

@@ -14,11 +14,11 @@ QByteArrayView DeviceFrame::payload(QByteArrayView datagram)
     return datagram.size() > HeaderSize ? datagram.sliced(HeaderSize) : QByteArrayView();
 }
 
-TMyBuf BuildDeviceFrame(QByteArrayView mac, QByteArrayView text)
+QByteArray buildDeviceFrame(QByteArrayView mac, QByteArrayView text)
 {
     const qsizetype n = text.size();
     Q_ASSERT(n <= 0xFFFF);
-    TMyBuf frame(DeviceFrame::HeaderSize + n, Qt::Uninitialized);
+    QByteArray frame(DeviceFrame::HeaderSize + n, Qt::Uninitialized);
     char *bytes = frame.data();
     bytes[0] = DeviceFrame::FirstMarker;
     bytes[1] = DeviceFrame::SecondMarker;
@@ -30,7 +30,7 @@ TMyBuf BuildDeviceFrame(QByteArrayView mac, QByteArrayView text)
     return frame;
 }
 
-QByteArray MacText(QByteArrayView mac)
+QByteArray macText(QByteArrayView mac)
 {
     return mac.toByteArray().toHex('-').toUpper();
 }

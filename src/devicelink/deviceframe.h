@@ -6,7 +6,7 @@
 namespace quenvo {
 
 // A growable byte array; every outgoing frame is laid out in one.
-using TMyBuf = QByteArray;
+using QByteArray = QByteArray;
 
 // The layout of every datagram exchanged with a display: two marker bytes, the MAC
 // address, a 16-bit big-endian payload length, then the payload text (no NUL).
@@ -27,9 +27,9 @@ struct DeviceFrame
 
 // Lays out a frame for `text`; `mac` is the target's six raw bytes, or empty for the
 // search, which carries six zero bytes.
-TMyBuf BuildDeviceFrame(QByteArrayView mac, QByteArrayView text);
+QByteArray buildDeviceFrame(QByteArrayView mac, QByteArrayView text);
 
 // Six two-digit upper-case hexadecimal numbers joined by "-", e.g. "00-1A-2B-3C-4D-5E".
-QByteArray MacText(QByteArrayView mac);
+QByteArray macText(QByteArrayView mac);
 
 } // namespace quenvo

@@ -63,7 +63,7 @@ QString shortestDecimal(double value)
 
 } // namespace
 
-std::optional<JsonValue> ParseFirstJsonValue(QStringView text)
+std::optional<JsonValue> parseFirstJsonValue(QStringView text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const QByteArray utf8 = (nul < 0 ? text : text.first(nul)).toUtf8();
@@ -78,7 +78,7 @@ std::optional<JsonValue> ParseFirstJsonValue(QStringView text)
     return value;
 }
 
-const JsonValue *JsonMember(const JsonValue &value, std::string_view name)
+const JsonValue *jsonMember(const JsonValue &value, std::string_view name)
 {
     if (!value.is_object())
         return nullptr;
@@ -86,7 +86,7 @@ const JsonValue *JsonMember(const JsonValue &value, std::string_view name)
     return it == value.end() ? nullptr : &*it;
 }
 
-QString JsonValueText(const JsonValue &value)
+QString jsonValueText(const JsonValue &value)
 {
     switch (value.type()) {
     case JsonValue::value_t::string:

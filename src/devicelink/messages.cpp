@@ -4,17 +4,17 @@
 
 namespace quenvo {
 
-QByteArray SearchRequestText()
+QByteArray searchRequestText()
 {
-    return RequestText({QStringLiteral(R"({"CMD":" **Searchnode"})")});
+    return requestText({QStringLiteral(R"({"CMD":" **Searchnode"})")});
 }
 
-QByteArray RestartRequestText()
+QByteArray restartRequestText()
 {
-    return RequestText({QStringLiteral(R"({"CMD":" ReStart"})")});
+    return requestText({QStringLiteral(R"({"CMD":" ReStart"})")});
 }
 
-QString JsonStringContents(QStringView value)
+QString jsonStringContents(QStringView value)
 {
     QString escaped;
     escaped.reserve(value.size());
@@ -37,38 +37,28 @@ QString JsonStringContents(QStringView value)
 static QString member(const char *name, const QString &value, bool last = false)
 {
     return QStringLiteral("\"%1\":\"%2\"%3")
-        .arg(QLatin1String(name), JsonStringContents(value), last ? u"" : u",");
+        .arg(QLatin1String(name), jsonStringContents(value), last ? u"" : u",");
 }
 
-QStringList SetParametersSettingsLines(const NetworkSettings &settings)
+QStringList setParametersLines(const NetworkSettings &settings)
 {
     return {
+        QStringLiteral("{"),
+        QStringLiteral(R"("CMD":"SetDevInfo",)"),
+        QStringLiteral(R"("DevInfo":)"),
+        QStringLiteral("{"),
         member("DevName", settings.deviceName),
         member("DevIP", settings.ipAddress),
         member("DevMGW", settings.subnetMask),
         member("GATE", settings.gateway),
         member("DHCP", settings.dhcp ? QStringLiteral("1") : QStringLiteral("0")),
-    };
-}
-
-QStringList SetParametersLines(const NetworkSettings &settings)
-{
-    QStringList lines{
-        QStringLiteral("{"),
-        QStringLiteral(R"("CMD":"SetDevInfo",)"),
-        QStringLiteral(R"("DevInfo":)"),
-        QStringLiteral("{"),
-    };
-    lines += SetParametersSettingsLines(settings);
-    lines += {
         member("DevType", QStringLiteral("KRM-PWX"), true),
         QStringLiteral("}"),
         QStringLiteral("}"),
     };
-    return lines;
 }
 
-QByteArray RequestText(const QStringList &lines)
+QByteArray requestText(const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines)
@@ -76,9 +66,9 @@ QByteArray RequestText(const QStringList &lines)
     return Cp936::encode(text);
 }
 
-QByteArray SetParametersText(const NetworkSettings &settings)
+QByteArray setParametersText(const NetworkSettings &settings)
 {
-    return RequestText(SetParametersLines(settings));
+    return requestText(setParametersLines(settings));
 }
 
 } // namespace quenvo

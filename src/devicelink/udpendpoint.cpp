@@ -25,8 +25,7 @@ UdpEndpoint::UdpEndpoint(const QHostAddress &localAddress, quint16 localPort, co
                          quint16 destinationPort, QObject *parent)
     : QObject(parent), m_localAddress(localAddress), m_localPort(localPort), m_destination(destination),
       m_destinationPort(destinationPort)
-{
-}
+{}
 
 UdpEndpoint::~UdpEndpoint()
 {
@@ -69,12 +68,13 @@ void UdpEndpoint::stopListener()
     m_socket.close();
 }
 
-std::optional<QString> UdpEndpoint::SendDatagram(const TMyBuf &bytes)
+std::optional<QString> UdpEndpoint::sendDatagram(const QByteArray &bytes)
 {
-    return SendDatagramTo(m_destination, m_destinationPort, bytes);
+    return sendDatagramTo(m_destination, m_destinationPort, bytes);
 }
 
-std::optional<QString> UdpEndpoint::SendDatagramTo(const QHostAddress &host, quint16 port, const TMyBuf &bytes)
+std::optional<QString> UdpEndpoint::sendDatagramTo(const QHostAddress &host, quint16 port,
+                                                   const QByteArray &bytes)
 {
     if (auto failure = open())
         return failure;
@@ -119,6 +119,7 @@ void UdpEndpoint::deliverPending()
     const bool closing = !m_listener.joinable();
     QElapsedTimer slice;
     slice.start();
+    bool delivered = false;
     while (true) {
         if (m_delivering.empty()) {
             const std::lock_guard lock(m_queueMutex);
@@ -134,9 +135,12 @@ void UdpEndpoint::deliverPending()
         }
         const ReceivedDatagram datagram = std::move(m_delivering.front());
         m_delivering.pop_front();
+        delivered = true;
         emit datagramReceived(datagram.data, datagram.sender, datagram.senderPort);
     }
     m_inDelivery = false;
+    if (delivered)
+        emit deliveryFinished();
 }
 
 } // namespace quenvo

@@ -28,7 +28,8 @@ public:
     static constexpr int ReceiveBufferRequest = 4 * 1024 * 1024;
 
     // The program always uses the defaults; tests bind to loopback instead.
-    explicit UdpEndpoint(const QHostAddress &localAddress = QHostAddress::AnyIPv4, quint16 localPort = DefaultPort,
+    explicit UdpEndpoint(const QHostAddress &localAddress = QHostAddress::AnyIPv4,
+                         quint16 localPort = DefaultPort,
                          const QHostAddress &destination = QHostAddress::Broadcast,
                          quint16 destinationPort = DefaultPort, QObject *parent = nullptr);
     // Stops the listener; datagrams not yet delivered are dropped (close() delivers them).
@@ -48,12 +49,15 @@ public:
 
     // Sends one datagram to the endpoint's destination, opening the endpoint first when
     // an earlier opening failed; the failure text when it was not sent whole.
-    std::optional<QString> SendDatagram(const TMyBuf &bytes);
+    std::optional<QString> sendDatagram(const QByteArray &bytes);
     // The same to any address: a simulated display answers whoever asked.
-    std::optional<QString> SendDatagramTo(const QHostAddress &host, quint16 port, const TMyBuf &bytes);
+    std::optional<QString> sendDatagramTo(const QHostAddress &host, quint16 port, const QByteArray &bytes);
 
 signals:
     void datagramReceived(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);
+    // After the last datagram of a delivery slice: what was received is all handed over
+    // for now, so a receiver can show it in one go.
+    void deliveryFinished();
 
 private:
     void listen();

@@ -92,7 +92,7 @@ void DeviceTableModel::setRowCount(int count)
     }
 }
 
-void DeviceTableModel::ClearDeviceRows()
+void DeviceTableModel::clearDeviceRows()
 {
     for (int row = 1; row < m_rowCount; ++row)
         *m_rows[row] = {};
@@ -113,7 +113,7 @@ void DeviceTableModel::setCurrentRow(int row)
 void DeviceTableModel::startSearch()
 {
     setRowCount(InitialRowCount);
-    ClearDeviceRows();
+    clearDeviceRows();
 }
 
 int DeviceTableModel::listDevice(int number, DeviceRowCells cells)

@@ -13,8 +13,8 @@ namespace quenvo {
 
 // The device table: the program's only store of device data. Rows are counted as the
 // user sees them, row 0 being the header row; the view's rows are the data rows 1 to
-// RowCount() - 1. Cells hold 8-bit strings and give back exactly what was written, also
-// for rows at or past RowCount(), which keep their strings while hidden.
+// rowCountWithHeader() - 1. Cells hold 8-bit strings and give back exactly what was written, also
+// for rows at or past rowCountWithHeader(), which keep their strings while hidden.
 class DeviceTableModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -35,10 +35,10 @@ public:
 
     QByteArray cell(int column, int row) const;
     void setCell(int column, int row, QByteArrayView text);
-    int RowCount() const { return m_rowCount; }
+    int rowCountWithHeader() const { return m_rowCount; }
     void setRowCount(int count);
-    // Empties rows 1 to RowCount() - 1; the header row and hidden rows stay.
-    void ClearDeviceRows();
+    // Empties rows 1 to rowCountWithHeader() - 1; the header row and hidden rows stay.
+    void clearDeviceRows();
     // A data row holds a device exactly when its raw MAC cell is not empty.
     bool holdsDevice(int row) const { return !cell(MacBytesColumn, row).isEmpty(); }
 

@@ -4,7 +4,7 @@
 
 namespace quenvo {
 
-std::optional<QUrl> DeviceWebPageUrl(QByteArrayView ipCell)
+std::optional<QUrl> deviceWebPageUrl(QByteArrayView ipCell)
 {
     const QByteArrayList parts = ipCell.toByteArray().split('.');
     if (parts.size() != 4)

@@ -10,11 +10,11 @@ namespace quenvo {
 // this many bytes of data; longer data goes on in CONTINUE records.
 inline constexpr qsizetype MaxBiffRecordData = 8224;
 
-inline void AppendBiffRecord(QByteArray &stream, quint16 type, QByteArrayView data)
+inline void appendBiffRecord(QByteArray &stream, quint16 type, QByteArrayView data)
 {
     Q_ASSERT(data.size() <= MaxBiffRecordData);
-    AppendU16(stream, type);
-    AppendU16(stream, quint16(data.size()));
+    appendU16(stream, type);
+    appendU16(stream, quint16(data.size()));
     stream.append(data);
 }
 

@@ -87,23 +87,23 @@ QByteArray headerSector(const Layout &layout)
     header.reserve(SectorSize);
     header.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     header.append(16, '\0');   // class id
-    AppendU16(header, 0x003E); // minor version
-    AppendU16(header, 0x0003); // major version: 512-byte sectors
-    AppendU16(header, 0xFFFE); // byte order mark
-    AppendU16(header, 9);      // sector shift
-    AppendU16(header, 6);      // mini sector shift
+    appendU16(header, 0x003E); // minor version
+    appendU16(header, 0x0003); // major version: 512-byte sectors
+    appendU16(header, 0xFFFE); // byte order mark
+    appendU16(header, 9);      // sector shift
+    appendU16(header, 6);      // mini sector shift
     header.append(6, '\0');
-    AppendU32(header, 0); // directory sectors: not counted in version 3
-    AppendU32(header, layout.fatSectors);
-    AppendU32(header, layout.directorySector);
-    AppendU32(header, 0); // transaction signature
-    AppendU32(header, MiniStreamCutoff);
-    AppendU32(header, EndOfChain); // no mini FAT
-    AppendU32(header, 0);
-    AppendU32(header, layout.difatSectors > 0 ? layout.firstDifatSector() : EndOfChain);
-    AppendU32(header, layout.difatSectors);
+    appendU32(header, 0); // directory sectors: not counted in version 3
+    appendU32(header, layout.fatSectors);
+    appendU32(header, layout.directorySector);
+    appendU32(header, 0); // transaction signature
+    appendU32(header, MiniStreamCutoff);
+    appendU32(header, EndOfChain); // no mini FAT
+    appendU32(header, 0);
+    appendU32(header, layout.difatSectors > 0 ? layout.firstDifatSector() : EndOfChain);
+    appendU32(header, layout.difatSectors);
     for (quint32 i = 0; i < HeaderDifatEntries; ++i)
-        AppendU32(header, layout.difatEntry(i));
+        appendU32(header, layout.difatEntry(i));
     return header;
 }
 
@@ -112,18 +112,18 @@ void appendDirectoryEntry(QByteArray &sector, QStringView name, ObjectType type,
 {
     const qsizetype entryStart = sector.size();
     for (QChar c : name)
-        AppendU16(sector, c.unicode());
+        appendU16(sector, c.unicode());
     sector.append(64 - (sector.size() - entryStart), '\0');
-    AppendU16(sector, name.isEmpty() ? 0 : quint16((name.size() + 1) * 2)); // with the terminating zero
-    AppendU8(sector, type);
-    AppendU8(sector, type == UnallocatedObject ? 0 : Black);
-    AppendU32(sector, NoStream); // left sibling
-    AppendU32(sector, NoStream); // right sibling
-    AppendU32(sector, child);
+    appendU16(sector, name.isEmpty() ? 0 : quint16((name.size() + 1) * 2)); // with the terminating zero
+    appendU8(sector, type);
+    appendU8(sector, type == UnallocatedObject ? 0 : Black);
+    appendU32(sector, NoStream); // left sibling
+    appendU32(sector, NoStream); // right sibling
+    appendU32(sector, child);
     sector.append(16 + 4 + 8 + 8, '\0'); // class id, state bits, creation and modification times
-    AppendU32(sector, start);
-    AppendU32(sector, size);
-    AppendU32(sector, 0); // high half of the size
+    appendU32(sector, start);
+    appendU32(sector, size);
+    appendU32(sector, 0); // high half of the size
     Q_ASSERT(sector.size() - entryStart == DirectoryEntrySize);
 }
 
@@ -162,7 +162,7 @@ bool writeZeros(QIODevice &out, qint64 count)
 
 } // namespace
 
-bool WriteCompoundDocument(QIODevice &out, QStringView streamName,
+bool writeCompoundDocument(QIODevice &out, QStringView streamName,
                            std::span<const QByteArrayView> streamPieces)
 {
     qint64 streamSize = 0;
@@ -188,7 +188,7 @@ bool WriteCompoundDocument(QIODevice &out, QStringView streamName,
     for (quint32 fatSector = 0; fatSector < layout.fatSectors; ++fatSector) {
         sector.clear();
         for (quint32 i = 0; i < IdsPerSector; ++i)
-            AppendU32(sector, layout.fatEntry(fatSector * IdsPerSector + i));
+            appendU32(sector, layout.fatEntry(fatSector * IdsPerSector + i));
         if (!writeAll(out, sector))
             return false;
     }
@@ -196,9 +196,9 @@ bool WriteCompoundDocument(QIODevice &out, QStringView streamName,
         sector.clear();
         const quint32 firstIndex = HeaderDifatEntries + difatSector * DifatEntriesPerSector;
         for (quint32 i = 0; i < DifatEntriesPerSector; ++i)
-            AppendU32(sector, layout.difatEntry(firstIndex + i));
+            appendU32(sector, layout.difatEntry(firstIndex + i));
         const bool last = difatSector + 1 == layout.difatSectors;
-        AppendU32(sector, last ? EndOfChain : layout.firstDifatSector() + difatSector + 1);
+        appendU32(sector, last ? EndOfChain : layout.firstDifatSector() + difatSector + 1);
         if (!writeAll(out, sector))
             return false;
     }

@@ -17,7 +17,7 @@ inline constexpr qint64 MaxCompoundStreamSize = 0xFFFFFFFF;
 // A stream shorter than 4096 bytes is padded with zero bytes to that size, so that it
 // lives in regular sectors and the document needs no mini stream. Returns false when
 // writing to `out` fails.
-bool WriteCompoundDocument(QIODevice &out, QStringView streamName,
+bool writeCompoundDocument(QIODevice &out, QStringView streamName,
                            std::span<const QByteArrayView> streamPieces);
 
 } // namespace quenvo

@@ -6,26 +6,26 @@
 namespace quenvo {
 
 // Appends integers in the little-endian order of the legacy Office containers.
-template <typename Integer> void AppendLittleEndian(QByteArray &bytes, Integer value)
+template <typename Integer> void appendLittleEndian(QByteArray &bytes, Integer value)
 {
     char buffer[sizeof(Integer)];
     qToLittleEndian(value, buffer);
     bytes.append(buffer, sizeof(Integer));
 }
 
-inline void AppendU8(QByteArray &bytes, quint8 value)
+inline void appendU8(QByteArray &bytes, quint8 value)
 {
     bytes.append(char(value));
 }
 
-inline void AppendU16(QByteArray &bytes, quint16 value)
+inline void appendU16(QByteArray &bytes, quint16 value)
 {
-    AppendLittleEndian(bytes, value);
+    appendLittleEndian(bytes, value);
 }
 
-inline void AppendU32(QByteArray &bytes, quint32 value)
+inline void appendU32(QByteArray &bytes, quint32 value)
 {
-    AppendLittleEndian(bytes, value);
+    appendLittleEndian(bytes, value);
 }
 
 } // namespace quenvo

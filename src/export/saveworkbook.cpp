@@ -55,12 +55,12 @@ std::optional<QString> writeWorkbook(QFile &file, WorkbookFormat format,
                                      const std::vector<DeviceRowCells> &rows)
 {
     if (format == WorkbookFormat::Xls) {
-        if (std::optional<QString> failure = WriteXlsWorkbook(file, rows))
+        if (std::optional<QString> failure = writeXlsWorkbook(file, rows))
             return failure;
     } else {
         // The writer opens the file by name.
         file.close();
-        if (std::optional<QString> failure = WriteXlsxWorkbook(file.fileName(), rows))
+        if (std::optional<QString> failure = writeXlsxWorkbook(file.fileName(), rows))
             return failure;
         if (!file.open(QIODevice::ReadWrite))
             return QStringLiteral("无法打开写好的文件：%1").arg(file.errorString());
@@ -73,13 +73,13 @@ std::optional<QString> writeWorkbook(QFile &file, WorkbookFormat format,
 
 } // namespace
 
-WorkbookFormat WorkbookFormatFor(const QString &fileName)
+WorkbookFormat workbookFormatFor(const QString &fileName)
 {
     return fileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? WorkbookFormat::Xls
                                                                          : WorkbookFormat::Xlsx;
 }
 
-std::optional<QString> SaveTableAsWorkbook(const QString &fileName, const std::vector<DeviceRowCells> &rows)
+std::optional<QString> saveTableAsWorkbook(const QString &fileName, const std::vector<DeviceRowCells> &rows)
 {
     const QFileInfo target(fileName);
     QFile temporary;
@@ -91,7 +91,7 @@ std::optional<QString> SaveTableAsWorkbook(const QString &fileName, const std::v
         QFile::remove(temporary.fileName());
     });
 
-    if (std::optional<QString> failure = writeWorkbook(temporary, WorkbookFormatFor(fileName), rows))
+    if (std::optional<QString> failure = writeWorkbook(temporary, workbookFormatFor(fileName), rows))
         return failure;
     // A replaced file keeps who may read it.
     if (target.isFile())

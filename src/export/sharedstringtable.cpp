@@ -33,8 +33,8 @@ void encodeEntry(QByteArray &out, QStringView text)
 {
     out.clear();
     const bool eightBits = fitsEightBits(text);
-    AppendU16(out, quint16(text.size()));
-    AppendU8(out, eightBits ? Compressed : Uncompressed);
+    appendU16(out, quint16(text.size()));
+    appendU8(out, eightBits ? Compressed : Uncompressed);
     if (eightBits) {
         for (QChar c : text)
             out.append(char(c.unicode()));
@@ -53,8 +53,8 @@ public:
     void start(quint16 type)
     {
         m_recordStart = m_out.size();
-        AppendU16(m_out, type);
-        AppendU16(m_out, 0); // patched by finish()
+        appendU16(m_out, type);
+        appendU16(m_out, 0); // patched by finish()
     }
 
     void finish()
@@ -112,8 +112,8 @@ QByteArray SharedStringTable::records(quint32 streamOffset) const
     QByteArray bucketPositions;
     RecordWriter records(out);
     records.start(SstRecord);
-    AppendU32(out, m_cellCount);
-    AppendU32(out, uniqueCount);
+    appendU32(out, m_cellCount);
+    appendU32(out, uniqueCount);
     for (quint32 index = 0; index < uniqueCount; ++index) {
         const QByteArrayView bytes = entry(index);
         const char options = bytes[EntryHeaderSize - 1];
@@ -122,9 +122,9 @@ QByteArray SharedStringTable::records(quint32 streamOffset) const
         if (records.room() < EntryHeaderSize + characterSize)
             records.continueRecord();
         if (index % stringsPerBucket == 0) {
-            AppendU32(bucketPositions, streamOffset + quint32(records.size()));
-            AppendU16(bucketPositions, records.positionInRecord());
-            AppendU16(bucketPositions, 0);
+            appendU32(bucketPositions, streamOffset + quint32(records.size()));
+            appendU16(bucketPositions, records.positionInRecord());
+            appendU16(bucketPositions, 0);
         }
         out.append(bytes.first(EntryHeaderSize));
         // Characters never straddle two records; the rest of a split string is preceded by
@@ -144,9 +144,9 @@ QByteArray SharedStringTable::records(quint32 streamOffset) const
     records.finish();
 
     QByteArray extSst;
-    AppendU16(extSst, quint16(stringsPerBucket));
+    appendU16(extSst, quint16(stringsPerBucket));
     extSst.append(bucketPositions);
-    AppendBiffRecord(out, ExtSstRecord, extSst);
+    appendBiffRecord(out, ExtSstRecord, extSst);
     return out;
 }
 

@@ -23,7 +23,7 @@ QString carriableText(QString text)
 
 } // namespace
 
-QString WorkbookCellText(const DeviceRowCells &row, int column)
+QString workbookCellText(const DeviceRowCells &row, int column)
 {
     const QByteArray &cell = row[column];
     if (column == MacBytesColumn)
@@ -35,15 +35,15 @@ QString WorkbookCellText(const DeviceRowCells &row, int column)
     return carriableText(Cp936::decode(withoutCarriageReturns));
 }
 
-QString CellAddress(std::size_t row, int column)
+QString cellAddress(std::size_t row, int column)
 {
     return QChar(char16_t(u'A' + column)) + QString::number(row + 1);
 }
 
-QString CellTooLongReason(std::size_t row, int column, qsizetype length)
+QString cellTooLongReason(std::size_t row, int column, qsizetype length)
 {
     return QStringLiteral("单元格 %1 有 %2 个字符，超过了单元格能容纳的 %3 个字符")
-        .arg(CellAddress(row, column))
+        .arg(cellAddress(row, column))
         .arg(length)
         .arg(MaxCellTextLength);
 }

@@ -90,7 +90,7 @@ std::optional<PartSummary> readPart(unzFile zip, bool countCells)
 
 } // namespace
 
-std::optional<QString> CheckXlsxPackage(const QString &path, qint64 cellCount)
+std::optional<QString> checkXlsxPackage(const QString &path, qint64 cellCount)
 {
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip)

@@ -10,6 +10,6 @@ namespace quenvo {
 // notice when such a write fails (a full temporary folder): it then packs the truncated
 // part and reports success. This reads the package back and returns the reason when a
 // part is damaged or cut short, or when the sheet lacks some of the `cellCount` cells.
-std::optional<QString> CheckXlsxPackage(const QString &path, qint64 cellCount);
+std::optional<QString> checkXlsxPackage(const QString &path, qint64 cellCount);
 
 } // namespace quenvo

@@ -18,7 +18,7 @@ QString xlsxFailure(lxw_error error)
 
 } // namespace
 
-std::optional<QString> WriteXlsxWorkbook(const QString &path, const std::vector<DeviceRowCells> &rows)
+std::optional<QString> writeXlsxWorkbook(const QString &path, const std::vector<DeviceRowCells> &rows)
 {
     // Rows go to disk as they are written, so memory stays flat however long the table.
     lxw_workbook_options options = {};
@@ -33,7 +33,7 @@ std::optional<QString> WriteXlsxWorkbook(const QString &path, const std::vector<
     }
 
     qint64 cellCount = 0;
-    const std::optional<QString> failure = ForEachWorkbookCell(
+    const std::optional<QString> failure = forEachWorkbookCell(
         rows, [&](std::size_t row, int column, const QString &text) -> std::optional<QString> {
             const lxw_error error = worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
                                                            text.toUtf8().constData(), nullptr);
@@ -48,7 +48,7 @@ std::optional<QString> WriteXlsxWorkbook(const QString &path, const std::vector<
     }
     if (const lxw_error error = workbook_close(workbook); error != LXW_NO_ERROR)
         return xlsxFailure(error);
-    return CheckXlsxPackage(path, cellCount);
+    return checkXlsxPackage(path, cellCount);
 }
 
 } // namespace quenvo

@@ -11,6 +11,6 @@ namespace quenvo {
 
 // Writes the table as an Office Open XML workbook to `path`: one sheet, every cell
 // text. Returns the reason when it cannot.
-std::optional<QString> WriteXlsxWorkbook(const QString &path, const std::vector<DeviceRowCells> &rows);
+std::optional<QString> writeXlsxWorkbook(const QString &path, const std::vector<DeviceRowCells> &rows);
 
 } // namespace quenvo

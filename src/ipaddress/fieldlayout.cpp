@@ -9,7 +9,7 @@ namespace {
 constexpr int PointsPerInch = 72;
 
 // a · b / c rounded to the nearest integer, halves away from zero, for non-negative values.
-int ScaleRounded(int a, int b, int c)
+int scaleRounded(int a, int b, int c)
 {
     return c == 0 ? 0 : (a * b + c / 2) / c;
 }
@@ -26,7 +26,7 @@ QRect FieldLayout::gap(int index) const
     return QRect(field(index).right() + 1, top, gapWidth, fieldHeight);
 }
 
-FieldLayout LayoutFieldsFor(int width, int height, int fontPoints, int fontPixels)
+FieldLayout layoutFieldsFor(int width, int height, int fontPoints, int fontPixels)
 {
     const int points = std::abs(fontPoints);
     const int pixels = std::abs(fontPixels);
@@ -41,14 +41,14 @@ FieldLayout LayoutFieldsFor(int width, int height, int fontPoints, int fontPixel
     return layout;
 }
 
-int FontPointsFromPixels(int pixels, int dotsPerInch)
+int fontPointsFromPixels(int pixels, int dotsPerInch)
 {
-    return ScaleRounded(std::abs(pixels), PointsPerInch, std::abs(dotsPerInch));
+    return scaleRounded(std::abs(pixels), PointsPerInch, std::abs(dotsPerInch));
 }
 
-int FontPixelsFromPoints(int points, int dotsPerInch)
+int fontPixelsFromPoints(int points, int dotsPerInch)
 {
-    return ScaleRounded(std::abs(points), std::abs(dotsPerInch), PointsPerInch);
+    return scaleRounded(std::abs(points), std::abs(dotsPerInch), PointsPerInch);
 }
 
 } // namespace quenvo

@@ -21,11 +21,11 @@ struct FieldLayout
 
 // `width` and `height` are the control's outer size, border included; the font's size is
 // given both in points and in pixels (signs are ignored).
-FieldLayout LayoutFieldsFor(int width, int height, int fontPoints, int fontPixels);
+FieldLayout layoutFieldsFor(int width, int height, int fontPoints, int fontPixels);
 
 // Conversions between a font's size in points and its height in pixels, rounded to the
 // nearest whole number as the layout needs both.
-int FontPointsFromPixels(int pixels, int dotsPerInch);
-int FontPixelsFromPoints(int points, int dotsPerInch);
+int fontPointsFromPixels(int pixels, int dotsPerInch);
+int fontPixelsFromPoints(int points, int dotsPerInch);
 
 } // namespace quenvo

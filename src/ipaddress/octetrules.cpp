@@ -2,7 +2,7 @@
 
 namespace quenvo {
 
-std::optional<quint8> OctetFromText(QStringView text)
+std::optional<quint8> octetFromText(QStringView text)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -18,16 +18,16 @@ std::optional<quint8> OctetFromText(QStringView text)
     return quint8(value);
 }
 
-quint8 ReadOctet(QStringView &rest)
+quint8 readOctet(QStringView &rest)
 {
     const qsizetype dot = rest.indexOf(u'.');
     const QStringView text = dot < 0 ? rest : rest.first(dot);
     if (dot >= 0)
         rest = rest.sliced(dot);
-    return OctetFromText(text).value_or(MaxOctet);
+    return octetFromText(text).value_or(MaxOctet);
 }
 
-bool SkipDot(QStringView &rest)
+bool skipDot(QStringView &rest)
 {
     if (!rest.startsWith(u'.'))
         return false;
@@ -35,36 +35,36 @@ bool SkipDot(QStringView &rest)
     return true;
 }
 
-std::optional<Octets> ParseIPString(QStringView text)
+std::optional<Octets> parseIpString(QStringView text)
 {
     Octets octets{};
     for (std::size_t i = 0; i < octets.size(); ++i) {
-        octets[i] = ReadOctet(text);
-        if (i + 1 < octets.size() && !SkipDot(text))
+        octets[i] = readOctet(text);
+        if (i + 1 < octets.size() && !skipDot(text))
             return std::nullopt;
     }
     return octets;
 }
 
-QString FormatIPString(const Octets &octets, bool inError)
+QString formatIpString(const Octets &octets, bool inError)
 {
     if (inError)
         return QString::number(MaxOctet);
     return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
 }
 
-FieldTextDecision DecideFieldText(QStringView text, quint8 octetValue)
+FieldTextDecision decideFieldText(QStringView text, quint8 octetValue)
 {
     using Action = FieldTextDecision::Action;
     if (text.isEmpty())
         return {Action::KeepValue};
-    const std::optional<quint8> octet = OctetFromText(text);
+    const std::optional<quint8> octet = octetFromText(text);
     if (!octet)
         return {Action::Reject};
     return {Action::Store, *octet, *octet != octetValue};
 }
 
-bool CompletesField(QStringView text, int caretColumn, bool inError)
+bool completesField(QStringView text, int caretColumn, bool inError)
 {
     return !inError && text.size() == 3 && caretColumn == 3;
 }

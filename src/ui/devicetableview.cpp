@@ -38,7 +38,7 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     setAlternatingRowColors(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
-    setFont(SongTiFont(12));
+    setFont(songTiFont(12));
     setStyleSheet(QStringLiteral("QTableView { gridline-color: silver; }"));
 
     connect(m_header, &SortHeaderView::released, this, [this](int section, bool shift) {
@@ -112,7 +112,7 @@ void DeviceTableView::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool DeviceTableView::moveTo(int row, int column)
 {
-    row = std::clamp(row, 1, m_model->RowCount() - 1);
+    row = std::clamp(row, 1, m_model->rowCountWithHeader() - 1);
     column = std::clamp(column, 0, DeviceColumnCount - 1);
     if (row == m_model->currentRow() && column == m_currentColumn)
         return false;

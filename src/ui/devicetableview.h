@@ -19,7 +19,6 @@ public:
     explicit DeviceTableView(QWidget *parent = nullptr);
 
     void setDeviceModel(DeviceTableModel *model);
-    int currentColumn() const { return m_currentColumn; }
 
 signals:
     void click();

@@ -1,7 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "devicelink/messages.h"
-#include "devicelink/replyreader.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
 #include "ui/devicetableview.h"
@@ -29,31 +29,35 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setFont(SongTiFont(fontPixels));
+    button->setFont(songTiFont(fontPixels));
     return button;
 }
 
 } // namespace
 
-TForm1::TForm1(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
-    : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>())
+MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
+    : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>()),
+      m_networkSettingsDialog(std::make_unique<NetworkSettingsDialog>())
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     buildControls();
-    connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &TForm1::IdUDPServer1UDPRead);
-    FormCreate();
-    m_form2 = std::make_unique<TForm2>(m_selectedMac, *m_endpoint);
+    connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::listReply);
+    connect(m_networkSettingsDialog.get(), &NetworkSettingsDialog::modifyRequested, this,
+            &MainWindow::modifySelectedDevice);
+    openEndpoint();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
-    closeEndpoint();
+    // Stops the endpoint while the table still exists: a reply that was on its way is
+    // listed before the window goes, and none reaches a window being taken apart.
+    m_endpoint->close();
 }
 
-void TForm1::buildControls()
+void MainWindow::buildControls()
 {
     setWindowTitle(QStringLiteral("Quenvo V3.66"));
-    setFont(SansSerifFont(11));
+    setFont(sansSerifFont(11));
     // The client area that a 768 × 471 window keeps inside a standard frame; the controls
     // were placed for it and keep their places when the window is resized.
     resize(752, 433);
@@ -61,146 +65,160 @@ void TForm1::buildControls()
 
     auto *client = new QWidget(this);
     setCentralWidget(client);
-    Button1 = makeButton(client, "Button1", QStringLiteral("搜索设备"), {32, 16, 89, 33}, 14);
-    Button4 = makeButton(client, "Button4", QStringLiteral("登录设备"), {152, 16, 89, 33}, 14);
-    Button2 = makeButton(client, "Button2", QStringLiteral("修改网络参数"), {280, 16, 113, 33}, 14);
-    Button3 = makeButton(client, "Button3", QStringLiteral("重启设备"), {416, 16, 89, 33}, 14);
-    Button6 = makeButton(client, "Button6", QStringLiteral("保存为Excel"), {640, 384, 99, 25}, 13);
+    m_searchButton = makeButton(client, "searchButton", QStringLiteral("搜索设备"), {32, 16, 89, 33}, 14);
+    m_openPageButton =
+        makeButton(client, "openPageButton", QStringLiteral("登录设备"), {152, 16, 89, 33}, 14);
+    m_networkSettingsButton =
+        makeButton(client, "networkSettingsButton", QStringLiteral("修改网络参数"), {280, 16, 113, 33}, 14);
+    m_restartButton = makeButton(client, "restartButton", QStringLiteral("重启设备"), {416, 16, 89, 33}, 14);
+    m_saveButton = makeButton(client, "saveButton", QStringLiteral("保存为Excel"), {640, 384, 99, 25}, 13);
 
-    AdvStringGrid_user = new DeviceTableView(client);
-    AdvStringGrid_user->setObjectName(QStringLiteral("AdvStringGrid_user"));
-    AdvStringGrid_user->setGeometry(23, 62, 714, 315);
-    AdvStringGrid_user->setDeviceModel(&m_table);
+    m_deviceTableView = new DeviceTableView(client);
+    m_deviceTableView->setObjectName(QStringLiteral("deviceTable"));
+    m_deviceTableView->setGeometry(23, 62, 714, 315);
+    m_deviceTableView->setDeviceModel(&m_table);
 
-    Label1 = new QLabel(DeviceCountCaption, client);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(SongTiFont(13));
-    Label1->move(24, 392);
-    Label1->adjustSize();
+    m_deviceCountLabel = new QLabel(DeviceCountCaption, client);
+    m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
+    m_deviceCountLabel->setFont(songTiFont(13));
+    m_deviceCountLabel->move(24, 392);
+    m_deviceCountLabel->adjustSize();
 
     QStatusBar *status = statusBar();
-    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setObjectName(QStringLiteral("statusBar"));
     status->setFixedHeight(19);
     status->setSizeGripEnabled(false);
-    statusPanel0 = new QLabel(status);
-    statusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    statusPanel0->setFixedWidth(200);
-    auto *statusPanel1 = new QLabel(status);
-    statusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    statusPanel1->setFixedWidth(50);
-    status->addWidget(statusPanel0);
-    status->addWidget(statusPanel1);
+    m_endpointStatusPanel = new QLabel(status);
+    m_endpointStatusPanel->setObjectName(QStringLiteral("endpointStatusPanel"));
+    m_endpointStatusPanel->setFixedWidth(200);
+    auto *noticePanel = new QLabel(status);
+    noticePanel->setObjectName(QStringLiteral("noticePanel"));
+    noticePanel->setFixedWidth(50);
+    status->addWidget(m_endpointStatusPanel);
+    status->addWidget(noticePanel);
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button3);
-    setTabOrder(Button3, Button4);
-    setTabOrder(Button4, AdvStringGrid_user);
-    setTabOrder(AdvStringGrid_user, Button6);
+    setTabOrder(m_searchButton, m_networkSettingsButton);
+    setTabOrder(m_networkSettingsButton, m_restartButton);
+    setTabOrder(m_restartButton, m_openPageButton);
+    setTabOrder(m_openPageButton, m_deviceTableView);
+    setTabOrder(m_deviceTableView, m_saveButton);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    connect(AdvStringGrid_user, &DeviceTableView::click, this, &TForm1::AdvStringGrid_userClick);
-    connect(AdvStringGrid_user, &DeviceTableView::doubleClick, this, &TForm1::AdvStringGrid_userDblClick);
+    connect(m_searchButton, &QPushButton::clicked, this, &MainWindow::search);
+    connect(m_networkSettingsButton, &QPushButton::clicked, this, &MainWindow::editSelectedDevice);
+    connect(m_restartButton, &QPushButton::clicked, this, &MainWindow::restartSelectedDevice);
+    connect(m_openPageButton, &QPushButton::clicked, this, &MainWindow::openSelectedDevicePage);
+    connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::saveTable);
+    connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
+    connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
 }
 
-void TForm1::FormCreate()
+void MainWindow::openEndpoint()
 {
     // A failed start-up is only reported here; every send tries to open again.
     const bool opened = !m_endpoint->open();
-    statusPanel0->setText(opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
-                                 : QStringLiteral("服务开启失败！"));
+    m_endpointStatusPanel->setText(
+        opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
+               : QStringLiteral("服务开启失败！"));
 }
 
-void TForm1::closeEndpoint()
+bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
 {
-    m_endpoint->close();
+    if (const auto failure = m_endpoint->sendDatagram(frame)) {
+        MessageBox::critical(boxParent, *failure);
+        return false;
+    }
+    return true;
 }
 
-void TForm1::sendRequest(const TMyBuf &frame)
-{
-    if (const auto failure = m_endpoint->SendDatagram(frame))
-        MessageBox::critical(this, *failure);
-}
-
-void TForm1::Button1Click()
+void MainWindow::search()
 {
     m_foundCount = 0;
     m_table.startSearch();
-    Button2->setEnabled(false);
-    Button3->setEnabled(false);
-    Button4->setEnabled(false);
-    sendRequest(BuildDeviceFrame({}, SearchRequestText()));
+    m_networkSettingsButton->setEnabled(false);
+    m_restartButton->setEnabled(false);
+    m_openPageButton->setEnabled(false);
+    sendRequest(buildDeviceFrame({}, searchRequestText()), this);
 }
 
-void TForm1::IdUDPServer1UDPRead(const QByteArray &datagram)
+void MainWindow::listReply(const QByteArray &datagram)
 {
-    std::optional<DeviceRowCells> cells = ReadSearchReply(datagram);
+    std::optional<DeviceRowCells> cells = readDeviceRow(datagram);
     if (!cells)
         return;
     ++m_foundCount;
     // Sizing the label lays its text out; that is done only when the count gains a digit,
     // which keeps a burst of thousands of replies fast.
-    const qsizetype shownLength = Label1->text().size();
-    Label1->setText(DeviceCountCaption + QString::number(m_foundCount));
-    if (Label1->text().size() > shownLength)
-        Label1->adjustSize();
+    const qsizetype shownLength = m_deviceCountLabel->text().size();
+    m_deviceCountLabel->setText(DeviceCountCaption + QString::number(m_foundCount));
+    if (m_deviceCountLabel->text().size() > shownLength)
+        m_deviceCountLabel->adjustSize();
     m_table.listDevice(m_foundCount, std::move(*cells));
 }
 
-void TForm1::AdvStringGrid_userClick()
+void MainWindow::selectCurrentDevice()
 {
     m_selectedMac = m_table.cell(MacBytesColumn, m_table.currentRow());
     if (m_selectedMac.isEmpty())
         return;
-    Button2->setEnabled(true);
-    Button3->setEnabled(true);
-    Button4->setEnabled(true);
+    m_networkSettingsButton->setEnabled(true);
+    m_restartButton->setEnabled(true);
+    m_openPageButton->setEnabled(true);
 }
 
-void TForm1::AdvStringGrid_userDblClick()
+void MainWindow::openSelectedDevicePage()
 {
-    Button4Click();
-}
-
-void TForm1::Button4Click()
-{
-    if (const auto url = DeviceWebPageUrl(m_table.cell(IpColumn, m_table.currentRow())))
+    if (const auto url = deviceWebPageUrl(m_table.cell(IpColumn, m_table.currentRow())))
         QDesktopServices::openUrl(*url);
 }
 
-void TForm1::Button3Click()
+void MainWindow::restartSelectedDevice()
 {
     if (m_selectedMac.isEmpty()) {
         MessageBox::information(this, QStringLiteral("请选择设备"));
         return;
     }
-    sendRequest(BuildDeviceFrame(m_selectedMac, RestartRequestText()));
+    sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this);
 }
 
-void TForm1::Button2Click()
+void MainWindow::editSelectedDevice()
 {
-    const QByteArray mac = m_table.cell(MacBytesColumn, m_table.currentRow());
+    const int row = m_table.currentRow();
+    const QByteArray mac = m_table.cell(MacBytesColumn, row);
     if (mac.isEmpty())
         return;
     m_selectedMac = mac;
-    m_form2->OpenForDevice(m_table);
+    DeviceRowCells cells;
+    for (int column = 0; column < DeviceColumnCount; ++column)
+        cells[column] = m_table.cell(column, row);
+    m_networkSettingsDialog->showDevice(cells);
 }
 
-void TForm1::Button6Click()
+void MainWindow::modifySelectedDevice(const NetworkSettings &settings)
+{
+    QWidget *dialog = m_networkSettingsDialog.get();
+    // A click on a row without a device empties the selection while the dialog is open;
+    // the request would then name no display.
+    if (m_selectedMac.isEmpty()) {
+        MessageBox::information(dialog, QStringLiteral("请选择设备"));
+        return;
+    }
+    if (sendRequest(buildDeviceFrame(m_selectedMac, setParametersText(settings)), dialog))
+        dialog->close();
+}
+
+void MainWindow::saveTable()
 {
     const QString fileName = FileDialog::getSaveFileName(this, QStringLiteral("网络电梯楼显IP列表.xls"),
                                                          QStringLiteral("xls (*.xls *.xlsx)"));
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = SaveTableAsWorkbook(fileName, m_table.rows());
+    const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.rows());
     QApplication::restoreOverrideCursor();
     // Saving shows nothing when it works; a list that was not saved must not look saved.
     if (failure)
-        MessageBox::critical(this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
+        MessageBox::critical(
+            this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
 }
 
 } // namespace quenvo

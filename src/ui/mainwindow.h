@@ -13,63 +13,67 @@ class QPushButton;
 namespace quenvo {
 
 class DeviceTableView;
-class TForm2;
+class NetworkSettingsDialog;
+struct NetworkSettings;
 
 // The main window: the device table, the commands that act on it, and the endpoint that
 // finds and addresses the displays.
-class TForm1 final : public QMainWindow
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // Without an endpoint the window opens the program's own (0.0.0.0:9192, requests to
     // 255.255.255.255:9192); tests pass one bound to loopback.
-    explicit TForm1(std::unique_ptr<UdpEndpoint> endpoint = nullptr, QWidget *parent = nullptr);
-    ~TForm1() override;
-    Q_DISABLE_COPY_MOVE(TForm1)
+    explicit MainWindow(std::unique_ptr<UdpEndpoint> endpoint = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
+    Q_DISABLE_COPY_MOVE(MainWindow)
 
-    UdpEndpoint &IdUDPServer1() { return *m_endpoint; }
-    TForm2 &Form2() { return *m_form2; }
+    UdpEndpoint &endpoint() { return *m_endpoint; }
+    NetworkSettingsDialog &networkSettingsDialog() { return *m_networkSettingsDialog; }
     DeviceTableModel &deviceTable() { return m_table; }
-    int FoundCount() const { return m_foundCount; }
+    int foundCount() const { return m_foundCount; }
     // The raw MAC of the device last chosen in the table, or empty.
-    const QByteArray &SelectedMac() const { return m_selectedMac; }
+    const QByteArray &selectedMac() const { return m_selectedMac; }
 
-    // Stops the endpoint while the table still exists, so a reply that was on its way is
-    // listed before the window goes.
-    void closeEndpoint();
-
-    void Button1Click();
-    void IdUDPServer1UDPRead(const QByteArray &datagram);
-    void AdvStringGrid_userClick();
-    void AdvStringGrid_userDblClick();
-    void Button4Click();
-    void Button3Click();
-    void Button2Click();
-    void Button6Click();
+    // 搜索设备: empties the list and broadcasts a search.
+    void search();
+    // Lists a received datagram when it is a search reply.
+    void listReply(const QByteArray &datagram);
+    // A click or a key in the table: the current row's device becomes the selection.
+    void selectCurrentDevice();
+    // 登录设备, or a double click: the current row's web page in the browser.
+    void openSelectedDevicePage();
+    // 修改网络参数: the settings dialog for the current row.
+    void editSelectedDevice();
+    // 重启设备.
+    void restartSelectedDevice();
+    // 保存为Excel.
+    void saveTable();
 
 private:
-    void FormCreate();
     void buildControls();
-    // Sends a request and shows the failure box when it could not go out.
-    void sendRequest(const TMyBuf &frame);
+    void openEndpoint();
+    // The settings dialog asked for its values to be sent to the selected display.
+    void modifySelectedDevice(const NetworkSettings &settings);
+    // Sends a request; shows the failure box and returns false when it could not go out.
+    bool sendRequest(const QByteArray &frame, QWidget *boxParent);
 
     std::unique_ptr<UdpEndpoint> m_endpoint;
     DeviceTableModel m_table;
     int m_foundCount = 0;
     QByteArray m_selectedMac;
 
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button6 = nullptr;
-    DeviceTableView *AdvStringGrid_user = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *statusPanel0 = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QPushButton *m_openPageButton = nullptr;
+    QPushButton *m_networkSettingsButton = nullptr;
+    QPushButton *m_restartButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    DeviceTableView *m_deviceTableView = nullptr;
+    QLabel *m_deviceCountLabel = nullptr;
+    QLabel *m_endpointStatusPanel = nullptr;
 
-    // Last: it refers to the selection and the endpoint above.
-    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<NetworkSettingsDialog> m_networkSettingsDialog;
 };
 
 } // namespace quenvo

@@ -39,7 +39,7 @@ void MessageBox::show(QWidget *parent, Kind kind, const QString &text)
         return;
     }
     QMessageBox box(kind == Kind::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    ApplicationTitle(QApplication::applicationFilePath()), text, QMessageBox::Ok, parent);
+                    applicationTitle(QApplication::applicationFilePath()), text, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -1,19 +1,13 @@
 #include "ui/networksettingsdialog.h"
 
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
-#include "devicelink/udpendpoint.h"
-#include "devicelist/devicetablemodel.h"
-#include "ui/ipedit.h"
-#include "ui/messagebox.h"
+#include "devicelist/devicerow.h"
+#include "ui/ipaddressedit.h"
 #include "ui/uifonts.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace quenvo {
 
@@ -27,117 +21,86 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QPo
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(SongTiFont(fontPixels));
+    label->setFont(songTiFont(fontPixels));
     label->move(position);
     label->adjustSize();
     return label;
 }
 
-TIPEdit *makeAddressField(QWidget *parent, const char *name, QPoint position)
+IpAddressEdit *makeAddressField(QWidget *parent, const char *name, QPoint position)
 {
-    auto *field = new TIPEdit(parent);
+    auto *field = new IpAddressEdit(parent);
     field->setObjectName(QLatin1String(name));
     // Set by pixel size before the geometry, so the fields are laid out for it.
-    field->setFont(SansSerifFont(12, true));
+    field->setFont(sansSerifFont(12, true));
     field->setGeometry(QRect(position, QSize(129, 21)));
-    field->SetCursor(Qt::IBeamCursor);
-    field->SetIPString(DesignAddress);
+    field->setCursorShape(Qt::IBeamCursor);
+    field->setIpString(DesignAddress);
     return field;
 }
 
 } // namespace
 
-TForm2::TForm2(const QByteArray &selectedMac, UdpEndpoint &endpoint, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_selectedMac(selectedMac), m_endpoint(endpoint)
+NetworkSettingsDialog::NetworkSettingsDialog(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("networkSettingsDialog"));
     // Closing the main window ends the program, also while this dialog is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
 }
 
-void TForm2::buildControls()
+void NetworkSettingsDialog::buildControls()
 {
     setWindowTitle(QStringLiteral("网络参数设置"));
-    setFont(SansSerifFont(11));
+    setFont(sansSerifFont(11));
     // The client area a 316 × 395 window keeps inside a standard frame.
     resize(300, 357);
     move(711, 312);
 
-    makeLabel(this, "Label2", QStringLiteral("MAC地址："), {32, 24}, 16);
-    Label5 = makeLabel(this, "Label5", QString(), {112, 24}, 16);
-    makeLabel(this, "Label4", QStringLiteral("设备类型："), {32, 56}, 16);
-    Label6 = makeLabel(this, "Label6", QString(), {112, 56}, 16);
+    makeLabel(this, "macCaption", QStringLiteral("MAC地址："), {32, 24}, 16);
+    m_macLabel = makeLabel(this, "macLabel", QString(), {112, 24}, 16);
+    makeLabel(this, "modelCaption", QStringLiteral("设备类型："), {32, 56}, 16);
+    m_modelLabel = makeLabel(this, "modelLabel", QString(), {112, 56}, 16);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("网络参数"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setFont(SongTiFont(13));
-    GroupBox1->setGeometry(24, 96, 249, 185);
-    makeLabel(GroupBox1, "Label7", QStringLiteral("IP地址："), {16, 32}, 14);
-    makeLabel(GroupBox1, "Label8", QStringLiteral("子网掩码："), {16, 72}, 14);
-    makeLabel(GroupBox1, "Label9", QStringLiteral("网关："), {16, 112}, 14);
+    auto *group = new QGroupBox(QStringLiteral("网络参数"), this);
+    group->setObjectName(QStringLiteral("networkGroup"));
+    group->setFont(songTiFont(13));
+    group->setGeometry(24, 96, 249, 185);
+    makeLabel(group, "ipAddressCaption", QStringLiteral("IP地址："), {16, 32}, 14);
+    makeLabel(group, "subnetMaskCaption", QStringLiteral("子网掩码："), {16, 72}, 14);
+    makeLabel(group, "gatewayCaption", QStringLiteral("网关："), {16, 112}, 14);
 
     // Focusable controls are created in their tab order, which an address field's four
     // octet fields then follow as well: subnet mask, gateway, address, then "修改".
+    m_subnetMaskEdit = makeAddressField(group, "subnetMaskEdit", {96, 72});
+    m_gatewayEdit = makeAddressField(group, "gatewayEdit", {96, 112});
+    m_ipAddressEdit = makeAddressField(group, "ipAddressEdit", {96, 32});
 
-    // The DHCP mode: set from the table, sent in the request, never shown.
-    RadioButton1 = new QRadioButton(QStringLiteral("自动获取"), GroupBox1);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setChecked(true);
-    RadioButton1->hide();
-    RadioButton2 = new QRadioButton(QStringLiteral("使用以下IP地址"), GroupBox1);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->hide();
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            RadioButton1Click();
+    m_modifyButton = new QPushButton(QStringLiteral("修改"), this);
+    m_modifyButton->setObjectName(QStringLiteral("modifyButton"));
+    m_modifyButton->setGeometry(104, 304, 75, 25);
+    connect(m_modifyButton, &QPushButton::clicked, this, [this] {
+        emit modifyRequested({m_deviceName, m_ipAddressEdit->ipString(), m_subnetMaskEdit->ipString(),
+                              m_gatewayEdit->ipString(), m_dhcp});
     });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            RadioButton2Click();
-    });
-    IPEdit2 = makeAddressField(GroupBox1, "IPEdit2", {96, 72});
-    IPEdit3 = makeAddressField(GroupBox1, "IPEdit3", {96, 112});
-    IPEdit1 = makeAddressField(GroupBox1, "IPEdit1", {96, 32});
-
-    // The device name, carried unchanged into the request.
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    Edit1->hide();
-
-    Button1 = new QPushButton(QStringLiteral("修改"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(104, 304, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-
-    // The request text; its settings lines are rewritten before every send.
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setPlainText(SetParametersLines({}).join(u'\n'));
-    Memo1->hide();
 }
 
-void TForm2::OpenForDevice(const DeviceTableModel &table)
+void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
 {
-    const int row = table.currentRow();
-    const auto text = [&](int column) { return Cp936::decode(table.cell(column, row)); };
-    Edit1->setText(text(NameColumn));
-    Label5->setText(text(MacTextColumn));
-    Label5->adjustSize();
-    Label6->setText(text(ModelColumn));
-    Label6->adjustSize();
-    IPEdit1->SetIPString(text(IpColumn));
-    IPEdit3->SetIPString(text(GatewayColumn));
-    IPEdit2->SetIPString(text(MaskColumn));
+    const auto text = [&](int column) { return Cp936::decode(row[column]); };
+    m_deviceName = text(NameColumn);
+    m_macLabel->setText(text(MacTextColumn));
+    m_macLabel->adjustSize();
+    m_modelLabel->setText(text(ModelColumn));
+    m_modelLabel->adjustSize();
+    m_ipAddressEdit->setIpString(text(IpColumn));
+    m_gatewayEdit->setIpString(text(GatewayColumn));
+    m_subnetMaskEdit->setIpString(text(MaskColumn));
 
-    const QByteArray dhcp = table.cell(DhcpColumn, row);
-    if (dhcp == Cp936::encode(u"开启")) {
-        RadioButton1->setChecked(true);
-        setAddressFieldsEditable(false);
-    } else if (dhcp == Cp936::encode(u"关闭")) {
-        RadioButton2->setChecked(true);
-        setAddressFieldsEditable(true);
+    // A row that does not say keeps the mode and the look of the display shown before.
+    if (row[DhcpColumn] == dhcpOnText() || row[DhcpColumn] == dhcpOffText()) {
+        m_dhcp = row[DhcpColumn] == dhcpOnText();
+        setAddressFieldsEditable(!m_dhcp);
     }
 
     show();
@@ -145,49 +108,12 @@ void TForm2::OpenForDevice(const DeviceTableModel &table)
     activateWindow();
 }
 
-void TForm2::RadioButton1Click()
+void NetworkSettingsDialog::setAddressFieldsEditable(bool editable)
 {
-    setAddressFieldsEditable(false);
-}
-
-void TForm2::RadioButton2Click()
-{
-    setAddressFieldsEditable(true);
-}
-
-void TForm2::setAddressFieldsEditable(bool editable)
-{
-    for (TIPEdit *field : {IPEdit1, IPEdit2, IPEdit3}) {
+    for (IpAddressEdit *field : {m_ipAddressEdit, m_subnetMaskEdit, m_gatewayEdit}) {
         field->setEnabled(editable);
-        field->SetColor(editable ? palette().color(QPalette::Base) : DhcpGrey);
+        field->setColor(editable ? palette().color(QPalette::Base) : DhcpGrey);
     }
-}
-
-NetworkSettings TForm2::settings() const
-{
-    return {Edit1->text(), IPEdit1->IPString(), IPEdit2->IPString(), IPEdit3->IPString(),
-            RadioButton1->isChecked()};
-}
-
-void TForm2::Button1Click()
-{
-    QStringList lines = Memo1->toPlainText().split(u'\n');
-    const QStringList settingsLines = SetParametersSettingsLines(settings());
-    for (int i = 0; i < settingsLines.size(); ++i)
-        lines[FirstSettingsLine + i] = settingsLines[i];
-    Memo1->setPlainText(lines.join(u'\n'));
-
-    // A click on a row without a device empties the selection while the dialog is open;
-    // the request would then name no display.
-    if (m_selectedMac.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("请选择设备"));
-        return;
-    }
-    if (const auto failure = m_endpoint.SendDatagram(BuildDeviceFrame(m_selectedMac, RequestText(lines)))) {
-        MessageBox::critical(this, *failure);
-        return;
-    }
-    close();
 }
 
 } // namespace quenvo

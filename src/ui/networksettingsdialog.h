@@ -1,62 +1,51 @@
 #pragma once
 
 #include "devicelink/messages.h"
+#include "devicelist/devicecolumns.h"
 
 #include <QWidget>
 
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace quenvo {
 
-class DeviceTableModel;
-class TIPEdit;
-class UdpEndpoint;
+class IpAddressEdit;
 
 // The network settings dialog: shows one listed display's address, subnet mask and
-// gateway and sends the display what the user leaves in them. Modeless; its close box
-// only hides it, and it keeps its contents until the next opening.
-class TForm2 final : public QWidget
+// gateway and asks for what the user leaves in them to be sent; its owner sends. Modeless;
+// its close box only hides it, and it keeps its contents until the next opening.
+class NetworkSettingsDialog final : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `selectedMac` is the main window's selection, read at the moment "修改" is pressed;
-    // the request goes out through the main window's endpoint.
-    TForm2(const QByteArray &selectedMac, UdpEndpoint &endpoint, QWidget *parent = nullptr);
-    Q_DISABLE_COPY_MOVE(TForm2)
+    explicit NetworkSettingsDialog(QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(NetworkSettingsDialog)
 
-    // Fills the dialog from the table's current row and shows it, or brings it to the
-    // front when it is already shown.
-    void OpenForDevice(const DeviceTableModel &table);
+    // Fills the dialog from a listed display's row and shows it, or brings it to the front
+    // when it is already shown.
+    void showDevice(const DeviceRowCells &row);
 
-    void Button1Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
+signals:
+    // "修改" was pressed: the display's name and DHCP mode as listed, with the addresses
+    // shown in the fields.
+    void modifyRequested(const NetworkSettings &settings);
 
 private:
     void buildControls();
     void setAddressFieldsEditable(bool editable);
-    NetworkSettings settings() const;
 
-    const QByteArray &m_selectedMac;
-    UdpEndpoint &m_endpoint;
+    // What the request carries unchanged from the row.
+    QString m_deviceName;
+    bool m_dhcp = true;
 
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    TIPEdit *IPEdit1 = nullptr;
-    TIPEdit *IPEdit2 = nullptr;
-    TIPEdit *IPEdit3 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLabel *m_macLabel = nullptr;
+    QLabel *m_modelLabel = nullptr;
+    IpAddressEdit *m_ipAddressEdit = nullptr;
+    IpAddressEdit *m_subnetMaskEdit = nullptr;
+    IpAddressEdit *m_gatewayEdit = nullptr;
+    QPushButton *m_modifyButton = nullptr;
 };
 
 } // namespace quenvo

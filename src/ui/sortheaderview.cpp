@@ -23,7 +23,7 @@ SortHeaderView::SortHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, pa
     setSectionsMovable(false);
     setSectionsClickable(false);
     setHighlightSections(false);
-    setFont(SongTiFont(14));
+    setFont(songTiFont(14));
     setFixedHeight(28);
 }
 

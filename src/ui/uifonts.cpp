@@ -4,7 +4,7 @@
 
 namespace quenvo {
 
-QFont SongTiFont(int pixelSize)
+QFont songTiFont(int pixelSize)
 {
     QFont font;
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
@@ -15,7 +15,7 @@ QFont SongTiFont(int pixelSize)
     return font;
 }
 
-QFont SansSerifFont(int pixelSize, bool bold)
+QFont sansSerifFont(int pixelSize, bool bold)
 {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),

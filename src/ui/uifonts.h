@@ -6,9 +6,9 @@ namespace quenvo {
 
 // "宋体" (SimSun) at a character height in pixels; where it is not installed, a font
 // that shows Chinese stands in, never one that draws boxes.
-QFont SongTiFont(int pixelSize);
+QFont songTiFont(int pixelSize);
 
 // The windows' default font, "MS Sans Serif", or the system's sans serif.
-QFont SansSerifFont(int pixelSize, bool bold = false);
+QFont sansSerifFont(int pixelSize, bool bold = false);
 
 } // namespace quenvo

@@ -90,7 +90,7 @@ public:
             return 0;
         std::vector<double> sorted = m_gapsMs;
         std::sort(sorted.begin(), sorted.end());
-        return NearestRankPercentile(sorted, p);
+        return nearestRankPercentile(sorted, p);
     }
 
 private:
@@ -143,7 +143,7 @@ double senderBurstMs(DevsimProcess &displays)
 }
 
 // Runs the event loop until no row has been listed for QuietMs.
-void waitUntilQuiet(const TForm1 &form, int expected)
+void waitUntilQuiet(const MainWindow &window, int expected)
 {
     QEventLoop loop;
     QTimer poll;
@@ -151,11 +151,11 @@ void waitUntilQuiet(const TForm1 &form, int expected)
     QElapsedTimer sinceChange;
     sinceChange.start();
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (form.FoundCount() != lastCount) {
-            lastCount = form.FoundCount();
+        if (window.foundCount() != lastCount) {
+            lastCount = window.foundCount();
             sinceChange.start();
         }
-        if (form.FoundCount() >= expected || sinceChange.elapsed() >= QuietMs)
+        if (window.foundCount() >= expected || sinceChange.elapsed() >= QuietMs)
             loop.quit();
     });
     poll.start(5);
@@ -171,15 +171,16 @@ void keepMainThreadBusy(int ms)
     }
 }
 
-bool labelShowsCount(TForm1 &form)
+bool labelShowsCount(MainWindow &window)
 {
-    return form.findChild<QLabel *>(u"Label1"_s)->text() == u"设备数量：%1"_s.arg(form.FoundCount());
+    return window.findChild<QLabel *>(u"deviceCountLabel"_s)->text() ==
+           u"设备数量：%1"_s.arg(window.foundCount());
 }
 
-void showWindow(TForm1 &form)
+void showWindow(MainWindow &window)
 {
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "the window was not shown; painting is not measured\n");
     QTest::qWait(50);
 }
@@ -194,21 +195,21 @@ bool measureEndpoint(Figures &figures, const Case &c)
         std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displays.port());
     if (c.defaultBuffer)
         endpoint->setReceiveBufferRequest(0);
-    TForm1 form(std::move(endpoint));
-    showWindow(form);
-    figures.bufferBytes = form.IdUDPServer1().receiveBufferBytes();
+    MainWindow window(std::move(endpoint));
+    showWindow(window);
+    figures.bufferBytes = window.endpoint().receiveBufferBytes();
 
     QElapsedTimer clock;
     double toLastRowMs = 0;
-    QObject::connect(&form.IdUDPServer1(), &UdpEndpoint::datagramReceived, &form,
+    QObject::connect(&window.endpoint(), &UdpEndpoint::datagramReceived, &window,
                      [&] { toLastRowMs = clock.nsecsElapsed() / 1e6; });
     figures.stalls.start();
     clock.start();
-    form.Button1Click();
+    window.search();
     keepMainThreadBusy(c.busyMs);
-    waitUntilQuiet(form, figures.sent);
+    waitUntilQuiet(window, figures.sent);
     figures.stalls.stop();
-    figures.addRun(form.FoundCount(), toLastRowMs, senderBurstMs(displays), labelShowsCount(form));
+    figures.addRun(window.foundCount(), toLastRowMs, senderBurstMs(displays), labelShowsCount(window));
     return true;
 }
 
@@ -219,8 +220,8 @@ bool measureNaive(Figures &figures, const Case &c)
     if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, c.rate)))
         return false;
     // The window's own endpoint listens on a port nobody sends to.
-    TForm1 form(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
-    showWindow(form);
+    MainWindow window(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
+    showWindow(window);
     QUdpSocket naive;
     if (!naive.bind(QHostAddress::LocalHost, 0))
         return false;
@@ -228,19 +229,19 @@ bool measureNaive(Figures &figures, const Case &c)
 
     QElapsedTimer clock;
     double toLastRowMs = 0;
-    QObject::connect(&naive, &QUdpSocket::readyRead, &form, [&] {
+    QObject::connect(&naive, &QUdpSocket::readyRead, &window, [&] {
         if (!naive.hasPendingDatagrams())
             return;
-        form.IdUDPServer1UDPRead(naive.receiveDatagram().data());
+        window.listReply(naive.receiveDatagram().data());
         toLastRowMs = clock.nsecsElapsed() / 1e6;
     });
     figures.stalls.start();
     clock.start();
-    naive.writeDatagram(BuildDeviceFrame({}, SearchRequestText()), QHostAddress::LocalHost, displays.port());
+    naive.writeDatagram(buildDeviceFrame({}, searchRequestText()), QHostAddress::LocalHost, displays.port());
     keepMainThreadBusy(c.busyMs);
-    waitUntilQuiet(form, figures.sent);
+    waitUntilQuiet(window, figures.sent);
     figures.stalls.stop();
-    figures.addRun(form.FoundCount(), toLastRowMs, senderBurstMs(displays), labelShowsCount(form));
+    figures.addRun(window.foundCount(), toLastRowMs, senderBurstMs(displays), labelShowsCount(window));
     return true;
 }
 
@@ -267,10 +268,10 @@ public:
                "the displays' own sending time, an upper bound of how long listing lags the last datagram.\n"
                "buffer: the receive queue the system granted. stalls: gaps between the ticks of a 1 ms\n"
                "timer on the main thread, over all runs (in the busy case, its busy second is the longest).\n"
-               "Label1: shows the final count in every run.\n\n";
+               "Device count label: shows the final count in every run.\n\n";
         line(u"case"_s, u"receiver"_s,
              {u"sent"_s, u"listed"_s, u"lost"_s, u"lossy"_s, u"to last row"_s, u"after last"_s, u"buffer"_s,
-              u"stall max"_s, u"stall p99"_s, u"Label1"_s});
+              u"stall max"_s, u"stall p99"_s, u"deviceCountLabel"_s});
     }
 
     void figures(const QString &caseName, const QString &receiver, const Figures &f)

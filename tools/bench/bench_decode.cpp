@@ -6,7 +6,7 @@
 //   bench_decode [REPLIES]     100000 unless told
 #include "devicelink/deviceframe.h"
 #include "devicelink/jsonreader.h"
-#include "devicelink/replyreader.h"
+#include "devicelist/devicerow.h"
 #include "percentile.h"
 
 #include <QCoreApplication>
@@ -50,7 +50,7 @@ std::vector<QByteArray> sampleReplies(int count)
             json.replace(name, escaped);
         }
         const QByteArray mac = QByteArray("\x00\x1A\x2B", 3) + char(i >> 16) + char(i >> 8) + char(i);
-        replies.push_back(BuildDeviceFrame(mac, QByteArray(gbk.encode(json))));
+        replies.push_back(buildDeviceFrame(mac, QByteArray(gbk.encode(json))));
     }
     return replies;
 }
@@ -60,22 +60,22 @@ std::optional<DeviceRowCells> readWithFreshConverters(QByteArrayView datagram)
 {
     const auto encode = [](const QString &text) { return QByteArray(QStringEncoder("GBK").encode(text)); };
     const std::optional<JsonValue> reply =
-        ParseFirstJsonValue(QString(QStringDecoder("GBK").decode(DeviceFrame::payload(datagram))));
+        parseFirstJsonValue(QString(QStringDecoder("GBK").decode(DeviceFrame::payload(datagram))));
     if (!reply)
         return std::nullopt;
-    const JsonValue *command = JsonMember(*reply, "CMD");
-    if (!command || encode(JsonValueText(*command)).compare("ReSearch", Qt::CaseInsensitive) != 0)
+    const JsonValue *command = jsonMember(*reply, "CMD");
+    if (!command || encode(jsonValueText(*command)).compare("ReSearch", Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const JsonValue *info = JsonMember(*reply, "DevInfo");
+    const JsonValue *info = jsonMember(*reply, "DevInfo");
     const auto member = [&](const char *name) {
-        const JsonValue *value = info ? JsonMember(*info, name) : nullptr;
-        return value ? encode(JsonValueText(*value)) : QByteArray();
+        const JsonValue *value = info ? jsonMember(*info, name) : nullptr;
+        return value ? encode(jsonValueText(*value)) : QByteArray();
     };
     DeviceRowCells cells;
     const QByteArrayView mac = DeviceFrame::macBytes(datagram);
     cells[NameColumn] = member("DevName");
     cells[IpColumn] = member("DevIP");
-    cells[MacTextColumn] = MacText(mac);
+    cells[MacTextColumn] = macText(mac);
     cells[GatewayColumn] = member("GATE");
     cells[DhcpColumn] = encode(member("DHCP") == "1" ? u"开启"_s : u"关闭"_s);
     cells[ModelColumn] = member("DevType");
@@ -94,7 +94,7 @@ struct Percentiles
 Percentiles percentiles(std::vector<double> &micros)
 {
     std::sort(micros.begin(), micros.end());
-    return {NearestRankPercentile(micros, 50), NearestRankPercentile(micros, 99), micros.back()};
+    return {nearestRankPercentile(micros, 50), nearestRankPercentile(micros, 99), micros.back()};
 }
 
 template <typename Read> Percentiles measure(const std::vector<QByteArray> &replies, Read read)
@@ -156,9 +156,9 @@ int main(int argc, char *argv[])
         bytes += reply.size();
 
     // A first pass warms caches and converters for both, so neither pays for start-up.
-    measure(replies, ReadSearchReply);
+    measure(replies, readDeviceRow);
     measure(replies, readWithFreshConverters);
-    const Percentiles ours = measure(replies, ReadSearchReply);
+    const Percentiles ours = measure(replies, readDeviceRow);
     const Percentiles fresh = measure(replies, readWithFreshConverters);
     const Percentiles machine = pureLoopLike(ours.p50, count);
 
@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
             << QString::number(p.p50, 'f', 2) + u" µs"_s << QString::number(p.p99, 'f', 2) + u" µs"_s
             << QString::number(p.max, 'f', 1) + u" µs"_s << qSetFieldWidth(0) << Qt::endl;
     };
-    line(u"ReadSearchReply"_s, ours);
+    line(u"readDeviceRow"_s, ours);
     line(u"fresh converters"_s, fresh);
     line(u"pure loop, same median"_s, machine);
     out << "ratio fresh/ours: p50 " << QString::number(fresh.p50 / ours.p50, 'f', 1) << "x, p99 "

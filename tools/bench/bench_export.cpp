@@ -52,11 +52,11 @@ qint64 peakKib()
 
 int exportCase(const QString &format, int devices, const QString &fileName)
 {
-    const std::vector<DeviceRowCells> rows = SampleTable(devices);
+    const std::vector<DeviceRowCells> rows = sampleTable(devices);
     const qint64 base = residentKib();
     QElapsedTimer timer;
     timer.start();
-    const std::optional<QString> failure = SaveTableAsWorkbook(fileName + u'.' + format, rows);
+    const std::optional<QString> failure = saveTableAsWorkbook(fileName + u'.' + format, rows);
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (failure) {
         std::printf("refused %s\n", qPrintable(*failure));
@@ -68,12 +68,12 @@ int exportCase(const QString &format, int devices, const QString &fileName)
 
 int writeCells(int devices, const QString &fileName)
 {
-    const std::vector<DeviceRowCells> rows = SampleTable(devices);
+    const std::vector<DeviceRowCells> rows = sampleTable(devices);
     QJsonArray block;
     for (const DeviceRowCells &row : rows) {
         QJsonArray cells;
         for (int column = 0; column < DeviceColumnCount; ++column)
-            cells.append(WorkbookCellText(row, column));
+            cells.append(workbookCellText(row, column));
         block.append(cells);
     }
     QFile file(fileName);
@@ -210,7 +210,7 @@ int report(const QList<int> &deviceCounts)
         }
 
         for (const QString &format : {u"xlsx"_s, u"xls"_s}) {
-            const QString writer = u"SaveTableAsWorkbook ."_s + format;
+            const QString writer = u"saveTableAsWorkbook ."_s + format;
             const std::optional<Figures> figures =
                 run(self, {u"--export"_s, format, QString::number(devices), table});
             if (!figures) {

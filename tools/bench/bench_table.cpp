@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
-    const std::vector<DeviceRowCells> table = SampleTable(devices);
+    const std::vector<DeviceRowCells> table = sampleTable(devices);
 
     QTextStream out(stdout);
     out << "Sorting " << devices << " listed rows by a header click; best of " << Runs << " runs.\n"

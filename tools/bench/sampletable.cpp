@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace quenvo {
 
-std::vector<DeviceRowCells> SampleTable(int devices)
+std::vector<DeviceRowCells> sampleTable(int devices)
 {
     std::vector<DeviceRowCells> rows(1);
     const QStringList titles = {u"序号"_s, u"设备名称"_s, u"设备IP地址"_s, u"MAC地址"_s,

@@ -49,14 +49,14 @@ bool readNumber(T &target, const QCommandLineParser &parser, const QString &name
 
 } // namespace
 
-void AddSimulatorOptions(QCommandLineParser &parser)
+void addSimulatorOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
         QStringLiteral(
             "Plays one or many elevator floor-indicator displays on one UDP socket: answers searches, "
             "applies set-parameters requests to its own MAC addresses, goes silent after a restart "
             "request. Prints one line per received datagram.\n\nReply quirks:\n") +
-        ReplyQuirkHelp());
+        replyQuirkHelp());
     parser.addHelpOption();
     parser.addOptions({
         {Option::Address, QStringLiteral("IPv4 address to bind to (default 0.0.0.0)."), QStringLiteral("ip"),
@@ -93,7 +93,7 @@ void AddSimulatorOptions(QCommandLineParser &parser)
     });
 }
 
-std::variant<SimulatorOptions, QString> ReadSimulatorOptions(const QCommandLineParser &parser)
+std::variant<SimulatorOptions, QString> readSimulatorOptions(const QCommandLineParser &parser)
 {
     SimulatorOptions options;
     QString failure;
@@ -110,14 +110,14 @@ std::variant<SimulatorOptions, QString> ReadSimulatorOptions(const QCommandLineP
                     failure))
         return failure;
 
-    const std::optional<ReplyQuirks> quirks = ParseReplyQuirks(parser.value(Option::Quirks));
+    const std::optional<ReplyQuirks> quirks = parseReplyQuirks(parser.value(Option::Quirks));
     if (!quirks)
         return QStringLiteral("--quirks \"%1\" names an unknown quirk; see --help")
             .arg(parser.value(Option::Quirks));
     options.simulator.quirks = *quirks;
 
     GenerationStart start;
-    const std::optional<QByteArray> firstMac = ParseMac(parser.value(Option::FirstMac));
+    const std::optional<QByteArray> firstMac = parseMac(parser.value(Option::FirstMac));
     if (!firstMac)
         return QStringLiteral("--first-mac \"%1\" is no MAC address").arg(parser.value(Option::FirstMac));
     start.firstMac = *firstMac;
@@ -131,7 +131,7 @@ std::variant<SimulatorOptions, QString> ReadSimulatorOptions(const QCommandLineP
     // in its place would have, so every display has a MAC of its own.
     QList<SimulatedDevice> &devices = options.simulator.devices;
     for (const QString &description : parser.values(Option::Device)) {
-        auto device = ParseDeviceOption(description, GeneratedDevice(int(devices.size()), start));
+        auto device = parseDeviceOption(description, generatedDevice(int(devices.size()), start));
         if (const QString *reason = std::get_if<QString>(&device))
             return QStringLiteral("--device \"%1\": %2").arg(description, *reason);
         devices.append(std::get<SimulatedDevice>(std::move(device)));
@@ -143,7 +143,7 @@ std::variant<SimulatorOptions, QString> ReadSimulatorOptions(const QCommandLineP
     if (quint64(start.firstIp) + quint64(devices.size()) + quint64(generated) > 0x1'0000'0000ULL)
         return QStringLiteral("--generate %1 runs past 255.255.255.255").arg(generated);
     for (int i = 0; i < generated; ++i)
-        devices.append(GeneratedDevice(int(devices.size()), start));
+        devices.append(generatedDevice(int(devices.size()), start));
     if (devices.isEmpty())
         return QStringLiteral("no displays to simulate: give --device or --generate");
 
@@ -156,7 +156,7 @@ std::variant<SimulatorOptions, QString> ReadSimulatorOptions(const QCommandLineP
     for (const SimulatedDevice &device : devices) {
         if (macs.contains(device.mac))
             return QStringLiteral("two displays have the MAC address %1")
-                .arg(QString::fromLatin1(MacText(device.mac)));
+                .arg(QString::fromLatin1(macText(device.mac)));
         macs.insert(device.mac);
     }
     return options;

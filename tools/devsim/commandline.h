@@ -22,9 +22,9 @@ struct SimulatorOptions
 };
 
 // Declares every option, with its --help text.
-void AddSimulatorOptions(QCommandLineParser &parser);
+void addSimulatorOptions(QCommandLineParser &parser);
 
 // The options of a processed command line, or what is wrong with it.
-std::variant<SimulatorOptions, QString> ReadSimulatorOptions(const QCommandLineParser &parser);
+std::variant<SimulatorOptions, QString> readSimulatorOptions(const QCommandLineParser &parser);
 
 } // namespace quenvo

@@ -14,7 +14,7 @@ bool isIpv4(QStringView text)
 
 } // namespace
 
-std::variant<SimulatedDevice, QString> ParseDeviceOption(QStringView description, SimulatedDevice defaults)
+std::variant<SimulatedDevice, QString> parseDeviceOption(QStringView description, SimulatedDevice defaults)
 {
     SimulatedDevice device = std::move(defaults);
     for (QStringView item : description.split(u',', Qt::SkipEmptyParts)) {
@@ -27,7 +27,7 @@ std::variant<SimulatedDevice, QString> ParseDeviceOption(QStringView description
         if (key == u"name") {
             device.name = value;
         } else if (key == u"mac") {
-            const std::optional<QByteArray> mac = ParseMac(value);
+            const std::optional<QByteArray> mac = parseMac(value);
             if (!mac)
                 return QStringLiteral("\"%1\" is no MAC address like 00-1A-2B-3C-4D-5E").arg(value);
             device.mac = *mac;

@@ -15,19 +15,19 @@ const QString SetParametersCommand = QStringLiteral("SetDevInfo");
 // Takes over what the request carries; the model stays what the display is.
 bool applySettings(SimulatedDevice &device, const JsonValue &request)
 {
-    const JsonValue *info = JsonMember(request, "DevInfo");
+    const JsonValue *info = jsonMember(request, "DevInfo");
     if (!info || !info->is_object())
         return false;
     const auto apply = [info](const char *name, QString &field) {
-        if (const JsonValue *value = JsonMember(*info, name))
-            field = JsonValueText(*value);
+        if (const JsonValue *value = jsonMember(*info, name))
+            field = jsonValueText(*value);
     };
     apply("DevName", device.name);
     apply("DevIP", device.ip);
     apply("DevMGW", device.mask);
     apply("GATE", device.gateway);
-    if (const JsonValue *dhcp = JsonMember(*info, "DHCP"))
-        device.dhcp = JsonValueText(*dhcp) == u"1";
+    if (const JsonValue *dhcp = jsonMember(*info, "DHCP"))
+        device.dhcp = jsonValueText(*dhcp) == u"1";
     return true;
 }
 
@@ -72,7 +72,7 @@ SimulatorOutcome DisplaySimulator::answerSearch(qint64 nowMs) const
     QList<QByteArray> oneRound;
     for (qsizetype i = 0; i < m_settings.devices.size(); ++i) {
         if (nowMs >= m_silentUntilMs[i])
-            oneRound.append(BuildSearchReply(m_settings.devices[i], m_settings.quirks));
+            oneRound.append(buildSearchReply(m_settings.devices[i], m_settings.quirks));
     }
     SimulatorOutcome outcome;
     outcome.action = SimulatorOutcome::Action::Answered;

@@ -10,12 +10,12 @@ namespace {
 // Escaped like a JSON string, so a command with line breaks still makes one line.
 QString quoted(const QString &text)
 {
-    return u'"' + JsonStringContents(text) + u'"';
+    return u'"' + jsonStringContents(text) + u'"';
 }
 
 QString outcomeText(const SimulatorOutcome &outcome, int restartSilenceMs)
 {
-    const QString mac = QString::fromLatin1(MacText(outcome.mac));
+    const QString mac = QString::fromLatin1(macText(outcome.mac));
     switch (outcome.action) {
     case SimulatorOutcome::Action::Answered: {
         QString text = QStringLiteral("answered %1 %2")
@@ -37,21 +37,21 @@ QString outcomeText(const SimulatorOutcome &outcome, int restartSilenceMs)
 
 } // namespace
 
-QString ReceivedLogLine(const QHostAddress &sender, quint16 senderPort, const ReceivedRequest &request,
+QString receivedLogLine(const QHostAddress &sender, quint16 senderPort, const ReceivedRequest &request,
                         const SimulatorOutcome &outcome, int restartSilenceMs)
 {
     // One arg() call for all parts: text from the wire must not be read as a placeholder.
     return QStringLiteral("recv %1:%2 %3 bytes mac=%4 cmd=%5 -> %6")
         .arg(sender.toString(), QString::number(senderPort), QString::number(request.size),
-             request.mac.isEmpty() ? QStringLiteral("none") : QString::fromLatin1(MacText(request.mac)),
+             request.mac.isEmpty() ? QStringLiteral("none") : QString::fromLatin1(macText(request.mac)),
              request.command ? quoted(*request.command) : QStringLiteral("none"),
              outcomeText(outcome, restartSilenceMs));
 }
 
-QString DeviceLogLine(const SimulatedDevice &device)
+QString deviceLogLine(const SimulatedDevice &device)
 {
     return QStringLiteral("device %1 name=%2 ip=%3 mask=%4 gw=%5 dhcp=%6 model=%7")
-        .arg(QString::fromLatin1(MacText(device.mac)), quoted(device.name), device.ip, device.mask,
+        .arg(QString::fromLatin1(macText(device.mac)), quoted(device.name), device.ip, device.mask,
              device.gateway, device.dhcp ? QStringLiteral("1") : QStringLiteral("0"), device.model);
 }
 

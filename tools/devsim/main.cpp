@@ -12,10 +12,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quenvo-devsim"));
 
     QCommandLineParser parser;
-    quenvo::AddSimulatorOptions(parser);
+    quenvo::addSimulatorOptions(parser);
     parser.process(app);
 
-    auto options = quenvo::ReadSimulatorOptions(parser);
+    auto options = quenvo::readSimulatorOptions(parser);
     if (const QString *failure = std::get_if<QString>(&options)) {
         std::fprintf(stderr, "quenvo-devsim: %s\n", qPrintable(*failure));
         return 2;

@@ -5,15 +5,15 @@
 
 namespace quenvo {
 
-ReceivedRequest ReadRequest(QByteArrayView datagram)
+ReceivedRequest readRequest(QByteArrayView datagram)
 {
     ReceivedRequest request;
     request.size = datagram.size();
     request.mac = DeviceFrame::macBytes(datagram).toByteArray();
-    request.json = ParseFirstJsonValue(Cp936::decode(DeviceFrame::payload(datagram)));
+    request.json = parseFirstJsonValue(Cp936::decode(DeviceFrame::payload(datagram)));
     if (request.json) {
-        if (const JsonValue *command = JsonMember(*request.json, "CMD"))
-            request.command = JsonValueText(*command);
+        if (const JsonValue *command = jsonMember(*request.json, "CMD"))
+            request.command = jsonValueText(*command);
     }
     return request;
 }

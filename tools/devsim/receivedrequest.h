@@ -20,6 +20,6 @@ struct ReceivedRequest
     std::optional<QString> command; // the text of "CMD", when there is one
 };
 
-ReceivedRequest ReadRequest(QByteArrayView datagram);
+ReceivedRequest readRequest(QByteArrayView datagram);
 
 } // namespace quenvo

@@ -26,7 +26,7 @@ constexpr QuirkName QuirkNames[] = {
 
 } // namespace
 
-std::optional<ReplyQuirks> ParseReplyQuirks(QStringView list)
+std::optional<ReplyQuirks> parseReplyQuirks(QStringView list)
 {
     ReplyQuirks quirks;
     for (QStringView name : list.split(u',', Qt::SkipEmptyParts)) {
@@ -40,7 +40,7 @@ std::optional<ReplyQuirks> ParseReplyQuirks(QStringView list)
     return quirks;
 }
 
-QString ReplyQuirkHelp()
+QString replyQuirkHelp()
 {
     QStringList lines;
     for (const QuirkName &q : QuirkNames)

@@ -23,9 +23,9 @@ Q_DECLARE_FLAGS(ReplyQuirks, ReplyQuirk)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ReplyQuirks)
 
 // Reads a comma-separated list of quirk names; none when a name is unknown.
-std::optional<ReplyQuirks> ParseReplyQuirks(QStringView list);
+std::optional<ReplyQuirks> parseReplyQuirks(QStringView list);
 
 // One line per quirk name with what it does, for --help.
-QString ReplyQuirkHelp();
+QString replyQuirkHelp();
 
 } // namespace quenvo

@@ -46,7 +46,8 @@ std::optional<QString> ReplySender::send(const QList<QByteArray> &datagrams, con
 {
     // Paced like a wire: never two replies closer than the rate allows. A sender that
     // slept too long does not catch up with a burst, which a real segment could not carry.
-    const auto interval = std::chrono::nanoseconds(m_repliesPerSecond > 0 ? 1'000'000'000LL / m_repliesPerSecond : 0);
+    const auto interval =
+        std::chrono::nanoseconds(m_repliesPerSecond > 0 ? 1'000'000'000LL / m_repliesPerSecond : 0);
     Clock::time_point next = Clock::now();
     for (const QByteArray &datagram : datagrams) {
         if (m_repliesPerSecond > 0) {
@@ -64,7 +65,7 @@ std::optional<QString> ReplySender::sendOne(const QByteArray &datagram, const QH
 {
     const Clock::time_point deadline = Clock::now() + GiveUpAfter;
     while (true) {
-        std::optional<QString> failure = m_endpoint.SendDatagramTo(host, port, datagram);
+        std::optional<QString> failure = m_endpoint.sendDatagramTo(host, port, datagram);
         if (!failure || !isTransient(*failure) || Clock::now() >= deadline)
             return failure;
         std::this_thread::sleep_for(RetryPause);

@@ -39,7 +39,7 @@ QByteArray gbkText(const JsonValue &value, ReplyQuirks quirks)
 
 } // namespace
 
-QByteArray BuildSearchReply(const SimulatedDevice &device, ReplyQuirks quirks)
+QByteArray buildSearchReply(const SimulatedDevice &device, ReplyQuirks quirks)
 {
     JsonValue reply = JsonValue::object();
     reply["CMD"] = quirks.testFlag(ReplyQuirk::LowerCaseCommand) ? "research" : "ReSearch";
@@ -48,7 +48,7 @@ QByteArray BuildSearchReply(const SimulatedDevice &device, ReplyQuirks quirks)
     // Trailing material is outside the length bytes, as with a display that sends its
     // whole buffer: the reader must take the payload to the end of the datagram and
     // stop after the first value.
-    QByteArray frame = BuildDeviceFrame(device.mac, gbkText(reply, quirks));
+    QByteArray frame = buildDeviceFrame(device.mac, gbkText(reply, quirks));
     if (quirks.testFlag(ReplyQuirk::TrailingBytes))
         frame.append("\r\n\0\0\0\0", 6);
     if (quirks.testFlag(ReplyQuirk::SecondValue)) {

@@ -9,6 +9,6 @@ namespace quenvo {
 
 // The datagram a display sends in answer to a search: its MAC in the header and
 // {"CMD":"ReSearch","DevInfo":{...}} in code page 936, shaped by `quirks`.
-QByteArray BuildSearchReply(const SimulatedDevice &device, ReplyQuirks quirks = {});
+QByteArray buildSearchReply(const SimulatedDevice &device, ReplyQuirks quirks = {});
 
 } // namespace quenvo

@@ -28,7 +28,7 @@ QString ipv4Text(quint32 address)
 
 } // namespace
 
-SimulatedDevice GeneratedDevice(int index, const GenerationStart &start)
+SimulatedDevice generatedDevice(int index, const GenerationStart &start)
 {
     const quint32 ip = start.firstIp + quint32(index);
     return {
@@ -42,7 +42,7 @@ SimulatedDevice GeneratedDevice(int index, const GenerationStart &start)
     };
 }
 
-std::optional<QByteArray> ParseMac(QStringView text)
+std::optional<QByteArray> parseMac(QStringView text)
 {
     static const QRegularExpression form(QStringLiteral("^[0-9A-Fa-f]{2}([-:][0-9A-Fa-f]{2}){5}$"));
     if (!form.match(text.toString()).hasMatch())

@@ -32,9 +32,9 @@ struct GenerationStart
 // Display number `index` of a generated building: a Chinese name, consecutive MAC and IP
 // addresses, a /24 mask with the gateway at .1, fixed and DHCP addresses alternating.
 // The IPv4 address wraps around past 255.255.255.255; the caller refuses such counts.
-SimulatedDevice GeneratedDevice(int index, const GenerationStart &start);
+SimulatedDevice generatedDevice(int index, const GenerationStart &start);
 
 // Reads "00-1A-2B-3C-4D-5E" (":" accepted too) into six raw bytes.
-std::optional<QByteArray> ParseMac(QStringView text);
+std::optional<QByteArray> parseMac(QStringView text);
 
 } // namespace quenvo

@@ -40,7 +40,7 @@ std::optional<QString> SimulatorService::start()
 
     const QList<SimulatedDevice> &devices = m_simulator.devices();
     for (qsizetype i = 0; i < std::min(devices.size(), ListedDevices); ++i)
-        printLine(DeviceLogLine(devices[i]));
+        printLine(deviceLogLine(devices[i]));
     if (devices.size() > ListedDevices)
         printLine(QStringLiteral("... and %1 more devices").arg(devices.size() - ListedDevices));
     const QString replies = m_options.replyToSender
@@ -55,11 +55,11 @@ std::optional<QString> SimulatorService::start()
 void SimulatorService::handleDatagram(const QByteArray &datagram, const QHostAddress &sender,
                                       quint16 senderPort)
 {
-    const ReceivedRequest request = ReadRequest(datagram);
+    const ReceivedRequest request = readRequest(datagram);
     if (isOwnReply(request, sender, senderPort))
         return;
     const SimulatorOutcome outcome = m_simulator.handle(request, m_clock.elapsed());
-    printLine(ReceivedLogLine(sender, senderPort, request, outcome, m_simulator.restartSilenceMs()));
+    printLine(receivedLogLine(sender, senderPort, request, outcome, m_simulator.restartSilenceMs()));
     if (outcome.replies.isEmpty())
         return;
 

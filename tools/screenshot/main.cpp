@@ -62,23 +62,22 @@ int main(int argc, char *argv[])
                                                   QHostAddress::LocalHost, port);
     if (endpoint->open())
         endpoint = std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, port);
-    TForm1 window(std::move(endpoint));
+    MainWindow window(std::move(endpoint));
     window.show();
-    window.Button1Click();
-    if (!QTest::qWaitFor([&] { return window.FoundCount() == Displays.size(); }, 10000)) {
-        qWarning("only %d displays answered", window.FoundCount());
+    window.search();
+    if (!QTest::qWaitFor([&] { return window.foundCount() == Displays.size(); }, 10000)) {
+        qWarning("only %d displays answered", window.foundCount());
         return 1;
     }
     window.deviceTable().setCurrentRow(3);
-    window.AdvStringGrid_userClick();
+    window.selectCurrentDevice();
     QTest::qWait(100);
     if (!window.grab().save(QString::fromLocal8Bit(argv[2])))
         return 1;
 
-    window.Button2Click();
+    window.editSelectedDevice();
     QTest::qWait(100);
-    const bool saved = window.Form2().grab().save(QString::fromLocal8Bit(argv[3]));
-    window.closeEndpoint();
+    const bool saved = window.networkSettingsDialog().grab().save(QString::fromLocal8Bit(argv[3]));
     simulator.kill();
     simulator.waitForFinished();
     return saved ? 0 : 1;

@@ -6,37 +6,37 @@ namespace quenvo {
 
 // One octet of an address field. It takes digits only, holds at most three, keeps the last
 // accepted byte and asks its address field to move the focus on as the user types.
-class TIPFieldEdit final : public QLineEdit
+class IpOctetEdit final : public QLineEdit
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TIPFieldEdit)
+    Q_DISABLE_COPY_MOVE(IpOctetEdit)
 
 public:
-    explicit TIPFieldEdit(QWidget *parent);
+    explicit IpOctetEdit(QWidget *parent);
 
-    quint8 OctetValue() const { return m_octetValue; }
-    bool InError() const { return m_inError; }
+    quint8 octetValue() const { return m_octetValue; }
+    bool isInError() const { return m_inError; }
 
     // The start of the selection, or the caret's column when nothing is selected.
-    int CaretColumn() const;
+    int caretColumn() const;
     // Puts the caret at `column`, clamped to the text, and selects nothing.
-    void SetCaretColumn(int column);
+    void setCaretColumn(int column);
     // Stores `octet` first, so that showing it is no change to report.
-    void SetOctet(quint8 octet);
+    void setOctet(quint8 octet);
 
 signals:
-    void OctetChanged();
-    void OctetRejected();
-    void NextFieldWanted(bool selectAll);
-    void PrevFieldWanted(bool selectAll);
+    void octetChanged();
+    void octetRejected();
+    void nextFieldWanted(bool selectAll);
+    void previousFieldWanted(bool selectAll);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    void ValidateField();
-    void SetTextByProgram(const QString &newText);
+    void validateField();
+    void setTextByProgram(const QString &newText);
 
     quint8 m_octetValue = 0;
     bool m_inError = false;

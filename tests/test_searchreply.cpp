@@ -1,7 +1,7 @@
 // Reading received datagrams: which ones are search replies, and what each puts in a row.
 #include "devicelink/codepage936.h"
 #include "devicelink/jsonreader.h"
-#include "devicelink/replyreader.h"
+#include "devicelist/devicerow.h"
 
 #include <QTest>
 
@@ -34,14 +34,14 @@ QByteArray gbk(QStringView text)
 
 } // namespace
 
-class TestReplyReader final : public QObject
+class TestSearchReply final : public QObject
 {
     Q_OBJECT
 
 private slots:
     void fullReplyFillsTheRow()
     {
-        const auto cells = ReadSearchReply(reply(FullInfo));
+        const auto cells = readDeviceRow(reply(FullInfo));
         QVERIFY(cells);
         QCOMPARE((*cells)[NumberColumn], QByteArray());
         QCOMPARE((*cells)[NameColumn], QByteArray("Lift 1"));
@@ -83,7 +83,7 @@ private slots:
     void notASearchReply()
     {
         QFETCH(QByteArray, bytes);
-        QVERIFY(!ReadSearchReply(bytes));
+        QVERIFY(!readDeviceRow(bytes));
     }
 
     void lenientReading_data()
@@ -108,7 +108,7 @@ private slots:
     void lenientReading()
     {
         QFETCH(QByteArray, bytes);
-        const auto cells = ReadSearchReply(bytes);
+        const auto cells = readDeviceRow(bytes);
         QVERIFY(cells);
         QCOMPARE((*cells)[IpColumn], QByteArray("192.168.1.80"));
         QCOMPARE((*cells)[MacBytesColumn], Mac);
@@ -137,9 +137,9 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, text);
-        const auto value = ParseFirstJsonValue(QString::fromUtf8(json));
+        const auto value = parseFirstJsonValue(QString::fromUtf8(json));
         QVERIFY(value);
-        QCOMPARE(JsonValueText(*value), text);
+        QCOMPARE(jsonValueText(*value), text);
     }
 
     // A member given as another kind of value shows that value's text.
@@ -160,7 +160,7 @@ private slots:
     {
         QFETCH(QByteArray, devName);
         QFETCH(QByteArray, cell);
-        const auto cells = ReadSearchReply(reply("\"DevName\":" + devName));
+        const auto cells = readDeviceRow(reply("\"DevName\":" + devName));
         QVERIFY(cells);
         QCOMPARE((*cells)[NameColumn], cell);
     }
@@ -183,7 +183,7 @@ private slots:
     {
         QFETCH(QByteArray, dhcp);
         QFETCH(bool, on);
-        const auto cells = ReadSearchReply(reply("\"DHCP\":" + dhcp));
+        const auto cells = readDeviceRow(reply("\"DHCP\":" + dhcp));
         QVERIFY(cells);
         QCOMPARE((*cells)[DhcpColumn], gbk(on ? u"开启" : u"关闭"));
     }
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, ip);
         QFETCH(QByteArray, mask);
-        const auto cells = ReadSearchReply(bytes);
+        const auto cells = readDeviceRow(bytes);
         QVERIFY(cells);
         QCOMPARE((*cells)[IpColumn], ip);
         QCOMPARE((*cells)[MaskColumn], mask);
@@ -218,11 +218,11 @@ private slots:
     void shortDatagramsNeverCrash()
     {
         for (int size = 0; size <= 12; ++size)
-            QVERIFY(!ReadSearchReply(QByteArray(size, '\x55')));
-        QVERIFY(ReadSearchReply(QByteArray("\x55\xAA\x01\x02\x03\x04\x05\x06") + NoLength +
-                                R"({"CMD":"ReSearch"})"));
+            QVERIFY(!readDeviceRow(QByteArray(size, '\x55')));
+        QVERIFY(readDeviceRow(QByteArray("\x55\xAA\x01\x02\x03\x04\x05\x06") + NoLength +
+                              R"({"CMD":"ReSearch"})"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestReplyReader)
-#include "test_replyreader.moc"
+QTEST_GUILESS_MAIN(TestSearchReply)
+#include "test_searchreply.moc"

@@ -1,4 +1,4 @@
-#include "ui/ipfieldedit.h"
+#include "ui/ipoctetedit.h"
 
 #include "ipaddress/octetrules.h"
 
@@ -21,7 +21,7 @@ enum class TypedCharacter
     Refused,
 };
 
-TypedCharacter CharacterOf(const QKeyEvent &event)
+TypedCharacter characterOf(const QKeyEvent &event)
 {
     const int key = event.key();
     // Ctrl+letter types a control character; dropping it also keeps Ctrl+C, Ctrl+V, Ctrl+X
@@ -42,17 +42,17 @@ TypedCharacter CharacterOf(const QKeyEvent &event)
 
 } // namespace
 
-TIPFieldEdit::TIPFieldEdit(QWidget *parent) : QLineEdit(parent)
+IpOctetEdit::IpOctetEdit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(MaxOctetDigits);
     setFrame(false);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // textChanged also fires for text set by the program, which must be validated too.
-    connect(this, &QLineEdit::textChanged, this, &TIPFieldEdit::ValidateField);
-    SetTextByProgram(QString::number(m_octetValue));
+    connect(this, &QLineEdit::textChanged, this, &IpOctetEdit::validateField);
+    setTextByProgram(QString::number(m_octetValue));
 }
 
-int TIPFieldEdit::CaretColumn() const
+int IpOctetEdit::caretColumn() const
 {
     // A text set by the program leaves the caret at column 0, already for the validation
     // that the change triggers.
@@ -61,18 +61,18 @@ int TIPFieldEdit::CaretColumn() const
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-void TIPFieldEdit::SetCaretColumn(int column)
+void IpOctetEdit::setCaretColumn(int column)
 {
     setCursorPosition(std::clamp(column, 0, int(text().size())));
 }
 
-void TIPFieldEdit::SetOctet(quint8 octet)
+void IpOctetEdit::setOctet(quint8 octet)
 {
     m_octetValue = octet;
-    SetTextByProgram(QString::number(octet));
+    setTextByProgram(QString::number(octet));
 }
 
-void TIPFieldEdit::SetTextByProgram(const QString &newText)
+void IpOctetEdit::setTextByProgram(const QString &newText)
 {
     if (newText == text())
         return;
@@ -83,74 +83,74 @@ void TIPFieldEdit::SetTextByProgram(const QString &newText)
     setCursorPosition(0);
 }
 
-void TIPFieldEdit::ValidateField()
+void IpOctetEdit::validateField()
 {
     using Action = FieldTextDecision::Action;
-    const FieldTextDecision decision = DecideFieldText(text(), m_octetValue);
+    const FieldTextDecision decision = decideFieldText(text(), m_octetValue);
     switch (decision.action) {
     case Action::KeepValue:
         break;
     case Action::Reject:
         m_inError = true;
-        emit OctetRejected();
+        emit octetRejected();
         // Validated again, nested: the replacement is accepted and clears the error.
-        SetTextByProgram(QString::number(MaxOctet));
+        setTextByProgram(QString::number(MaxOctet));
         break;
     case Action::Store:
         m_inError = false;
         if (decision.changed) {
             m_octetValue = decision.octet;
-            emit OctetChanged();
+            emit octetChanged();
         }
         break;
     }
-    if (CompletesField(text(), CaretColumn(), m_inError))
-        emit NextFieldWanted(true);
+    if (completesField(text(), caretColumn(), m_inError))
+        emit nextFieldWanted(true);
 }
 
-void TIPFieldEdit::keyPressEvent(QKeyEvent *event)
+void IpOctetEdit::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Right:
-        if (CaretColumn() >= text().size()) {
-            SetCaretColumn(CaretColumn());
-            emit NextFieldWanted(false);
+        if (caretColumn() >= text().size()) {
+            setCaretColumn(caretColumn());
+            emit nextFieldWanted(false);
             return;
         }
         break;
     case Qt::Key_Left:
-        if (CaretColumn() == 0) {
-            SetCaretColumn(CaretColumn());
-            emit PrevFieldWanted(false);
+        if (caretColumn() == 0) {
+            setCaretColumn(caretColumn());
+            emit previousFieldWanted(false);
             return;
         }
         break;
     case Qt::Key_Backspace: {
-        const bool atStart = CaretColumn() == 0;
+        const bool atStart = caretColumn() == 0;
         QLineEdit::keyPressEvent(event);
         if (atStart)
-            emit PrevFieldWanted(false);
+            emit previousFieldWanted(false);
         return;
     }
     default:
         break;
     }
 
-    switch (CharacterOf(*event)) {
+    switch (characterOf(*event)) {
     case TypedCharacter::None:
     case TypedCharacter::Digit:
         QLineEdit::keyPressEvent(event);
         break;
     case TypedCharacter::Dot:
         if (!hasSelectedText() && !text().isEmpty())
-            emit NextFieldWanted(true);
+            emit nextFieldWanted(true);
         break;
     case TypedCharacter::Refused:
         break;
     }
 }
 
-void TIPFieldEdit::focusInEvent(QFocusEvent *event)
+void IpOctetEdit::focusInEvent(QFocusEvent *event)
 {
     // A line edit selects all of its text when tabbed into; an octet field keeps its caret
     // and selection as they were.

@@ -1,5 +1,5 @@
-#include "ui/ipedit.h"
-#include "ui/ipfieldedit.h"
+#include "ui/ipaddressedit.h"
+#include "ui/ipoctetedit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +13,7 @@ using namespace quenvo;
 
 // A window with an edit before and after the address field, which lies on a panel of its
 // own as in the network settings dialog.
-class TestIpEdit final : public QObject
+class TestIpAddressEdit final : public QObject
 {
     Q_OBJECT
 
@@ -30,11 +30,11 @@ private slots:
     void typing();
     void pasting_data();
     void pasting();
-    void errorIsVisibleOnlyInsideOnError();
+    void errorIsVisibleOnlyWhileRejecting();
     void readOnlyRefusesDigitsButKeepsMoving();
 
-    void writingIPString_data();
-    void writingIPString();
+    void writingIpString_data();
+    void writingIpString();
 
     void tabbingRunsThroughTheFields();
     void focusFromOutsideEntersAtFieldZero_data();
@@ -46,7 +46,7 @@ private slots:
     void cursorAndColourReachTheFields();
 
 private:
-    TIPFieldEdit *field(int index) const { return m_edit->Fields(index); }
+    IpOctetEdit *field(int index) const { return m_edit->field(index); }
     QStringList fieldTexts() const;
     // Puts the focus into `index` the way a user would: entering at field 0, then moving on.
     void focusField(int index);
@@ -56,11 +56,11 @@ private:
     std::unique_ptr<QWidget> m_window;
     QLineEdit *m_before = nullptr;
     QWidget *m_panel = nullptr;
-    TIPEdit *m_edit = nullptr;
+    IpAddressEdit *m_edit = nullptr;
     QLineEdit *m_after = nullptr;
 };
 
-void TestIpEdit::init()
+void TestIpAddressEdit::init()
 {
     m_window = std::make_unique<QWidget>();
     m_window->resize(320, 200);
@@ -68,13 +68,13 @@ void TestIpEdit::init()
     m_before->setGeometry(10, 10, 100, 21);
     m_panel = new QWidget(m_window.get());
     m_panel->setGeometry(10, 40, 250, 100);
-    m_edit = new TIPEdit(m_panel);
+    m_edit = new IpAddressEdit(m_panel);
     m_edit->setGeometry(96, 32, 129, 21);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(12);
     font.setBold(true);
     m_edit->setFont(font);
-    m_edit->SetIPString(QStringLiteral("192.168.1.108"));
+    m_edit->setIpString(QStringLiteral("192.168.1.108"));
     m_after = new QLineEdit(m_window.get());
     m_after->setGeometry(10, 150, 100, 21);
     m_window->show();
@@ -83,77 +83,77 @@ void TestIpEdit::init()
     QTRY_COMPARE(QApplication::focusWidget(), m_before);
 }
 
-void TestIpEdit::cleanup()
+void TestIpAddressEdit::cleanup()
 {
     m_window.reset();
 }
 
-QStringList TestIpEdit::fieldTexts() const
+QStringList TestIpAddressEdit::fieldTexts() const
 {
     QStringList texts;
-    for (int i = 0; i < TIPEdit::FieldCount; ++i)
+    for (int i = 0; i < IpAddressEdit::FieldCount; ++i)
         texts << field(i)->text();
     return texts;
 }
 
-void TestIpEdit::focusField(int index)
+void TestIpAddressEdit::focusField(int index)
 {
     m_edit->setFocus();
     for (int i = 1; i <= index; ++i)
         field(i)->setFocus();
-    QCOMPARE(m_edit->FocusedField(), index);
+    QCOMPARE(m_edit->focusedField(), index);
 }
 
-QPoint TestIpEdit::surfacePoint() const
+QPoint TestIpAddressEdit::surfacePoint() const
 {
     return QPoint(field(0)->geometry().right() + 2, field(0)->geometry().center().y());
 }
 
-void TestIpEdit::constructionDefaults()
+void TestIpAddressEdit::constructionDefaults()
 {
-    const TIPEdit edit;
+    const IpAddressEdit edit;
     QCOMPARE(edit.size(), QSize(125, 21));
     QCOMPARE(edit.font().pointSize(), 9);
     QVERIFY(edit.font().bold());
-    QCOMPARE(edit.IPString(), QStringLiteral("0.0.0.0"));
-    QVERIFY(!edit.Error());
-    QVERIFY(!edit.ReadOnly());
-    QVERIFY(edit.TabStop());
-    QCOMPARE(edit.BorderStyle(), TIPEdit::Border::Single);
-    QCOMPARE(edit.Color(), QApplication::palette().color(QPalette::Base));
+    QCOMPARE(edit.ipString(), QStringLiteral("0.0.0.0"));
+    QVERIFY(!edit.hasError());
+    QVERIFY(!edit.isReadOnly());
+    QVERIFY(edit.hasTabStop());
+    QCOMPARE(edit.borderStyle(), IpAddressEdit::Border::Single);
+    QCOMPARE(edit.color(), QApplication::palette().color(QPalette::Base));
     QCOMPARE(edit.cursor().shape(), Qt::IBeamCursor);
-    for (int i = 0; i < TIPEdit::FieldCount; ++i) {
-        QCOMPARE(edit.Fields(i)->text(), QStringLiteral("0"));
-        QCOMPARE(edit.Fields(i)->maxLength(), 3);
-        QCOMPARE(edit.Fields(i)->cursor().shape(), Qt::IBeamCursor);
-        QCOMPARE(edit.Fields(i)->font(), edit.font());
+    for (int i = 0; i < IpAddressEdit::FieldCount; ++i) {
+        QCOMPARE(edit.field(i)->text(), QStringLiteral("0"));
+        QCOMPARE(edit.field(i)->maxLength(), 3);
+        QCOMPARE(edit.field(i)->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(edit.field(i)->font(), edit.font());
     }
     // 125 pixels leave no room to the left of field 0; the sunken edge takes 2 pixels.
-    QCOMPARE(edit.Fields(0)->x(), 2);
+    QCOMPARE(edit.field(0)->x(), 2);
 }
 
-void TestIpEdit::layoutPlacesFieldsInTheClientArea_data()
+void TestIpAddressEdit::layoutPlacesFieldsInTheClientArea_data()
 {
-    QTest::addColumn<TIPEdit::Border>("border");
+    QTest::addColumn<IpAddressEdit::Border>("border");
     QTest::addColumn<QList<QRect>>("fields");
 
     // Client positions x = 2, 33, 64, 95, y = 2, 27 x 19, shifted by the 2-pixel edge and
     // cut off where they reach into it.
-    QTest::newRow("sunken edge") << TIPEdit::Border::Single
+    QTest::newRow("sunken edge") << IpAddressEdit::Border::Single
                                  << QList<QRect>{
                                         {4, 4, 27, 15}, {35, 4, 27, 15}, {66, 4, 27, 15}, {97, 4, 27, 15}};
-    QTest::newRow("no border") << TIPEdit::Border::None
+    QTest::newRow("no border") << IpAddressEdit::Border::None
                                << QList<QRect>{
                                       {2, 2, 27, 19}, {33, 2, 27, 19}, {64, 2, 27, 19}, {95, 2, 27, 19}};
 }
 
-void TestIpEdit::layoutPlacesFieldsInTheClientArea()
+void TestIpAddressEdit::layoutPlacesFieldsInTheClientArea()
 {
-    QFETCH(TIPEdit::Border, border);
+    QFETCH(IpAddressEdit::Border, border);
     QFETCH(QList<QRect>, fields);
     QCOMPARE(m_edit->logicalDpiY(), 96); // so that the 12-pixel font is 9 points
-    m_edit->SetBorderStyle(border);
-    for (int i = 0; i < TIPEdit::FieldCount; ++i)
+    m_edit->setBorderStyle(border);
+    for (int i = 0; i < IpAddressEdit::FieldCount; ++i)
         QCOMPARE(field(i)->geometry(), fields[i]);
 
     // A bigger font widens the fields at once (field 0 then starts left of the client area).
@@ -163,10 +163,10 @@ void TestIpEdit::layoutPlacesFieldsInTheClientArea()
     QCOMPARE(field(1)->width(), 36);
 }
 
-void TestIpEdit::dotsSitInTheGapsOnTheBaseline()
+void TestIpAddressEdit::dotsSitInTheGapsOnTheBaseline()
 {
     const QImage image = m_edit->grab().toImage();
-    const QRgb surface = m_edit->Color().rgb();
+    const QRgb surface = m_edit->color().rgb();
     const auto inkIn = [&](const QRect &area) {
         QRect ink;
         for (int x = area.left(); x <= area.right(); ++x)
@@ -177,7 +177,7 @@ void TestIpEdit::dotsSitInTheGapsOnTheBaseline()
     };
     const QRect digits = inkIn(field(0)->geometry()); // "192": no descenders
     QVERIFY(!digits.isEmpty());
-    for (int gap = 0; gap < TIPEdit::FieldCount - 1; ++gap) {
+    for (int gap = 0; gap < IpAddressEdit::FieldCount - 1; ++gap) {
         const QRect left = field(gap)->geometry();
         const QRect area(left.right() + 1, left.top(), field(gap + 1)->x() - left.right() - 1, left.height());
         const QRect dot = inkIn(area);
@@ -187,7 +187,7 @@ void TestIpEdit::dotsSitInTheGapsOnTheBaseline()
     }
 }
 
-void TestIpEdit::typing_data()
+void TestIpAddressEdit::typing_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("startField");
@@ -293,7 +293,7 @@ void TestIpEdit::typing_data()
         << 2 << false << QList<int>{} << 0;
 }
 
-void TestIpEdit::typing()
+void TestIpAddressEdit::typing()
 {
     QFETCH(QString, address);
     QFETCH(int, startField);
@@ -307,36 +307,32 @@ void TestIpEdit::typing()
     QFETCH(QList<int>, errors);
     QFETCH(int, changes);
 
-    m_edit->SetIPString(address);
+    m_edit->setIpString(address);
     focusField(startField);
-    TIPFieldEdit *start = field(startField);
+    IpOctetEdit *start = field(startField);
     if (caret == u"all")
         start->selectAll();
     else
-        start->SetCaretColumn(caret == u"end" ? 3 : 0);
-    QSignalSpy changeSpy(m_edit, &TIPEdit::OnChange);
-    QSignalSpy errorSpy(m_edit, &TIPEdit::OnError);
+        start->setCaretColumn(caret == u"end" ? 3 : 0);
+    QSignalSpy changeSpy(m_edit, &IpAddressEdit::addressChanged);
+    QSignalSpy errorSpy(m_edit, &IpAddressEdit::fieldRejected);
 
     keys.simulate(nullptr); // each key goes to whichever widget has the focus by then
 
     QCOMPARE(fieldTexts(), texts);
-    QCOMPARE(m_edit->IPString(), ipString);
-    QCOMPARE(m_edit->FocusedField(), focused);
-    QCOMPARE(field(focused)->CaretColumn(), caretColumn);
+    QCOMPARE(m_edit->ipString(), ipString);
+    QCOMPARE(m_edit->focusedField(), focused);
+    QCOMPARE(field(focused)->caretColumn(), caretColumn);
     QCOMPARE(field(focused)->hasSelectedText() && field(focused)->selectedText() == field(focused)->text(),
              allSelected);
     QList<int> reported;
-    for (const QList<QVariant> &arguments : errorSpy) {
-        QCOMPARE(arguments.at(0).value<QObject *>(), m_panel);
-        reported << arguments.at(1).toInt();
-    }
+    for (const QList<QVariant> &arguments : errorSpy)
+        reported << arguments.at(0).toInt();
     QCOMPARE(reported, errors);
     QCOMPARE(changeSpy.count(), changes);
-    for (const QList<QVariant> &arguments : changeSpy)
-        QCOMPARE(arguments.at(0).value<QObject *>(), m_panel);
 }
 
-void TestIpEdit::pasting_data()
+void TestIpAddressEdit::pasting_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QKeyCombination>("paste");
@@ -359,7 +355,7 @@ void TestIpEdit::pasting_data()
         << "7" << QKeyCombination(Qt::ControlModifier, Qt::Key_V) << QStringLiteral("\x16") << "20" << 0 << 1;
 }
 
-void TestIpEdit::pasting()
+void TestIpAddressEdit::pasting()
 {
     QFETCH(QString, clipboard);
     QFETCH(QKeyCombination, paste);
@@ -369,51 +365,51 @@ void TestIpEdit::pasting()
     QFETCH(int, focused);
 
     QApplication::clipboard()->setText(clipboard);
-    m_edit->SetIPString(QStringLiteral("10.20.30.40"));
+    m_edit->setIpString(QStringLiteral("10.20.30.40"));
     focusField(1);
     field(1)->selectAll();
-    QSignalSpy errorSpy(m_edit, &TIPEdit::OnError);
+    QSignalSpy errorSpy(m_edit, &IpAddressEdit::fieldRejected);
     QTest::sendKeyEvent(QTest::Click, field(1), paste.key(), typed, paste.keyboardModifiers());
     QCOMPARE(field(1)->text(), text);
     QCOMPARE(errorSpy.count(), errors);
-    QCOMPARE(m_edit->FocusedField(), focused);
+    QCOMPARE(m_edit->focusedField(), focused);
 }
 
-void TestIpEdit::errorIsVisibleOnlyInsideOnError()
+void TestIpAddressEdit::errorIsVisibleOnlyWhileRejecting()
 {
     QString seenAddress;
     bool seenError = false;
-    connect(m_edit, &TIPEdit::OnError, this, [&] {
-        seenAddress = m_edit->IPString();
-        seenError = m_edit->Error();
+    connect(m_edit, &IpAddressEdit::fieldRejected, this, [&] {
+        seenAddress = m_edit->ipString();
+        seenError = m_edit->hasError();
     });
     focusField(2);
     field(2)->selectAll();
     QTest::keyClicks(field(2), QStringLiteral("999"));
     QVERIFY(seenError);
     QCOMPARE(seenAddress, QStringLiteral("255"));
-    QVERIFY(!m_edit->Error());
-    QCOMPARE(m_edit->IPString(), QStringLiteral("192.168.255.108"));
-    QCOMPARE(m_edit->FocusedField(), 2);
+    QVERIFY(!m_edit->hasError());
+    QCOMPARE(m_edit->ipString(), QStringLiteral("192.168.255.108"));
+    QCOMPARE(m_edit->focusedField(), 2);
 }
 
-void TestIpEdit::readOnlyRefusesDigitsButKeepsMoving()
+void TestIpAddressEdit::readOnlyRefusesDigitsButKeepsMoving()
 {
-    m_edit->SetReadOnly(true);
-    QVERIFY(m_edit->ReadOnly());
+    m_edit->setReadOnly(true);
+    QVERIFY(m_edit->isReadOnly());
     focusField(0);
-    field(0)->SetCaretColumn(3);
+    field(0)->setCaretColumn(3);
     QTest::keyClick(field(0), Qt::Key_5);
     QTest::keyClick(field(0), Qt::Key_Backspace);
     QCOMPARE(field(0)->text(), QStringLiteral("192"));
     QTest::keyClick(field(0), '.');
-    QCOMPARE(m_edit->FocusedField(), 1);
+    QCOMPARE(m_edit->focusedField(), 1);
     QTest::keyClick(field(1), Qt::Key_Left);
-    QCOMPARE(m_edit->FocusedField(), 0);
-    QCOMPARE(m_edit->IPString(), QStringLiteral("192.168.1.108"));
+    QCOMPARE(m_edit->focusedField(), 0);
+    QCOMPARE(m_edit->ipString(), QStringLiteral("192.168.1.108"));
 }
 
-void TestIpEdit::writingIPString_data()
+void TestIpAddressEdit::writingIpString_data()
 {
     QTest::addColumn<QString>("written");
     QTest::addColumn<QStringList>("texts");
@@ -430,39 +426,39 @@ void TestIpEdit::writingIPString_data()
         << "" << QStringList{"192", "168", "1", "108"} << "192.168.1.108";
 }
 
-void TestIpEdit::writingIPString()
+void TestIpAddressEdit::writingIpString()
 {
     QFETCH(QString, written);
     QFETCH(QStringList, texts);
     QFETCH(QString, read);
 
     focusField(1);
-    field(1)->SetCaretColumn(2);
-    QSignalSpy changeSpy(m_edit, &TIPEdit::OnChange);
-    QSignalSpy errorSpy(m_edit, &TIPEdit::OnError);
-    m_edit->SetIPString(written);
+    field(1)->setCaretColumn(2);
+    QSignalSpy changeSpy(m_edit, &IpAddressEdit::addressChanged);
+    QSignalSpy errorSpy(m_edit, &IpAddressEdit::fieldRejected);
+    m_edit->setIpString(written);
     QCOMPARE(fieldTexts(), texts);
-    QCOMPARE(m_edit->IPString(), read);
-    QCOMPARE(m_edit->property("IPString").toString(), read);
+    QCOMPARE(m_edit->ipString(), read);
+    QCOMPARE(m_edit->property("ipString").toString(), read);
     QCOMPARE(changeSpy.count(), 0);
     QCOMPARE(errorSpy.count(), 0);
     // A text set by the program puts the caret at column 0 and never moves the focus; a
     // field whose text stays the same keeps its caret.
-    QCOMPARE(m_edit->FocusedField(), 1);
-    QCOMPARE(field(1)->CaretColumn(), texts[1] == u"168" ? 2 : 0);
+    QCOMPARE(m_edit->focusedField(), 1);
+    QCOMPARE(field(1)->caretColumn(), texts[1] == u"168" ? 2 : 0);
 }
 
-void TestIpEdit::tabbingRunsThroughTheFields()
+void TestIpAddressEdit::tabbingRunsThroughTheFields()
 {
-    QSignalSpy enterSpy(m_edit, &TIPEdit::OnEnter);
-    QSignalSpy exitSpy(m_edit, &TIPEdit::OnExit);
+    QSignalSpy enterSpy(m_edit, &IpAddressEdit::focusEntered);
+    QSignalSpy exitSpy(m_edit, &IpAddressEdit::focusLeft);
 
     QTest::keyClick(m_before, Qt::Key_Tab);
-    QCOMPARE(m_edit->FocusedField(), 0);
+    QCOMPARE(m_edit->focusedField(), 0);
     QCOMPARE(enterSpy.count(), 1);
-    for (int i = 1; i < TIPEdit::FieldCount; ++i) {
+    for (int i = 1; i < IpAddressEdit::FieldCount; ++i) {
         QTest::keyClick(field(i - 1), Qt::Key_Tab);
-        QCOMPARE(m_edit->FocusedField(), i);
+        QCOMPARE(m_edit->focusedField(), i);
         // Entering a field leaves its caret where it was: no select-all.
         QVERIFY(!field(i)->hasSelectedText());
     }
@@ -472,12 +468,12 @@ void TestIpEdit::tabbingRunsThroughTheFields()
 
     // Coming back with Shift+Tab enters at field 0 again, not at field 3.
     QTest::keyClick(m_after, Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(m_edit->FocusedField(), 0);
+    QCOMPARE(m_edit->focusedField(), 0);
     QCOMPARE(enterSpy.count(), 2);
     // From field 0 the focus rests once on the control itself, then leaves it.
     QTest::keyClick(field(0), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), m_edit);
-    QCOMPARE(m_edit->FocusedField(), -1);
+    QCOMPARE(m_edit->focusedField(), -1);
     QCOMPARE(exitSpy.count(), 1);
     QTest::keyClick(m_edit, Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), m_before);
@@ -485,7 +481,7 @@ void TestIpEdit::tabbingRunsThroughTheFields()
     QCOMPARE(enterSpy.count(), 2);
 }
 
-void TestIpEdit::focusFromOutsideEntersAtFieldZero_data()
+void TestIpAddressEdit::focusFromOutsideEntersAtFieldZero_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("program, control") << "control";
@@ -494,10 +490,10 @@ void TestIpEdit::focusFromOutsideEntersAtFieldZero_data()
     QTest::newRow("click on the surface") << "click surface";
 }
 
-void TestIpEdit::focusFromOutsideEntersAtFieldZero()
+void TestIpAddressEdit::focusFromOutsideEntersAtFieldZero()
 {
     QFETCH(QString, how);
-    QSignalSpy enterSpy(m_edit, &TIPEdit::OnEnter);
+    QSignalSpy enterSpy(m_edit, &IpAddressEdit::focusEntered);
     if (how == u"control")
         m_edit->setFocus();
     else if (how == u"field")
@@ -506,44 +502,44 @@ void TestIpEdit::focusFromOutsideEntersAtFieldZero()
         QTest::mouseClick(field(2), Qt::LeftButton);
     else
         QTest::mouseClick(m_edit, Qt::LeftButton, {}, surfacePoint());
-    QCOMPARE(m_edit->FocusedField(), 0);
+    QCOMPARE(m_edit->focusedField(), 0);
     QCOMPARE(enterSpy.count(), 1);
 }
 
-void TestIpEdit::clickOnSurfaceKeepsAFocusedField()
+void TestIpAddressEdit::clickOnSurfaceKeepsAFocusedField()
 {
     focusField(2);
     QTest::mouseClick(m_edit, Qt::LeftButton, {}, surfacePoint());
-    QCOMPARE(m_edit->FocusedField(), 2);
+    QCOMPARE(m_edit->focusedField(), 2);
 
     // Resting on the control itself (Shift+Tab from field 0), a click goes to field 0.
     field(0)->setFocus();
     QTest::keyClick(field(0), Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(m_edit->FocusedField(), -1);
+    QCOMPARE(m_edit->focusedField(), -1);
     QTest::mouseClick(m_edit, Qt::LeftButton, {}, surfacePoint());
-    QCOMPARE(m_edit->FocusedField(), 0);
+    QCOMPARE(m_edit->focusedField(), 0);
 }
 
-void TestIpEdit::anotherWindowDoesNotMoveTheFocus()
+void TestIpAddressEdit::anotherWindowDoesNotMoveTheFocus()
 {
     focusField(2);
-    QSignalSpy enterSpy(m_edit, &TIPEdit::OnEnter);
-    QSignalSpy exitSpy(m_edit, &TIPEdit::OnExit);
+    QSignalSpy enterSpy(m_edit, &IpAddressEdit::focusEntered);
+    QSignalSpy exitSpy(m_edit, &IpAddressEdit::focusLeft);
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QCOMPARE(m_edit->FocusedField(), 2);
+    QCOMPARE(m_edit->focusedField(), 2);
     QCOMPARE(enterSpy.count(), 0);
     QCOMPARE(exitSpy.count(), 0);
 }
 
-void TestIpEdit::disabledControlTakesNoFocus()
+void TestIpAddressEdit::disabledControlTakesNoFocus()
 {
     const QColor grey(160, 160, 164);
-    m_edit->SetColor(grey);
+    m_edit->setColor(grey);
     m_edit->setEnabled(false);
     QTest::keyClick(m_before, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_after);
@@ -558,26 +554,26 @@ void TestIpEdit::disabledControlTakesNoFocus()
              colours.color(QPalette::Active, QPalette::Text));
 }
 
-void TestIpEdit::tabStopOffLeavesTheTabOrder()
+void TestIpAddressEdit::tabStopOffLeavesTheTabOrder()
 {
-    m_edit->SetTabStop(false);
-    QVERIFY(!m_edit->TabStop());
+    m_edit->setTabStop(false);
+    QVERIFY(!m_edit->hasTabStop());
     QTest::keyClick(m_before, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_after);
     QTest::mouseClick(field(2), Qt::LeftButton);
-    QCOMPARE(m_edit->FocusedField(), 0);
+    QCOMPARE(m_edit->focusedField(), 0);
 }
 
-void TestIpEdit::cursorAndColourReachTheFields()
+void TestIpAddressEdit::cursorAndColourReachTheFields()
 {
-    m_edit->SetCursor(Qt::ArrowCursor);
-    m_edit->SetColor(Qt::yellow);
+    m_edit->setCursorShape(Qt::ArrowCursor);
+    m_edit->setColor(Qt::yellow);
     QCOMPARE(m_edit->cursor().shape(), Qt::ArrowCursor);
-    for (int i = 0; i < TIPEdit::FieldCount; ++i) {
+    for (int i = 0; i < IpAddressEdit::FieldCount; ++i) {
         QCOMPARE(field(i)->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(field(i)->palette().color(QPalette::Base), QColor(Qt::yellow));
     }
 }
 
-QTEST_MAIN(TestIpEdit)
-#include "test_ipedit.moc"
+QTEST_MAIN(TestIpAddressEdit)
+#include "test_ipaddressedit.moc"

@@ -1,7 +1,7 @@
-#include "ui/ipedit.h"
+#include "ui/ipaddressedit.h"
 
 #include "ipaddress/octetrules.h"
-#include "ui/ipfieldedit.h"
+#include "ui/ipoctetedit.h"
 
 #include <QApplication>
 #include <qdrawutil.h>
@@ -24,116 +24,116 @@ constexpr int FieldTextTop = 1;
 
 } // namespace
 
-TIPEdit::TIPEdit(QWidget *parent) : QWidget(parent)
+IpAddressEdit::IpAddressEdit(QWidget *parent) : QWidget(parent)
 {
     // Created in index order, so that Tab runs through them from field 0 to field 3.
     for (int i = 0; i < FieldCount; ++i) {
-        auto *field = new TIPFieldEdit(this);
+        auto *field = new IpOctetEdit(this);
         m_fields[i] = field;
-        connect(field, &TIPFieldEdit::OctetChanged, this, [this] { emit OnChange(parentWidget()); });
-        connect(field, &TIPFieldEdit::OctetRejected, this, [this, i] { emit OnError(parentWidget(), i); });
-        connect(field, &TIPFieldEdit::NextFieldWanted, this, &TIPEdit::SelectNextField);
-        connect(field, &TIPFieldEdit::PrevFieldWanted, this, &TIPEdit::SelectPrevField);
+        connect(field, &IpOctetEdit::octetChanged, this, [this] { emit addressChanged(); });
+        connect(field, &IpOctetEdit::octetRejected, this, [this, i] { emit fieldRejected(i); });
+        connect(field, &IpOctetEdit::nextFieldWanted, this, &IpAddressEdit::selectNextField);
+        connect(field, &IpOctetEdit::previousFieldWanted, this, &IpAddressEdit::selectPreviousField);
     }
-    SetCursor(Qt::IBeamCursor);
+    setCursorShape(Qt::IBeamCursor);
     resize(InitialSize);
     setFont(QFont(QApplication::font().family(), InitialFontPoints, QFont::Bold));
     // The control is a tab stop of its own, visited before its fields; it never takes the
     // focus by a click (a click on its surface goes to field 0 instead).
     setFocusPolicy(Qt::TabFocus);
 
-    // A disabled control keeps its look: whoever disables it shows that through Color.
+    // A disabled control keeps its look: whoever disables it shows that through color().
     QPalette colours = palette();
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
         colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
     setPalette(colours);
 
     m_focusTracking = connect(qApp, &QApplication::focusChanged, this,
-                              [this](QWidget *, QWidget *now) { TrackFocus(now); });
-    LayoutFields();
+                              [this](QWidget *, QWidget *now) { trackFocus(now); });
+    layoutFields();
 }
 
-TIPEdit::~TIPEdit()
+IpAddressEdit::~IpAddressEdit()
 {
     // The focus still moves while the widget base class takes the fields down, and this
-    // object is no TIPEdit by then; QObject would end the connection only after that.
+    // object is no IpAddressEdit by then; QObject would end the connection only after that.
     disconnect(m_focusTracking);
 }
 
-QString TIPEdit::IPString() const
+QString IpAddressEdit::ipString() const
 {
     Octets octets{};
     std::transform(m_fields.begin(), m_fields.end(), octets.begin(),
-                   [](const TIPFieldEdit *field) { return field->OctetValue(); });
-    return FormatIPString(octets, Error());
+                   [](const IpOctetEdit *field) { return field->octetValue(); });
+    return formatIpString(octets, hasError());
 }
 
-void TIPEdit::SetIPString(const QString &text)
+void IpAddressEdit::setIpString(const QString &text)
 {
-    const std::optional<Octets> octets = ParseIPString(text);
+    const std::optional<Octets> octets = parseIpString(text);
     if (!octets)
         return;
     for (int i = 0; i < FieldCount; ++i)
-        m_fields[i]->SetOctet((*octets)[i]);
+        m_fields[i]->setOctet((*octets)[i]);
 }
 
-bool TIPEdit::Error() const
+bool IpAddressEdit::hasError() const
 {
     return std::any_of(m_fields.begin(), m_fields.end(),
-                       [](const TIPFieldEdit *field) { return field->InError(); });
+                       [](const IpOctetEdit *field) { return field->isInError(); });
 }
 
-bool TIPEdit::ReadOnly() const
+bool IpAddressEdit::isReadOnly() const
 {
     return m_fields[0]->isReadOnly();
 }
 
-void TIPEdit::SetReadOnly(bool readOnly)
+void IpAddressEdit::setReadOnly(bool readOnly)
 {
-    if (readOnly == ReadOnly())
+    if (readOnly == isReadOnly())
         return;
-    for (TIPFieldEdit *field : m_fields)
+    for (IpOctetEdit *field : m_fields)
         field->setReadOnly(readOnly);
 }
 
-bool TIPEdit::TabStop() const
+bool IpAddressEdit::hasTabStop() const
 {
     return focusPolicy() & Qt::TabFocus;
 }
 
-void TIPEdit::SetTabStop(bool tabStop)
+void IpAddressEdit::setTabStop(bool tabStop)
 {
-    if (tabStop == TabStop())
+    if (tabStop == hasTabStop())
         return;
     setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
     // Fields left out of the tab order can still be clicked into.
-    for (TIPFieldEdit *field : m_fields)
+    for (IpOctetEdit *field : m_fields)
         field->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void TIPEdit::SetCursor(const QCursor &shape)
+void IpAddressEdit::setCursorShape(const QCursor &shape)
 {
     // A line edit sets a cursor of its own, so the fields do not inherit the control's.
     setCursor(shape);
-    for (TIPFieldEdit *field : m_fields)
+    for (IpOctetEdit *field : m_fields)
         field->setCursor(shape);
 }
 
-void TIPEdit::SetBorderStyle(Border style)
+void IpAddressEdit::setBorderStyle(Border style)
 {
     if (style == m_borderStyle)
         return;
     m_borderStyle = style;
-    LayoutFields();
+    layoutFields();
     update();
 }
 
-QColor TIPEdit::Color() const
+QColor IpAddressEdit::color() const
 {
     return palette().color(QPalette::Base);
 }
 
-void TIPEdit::SetColor(const QColor &color)
+void IpAddressEdit::setColor(const QColor &color)
 {
     // The fields paint their background in Base and inherit the control's palette.
     QPalette colours = palette();
@@ -141,46 +141,46 @@ void TIPEdit::SetColor(const QColor &color)
     setPalette(colours);
 }
 
-int TIPEdit::FocusedField() const
+int IpAddressEdit::focusedField() const
 {
     const auto focused = std::find_if(m_fields.begin(), m_fields.end(),
-                                      [](const TIPFieldEdit *field) { return field->hasFocus(); });
+                                      [](const IpOctetEdit *field) { return field->hasFocus(); });
     return focused == m_fields.end() ? -1 : int(focused - m_fields.begin());
 }
 
-void TIPEdit::SelectNextField(bool selectAll)
+void IpAddressEdit::selectNextField(bool selectAll)
 {
-    const int current = FocusedField();
+    const int current = focusedField();
     if (current < 0 || current == FieldCount - 1)
         return;
-    TIPFieldEdit *next = m_fields[current + 1];
+    IpOctetEdit *next = m_fields[current + 1];
     if (selectAll)
         next->selectAll();
     else
-        next->SetCaretColumn(0);
+        next->setCaretColumn(0);
     next->setFocus(Qt::OtherFocusReason);
 }
 
-void TIPEdit::SelectPrevField(bool selectAll)
+void IpAddressEdit::selectPreviousField(bool selectAll)
 {
-    const int current = FocusedField();
+    const int current = focusedField();
     if (current <= 0)
         return;
-    TIPFieldEdit *previous = m_fields[current - 1];
+    IpOctetEdit *previous = m_fields[current - 1];
     if (selectAll)
         previous->selectAll();
     else
-        previous->SetCaretColumn(previous->maxLength());
+        previous->setCaretColumn(previous->maxLength());
     previous->setFocus(Qt::OtherFocusReason);
 }
 
-QRect TIPEdit::ClientRect() const
+QRect IpAddressEdit::clientRect() const
 {
     const int border = m_borderStyle == Border::Single ? SingleBorderWidth : 0;
     return rect().adjusted(border, border, -border, -border);
 }
 
-FieldLayout TIPEdit::CurrentLayout() const
+FieldLayout IpAddressEdit::currentLayout() const
 {
     // The layout needs the font's size both in points and in pixels; whichever the font was
     // given in, the other follows from the screen's resolution.
@@ -190,31 +190,31 @@ FieldLayout TIPEdit::CurrentLayout() const
     int pixels = 0;
     if (current.pixelSize() > 0) {
         pixels = current.pixelSize();
-        points = FontPointsFromPixels(pixels, dotsPerInch);
+        points = fontPointsFromPixels(pixels, dotsPerInch);
     } else {
         points = qRound(current.pointSizeF());
-        pixels = FontPixelsFromPoints(points, dotsPerInch);
+        pixels = fontPixelsFromPoints(points, dotsPerInch);
     }
-    return LayoutFieldsFor(width(), height(), points, pixels);
+    return layoutFieldsFor(width(), height(), points, pixels);
 }
 
-void TIPEdit::LayoutFields()
+void IpAddressEdit::layoutFields()
 {
-    const FieldLayout layout = CurrentLayout();
-    const QRect client = ClientRect();
+    const FieldLayout layout = currentLayout();
+    const QRect client = clientRect();
     // Field rectangles are in client coordinates; whatever reaches past the client area
     // (the fields are as tall as the whole control less 2) is cut off.
     for (int i = 0; i < FieldCount; ++i)
         m_fields[i]->setGeometry(layout.field(i).translated(client.topLeft()).intersected(client));
 }
 
-void TIPEdit::paintEvent(QPaintEvent *)
+void IpAddressEdit::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_borderStyle == Border::Single)
         qDrawWinPanel(&painter, rect(), palette(), true);
-    const QRect client = ClientRect();
-    painter.fillRect(client, Color());
+    const QRect client = clientRect();
+    painter.fillRect(client, color());
     painter.setClipRect(client);
     painter.translate(client.topLeft());
 
@@ -227,7 +227,7 @@ void TIPEdit::paintEvent(QPaintEvent *)
     // bearings of the glyph in the font at hand.
     const QString dot = QStringLiteral(".");
     const QRect ink = painter.fontMetrics().tightBoundingRect(dot);
-    const FieldLayout layout = CurrentLayout();
+    const FieldLayout layout = currentLayout();
     const int baseline = layout.top + FieldTextTop + fontMetrics().ascent();
     for (int index = 0; index < FieldCount - 1; ++index) {
         const QRect gap = layout.gap(index);
@@ -235,34 +235,34 @@ void TIPEdit::paintEvent(QPaintEvent *)
     }
 }
 
-void TIPEdit::resizeEvent(QResizeEvent *event)
+void IpAddressEdit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    LayoutFields();
+    layoutFields();
 }
 
-void TIPEdit::changeEvent(QEvent *event)
+void IpAddressEdit::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        LayoutFields();
+        layoutFields();
         update();
     } else if (event->type() == QEvent::PaletteChange) {
         update();
     }
 }
 
-void TIPEdit::mousePressEvent(QMouseEvent *event)
+void IpAddressEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
-    if (FocusedField() < 0)
+    if (focusedField() < 0)
         m_fields[0]->setFocus(Qt::MouseFocusReason);
 }
 
-void TIPEdit::TrackFocus(QWidget *now)
+void IpAddressEdit::trackFocus(QWidget *now)
 {
     // No focus widget means the window was deactivated; the focus comes back to the same
     // place, which is no entering.
@@ -273,14 +273,14 @@ void TIPEdit::TrackFocus(QWidget *now)
         return;
     m_focusWithin = inside;
     if (!inside) {
-        emit OnExit(this);
+        emit focusLeft();
         return;
     }
     // Whichever way the focus comes in (Tab, Shift+Tab, a click on a field, the program),
     // the address is entered at its first octet.
     if (now != m_fields[0])
         m_fields[0]->setFocus(Qt::OtherFocusReason);
-    emit OnEnter(this);
+    emit focusEntered();
 }
 
 } // namespace quenvo
