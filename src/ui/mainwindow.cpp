@@ -4,14 +4,17 @@
 #include "devicelist/devicerow.h"
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
+#include "ui/accessibledescriptions.h"
+#include "ui/browser.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
+#include "ui/mainwindowshortcuts.h"
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
+#include "ui/savefolder.h"
 #include "ui/uifonts.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +44,8 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
+    describeMainWindowControls(*this);
+    addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::listReply);
     connect(m_networkSettingsDialog.get(), &NetworkSettingsDialog::modifyRequested, this,
             &MainWindow::modifySelectedDevice);
@@ -168,7 +173,7 @@ void MainWindow::selectCurrentDevice()
 void MainWindow::openSelectedDevicePage()
 {
     if (const auto url = deviceWebPageUrl(m_table.cell(IpColumn, m_table.currentRow())))
-        QDesktopServices::openUrl(*url);
+        Browser::openPage(this, *url);
 }
 
 void MainWindow::restartSelectedDevice()
@@ -208,8 +213,9 @@ void MainWindow::modifySelectedDevice(const NetworkSettings &settings)
 
 void MainWindow::saveTable()
 {
-    const QString fileName = FileDialog::getSaveFileName(this, QStringLiteral("网络电梯楼显IP列表.xls"),
-                                                         QStringLiteral("xls (*.xls *.xlsx)"));
+    const QString fileName = FileDialog::getSaveFileName(
+        this, QDir(saveDialogFolder()).filePath(QStringLiteral("网络电梯楼显IP列表.xls")),
+        QStringLiteral("xls (*.xls *.xlsx)"));
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -219,6 +225,8 @@ void MainWindow::saveTable()
     if (failure)
         MessageBox::critical(
             this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
+    else
+        rememberSaveFolder(fileName);
 }
 
 } // namespace quenvo
