@@ -6,10 +6,11 @@
 # In CI (CI=true, as root) the package is installed with dpkg -i and removed again;
 # elsewhere it is unpacked into a scratch root.
 #
-# Usage: check_package.sh BUILD_DIR VERSION
+# Usage: check_package.sh BUILD_DIR VERSION HAS_COMMAND_LINE (1 or 0)
 set -euo pipefail
 build=$1
 version=$2
+has_command_line=$3
 
 for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps lintian man file; do
     if ! command -v "$tool" >/dev/null; then
@@ -132,9 +133,8 @@ unresolved=$(ldd "$root/usr/bin/quenvo" | grep 'not found' || true)
 if "$root/usr/bin/quenvo-devsim" --help | grep -q -- '--generate'; then :; else
     fail "the installed quenvo-devsim --help does not list its options"
 fi
-# Without --version the program would open its window, so the option is tried once its
-# manual page promises it.
-if zgrep -q -- '--version' "$root/usr/share/man/man1/quenvo.1.gz"; then
+# Without a command line the program would open its window instead.
+if [[ $has_command_line == 1 ]]; then
     reported=$(timeout 10 "$root/usr/bin/quenvo" --version 2>&1 || true)
     grep -q "$version" <<<"$reported" || fail "the installed quenvo --version says \"$reported\", not $version"
 fi
