@@ -109,7 +109,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, role);
-        const Reached *control = findByName(walkWindow(*m_window), name);
+        const QList<Reached> reached = walkWindow(*m_window);
+        const Reached *control = findByName(reached, name);
         QVERIFY2(control, "no control is named " + name.toUtf8());
         QCOMPARE(int(control->role), role);
     }
@@ -133,7 +134,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, role);
-        const Reached *control = findByName(walkWindow(m_window->networkSettingsDialog()), name);
+        const QList<Reached> reached = walkWindow(m_window->networkSettingsDialog());
+        const Reached *control = findByName(reached, name);
         QVERIFY2(control, "no control is named " + name.toUtf8());
         QCOMPARE(int(control->role), role);
         QVERIFY(!control->description.isEmpty());
