@@ -114,12 +114,9 @@ lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
 
 echo "== installed program"
 if [[ ${CI:-} == true && $EUID -eq 0 ]]; then
-    if dpkg-query -W -f='${Status}' quenvo 2>/dev/null | grep -q 'install ok installed'; then
-        fail "a quenvo package is already installed; CI installs its own and removes it after"
-    else
-        installed_by_us=yes
-        dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
-    fi
+    # CI's machine is the test's own: a package left by an interrupted run is replaced.
+    installed_by_us=yes
+    dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
     root=
 else
     root=$scratch/root
