@@ -75,7 +75,7 @@ private slots:
             QByteArray::fromHex("001A2B3C4D5E"),
             R"({"CMD":"ReSearch","DevInfo":{"DevName":"A","DevIP":"192.168.1.80","DevMGW":"255.255.255.0",)"
             R"("GATE":"192.168.1.1","DHCP":"0","DevType":"KRM-PWX"}})"));
-        window.deviceTable().setCurrentRow(1);
+        window.deviceTable().setCurrentRow(0);
         window.openSelectedDevicePage();
 
         QCOMPARE(asked, QList<QUrl>{QUrl(u"http://192.168.1.80"_s)});

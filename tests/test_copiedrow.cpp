@@ -58,16 +58,17 @@ private slots:
         QFETCH(QString, copied);
         DeviceTableModel table;
         table.startSearch();
-        const int row = table.listDevice(1, device(name));
-        QCOMPARE(copiedRowText(table, row), copied);
+        const std::optional<int> row = table.listDevice(device(name));
+        QVERIFY(row);
+        QCOMPARE(copiedRowText(table, *row), copied);
     }
 
     void nothingForRowsWithoutDevice_data()
     {
         QTest::addColumn<int>("row");
-        QTest::newRow("header row") << 0;
-        QTest::newRow("empty data row") << 2;
+        QTest::newRow("empty row") << 1;
         QTest::newRow("past the last row") << 99;
+        QTest::newRow("before the first row") << -1;
     }
 
     void nothingForRowsWithoutDevice()
@@ -75,7 +76,7 @@ private slots:
         QFETCH(int, row);
         DeviceTableModel table;
         table.startSearch();
-        table.listDevice(1, device(u"一号梯"_s));
+        QCOMPARE(table.listDevice(device(u"一号梯"_s)), std::optional<int>(0));
         QCOMPARE(copiedRowText(table, row), QString());
     }
 };

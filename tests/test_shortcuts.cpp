@@ -92,10 +92,10 @@ private slots:
         listDevices(3);
         grid()->setFocus();
         QTest::keyClick(grid(), Qt::Key_Down);
-        QCOMPARE(m_window->deviceTable().currentRow(), 2);
+        QCOMPARE(m_window->deviceTable().currentRow(), 1);
         QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
         const QString copied = QGuiApplication::clipboard()->text();
-        QCOMPARE(copied, copiedRowText(m_window->deviceTable(), 2));
+        QCOMPARE(copied, copiedRowText(m_window->deviceTable(), 1));
         QVERIFY2(copied.contains(u"\tLift 2\t192.168.1.2\t"_s), qPrintable(copied));
     }
 

@@ -1,3 +1,4 @@
+#include "cli/commandline.h"
 #include "ui/mainwindow.h"
 #include "ui/qttranslations.h"
 
@@ -6,6 +7,11 @@
 
 int main(int argc, char *argv[])
 {
+    // Commands, --help and --version run before any window system is touched: they work
+    // without a display and never bind the port for a window.
+    if (quenvo::isCommandLineRun(argc, argv))
+        return quenvo::runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quenvo"));
     QCoreApplication::setApplicationName(QStringLiteral("Quenvo"));

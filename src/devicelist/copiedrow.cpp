@@ -31,9 +31,10 @@ QString copiedRowText(const DeviceTableModel &table, int row)
     QStringList names;
     QStringList cells;
     for (DeviceColumn column : CopiedColumns) {
-        // The mask's strip has no header text of its own.
-        names.append(column == MaskColumn ? QStringLiteral("子网掩码") : cellText(table.cell(column, 0)));
-        cells.append(cellText(table.cell(column, row)));
+        // The mask's strip has no title of its own.
+        names.append(column == MaskColumn ? QStringLiteral("子网掩码")
+                                          : table.headerData(column, Qt::Horizontal).toString());
+        cells.append(cellText(table.cellView(row, column)));
     }
     return names.join(u'\t') + u'\n' + cells.join(u'\t') + u'\n';
 }
