@@ -102,13 +102,12 @@ QString jsonListingLine(const DisplayReport &report, int number)
            u'\n';
 }
 
-std::vector<DeviceRowCells> listingWorkbookRows(const QList<DisplayReport> &reports)
+void listInTable(const QList<DisplayReport> &reports, DeviceTableModel &table)
 {
-    DeviceTableModel table;
     table.startSearch();
-    for (int i = 0; i < reports.size(); ++i)
-        table.listDevice(i + 1, reports[i].cells);
-    return table.rows();
+    for (const DisplayReport &report : reports)
+        table.listDevice(report.cells);
+    table.showListedRows();
 }
 
 } // namespace quenvo::cli
