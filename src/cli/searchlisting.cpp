@@ -106,9 +106,10 @@ std::vector<DeviceRowCells> listingWorkbookRows(const QList<DisplayReport> &repo
 {
     DeviceTableModel table;
     table.startSearch();
-    for (int i = 0; i < reports.size(); ++i)
-        table.listDevice(i + 1, reports[i].cells);
-    return table.rows();
+    for (const DisplayReport &report : reports)
+        table.listDevice(report.cells);
+    table.showListedRows();
+    return rowsCopiedFrom(table.workbookRows());
 }
 
 } // namespace quenvo::cli

@@ -29,18 +29,6 @@ QString tableFullNotice(int maxRowCount)
         .arg(maxRowCount);
 }
 
-// Until the workbook writers read the table's rows in place, they are given a copy.
-std::vector<DeviceRowCells> copyOf(const WorkbookRows &rows)
-{
-    std::vector<DeviceRowCells> copy(std::size_t(rows.count));
-    for (qsizetype row = 0; row < rows.count; ++row) {
-        const RowCellViews views = rows.rowAt(row);
-        for (int column = 0; column < DeviceColumnCount; ++column)
-            copy[std::size_t(row)][column] = views[column].toByteArray();
-    }
-    return copy;
-}
-
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
                         int fontPixels)
 {
@@ -264,7 +252,8 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName, copyOf(m_table.workbookRows()));
+    const std::optional<QString> failure =
+        saveTableAsWorkbook(fileName, rowsCopiedFrom(m_table.workbookRows()));
     QApplication::restoreOverrideCursor();
     // Saving shows nothing when it works; a list that was not saved must not look saved.
     if (failure)
