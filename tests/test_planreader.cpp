@@ -123,7 +123,7 @@ void TestPlanReader::savedDeviceListsAreReadBack()
     table.listDevice(cells);
     table.showListedRows();
     const QString path = m_dir.filePath(fileName);
-    QCOMPARE(saveTableAsWorkbook(path, rowsCopiedFrom(table.workbookRows())), std::nullopt);
+    QCOMPARE(saveTableAsWorkbook(path, table.workbookRows()), std::nullopt);
 
     const auto plan = readPlan(path);
     if (const PlanError *error = std::get_if<PlanError>(&plan))

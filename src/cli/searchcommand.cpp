@@ -68,8 +68,9 @@ int runSearch(const QCommandLineParser &parser)
     if (format == u"table")
         printOut(listingTable(reports));
     if (parser.isSet(OutputOption)) {
-        if (const auto failure =
-                saveTableAsWorkbook(parser.value(OutputOption), listingWorkbookRows(reports))) {
+        DeviceTableModel table;
+        listInTable(reports, table);
+        if (const auto failure = saveTableAsWorkbook(parser.value(OutputOption), table.workbookRows())) {
             printError(
                 QStringLiteral("quenvo: %1 was not saved: %2").arg(parser.value(OutputOption), *failure));
             return NotAllDone;

@@ -102,14 +102,12 @@ QString jsonListingLine(const DisplayReport &report, int number)
            u'\n';
 }
 
-std::vector<DeviceRowCells> listingWorkbookRows(const QList<DisplayReport> &reports)
+void listInTable(const QList<DisplayReport> &reports, DeviceTableModel &table)
 {
-    DeviceTableModel table;
     table.startSearch();
     for (const DisplayReport &report : reports)
         table.listDevice(report.cells);
     table.showListedRows();
-    return rowsCopiedFrom(table.workbookRows());
 }
 
 } // namespace quenvo::cli

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "commissioning/displayreport.h"
-#include "devicelist/devicecolumns.h"
+#include "devicelist/devicetablemodel.h"
 
 #include <QList>
 #include <QString>
-
-#include <vector>
 
 namespace quenvo::cli {
 
@@ -21,8 +19,8 @@ QString csvListingHeader();
 QString csvListingLine(const DisplayReport &report, int number);
 // One JSON object per reply, with the names of the CSV header.
 QString jsonListingLine(const DisplayReport &report, int number);
-// The table the window would hold after this search, header row first: what its
-// 保存为Excel writes.
-std::vector<DeviceRowCells> listingWorkbookRows(const QList<DisplayReport> &reports);
+// Lists the replies as the window would after this search, so that a saved workbook holds
+// what its 保存为Excel writes.
+void listInTable(const QList<DisplayReport> &reports, DeviceTableModel &table);
 
 } // namespace quenvo::cli

@@ -33,16 +33,4 @@ inline WorkbookRows workbookRowsOf(const std::vector<DeviceRowCells> &rows)
             }};
 }
 
-// The rows copied into a list, for a writer that does not read them in place yet.
-inline std::vector<DeviceRowCells> rowsCopiedFrom(const WorkbookRows &rows)
-{
-    std::vector<DeviceRowCells> copy(std::size_t(rows.count));
-    for (qsizetype row = 0; row < rows.count; ++row) {
-        const RowCellViews views = rows.rowAt(row);
-        for (int column = 0; column < DeviceColumnCount; ++column)
-            copy[std::size_t(row)][column] = views[column].toByteArray();
-    }
-    return copy;
-}
-
 } // namespace quenvo

@@ -206,8 +206,14 @@ void MainWindow::selectCurrentDevice()
 
 void MainWindow::openSelectedDevicePage()
 {
-    if (const auto url = deviceWebPageUrl(m_table.cell(m_table.currentRow(), IpColumn)))
-        QDesktopServices::openUrl(*url);
+    const int row = m_table.currentRow();
+    if (!m_table.holdsDevice(row))
+        return;
+    const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
+    if (page.url.isValid())
+        QDesktopServices::openUrl(page.url);
+    else
+        MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
 }
 
 void MainWindow::restartSelectedDevice()
@@ -252,8 +258,7 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure =
-        saveTableAsWorkbook(fileName, rowsCopiedFrom(m_table.workbookRows()));
+    const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.workbookRows());
     QApplication::restoreOverrideCursor();
     // Saving shows nothing when it works; a list that was not saved must not look saved.
     if (failure)
