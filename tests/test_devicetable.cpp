@@ -233,18 +233,40 @@ private slots:
         QCOMPARE(table.sortList(), list);
     }
 
-    void currentRowKeepsItsNumberInASort()
+    // The current row moves with its row, so the highlight and the commands that act on
+    // it stay on the display the user chose.
+    void currentRowFollowsItsDeviceInASort()
     {
         DeviceTableModel table;
         listDevices(table, 3);
         table.setCurrentRow(2);
         QSignalSpy spy(&table, &DeviceTableModel::currentRowChanged);
-        table.sortByHeaderClick(NumberColumn, false);
-        table.sortByHeaderClick(NumberColumn, false);
+        table.sortByHeaderClick(NumberColumn, false); // -, 1, 2, 3
+        QCOMPARE(table.currentRow(), 3);
+        QCOMPARE(table.cell(NumberColumn, 3), QByteArray("2"));
+        table.sortByHeaderClick(NumberColumn, false); // 3, 2, 1, -
         QCOMPARE(table.currentRow(), 2);
-        QVERIFY(spy.isEmpty());
         QCOMPARE(table.cell(NumberColumn, 2), QByteArray("2"));
-        QCOMPARE(table.cell(NumberColumn, 1), QByteArray("3"));
+        QCOMPARE(spy.count(), 2);
+
+        table.setCurrentRow(4); // the empty row goes first again
+        table.sortByHeaderClick(NumberColumn, false);
+        QCOMPARE(table.currentRow(), 1);
+        QVERIFY(!table.holdsDevice(1));
+    }
+
+    // Among rows with equal keys the current one is followed, not the first of them.
+    void currentRowFollowsItsOwnRowAmongEqualKeys()
+    {
+        DeviceTableModel table;
+        int number = 0;
+        for (const char *name : {"B", "A", "A"})
+            table.listDevice(++number,
+                             {{{}, name, {}, {}, {}, {}, {}, "mac" + QByteArray::number(number), {}}});
+        table.setCurrentRow(3);                     // the second A
+        table.sortByHeaderClick(NameColumn, false); // -, A 2, A 3, B 1
+        QCOMPARE(table.currentRow(), 3);
+        QCOMPARE(table.cell(NumberColumn, 3), QByteArray("3"));
     }
 
     // After a sort has moved the empty rows up, new devices fill them and never

@@ -1,6 +1,7 @@
 #include "devicelist/devicetablemodel.h"
 
 #include "devicelink/codepage936.h"
+#include "devicelist/devicewarnings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,6 +115,7 @@ void DeviceTableModel::startSearch()
 {
     setRowCount(InitialRowCount);
     clearDeviceRows();
+    m_conflicts.clear();
 }
 
 int DeviceTableModel::listDevice(int number, DeviceRowCells cells)
@@ -122,6 +124,7 @@ int DeviceTableModel::listDevice(int number, DeviceRowCells cells)
     while (row < m_rowCount && holdsDevice(row))
         ++row;
     cells[NumberColumn] = QByteArray::number(number);
+    const bool newConflict = m_conflicts.add(cells[MacBytesColumn], cells[IpColumn]);
     growStore(row + 1);
     *m_rows[row] = std::move(cells);
     m_firstFreeCandidate = row + 1;
@@ -129,6 +132,10 @@ int DeviceTableModel::listDevice(int number, DeviceRowCells cells)
         emit dataChanged(index(row - 1, 0), index(row - 1, DeviceColumnCount - 1));
     else
         setRowCount(row + 1);
+    // Rows listed earlier may now be in conflict too; only their marking changes.
+    if (newConflict)
+        emit dataChanged(index(0, 0), index(m_rowCount - 2, DeviceColumnCount - 1),
+                         {WarningRole, Qt::ToolTipRole});
     return row;
 }
 
@@ -183,11 +190,16 @@ void DeviceTableModel::sortRows(const SortKey &key)
 
     std::vector<std::unique_ptr<DeviceRowCells>> sorted;
     sorted.reserve(order.size());
-    for (const Entry &entry : order)
+    int followedRow = m_currentRow;
+    for (const Entry &entry : order) {
+        if (entry.row == m_currentRow)
+            followedRow = int(sorted.size()) + 1;
         sorted.push_back(std::move(m_rows[entry.row]));
+    }
     std::move(sorted.begin(), sorted.end(), m_rows.begin() + 1);
     m_firstFreeCandidate = 1;
     emit dataChanged(index(0, 0), index(m_rowCount - 2, DeviceColumnCount - 1));
+    setCurrentRow(followedRow);
 }
 
 std::vector<DeviceRowCells> DeviceTableModel::rows() const
@@ -224,6 +236,14 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         return displayText((*m_rows[index.row() + 1])[index.column()]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    case WarningRole: {
+        const DeviceRowCells &cells = *m_rows[index.row() + 1];
+        return m_conflicts.marks(cells[MacBytesColumn], cells[IpColumn]);
+    }
+    case Qt::ToolTipRole: {
+        const QString warning = rowWarningText(*this, index.row() + 1);
+        return warning.isEmpty() ? QVariant() : warning;
+    }
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicelist/devicecolumns.h"
+#include "devicelist/deviceconflicts.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -22,6 +23,9 @@ class DeviceTableModel final : public QAbstractTableModel
 public:
     // The header row and four empty data rows.
     static constexpr int InitialRowCount = 5;
+    // data(): true for a row whose device shares its IP address with another display or
+    // answered more than once; its tooltip (Qt::ToolTipRole) says which.
+    static constexpr int WarningRole = Qt::UserRole;
 
     struct SortKey
     {
@@ -56,9 +60,13 @@ public:
     // A click on a column header: Shift adds the column to the sort list or reverses it
     // there; without Shift the column alone, reversed when it already was alone. Rows
     // then move whole, ordered by the first column of the list, bytes compared unsigned
-    // and empty keys first when ascending. The current row keeps its number.
+    // and empty keys first when ascending. The current row moves with its row, so the
+    // highlight stays on the device the user chose.
     void sortByHeaderClick(int column, bool shift);
     const QList<SortKey> &sortList() const { return m_sortList; }
+
+    // The conflicts among the devices listed since the search began.
+    const DeviceConflicts &conflicts() const { return m_conflicts; }
 
     // The whole table, header row included, in the order shown: what an export writes.
     std::vector<DeviceRowCells> rows() const;
@@ -85,6 +93,7 @@ private:
     QList<SortKey> m_sortList;
     // No row before this one can be free for listDevice(); saves rescanning a long list.
     int m_firstFreeCandidate = 1;
+    DeviceConflicts m_conflicts;
 };
 
 } // namespace quenvo
