@@ -51,11 +51,15 @@ public:
     // 保存为Excel.
     void saveTable();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildControls();
     void openEndpoint();
-    // The settings dialog asked for its values to be sent to the selected display.
-    void modifySelectedDevice(const NetworkSettings &settings);
+    // The settings dialog asked for its values to be sent to the display it shows. What
+    // speaks against them is asked first, and nothing goes out without a Yes.
+    void modifyDevice(const QByteArray &mac, const NetworkSettings &settings);
     // Sends a request; shows the failure box and returns false when it could not go out.
     bool sendRequest(const QByteArray &frame, QWidget *boxParent);
 
@@ -73,7 +77,8 @@ private:
     QLabel *m_deviceCountLabel = nullptr;
     QLabel *m_endpointStatusPanel = nullptr;
 
-    std::unique_ptr<NetworkSettingsDialog> m_networkSettingsDialog;
+    // A child window: it stays above this one and goes with it.
+    NetworkSettingsDialog *m_networkSettingsDialog = nullptr;
 };
 
 } // namespace quenvo
