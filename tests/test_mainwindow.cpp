@@ -10,11 +10,13 @@
 
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -349,6 +351,22 @@ private slots:
         QCOMPARE(tooltip(4).toString(), u"重复应答"_s);
         QVERIFY(tooltip(2).isNull());
         QCOMPARE(label(), u"设备数量：5"_s); // the rows and the count stay as listed
+    }
+
+    // The tooltip names displays by what they sent; markup in a name shows as its characters.
+    void conflictTooltipShowsMarkupAsText()
+    {
+        m_window->search();
+        m_window->listReply(buildDeviceFrame(macOf(1), R"({"CMD":"ReSearch","DevInfo":{"DevName":"<b>A</b>",)"
+                                                       R"("DevIP":"192.168.1.50"}})"));
+        m_window->listReply(searchReply(2, "192.168.1.50"));
+        const QPoint point = cellCentre(2);
+        QHelpEvent help(QEvent::ToolTip, point, grid()->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(grid()->viewport(), &help);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(u"&lt;b&gt;A&lt;/b&gt;（00-A0-B0-C0-D0-01）"_s),
+                 qPrintable(QToolTip::text()));
+        QToolTip::hideText();
     }
 
     // The warning colours keep text readable: a contrast of at least 4.5 to 1, selected or not.

@@ -17,7 +17,8 @@ QString joinNames(const QStringList &names)
     const QString shown = names.first(std::min(names.size(), NamedDisplays)).join(u'、');
     if (names.size() <= NamedDisplays)
         return shown;
-    return QStringLiteral("%1等%2台设备").arg(shown).arg(names.size());
+    // One arg() call: a "%2" in a display's name stays as it is.
+    return QStringLiteral("%1等%2台设备").arg(shown, QString::number(names.size()));
 }
 
 std::optional<Octets> settingsAddress(const QString &text)

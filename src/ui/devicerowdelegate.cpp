@@ -2,6 +2,11 @@
 
 #include "devicelist/devicetablemodel.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
+
 namespace quenvo {
 
 const QColor DeviceRowDelegate::WarningBackground(255, 224, 140);
@@ -19,6 +24,23 @@ void DeviceRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
     option->palette.setColor(QPalette::Text, WarningText);
     option->palette.setColor(QPalette::Highlight, SelectedWarningBackground);
     option->palette.setColor(QPalette::HighlightedText, SelectedWarningText);
+}
+
+bool DeviceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                  const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::ToolTipRole).toString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    // A tooltip that looks like markup would be drawn as such: a name such as "<img …>" must
+    // show as the characters it is.
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
+                       view->viewport(), option.rect);
+    return true;
 }
 
 } // namespace quenvo

@@ -57,12 +57,14 @@ bool MessageBox::show(QWidget *parent, Kind kind, const QString &text)
     const QString caption = applicationTitle(QApplication::applicationFilePath());
     if (kind == Kind::Question) {
         QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
     QMessageBox box(kind == Kind::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     return false;
 }
