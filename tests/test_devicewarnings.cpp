@@ -39,21 +39,29 @@ DeviceRowCells display(int number, const QByteArray &ip)
     return cells;
 }
 
+// Lists and shows one more reply of display `number`.
+void listDisplay(DeviceTableModel &table, int number, const QByteArray &ip)
+{
+    table.listDevice(display(number, ip));
+    table.showListedRows();
+}
+
 // Lists the displays as a search does: display n reports ips[n - 1].
 void listDisplays(DeviceTableModel &table, const QByteArrayList &ips)
 {
     for (int i = 0; i < ips.size(); ++i)
-        table.listDevice(i + 1, display(i + 1, ips[i]));
+        table.listDevice(display(i + 1, ips[i]));
+    table.showListedRows();
 }
 
 bool marked(const DeviceTableModel &table, int row)
 {
-    return table.data(table.index(row - 1, IpColumn), DeviceTableModel::WarningRole).toBool();
+    return table.data(table.index(row, IpColumn), DeviceTableModel::WarningRole).toBool();
 }
 
 QString tooltip(const DeviceTableModel &table, int row)
 {
-    return table.data(table.index(row - 1, NumberColumn), Qt::ToolTipRole).toString();
+    return table.data(table.index(row, NumberColumn), Qt::ToolTipRole).toString();
 }
 
 NetworkSettings settings(const QString &ip, const QString &mask = u"255.255.255.0"_s,
@@ -101,7 +109,7 @@ private slots:
     {
         QTest::addColumn<QByteArrayList>("ips");  // display n reports ips[n - 1]
         QTest::addColumn<QList<int>>("repeated"); // displays that answer a second time
-        QTest::addColumn<QList<bool>>("marks");   // per listed row
+        QTest::addColumn<QList<bool>>("marks");   // per row
         QTest::newRow("all different") << QByteArrayList{"10.0.0.1", "10.0.0.2", "10.0.0.3"} << QList<int>{}
                                        << QList<bool>{false, false, false};
         QTest::newRow("two with one address") << QByteArrayList{"10.0.0.1", "10.0.0.2", "10.0.0.1"}
@@ -124,9 +132,9 @@ private slots:
         QAbstractItemModelTester tester(&table);
         listDisplays(table, ips);
         for (int number : repeated)
-            table.listDevice(ips.size() + 1, display(number, ips[number - 1]));
+            listDisplay(table, number, ips[number - 1]);
         QList<bool> shown;
-        for (int row = 1; row <= marks.size(); ++row)
+        for (int row = 0; row < marks.size(); ++row)
             shown.append(marked(table, row));
         QCOMPARE(shown, marks);
     }
@@ -136,16 +144,15 @@ private slots:
     {
         DeviceTableModel table;
         listDisplays(table, {"10.0.0.1", "10.0.0.2", "10.0.0.1", "10.0.0.1"});
-        table.listDevice(5, display(2, "10.0.0.2"));
-        QCOMPARE(tooltip(table, 1), u"IP地址冲突：3号梯（00-A0-B0-C0-D0-03）、4号梯（00-A0-B0-C0-D0-04）"_s);
-        QCOMPARE(tooltip(table, 3), u"IP地址冲突：1号梯（00-A0-B0-C0-D0-01）、4号梯（00-A0-B0-C0-D0-04）"_s);
-        QCOMPARE(tooltip(table, 2), u"重复应答"_s);
-        QCOMPARE(tooltip(table, 5), u"重复应答"_s);
-        QVERIFY(table.data(table.index(5, 0), Qt::ToolTipRole).isNull()); // an empty row
+        listDisplay(table, 2, "10.0.0.2");
+        QCOMPARE(tooltip(table, 0), u"IP地址冲突：3号梯（00-A0-B0-C0-D0-03）、4号梯（00-A0-B0-C0-D0-04）"_s);
+        QCOMPARE(tooltip(table, 2), u"IP地址冲突：1号梯（00-A0-B0-C0-D0-01）、4号梯（00-A0-B0-C0-D0-04）"_s);
+        QCOMPARE(tooltip(table, 1), u"重复应答"_s);
+        QCOMPARE(tooltip(table, 4), u"重复应答"_s);
 
         // A display that answered twice from an address another display has: both said.
-        table.listDevice(6, display(1, "10.0.0.1"));
-        QCOMPARE(tooltip(table, 6),
+        listDisplay(table, 1, "10.0.0.1");
+        QCOMPARE(tooltip(table, 5),
                  u"IP地址冲突：3号梯（00-A0-B0-C0-D0-03）、4号梯（00-A0-B0-C0-D0-04）\n重复应答"_s);
     }
 
@@ -156,27 +163,24 @@ private slots:
         DeviceTableModel table;
         listDisplays(table, {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5"});
         QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
-        table.listDevice(6, display(6, "10.0.0.6"));
-        for (const QList<QVariant> &change : changes)
-            QVERIFY(change[2].value<QList<int>>().isEmpty() && change[0].toModelIndex().row() >= 5);
-        changes.clear();
-        table.listDevice(7, display(7, "10.0.0.1"));
+        listDisplay(table, 6, "10.0.0.6");
+        QVERIFY(changes.isEmpty());
+        listDisplay(table, 7, "10.0.0.1");
         QVERIFY(std::any_of(changes.begin(), changes.end(), [](const QList<QVariant> &change) {
-            return change[0].toModelIndex().row() == 0 &&
-                   change[2].value<QList<int>>().contains(DeviceTableModel::WarningRole);
+            return change[0].toModelIndex().row() == 0 && change[1].toModelIndex().row() >= 4;
         }));
-        QVERIFY(marked(table, 1));
+        QVERIFY(marked(table, 0));
     }
 
     void aSearchForgetsTheConflicts()
     {
         DeviceTableModel table;
         listDisplays(table, {"10.0.0.1", "10.0.0.1"});
-        table.listDevice(3, display(1, "10.0.0.1"));
+        listDisplay(table, 1, "10.0.0.1");
         table.startSearch();
         listDisplays(table, {"10.0.0.1", "10.0.0.2"});
-        QVERIFY(!marked(table, 1) && !marked(table, 2));
-        QVERIFY(tooltip(table, 1).isEmpty());
+        QVERIFY(!marked(table, 0) && !marked(table, 1));
+        QVERIFY(tooltip(table, 0).isEmpty());
     }
 
     // Sorting moves rows, not their marks' meaning: a mark belongs to the display.
@@ -185,7 +189,7 @@ private slots:
         DeviceTableModel table;
         listDisplays(table, {"10.0.0.9", "10.0.0.2", "10.0.0.9"});
         table.sortByHeaderClick(IpColumn, false); // -, .2, .9, .9
-        QVERIFY(!marked(table, 1) && !marked(table, 2) && marked(table, 3) && marked(table, 4));
+        QVERIFY(!marked(table, 0) && !marked(table, 1) && marked(table, 2) && marked(table, 3));
     }
 
     void settingsWarnings_data()

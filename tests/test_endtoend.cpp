@@ -38,8 +38,8 @@ class TestEndToEnd final : public QObject
     // The table row listing the display with this MAC text.
     int rowOf(const QByteArray &macText)
     {
-        for (int row = 1; row < m_window->deviceTable().rowCountWithHeader(); ++row) {
-            if (m_window->deviceTable().cell(MacTextColumn, row) == macText)
+        for (int row = 0; row < m_window->deviceTable().rowCount(); ++row) {
+            if (m_window->deviceTable().cell(row, MacTextColumn) == macText)
                 return row;
         }
         return -1;
@@ -78,12 +78,12 @@ private slots:
         QVERIFY(search(7));
         QTest::qWait(100);
         QCOMPARE(m_window->foundCount(), 7);
-        QCOMPARE(m_window->deviceTable().rowCountWithHeader(), 8);
+        QCOMPARE(m_window->deviceTable().rowCount(), 7);
         const int row = rowOf("00-1A-2B-3C-4D-5E");
-        QVERIFY(row > 0);
-        QCOMPARE(m_window->deviceTable().cell(NameColumn, row), Cp936::encode(u"一号梯"));
-        QCOMPARE(m_window->deviceTable().cell(IpColumn, row), QByteArray("192.168.1.80"));
-        QCOMPARE(m_window->deviceTable().cell(DhcpColumn, row), Cp936::encode(u"关闭"));
+        QVERIFY(row >= 0);
+        QCOMPARE(m_window->deviceTable().cell(row, NameColumn), Cp936::encode(u"一号梯"));
+        QCOMPARE(m_window->deviceTable().cell(row, IpColumn), QByteArray("192.168.1.80"));
+        QCOMPARE(m_window->deviceTable().cell(row, DhcpColumn), Cp936::encode(u"关闭"));
         QVERIFY(!m_displays.takeLine(u"Searchnode\" -> answered 7 devices"_s).isEmpty());
     }
 
@@ -103,7 +103,7 @@ private slots:
                  qPrintable(m_displays.log()));
 
         QVERIFY(search(7));
-        QCOMPARE(m_window->deviceTable().cell(IpColumn, rowOf("00-1A-2B-3C-4D-5E")),
+        QCOMPARE(m_window->deviceTable().cell(rowOf("00-1A-2B-3C-4D-5E"), IpColumn),
                  QByteArray("192.168.1.99"));
     }
 
@@ -113,8 +113,8 @@ private slots:
     {
         const QByteArray shown = "02-00-00-00-00-03"; // fixed addresses, as is the clicked one
         const QByteArray clicked = "02-00-00-00-00-05";
-        const QByteArray clickedIp = m_window->deviceTable().cell(IpColumn, rowOf(clicked));
-        const QByteArray shownIp = m_window->deviceTable().cell(IpColumn, rowOf(shown));
+        const QByteArray clickedIp = m_window->deviceTable().cell(rowOf(clicked), IpColumn);
+        const QByteArray shownIp = m_window->deviceTable().cell(rowOf(shown), IpColumn);
         const QByteArray newIp = shownIp.left(shownIp.lastIndexOf('.') + 1) + "200";
 
         select(rowOf(shown));
@@ -122,9 +122,9 @@ private slots:
         NetworkSettingsDialog &dialog = m_window->networkSettingsDialog();
         QVERIFY(dialog.isVisible());
         auto *grid = m_window->findChild<QTableView *>(u"deviceTable"_s);
-        const QModelIndex clickedCell = grid->model()->index(rowOf(clicked) - 1, IpColumn);
+        const QModelIndex clickedCell = grid->model()->index(rowOf(clicked), IpColumn);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(clickedCell).center());
-        QCOMPARE(m_window->deviceTable().cell(MacTextColumn, m_window->deviceTable().currentRow()), clicked);
+        QCOMPARE(m_window->deviceTable().cell(m_window->deviceTable().currentRow(), MacTextColumn), clicked);
         QVERIFY(dialog.isVisible());
 
         IpOctetEdit *lastOctet = dialog.findChild<IpAddressEdit *>(u"ipAddressEdit"_s)->field(3);
@@ -136,8 +136,8 @@ private slots:
                  qPrintable(m_displays.log()));
 
         QVERIFY(search(7));
-        QCOMPARE(m_window->deviceTable().cell(IpColumn, rowOf(shown)), newIp);
-        QCOMPARE(m_window->deviceTable().cell(IpColumn, rowOf(clicked)), clickedIp);
+        QCOMPARE(m_window->deviceTable().cell(rowOf(shown), IpColumn), newIp);
+        QCOMPARE(m_window->deviceTable().cell(rowOf(clicked), IpColumn), clickedIp);
     }
 
     void restartSilencesTheDisplay()

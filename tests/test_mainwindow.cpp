@@ -69,10 +69,10 @@ class TestMainWindow final : public QObject
     QString label() { return m_window->findChild<QLabel *>(u"deviceCountLabel"_s)->text(); }
     DeviceTableModel &table() { return m_window->deviceTable(); }
 
-    // The centre of a cell of table row `row` (1 = first data row) in the grid's viewport.
+    // The centre of a cell of the table in the grid's viewport.
     QPoint cellCentre(int row, int column = 0)
     {
-        return grid()->visualRect(table().index(row - 1, column)).center();
+        return grid()->visualRect(table().index(row, column)).center();
     }
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(button("networkSettingsButton")->text(), u"修改网络参数"_s);
         QCOMPARE(button("networkSettingsButton")->geometry(), QRect(280, 16, 113, 33));
         QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
-        QCOMPARE(table().rowCountWithHeader(), 5);
+        QCOMPARE(table().rowCount(), 4);
         QCOMPARE(grid()->horizontalHeader()->sectionSize(2), 129);
         QCOMPARE(grid()->rowHeight(0), 28);
         QVERIFY(m_window->selectedMac().isEmpty());
@@ -189,26 +189,26 @@ private slots:
 
     void selectionRule()
     {
-        clickRow(2); // nothing listed yet
+        clickRow(1); // nothing listed yet
         QVERIFY(m_window->selectedMac().isEmpty());
         QVERIFY(button("restartButton")->isEnabled());
 
         search(3);
-        clickRow(2);
+        clickRow(1);
         QCOMPARE(m_window->selectedMac(), macOf(2));
         QVERIFY(button("networkSettingsButton")->isEnabled() && button("restartButton")->isEnabled() &&
                 button("openPageButton")->isEnabled());
 
         QTest::keyClick(grid(), Qt::Key_Down);
-        QCOMPARE(table().currentRow(), 3);
+        QCOMPARE(table().currentRow(), 2);
         QCOMPARE(m_window->selectedMac(), macOf(3));
 
-        QTest::keyClick(grid(), Qt::Key_Down); // onto the empty row 4
+        QTest::keyClick(grid(), Qt::Key_Down); // onto the empty fourth row
         QVERIFY(m_window->selectedMac().isEmpty());
         QVERIFY(button("restartButton")->isEnabled()); // the buttons keep their state
 
         QTest::keyClick(grid(), Qt::Key_PageUp);
-        QCOMPARE(table().currentRow(), 1);
+        QCOMPARE(table().currentRow(), 0);
         QCOMPARE(m_window->selectedMac(), macOf(1));
     }
 
@@ -216,56 +216,57 @@ private slots:
     void noClickAtTheEnds()
     {
         search(2);
-        clickRow(4);
+        clickRow(3);
         QVERIFY(m_window->selectedMac().isEmpty());
-        table().setCell(MacBytesColumn, 4, macOf(9)); // a click now would select it
+        // Devices fill the rows below without a click: a click now would select one.
+        m_window->listReply(searchReply(3));
+        m_window->listReply(searchReply(4));
         QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key_PageDown);
-        QWheelEvent wheelDown(cellCentre(4), grid()->viewport()->mapToGlobal(cellCentre(4)), {}, {0, -120},
+        QWheelEvent wheelDown(cellCentre(3), grid()->viewport()->mapToGlobal(cellCentre(3)), {}, {0, -120},
                               Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid()->viewport(), &wheelDown);
         QVERIFY(m_window->selectedMac().isEmpty());
-        QCOMPARE(table().currentRow(), 4);
+        QCOMPARE(table().currentRow(), 3);
 
-        QWheelEvent wheelUp(cellCentre(4), grid()->viewport()->mapToGlobal(cellCentre(4)), {}, {0, 120},
+        QWheelEvent wheelUp(cellCentre(3), grid()->viewport()->mapToGlobal(cellCentre(3)), {}, {0, 120},
                             Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid()->viewport(), &wheelUp);
-        QCOMPARE(table().currentRow(), 3);
+        QCOMPARE(table().currentRow(), 2);
     }
 
     void macWithALeadingZeroByte()
     {
         m_window->search();
         m_window->listReply(buildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
-        clickRow(1);
+        clickRow(0);
         QCOMPARE(m_window->selectedMac(), QByteArray::fromHex("001A2B3C4D5E"));
-        QCOMPARE(table().cell(MacTextColumn, 1), QByteArray("00-1A-2B-3C-4D-5E"));
+        QCOMPARE(table().cell(0, MacTextColumn), QByteArray("00-1A-2B-3C-4D-5E"));
     }
 
     void rowsGrowFromTheFifthReply()
     {
         search(4);
-        QCOMPARE(table().rowCountWithHeader(), 5);
+        QCOMPARE(table().rowCount(), 4);
         m_window->listReply(searchReply(5));
-        QCOMPARE(table().rowCountWithHeader(), 6);
-        QCOMPARE(grid()->model()->rowCount(), 5);
+        QCOMPARE(table().rowCount(), 5);
         QCOMPARE(label(), u"设备数量：5"_s);
-        QCOMPARE(table().cell(IpColumn, 5), QByteArray("192.168.1.105"));
+        QCOMPARE(table().cell(4, IpColumn), QByteArray("192.168.1.105"));
     }
 
     void searchAfterSevenDevices()
     {
         search(7);
-        clickRow(7);
+        clickRow(6);
         search(0);
-        QCOMPARE(table().rowCountWithHeader(), 5);
-        QCOMPARE(table().currentRow(), 4);
+        QCOMPARE(table().rowCount(), 4);
+        QCOMPARE(table().currentRow(), 3);
         QCOMPARE(label(), u"设备数量：7"_s);
         QCOMPARE(m_window->foundCount(), 0);
         for (int device = 1; device <= 5; ++device)
             m_window->listReply(searchReply(device + 20));
-        QCOMPARE(table().cell(IpColumn, 5), QByteArray("192.168.1.125"));
-        QCOMPARE(table().cell(NumberColumn, 5), QByteArray("5"));
+        QCOMPARE(table().cell(4, IpColumn), QByteArray("192.168.1.125"));
+        QCOMPARE(table().cell(4, NumberColumn), QByteArray("5"));
     }
 
     void notRepliesChangeNothing()
@@ -283,12 +284,12 @@ private slots:
         search(12);
         clickHeader(NumberColumn);
         QByteArrayList numbers;
-        for (int row = 1; row <= 12; ++row)
-            numbers.append(table().cell(NumberColumn, row));
+        for (int row = 0; row < 12; ++row)
+            numbers.append(table().cell(row, NumberColumn));
         QCOMPARE(numbers, (QByteArrayList{"1", "10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9"}));
         clickHeader(IpColumn, Qt::ShiftModifier);
         QCOMPARE(table().sortList().size(), 2);
-        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("1"));
+        QCOMPARE(table().cell(0, NumberColumn), QByteArray("1"));
     }
 
     // After a sort the highlight is on the device that was chosen, and the commands act on
@@ -298,16 +299,16 @@ private slots:
         UrlCatcher catcher;
         search(3);
         m_fixture.forgetRequests();
-        clickRow(2);
+        clickRow(1);
         clickHeader(NumberColumn); // rows: -, 1, 2, 3
-        QCOMPARE(table().currentRow(), 3);
+        QCOMPARE(table().currentRow(), 2);
         QVERIFY(grid()->selectionModel()->isRowSelected(2));
         QCOMPARE(grid()->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(m_window->selectedMac(), macOf(2));
 
         clickHeader(NumberColumn); // rows: 3, 2, 1, -
-        QCOMPARE(table().cell(MacBytesColumn, table().currentRow()), macOf(2));
-        QVERIFY(grid()->selectionModel()->isRowSelected(table().currentRow() - 1));
+        QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), macOf(2));
+        QVERIFY(grid()->selectionModel()->isRowSelected(table().currentRow()));
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
         QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
@@ -324,19 +325,19 @@ private slots:
         m_window->listReply(searchReply(3, "192.168.1.50"));
         m_window->listReply(searchReply(4));
         m_window->listReply(searchReply(4));
-        clickRow(3);
+        clickRow(2);
         // A pixel of each row, right of the number column's text.
         const QImage shown = grid()->viewport()->grab().toImage();
         const auto colourOf = [&](int row) {
-            const QRect cell = grid()->visualRect(table().index(row - 1, NumberColumn));
+            const QRect cell = grid()->visualRect(table().index(row, NumberColumn));
             return shown.pixelColor(QPoint(cell.right() - 3, cell.center().y()) * shown.devicePixelRatio());
         };
-        QCOMPARE(colourOf(1), DeviceRowDelegate::WarningBackground);
-        QCOMPARE(colourOf(3), DeviceRowDelegate::SelectedWarningBackground);
+        QCOMPARE(colourOf(0), DeviceRowDelegate::WarningBackground);
+        QCOMPARE(colourOf(2), DeviceRowDelegate::SelectedWarningBackground);
+        QCOMPARE(colourOf(3), DeviceRowDelegate::WarningBackground);
         QCOMPARE(colourOf(4), DeviceRowDelegate::WarningBackground);
-        QCOMPARE(colourOf(5), DeviceRowDelegate::WarningBackground);
-        QCOMPARE(colourOf(2), grid()->palette().color(QPalette::Base));
-        clickRow(2); // a row in no conflict is selected as always
+        QCOMPARE(colourOf(1), grid()->palette().color(QPalette::Base));
+        clickRow(1); // a row in no conflict is selected as always
         const QColor plainSelected = grid()->viewport()->grab().toImage().pixelColor(
             QPoint(grid()->visualRect(table().index(1, NumberColumn)).right() - 3,
                    grid()->visualRect(table().index(1, NumberColumn)).center().y()) *
@@ -345,11 +346,11 @@ private slots:
                 plainSelected != DeviceRowDelegate::WarningBackground);
 
         const auto tooltip = [&](int row) {
-            return grid()->model()->index(row - 1, IpColumn).data(Qt::ToolTipRole);
+            return grid()->model()->index(row, IpColumn).data(Qt::ToolTipRole);
         };
-        QCOMPARE(tooltip(1).toString(), u"IP地址冲突：Lift 3（00-A0-B0-C0-D0-03）"_s);
-        QCOMPARE(tooltip(4).toString(), u"重复应答"_s);
-        QVERIFY(tooltip(2).isNull());
+        QCOMPARE(tooltip(0).toString(), u"IP地址冲突：Lift 3（00-A0-B0-C0-D0-03）"_s);
+        QCOMPARE(tooltip(3).toString(), u"重复应答"_s);
+        QVERIFY(tooltip(1).isNull());
         QCOMPARE(label(), u"设备数量：5"_s); // the rows and the count stay as listed
     }
 
@@ -360,7 +361,7 @@ private slots:
         m_window->listReply(buildDeviceFrame(macOf(1), R"({"CMD":"ReSearch","DevInfo":{"DevName":"<b>A</b>",)"
                                                        R"("DevIP":"192.168.1.50"}})"));
         m_window->listReply(searchReply(2, "192.168.1.50"));
-        const QPoint point = cellCentre(2);
+        const QPoint point = cellCentre(1);
         QHelpEvent help(QEvent::ToolTip, point, grid()->viewport()->mapToGlobal(point));
         QApplication::sendEvent(grid()->viewport(), &help);
         QVERIFY(QToolTip::isVisible());
@@ -396,7 +397,7 @@ private slots:
         QVERIFY(available.contains(m_window->frameGeometry()));
         QCOMPARE(m_window->frameGeometry().right(), available.right());
         search(1);
-        clickRow(1);
+        clickRow(0);
         QTest::mouseClick(button("networkSettingsButton"), Qt::LeftButton);
         QWidget &dialog = m_window->networkSettingsDialog();
         QVERIFY(dialog.isVisible());
@@ -409,13 +410,13 @@ private slots:
     {
         search(4);
         UrlCatcher catcher;
-        clickRow(1);
+        clickRow(0);
         QHeaderView *header = grid()->horizontalHeader();
         const QPoint point(header->sectionViewportPosition(0) + 10, header->height() / 2);
         doubleClick(header->viewport(), point);
         QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{NumberColumn, false}}));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.101"_s)}));
-        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("4"));
+        QCOMPARE(table().cell(0, NumberColumn), QByteArray("4"));
     }
 
     void repliesAfterASortNeverOverwrite()
@@ -424,9 +425,9 @@ private slots:
         clickHeader(NumberColumn); // rows: -, -, 1, 2
         m_window->listReply(searchReply(3));
         QCOMPARE(label(), u"设备数量：3"_s);
-        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("3"));
-        QCOMPARE(table().cell(NumberColumn, 3), QByteArray("1"));
-        QCOMPARE(table().cell(NumberColumn, 4), QByteArray("2"));
+        QCOMPARE(table().cell(0, NumberColumn), QByteArray("3"));
+        QCOMPARE(table().cell(2, NumberColumn), QByteArray("1"));
+        QCOMPARE(table().cell(3, NumberColumn), QByteArray("2"));
     }
 
     void logIn_data()
@@ -449,7 +450,7 @@ private slots:
         UrlCatcher catcher;
         m_window->search();
         m_window->listReply(searchReply(1, ip));
-        clickRow(1);
+        clickRow(0);
         QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
         QCOMPARE(catcher.opened, url.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(url)});
     }
@@ -468,7 +469,7 @@ private slots:
         UrlCatcher catcher;
         search(3);
         QVERIFY(!button("openPageButton")->isEnabled());
-        doubleClick(grid()->viewport(), cellCentre(3));
+        doubleClick(grid()->viewport(), cellCentre(2));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.103"_s)}));
         QCOMPARE(m_window->selectedMac(), macOf(3));
     }
@@ -481,14 +482,14 @@ private slots:
 
         search(2);
         m_fixture.forgetRequests();
-        clickRow(2);
+        clickRow(1);
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.size(), 30);
         QCOMPARE(frame.mid(2, 6), macOf(2));
         QCOMPARE(frame.sliced(10), QByteArray("{\"CMD\":\" ReStart\"}\r\n"));
 
-        clickRow(4); // no device: the selection is gone
+        clickRow(3); // no device: the selection is gone
         m_fixture.boxes.clear();
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
@@ -505,7 +506,7 @@ private slots:
         second.search();
         QCOMPARE(m_fixture.boxes,
                  QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
-        QCOMPARE(second.deviceTable().rowCountWithHeader(), 5);
+        QCOMPARE(second.deviceTable().rowCount(), 4);
 
         m_window.reset();
         m_fixture.boxes.clear();

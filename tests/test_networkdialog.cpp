@@ -111,14 +111,14 @@ private slots:
 
     void modifyOnAnEmptyRowDoesNothing()
     {
-        chooseRow(3);
+        chooseRow(2);
         m_window->editSelectedDevice();
         QVERIFY(!dialog().isVisible());
     }
 
     void dhcpDeviceSendsItsListedValues()
     {
-        openFor(1);
+        openFor(0);
         QCOMPARE(dialog().findChild<QLabel *>(u"macLabel"_s)->text(), u"00-1A-2B-3C-4D-5E"_s);
         QCOMPARE(dialog().findChild<QLabel *>(u"modelLabel"_s)->text(), u"KRM-PWX"_s);
         for (const char *name : {"ipAddressEdit", "subnetMaskEdit", "gatewayEdit"}) {
@@ -144,7 +144,7 @@ private slots:
     // backslash and a line break goes back escaped, byte for byte, as valid JSON.
     void fixedDeviceSendsTheEditedValues()
     {
-        openFor(2);
+        openFor(1);
         QVERIFY(field("ipAddressEdit")->isEnabled());
         QCOMPARE(field("ipAddressEdit")->color(), dialog().palette().color(QPalette::Base));
         retype(field("ipAddressEdit"), 3, u"99"_s);
@@ -174,14 +174,14 @@ private slots:
     void sendsToTheDisplayItShows_data()
     {
         QTest::addColumn<int>("chosenMeanwhile");
-        QTest::newRow("another display") << 1;
-        QTest::newRow("an empty row") << 4;
+        QTest::newRow("another display") << 0;
+        QTest::newRow("an empty row") << 3;
     }
 
     void sendsToTheDisplayItShows()
     {
         QFETCH(int, chosenMeanwhile);
-        openFor(2);
+        openFor(1);
         chooseRow(chosenMeanwhile);
         QTest::mouseClick(modify(), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
@@ -230,8 +230,8 @@ private slots:
         const QByteArray macC = QByteArray::fromHex("00A0B0C0D0EC");
         m_window->listReply(
             buildDeviceFrame(macC, R"({"CMD":"ReSearch","DevInfo":{)" + members.join(',') + "}}"));
-        openFor(2); // a display with every address
-        openFor(3);
+        openFor(1); // a display with every address
+        openFor(2);
 
         const QByteArray nameOfField = emptyField.toLatin1();
         QVERIFY(!field(nameOfField.constData())->isComplete());
@@ -297,7 +297,7 @@ private slots:
             QByteArray::fromHex("00A0B0C0D0E4"),
             Cp936::encode(uR"({"CMD":"ReSearch","DevInfo":{"DevName":"四号梯","DevIP":"10.0.0.8",)"
                           uR"("DevMGW":"255.0.0.0","GATE":"10.0.0.1","DHCP":"0"}})")));
-        openFor(2);
+        openFor(1);
         field("ipAddressEdit")->setIpString(ip);
         field("subnetMaskEdit")->setIpString(mask);
         field("gatewayEdit")->setIpString(gateway);
@@ -320,7 +320,7 @@ private slots:
     // Settings with nothing against them go out without a question.
     void noQuestionForSoundSettings()
     {
-        openFor(2);
+        openFor(1);
         field("ipAddressEdit")->setIpString(u"10.0.0.50"_s);
         QTest::mouseClick(modify(), Qt::LeftButton);
         QVERIFY(!m_fixture.nextRequest().isEmpty());
@@ -330,13 +330,13 @@ private slots:
     // Enter in an address field presses "修改"; Escape hides the dialog and sends nothing.
     void keyboard()
     {
-        openFor(2);
+        openFor(1);
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
         QTest::keyClick(field("gatewayEdit")->field(2), Qt::Key_Escape);
         QVERIFY(!dialog().isVisible());
         QVERIFY(m_fixture.nothingSent());
 
-        openFor(2);
+        openFor(1);
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
         IpOctetEdit *octet = field("gatewayEdit")->field(3);
         octet->setFocus();
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(dialog().windowType(), Qt::Dialog);
         QVERIFY(!dialog().isModal());
         QVERIFY(!dialog().testAttribute(Qt::WA_QuitOnClose));
-        openFor(1);
+        openFor(0);
         QVERIFY(dialog().isVisible() && m_window->isEnabled());
     }
 
@@ -365,7 +365,7 @@ private slots:
         MainWindow window(
             std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_fixture.displaysPort()));
         window.listReply(ReplyB);
-        window.deviceTable().setCurrentRow(1);
+        window.deviceTable().setCurrentRow(0);
         window.selectCurrentDevice();
         window.editSelectedDevice();
         QTest::mouseClick(window.networkSettingsDialog().findChild<QPushButton *>(u"modifyButton"_s),
@@ -377,12 +377,12 @@ private slots:
 
     void closeBoxHidesWithoutSending()
     {
-        openFor(2);
+        openFor(1);
         retype(field("ipAddressEdit"), 3, u"42"_s);
         dialog().close();
         QVERIFY(!dialog().isVisible());
         QVERIFY(m_fixture.nothingSent());
-        openFor(1); // refilled from the row now current
+        openFor(0); // refilled from the row now current
         QCOMPARE(field("ipAddressEdit")->ipString(), u"192.168.1.80"_s);
     }
 
@@ -390,7 +390,7 @@ private slots:
     // gateway and the address, four octets each, and back.
     void tabOrder()
     {
-        openFor(2);
+        openFor(1);
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
         modify()->setFocus();
         QStringList visited;
@@ -411,8 +411,8 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("fixed address: the subnet mask") << 2 << u"subnetMaskEdit"_s;
-        QTest::newRow("DHCP: the button") << 1 << u"modifyButton"_s;
+        QTest::newRow("fixed address: the subnet mask") << 1 << u"subnetMaskEdit"_s;
+        QTest::newRow("DHCP: the button") << 0 << u"modifyButton"_s;
     }
 
     void firstFocus()
@@ -433,7 +433,7 @@ private slots:
 
     void closingTheMainWindowEndsTheProgram()
     {
-        openFor(1);
+        openFor(0);
         QTimer::singleShot(0, m_window.get(), &QWidget::close);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // the dialog kept it running
         QCOMPARE(QCoreApplication::exec(), 0);

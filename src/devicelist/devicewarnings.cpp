@@ -32,12 +32,12 @@ QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &add
                                 QByteArrayView exceptMac)
 {
     QStringList names;
-    for (int row = 1; row < table.rowCountWithHeader(); ++row) {
-        const QByteArray mac = table.cell(MacBytesColumn, row);
-        if (mac.isEmpty() || mac == exceptMac || cellAddress(table.cell(IpColumn, row)) != address)
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QByteArrayView mac = table.cellView(row, MacBytesColumn);
+        if (mac.isEmpty() || mac == exceptMac || cellAddress(table.cellView(row, IpColumn)) != address)
             continue;
-        const QString macText = Cp936::decode(table.cell(MacTextColumn, row));
-        const QString name = Cp936::decode(table.cell(NameColumn, row)).simplified();
+        const QString macText = Cp936::decode(table.cellView(row, MacTextColumn));
+        const QString name = Cp936::decode(table.cellView(row, NameColumn)).simplified();
         names.append(name.isEmpty() ? macText : QStringLiteral("%1（%2）").arg(name, macText));
     }
     names.removeDuplicates(); // a display that answered twice is one display
@@ -46,8 +46,8 @@ QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &add
 
 QString rowWarningText(const DeviceTableModel &table, int row)
 {
-    const QByteArray mac = table.cell(MacBytesColumn, row);
-    const QByteArray ip = table.cell(IpColumn, row);
+    const QByteArray mac = table.cell(row, MacBytesColumn);
+    const QByteArray ip = table.cell(row, IpColumn);
     QStringList lines;
     if (table.conflicts().sharesAddress(mac, ip)) {
         const QStringList others = displaysWithAddress(table, *cellAddress(ip), mac);
