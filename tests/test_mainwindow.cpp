@@ -441,6 +441,8 @@ private slots:
         QTest::newRow("a port smuggled in") << QByteArray("1.2.3.4:8080") << QString();
         QTest::newRow("octet over 255") << QByteArray("1.2.3.256") << QString();
         QTest::newRow("three parts") << QByteArray("1.2.3") << QString();
+        QTest::newRow("loopback") << QByteArray("127.0.0.1") << QString();
+        QTest::newRow("this network") << QByteArray("0.0.0.0") << QString();
     }
 
     void logIn()
@@ -453,6 +455,11 @@ private slots:
         clickRow(0);
         QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
         QCOMPARE(catcher.opened, url.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(url)});
+        // An address that opens nothing says why (the reasons: test_devicewebpage).
+        QCOMPARE(m_fixture.boxes.size(), url.isEmpty() ? 1 : 0);
+        if (url.isEmpty())
+            QVERIFY2(m_fixture.boxes[0].startsWith(u"critical: 无法登录设备："_s),
+                     qPrintable(m_fixture.boxes[0]));
     }
 
     void logInOnAnEmptyRowDoesNothing()

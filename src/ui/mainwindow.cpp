@@ -32,18 +32,6 @@ QString tableFullNotice(int maxRowCount)
         .arg(maxRowCount);
 }
 
-// Until the workbook writers read the table's rows in place, they are given a copy.
-std::vector<DeviceRowCells> copyOf(const WorkbookRows &rows)
-{
-    std::vector<DeviceRowCells> copy(std::size_t(rows.count));
-    for (qsizetype row = 0; row < rows.count; ++row) {
-        const RowCellViews views = rows.rowAt(row);
-        for (int column = 0; column < DeviceColumnCount; ++column)
-            copy[std::size_t(row)][column] = views[column].toByteArray();
-    }
-    return copy;
-}
-
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
                         int fontPixels)
 {
@@ -228,8 +216,14 @@ void MainWindow::selectCurrentDevice()
 
 void MainWindow::openSelectedDevicePage()
 {
-    if (const auto url = deviceWebPageUrl(m_table.cell(m_table.currentRow(), IpColumn)))
-        QDesktopServices::openUrl(*url);
+    const int row = m_table.currentRow();
+    if (!m_table.holdsDevice(row))
+        return;
+    const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
+    if (page.url.isValid())
+        QDesktopServices::openUrl(page.url);
+    else
+        MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
 }
 
 void MainWindow::restartSelectedDevice()
@@ -275,7 +269,7 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName, copyOf(m_table.workbookRows()));
+    const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.workbookRows());
     QApplication::restoreOverrideCursor();
     // Saving shows nothing when it works; a list that was not saved must not look saved.
     if (failure)
