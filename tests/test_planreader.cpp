@@ -120,9 +120,10 @@ void TestPlanReader::savedDeviceListsAreReadBack()
     cells[ModelColumn] = "KRM-PWX";
     cells[MacBytesColumn] = QByteArray::fromHex("001A2B3C4D5E");
     cells[MaskColumn] = "255.255.0.0";
-    table.listDevice(1, cells);
+    table.listDevice(cells);
+    table.showListedRows();
     const QString path = m_dir.filePath(fileName);
-    QCOMPARE(saveTableAsWorkbook(path, table.rows()), std::nullopt);
+    QCOMPARE(saveTableAsWorkbook(path, table.workbookRows()), std::nullopt);
 
     const auto plan = readPlan(path);
     if (const PlanError *error = std::get_if<PlanError>(&plan))
