@@ -77,7 +77,7 @@ class TestDeviceWarnings final : public QObject
     Q_OBJECT
 
 private slots:
-    void cellAddress_data()
+    void addressInCell_data()
     {
         QTest::addColumn<QByteArray>("cell");
         QTest::addColumn<QString>("address"); // empty: no address
@@ -97,11 +97,11 @@ private slots:
         QTest::newRow("zero byte") << QByteArray("1.2.3.4\0", 8) << QString();
     }
 
-    void cellAddress()
+    void addressInCell()
     {
         QFETCH(QByteArray, cell);
         QFETCH(QString, address);
-        const std::optional<Octets> octets = quenvo::cellAddress(cell);
+        const std::optional<Octets> octets = quenvo::addressInCell(cell);
         QCOMPARE(octets ? formatIpString(*octets) : QString(), address);
     }
 

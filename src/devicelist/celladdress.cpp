@@ -2,7 +2,7 @@
 
 namespace quenvo {
 
-std::optional<Octets> cellAddress(QByteArrayView cell)
+std::optional<Octets> addressInCell(QByteArrayView cell)
 {
     Octets octets{};
     qsizetype position = 0;

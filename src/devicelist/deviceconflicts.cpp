@@ -18,7 +18,7 @@ quint64 macNumber(QByteArrayView mac)
 
 std::optional<quint32> addressOf(QByteArrayView ipCell)
 {
-    if (const std::optional<Octets> octets = cellAddress(ipCell))
+    if (const std::optional<Octets> octets = addressInCell(ipCell))
         return addressNumber(*octets);
     return std::nullopt;
 }

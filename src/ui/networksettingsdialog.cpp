@@ -45,7 +45,7 @@ IpAddressEdit *makeAddressField(QWidget *parent, const char *name, QPoint positi
 // The field's address from a table cell, or an empty field when the cell holds none.
 void fillAddressField(IpAddressEdit *field, QByteArrayView cell)
 {
-    if (const std::optional<Octets> address = cellAddress(cell))
+    if (const std::optional<Octets> address = addressInCell(cell))
         field->setIpString(formatIpString(*address));
     else
         field->clear();
