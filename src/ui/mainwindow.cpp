@@ -2,10 +2,12 @@
 
 #include "devicelink/messages.h"
 #include "devicelist/devicerow.h"
+#include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/browser.h"
+#include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
 #include "ui/mainwindowshortcuts.h"
@@ -13,6 +15,7 @@
 #include "ui/networksettingsdialog.h"
 #include "ui/savefolder.h"
 #include "ui/uifonts.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +49,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>()),
-      m_networkSettingsDialog(std::make_unique<NetworkSettingsDialog>())
+      m_networkSettingsDialog(new NetworkSettingsDialog(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
@@ -54,8 +57,8 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
     connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
-    connect(m_networkSettingsDialog.get(), &NetworkSettingsDialog::modifyRequested, this,
-            &MainWindow::modifySelectedDevice);
+    connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
+            &MainWindow::modifyDevice);
     openEndpoint();
 }
 
@@ -89,6 +92,7 @@ void MainWindow::buildControls()
     m_deviceTableView->setObjectName(QStringLiteral("deviceTable"));
     m_deviceTableView->setGeometry(23, 62, 714, 315);
     m_deviceTableView->setDeviceModel(&m_table);
+    m_deviceTableView->setItemDelegate(new DeviceRowDelegate(m_deviceTableView));
 
     m_deviceCountLabel = new QLabel(DeviceCountCaption, client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
@@ -122,6 +126,12 @@ void MainWindow::buildControls()
     connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::saveTable);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    keepOnScreen(this);
 }
 
 void MainWindow::openEndpoint()
@@ -243,16 +253,17 @@ void MainWindow::editSelectedDevice()
     m_networkSettingsDialog->showDevice(cells);
 }
 
-void MainWindow::modifySelectedDevice(const NetworkSettings &settings)
+void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &settings)
 {
-    QWidget *dialog = m_networkSettingsDialog.get();
-    // A click on a row without a device empties the selection while the dialog is open;
-    // the request would then name no display.
-    if (m_selectedMac.isEmpty()) {
-        MessageBox::information(dialog, QStringLiteral("请选择设备"));
+    // A request without a MAC would be taken by every display.
+    if (mac.isEmpty())
         return;
-    }
-    if (sendRequest(buildDeviceFrame(m_selectedMac, setParametersText(settings)), dialog))
+    QWidget *dialog = m_networkSettingsDialog;
+    const QStringList warnings = settingsWarnings(m_table, mac, settings);
+    if (!warnings.isEmpty() &&
+        !MessageBox::question(dialog, warnings.join(u'\n') + QStringLiteral("\n\n仍要修改吗？")))
+        return;
+    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog))
         dialog->close();
 }
 
