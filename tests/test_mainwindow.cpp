@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHostAddress Loopback(QHostAddress::LocalHost);
+constexpr Ipv4Address Loopback = Ipv4Address::localHost();
 
 QByteArray macOf(int device)
 {

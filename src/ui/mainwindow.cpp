@@ -1,6 +1,8 @@
 #include "ui/mainwindow.h"
 
+#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
+#include "devicelink/receivequeuewarning.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
@@ -8,6 +10,7 @@
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
+#include "ui/noticepanel.h"
 #include "ui/uifonts.h"
 
 #include <QApplication>
@@ -91,11 +94,10 @@ void MainWindow::buildControls()
     m_endpointStatusPanel = new QLabel(status);
     m_endpointStatusPanel->setObjectName(QStringLiteral("endpointStatusPanel"));
     m_endpointStatusPanel->setFixedWidth(200);
-    auto *noticePanel = new QLabel(status);
-    noticePanel->setObjectName(QStringLiteral("noticePanel"));
-    noticePanel->setFixedWidth(50);
+    m_noticePanel = new NoticePanel(status);
+    m_noticePanel->setFixedWidth(50);
     status->addWidget(m_endpointStatusPanel);
-    status->addWidget(noticePanel);
+    status->addWidget(m_noticePanel);
 
     setTabOrder(m_searchButton, m_networkSettingsButton);
     setTabOrder(m_networkSettingsButton, m_restartButton);
@@ -115,16 +117,24 @@ void MainWindow::buildControls()
 void MainWindow::openEndpoint()
 {
     // A failed start-up is only reported here; every send tries to open again.
-    const bool opened = !m_endpoint->open();
+    const bool opened = succeeded(m_endpoint->open());
     m_endpointStatusPanel->setText(
         opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
                : QStringLiteral("服务开启失败！"));
+    if (!opened)
+        return;
+    // A small receive queue loses replies in a burst; the technician is told how to fix it.
+    if (const auto warning =
+            receiveQueueWarning(m_endpoint->receiveBufferRequest(), m_endpoint->receiveBufferBytes()))
+        m_noticePanel->setNotice(NoticePanel::Notice::ReceiveQueue, *warning);
+    else
+        m_noticePanel->clearNotice(NoticePanel::Notice::ReceiveQueue);
 }
 
 bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
 {
     if (const auto failure = m_endpoint->sendDatagram(frame)) {
-        MessageBox::critical(boxParent, *failure);
+        MessageBox::critical(boxParent, failure->text);
         return false;
     }
     return true;
@@ -137,6 +147,9 @@ void MainWindow::search()
     m_networkSettingsButton->setEnabled(false);
     m_restartButton->setEnabled(false);
     m_openPageButton->setEnabled(false);
+    // Only replies to this search are listed: whatever a flood or an earlier search left
+    // waiting goes.
+    m_endpoint->discardReceived();
     sendRequest(buildDeviceFrame({}, searchRequestText()), this);
 }
 

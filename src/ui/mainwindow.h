@@ -13,6 +13,7 @@ class QPushButton;
 namespace quenvo {
 
 class DeviceTableView;
+class NoticePanel;
 class NetworkSettingsDialog;
 struct NetworkSettings;
 
@@ -72,6 +73,7 @@ private:
     DeviceTableView *m_deviceTableView = nullptr;
     QLabel *m_deviceCountLabel = nullptr;
     QLabel *m_endpointStatusPanel = nullptr;
+    NoticePanel *m_noticePanel = nullptr;
 
     std::unique_ptr<NetworkSettingsDialog> m_networkSettingsDialog;
 };
