@@ -53,7 +53,11 @@ pids=()
 for target in "${fuzz_targets[@]}"; do
     name=${target#fuzz_}
     mkdir -p "$scratch/$name"
-    build-fuzz/fuzz/$target -max_total_time="$fuzz_seconds" -timeout=30 -rss_limit_mb=4096 \
+    # A datagram can be as long as the endpoint delivers, 8,192 bytes; libFuzzer would
+    # stop at 4,096.
+    max_len=()
+    [ "$name" = reply ] && max_len=(-max_len=8192)
+    build-fuzz/fuzz/$target -max_total_time="$fuzz_seconds" -timeout=30 -rss_limit_mb=4096 "${max_len[@]}" \
         -print_final_stats=1 -artifact_prefix="$scratch/$name-" \
         "$scratch/$name" "fuzz/corpus/$name" "fuzz/regressions/$name" >"$scratch/$name.log" 2>&1 &
     pids+=($!)
