@@ -7,11 +7,14 @@
 #include "windowfixture.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
+#include <QUdpSocket>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
@@ -386,6 +389,49 @@ private slots:
         m_fixture.boxes.clear();
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
+    }
+
+    // Replies that came before a search, still waiting to be listed, are not its answers.
+    void searchListsNothingFromBefore()
+    {
+        QUdpSocket display;
+        QVERIFY(display.bind(QHostAddress::LocalHost, 0));
+        for (int device = 1; device <= 3; ++device)
+            display.writeDatagram(searchReply(device), QHostAddress::LocalHost,
+                                  m_window->endpoint().localPort());
+        QThread::msleep(100); // received, not yet listed: the main thread is busy
+        m_window->search();
+        display.writeDatagram(searchReply(9), QHostAddress::LocalHost, m_window->endpoint().localPort());
+        QTRY_COMPARE(m_window->foundCount(), 1);
+        QTest::qWait(100);
+        QCOMPARE(m_window->foundCount(), 1);
+        QCOMPARE(table().cell(IpColumn, 1), QByteArray("192.168.1.109"));
+    }
+
+    // A receive queue smaller than asked for shows a warning sign with the fix as tooltip.
+    void receiveQueueNotice_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<bool>("warned");
+        QFile maximumFile(u"/proc/sys/net/core/rmem_max"_s);
+        const int maximum =
+            maximumFile.open(QIODevice::ReadOnly) ? maximumFile.readAll().trimmed().toInt() : 0;
+        QTest::newRow("the system's default") << 0 << false;
+        if (maximum > 0 && maximum < 512 * 1024 * 1024)
+            QTest::newRow("more than the system allows") << maximum * 2 << true;
+    }
+
+    void receiveQueueNotice()
+    {
+        QFETCH(int, request);
+        QFETCH(bool, warned);
+        auto endpoint = std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, m_fixture.displaysPort());
+        endpoint->setReceiveBufferRequest(request);
+        MainWindow window(std::move(endpoint));
+        const auto panel = window.statusBar()->findChild<QLabel *>(u"noticePanel"_s);
+        QVERIFY(panel);
+        QCOMPARE(!panel->pixmap().isNull(), warned);
+        QCOMPARE(panel->toolTip().contains(u"sysctl -w net.core.rmem_max=%1"_s.arg(request)), warned);
     }
 
     // A second copy of the program cannot have the port: its panel says so and each
