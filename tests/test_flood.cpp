@@ -58,7 +58,7 @@ public:
         const QByteArray zeros(TinySizes, '\0');
         int sentValid = 0;
         for (int i = 0; i < tiny; ++i) {
-            add(zeros.first(i % TinySizes));
+            add(QByteArrayView(zeros).first(i % TinySizes));
             if (i % (tiny / valid) == 0 && sentValid < valid)
                 add(m_replies.emplace_back(reply(name, sentValid++)));
         }
