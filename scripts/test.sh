@@ -30,6 +30,9 @@ stage_done "normal build and tests"
 
 # Sanitizer findings fail the test that meets them. Leaks are checked too; the
 # suppressions file names the few system libraries that keep memory until exit.
+# strict_string_checks holds for the suite only: it runs offscreen, while the X keyboard
+# library that a real window loads on X11 reads a string past its end and trips it, so
+# the window by hand runs without it (README, "Fuzzing").
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
