@@ -19,14 +19,15 @@ std::optional<QString> checkReplyPath(QByteArrayView datagram)
         return QStringLiteral("the MAC text is not the header's MAC bytes in hexadecimal");
 
     DeviceTableModel table;
-    const int row = table.listDevice(1, *cells);
-    if (row != 1 || table.rowCountWithHeader() != DeviceTableModel::InitialRowCount)
-        return QStringLiteral("the first reply was not listed in row 1 of the table");
+    const std::optional<int> row = table.listDevice(*cells);
+    table.showListedRows();
+    if (row != 0 || table.rowCount() != DeviceTableModel::EmptyRowCount)
+        return QStringLiteral("the first reply was not listed in the first row of the table");
     for (int column = 0; column < DeviceColumnCount; ++column) {
         const QByteArray expected = column == NumberColumn ? QByteArray("1") : (*cells)[column];
-        if (table.cell(column, row) != expected)
+        if (table.cell(*row, column) != expected)
             return QStringLiteral("column %1 of the listed row differs from what was read").arg(column);
-        if (table.data(table.index(row - 1, column)).toString().contains(u'\n'))
+        if (table.data(table.index(*row, column)).toString().contains(u'\n'))
             return QStringLiteral("column %1 is not drawn on one line").arg(column);
     }
     return std::nullopt;

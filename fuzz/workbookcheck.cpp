@@ -82,7 +82,7 @@ std::optional<QString> checkWorkbookRoundTrip(const std::vector<DeviceRowCells> 
     for (const char *format : {"xlsx", "xls"}) {
         const QString path = QDir(folder).filePath(QStringLiteral("table.") + QLatin1String(format));
         QFile::remove(path);
-        if (const std::optional<QString> refusal = saveTableAsWorkbook(path, rows)) {
+        if (const std::optional<QString> refusal = saveTableAsWorkbook(path, workbookRowsOf(rows))) {
             if (expected.tooLong && !QFile::exists(path))
                 continue;
             return QStringLiteral(".%1 refused: %2").arg(QLatin1String(format), *refusal);

@@ -7,8 +7,9 @@ packages=(
     # build, and the formatting check of the test command
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-qpa-plugins nlohmann-json3-dev libxlsxwriter-dev
-    # reading a written .xlsx package back to check it is complete
-    libminizip-dev
+    # reading a written .xlsx package back to check it is complete, and reading
+    # commissioning plans: .xlsx through minizip, .xls through FreeXL, CSV through libcsv
+    libminizip-dev libfreexl-dev libcsv-dev
     # running: a CJK font so Chinese never shows as boxes where SimSun is missing,
     # and the desktop's handler for opening a display's web page
     fonts-wqy-zenhei fontconfig xdg-utils
@@ -16,6 +17,8 @@ packages=(
     # independent workbook readers, clang for the fuzz targets and sanitizer runtimes
     xvfb xauth iproute2 procps
     python3 python3-openpyxl python3-xlrd
+    # an independent .xls writer for the plan reader's tests
+    python3-xlwt
     clang libclang-rt-14-dev
 )
 

@@ -1,13 +1,45 @@
-// The device table's rules without a window: rows, listing, sorting.
+// The device table's rules without a window: rows, listing, the row limit, sorting.
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <numeric>
+
 using namespace quenvo;
 using namespace Qt::StringLiterals;
+
+// Every operator new in this program is counted, so a test can tell that a step allocated
+// nothing on the C++ heap.
+namespace {
+std::atomic<long> newCalls = 0;
+}
+
+void *operator new(std::size_t size)
+{
+    ++newCalls;
+    if (void *memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -24,19 +56,52 @@ DeviceRowCells device(const QByteArray &ip, const QByteArray &mac = {})
     return cells;
 }
 
-// Lists `count` devices the way a search does, numbered from 1.
+DeviceRowCells named(const QByteArray &name)
+{
+    DeviceRowCells cells;
+    cells[NameColumn] = name;
+    cells[MacBytesColumn] = "mac";
+    return cells;
+}
+
+// Lists `count` devices the way a search does and shows them; their addresses end in
+// the number each one gets when the table is listed from a new search.
 void listDevices(DeviceTableModel &table, int count, int firstNumber = 1)
 {
     for (int i = 0; i < count; ++i)
-        table.listDevice(firstNumber + i, device("10.0.0." + QByteArray::number(firstNumber + i)));
+        table.listDevice(device("10.0.0." + QByteArray::number(firstNumber + i)));
+    table.showListedRows();
 }
 
 QByteArrayList column(const DeviceTableModel &table, int column)
 {
     QByteArrayList cells;
-    for (int row = 1; row < table.rowCountWithHeader(); ++row)
-        cells.append(table.cell(column, row));
+    for (int row = 0; row < table.rowCount(); ++row)
+        cells.append(table.cell(row, column));
     return cells;
+}
+
+// The numbers of `numbers`' rows in the order the table has always sorted them: stable,
+// keys compared as unsigned bytes, empty keys first ascending and last descending.
+QByteArrayList referenceOrder(const QByteArrayList &keys, const QByteArrayList &numbers, bool ascending)
+{
+    QList<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto before = [](const QByteArray &l, const QByteArray &r) {
+        const int bytes = std::memcmp(l.data(), r.data(), std::size_t(std::min(l.size(), r.size())));
+        return bytes != 0 ? bytes < 0 : l.size() < r.size();
+    };
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype i, qsizetype j) {
+        const QByteArray &a = keys[i];
+        const QByteArray &b = keys[j];
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() != b.isEmpty() && a.isEmpty() == ascending;
+        return ascending ? before(a, b) : before(b, a);
+    });
+    QByteArrayList sorted;
+    for (const qsizetype i : order)
+        sorted.append(numbers[i]);
+    return sorted;
 }
 
 } // namespace
@@ -50,94 +115,184 @@ private slots:
     {
         DeviceTableModel table;
         QAbstractItemModelTester tester(&table);
-        QCOMPARE(table.rowCountWithHeader(), 5);
         QCOMPARE(table.rowCount(), 4);
-        QCOMPARE(table.currentRow(), 1);
+        QCOMPARE(table.currentRow(), 0);
+        QCOMPARE(table.maxRowCount(), 1'048'575);
         QVERIFY(table.sortList().isEmpty());
+        QCOMPARE(table.headerData(0, Qt::Horizontal).toString(), u"序号"_s);
         QCOMPARE(table.headerData(2, Qt::Horizontal).toString(), u"设备IP地址"_s);
-        QCOMPARE(table.cell(0, 0), Cp936::encode(u"序号"));
-        QCOMPARE(table.cell(MacBytesColumn, 0), QByteArray());
+        QCOMPARE(table.headerData(MacBytesColumn, Qt::Horizontal).toString(), QString());
         QCOMPARE(column(table, IpColumn), QByteArrayList(4));
-    }
-
-    // Rows taken away keep their strings; a write past the end waits to be shown.
-    void cellsPastTheLastRowAreKept()
-    {
-        DeviceTableModel table;
-        table.setCell(IpColumn, 7, "hidden");
-        QCOMPARE(table.cell(IpColumn, 7), QByteArray("hidden"));
-        table.setRowCount(8);
-        QCOMPARE(table.data(table.index(6, IpColumn)).toString(), u"hidden"_s);
-        table.setRowCount(5);
-        QCOMPARE(table.cell(IpColumn, 7), QByteArray("hidden"));
-        QCOMPARE(table.cell(IpColumn, 1000), QByteArray());
+        QCOMPARE(table.cell(-1, IpColumn), QByteArray());
+        QCOMPARE(table.cell(4, IpColumn), QByteArray());
+        QCOMPARE(table.cell(0, DeviceColumnCount), QByteArray());
     }
 
     void cellsGiveBackExactlyWhatWasWritten()
     {
         DeviceTableModel table;
         const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
-        table.setCell(MacBytesColumn, 1, mac);
-        QCOMPARE(table.cell(MacBytesColumn, 1), mac);
-        QCOMPARE(table.cell(MacBytesColumn, 1).size(), 6);
-        QVERIFY(table.holdsDevice(1));
-        table.setCell(NameColumn, 1, "<b>A\r\nB</b>");
-        QCOMPARE(table.cell(NameColumn, 1), QByteArray("<b>A\r\nB</b>"));
+        DeviceRowCells cells = device("10.0.0.1", mac);
+        cells[NameColumn] = "<b>A\r\nB</b>";
+        cells[ModelColumn] = QByteArray("M\0X", 3);
+        QCOMPARE(table.listDevice(cells), 0);
+        table.showListedRows();
+        QCOMPARE(table.cell(0, MacBytesColumn), mac);
+        QVERIFY(table.holdsDevice(0));
+        QVERIFY(!table.holdsDevice(1));
+        QCOMPARE(table.cell(0, NameColumn), QByteArray("<b>A\r\nB</b>"));
+        QCOMPARE(table.cell(0, ModelColumn), QByteArray("M\0X", 3));
+        QCOMPARE(table.cell(0, GatewayColumn), QByteArray());
+        QCOMPARE(table.cell(0, NumberColumn), QByteArray("1"));
         QCOMPARE(table.data(table.index(0, NameColumn)).toString(), u"<b>A  B</b>"_s);
     }
 
     void currentRowFollowsTheLastRowDown()
     {
         DeviceTableModel table;
-        table.setRowCount(9);
+        listDevices(table, 9);
         table.setCurrentRow(8);
         QSignalSpy spy(&table, &DeviceTableModel::currentRowChanged);
         table.startSearch();
-        QCOMPARE(table.currentRow(), 4);
+        QCOMPARE(table.currentRow(), 3);
         QCOMPARE(spy.size(), 1);
-        table.setCurrentRow(0);
-        QCOMPARE(table.currentRow(), 1);
+        table.setCurrentRow(-1);
+        QCOMPARE(table.currentRow(), 0);
+        table.setCurrentRow(4);
+        QCOMPARE(table.currentRow(), 3);
     }
 
-    void clearLeavesHeaderAndHiddenRows()
-    {
-        DeviceTableModel table;
-        listDevices(table, 6);
-        table.setRowCount(5);
-        table.clearDeviceRows();
-        QCOMPARE(column(table, IpColumn), QByteArrayList(4));
-        QCOMPARE(table.cell(IpColumn, 5), QByteArray("10.0.0.5"));
-        QCOMPARE(table.cell(0, 0), Cp936::encode(u"序号"));
-    }
-
-    void tableGrowsFromTheFifthDevice()
-    {
-        DeviceTableModel table;
-        QAbstractItemModelTester tester(&table);
-        listDevices(table, 4);
-        QCOMPARE(table.rowCountWithHeader(), 5);
-        QCOMPARE(table.listDevice(5, device("10.0.0.5")), 5);
-        QCOMPARE(table.rowCountWithHeader(), 6);
-        QCOMPARE(table.listDevice(6, device("10.0.0.6")), 6);
-        QCOMPARE(table.rowCountWithHeader(), 7);
-        QCOMPARE(column(table, NumberColumn), (QByteArrayList{"1", "2", "3", "4", "5", "6"}));
-    }
-
-    // Old strings below row 4 never come back into view after a new search.
+    // Old texts never come back into view after a new search, and numbering starts over.
     void searchAfterSevenDevices()
     {
         DeviceTableModel table;
         listDevices(table, 7);
         table.startSearch();
-        QCOMPARE(table.rowCountWithHeader(), 5);
+        QCOMPARE(table.rowCount(), 4);
+        QCOMPARE(table.deviceCount(), 0);
         QCOMPARE(column(table, IpColumn), QByteArrayList(4));
+        QCOMPARE(table.cell(4, IpColumn), QByteArray());
+        listDevices(table, 4);
         DeviceRowCells partial;
         partial[MacBytesColumn] = "\x01\x02\x03\x04\x05\x06";
-        listDevices(table, 4);
-        QCOMPARE(table.listDevice(5, partial), 5);
-        QCOMPARE(table.cell(IpColumn, 5), QByteArray());
-        QCOMPARE(table.cell(NameColumn, 5), QByteArray());
-        QCOMPARE(table.cell(NumberColumn, 5), QByteArray("5"));
+        QCOMPARE(table.listDevice(partial), 4);
+        table.showListedRows();
+        QCOMPARE(table.cell(4, IpColumn), QByteArray());
+        QCOMPARE(table.cell(4, NameColumn), QByteArray());
+        QCOMPARE(table.cell(4, NumberColumn), QByteArray("5"));
+    }
+
+    // A reply goes into the first row without a device in the order shown, the table
+    // growing when there is none; the numbers follow the order of arrival.
+    void listing_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<HeaderClicks>("clicks");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QByteArrayList>("numbers");
+        QTest::newRow("four fill the empty rows")
+            << 4 << HeaderClicks{} << 0 << QByteArrayList{"1", "2", "3", "4"};
+        QTest::newRow("the fifth grows the table")
+            << 6 << HeaderClicks{} << 0 << QByteArrayList{"1", "2", "3", "4", "5", "6"};
+        QTest::newRow("a sort moved the empty rows up: they fill first")
+            << 2 << HeaderClicks{{NumberColumn, false}} << 3 << QByteArrayList{"3", "4", "1", "2", "5"};
+        QTest::newRow("descending: the empty rows at the end fill first")
+            << 2 << HeaderClicks{{NumberColumn, false}, {NumberColumn, false}} << 3
+            << QByteArrayList{"2", "1", "3", "4", "5"};
+        QTest::newRow("a sorted full table grows")
+            << 5 << HeaderClicks{{NumberColumn, false}} << 1 << QByteArrayList{"1", "2", "3", "4", "5", "6"};
+    }
+
+    void listing()
+    {
+        QFETCH(int, before);
+        QFETCH(HeaderClicks, clicks);
+        QFETCH(int, after);
+        QFETCH(QByteArrayList, numbers);
+        DeviceTableModel table;
+        QAbstractItemModelTester tester(&table);
+        listDevices(table, before);
+        for (const auto &[column, shift] : clicks)
+            table.sortByHeaderClick(column, shift);
+        listDevices(table, after, before + 1);
+        QCOMPARE(column(table, NumberColumn), numbers);
+        QCOMPARE(table.deviceCount(), before + after);
+        // Whole rows: every number still stands beside its own address.
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const QByteArray number = table.cell(row, NumberColumn);
+            QCOMPARE(table.cell(row, IpColumn), number.isEmpty() ? QByteArray() : "10.0.0." + number);
+        }
+    }
+
+    // A burst of replies is one insertion and one change for the view, whatever its length.
+    void aBurstIsOneInsertion()
+    {
+        DeviceTableModel table;
+        QAbstractItemModelTester tester(&table);
+        QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&table, &QAbstractItemModel::dataChanged);
+        for (int i = 1; i <= 1000; ++i)
+            table.listDevice(device("10.0.0." + QByteArray::number(i)));
+        QCOMPARE(table.rowCount(), 4);
+        QVERIFY(inserted.isEmpty() && changed.isEmpty());
+        QCOMPARE(table.cell(999, IpColumn), QByteArray("10.0.0.1000")); // listed, not shown yet
+        table.showListedRows();
+        QCOMPARE(table.rowCount(), 1000);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 4);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 999);
+        QCOMPARE(changed.size(), 1);
+        table.showListedRows();
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        // A sort shows what was listed before it moves rows.
+        table.listDevice(device("10.0.0.0"));
+        table.sortByHeaderClick(IpColumn, false);
+        QCOMPARE(table.rowCount(), 1001);
+        QCOMPARE(table.cell(0, IpColumn), QByteArray("10.0.0.0"));
+    }
+
+    // Past the limit replies are counted and dropped; rows a sort freed still fill.
+    void rowLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QByteArrayList>("numbers");
+        QTest::addColumn<int>("dropped");
+        QTest::newRow("up to the limit")
+            << 6 << 6 << false << 0 << QByteArrayList{"1", "2", "3", "4", "5", "6"} << 0;
+        QTest::newRow("past the limit")
+            << 6 << 9 << false << 0 << QByteArrayList{"1", "2", "3", "4", "5", "6"} << 3;
+        QTest::newRow("freed rows fill, then the table grows to the limit")
+            << 6 << 2 << true << 6 << QByteArrayList{"3", "4", "1", "2", "5", "6"} << 2;
+        QTest::newRow("never fewer than the four empty rows")
+            << 1 << 5 << false << 0 << QByteArrayList{"1", "2", "3", "4"} << 1;
+    }
+
+    void rowLimit()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, before);
+        QFETCH(bool, sorted);
+        QFETCH(int, after);
+        QFETCH(QByteArrayList, numbers);
+        QFETCH(int, dropped);
+        DeviceTableModel table(limit);
+        QAbstractItemModelTester tester(&table);
+        listDevices(table, before);
+        if (sorted)
+            table.sortByHeaderClick(NumberColumn, false);
+        listDevices(table, after, before + 1);
+        QCOMPARE(column(table, NumberColumn), numbers);
+        QCOMPARE(table.droppedCount(), dropped);
+        QCOMPARE(table.deviceCount(), before + after - dropped);
+        QVERIFY(table.rowCount() <= table.maxRowCount());
+
+        table.startSearch();
+        QCOMPARE(table.droppedCount(), 0);
+        QCOMPARE(table.listDevice(device("10.0.0.1")), 0);
     }
 
     void sortOrders_data()
@@ -164,9 +319,10 @@ private slots:
             table.sortByHeaderClick(NumberColumn, false);
         QCOMPARE(column(table, NumberColumn), numbers);
         // Whole rows move: every row still carries its own MAC and name.
-        for (int row = 1; row < table.rowCountWithHeader(); ++row) {
-            const QByteArray number = table.cell(NumberColumn, row);
-            QCOMPARE(table.cell(IpColumn, row), number.isEmpty() ? QByteArray() : "10.0.0." + number);
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const QByteArray number = table.cell(row, NumberColumn);
+            QCOMPARE(table.cell(row, IpColumn), number.isEmpty() ? QByteArray() : "10.0.0." + number);
+            QCOMPARE(table.cell(row, NameColumn), number.isEmpty() ? QByteArray() : "name 10.0.0." + number);
             QCOMPARE(table.holdsDevice(row), !number.isEmpty());
         }
     }
@@ -176,7 +332,8 @@ private slots:
         DeviceTableModel table;
         for (const QByteArray &name :
              {Cp936::encode(u"二号梯"), QByteArray("B"), QByteArray("a"), QByteArray("AB"), QByteArray("A")})
-            table.listDevice(1, {{{}, name, {}, {}, {}, {}, {}, "mac", {}}});
+            table.listDevice(named(name));
+        table.showListedRows();
         table.sortByHeaderClick(NameColumn, false);
         QCOMPARE(column(table, NameColumn), (QByteArrayList{"A", "AB", "B", "a", Cp936::encode(u"二号梯")}));
     }
@@ -200,12 +357,55 @@ private slots:
         QFETCH(QByteArrayList, sorted);
         DeviceTableModel table;
         for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
-            table.listDevice(1, {{{}, *it, {}, {}, {}, {}, {}, "mac", {}}});
+            table.listDevice(named(*it));
+        table.showListedRows();
         table.sortByHeaderClick(NameColumn, false);
         QCOMPARE(column(table, NameColumn).mid(0, sorted.size()), sorted);
         table.sortByHeaderClick(NameColumn, false);
         QByteArrayList descending(sorted.crbegin(), sorted.crend());
         QCOMPARE(column(table, NameColumn).mid(0, sorted.size()), descending);
+    }
+
+    // Rows with equal keys keep the order they stood in, in either direction.
+    void equalKeysKeepTheirOrder()
+    {
+        DeviceTableModel table;
+        for (const char *dhcp : {"b", "a", "b", "a", "b"}) {
+            DeviceRowCells cells = named("x");
+            cells[DhcpColumn] = dhcp;
+            table.listDevice(cells);
+        }
+        table.showListedRows();
+        table.sortByHeaderClick(DhcpColumn, false);
+        QCOMPARE(column(table, NumberColumn), (QByteArrayList{"2", "4", "1", "3", "5"}));
+        table.sortByHeaderClick(DhcpColumn, false);
+        QCOMPARE(column(table, NumberColumn), (QByteArrayList{"1", "3", "5", "2", "4"}));
+        table.sortByHeaderClick(NameColumn, false);
+        QCOMPARE(column(table, NumberColumn), (QByteArrayList{"1", "3", "5", "2", "4"}));
+    }
+
+    // Many random keys, with empty ones, shared beginnings, zero and high bytes, land
+    // exactly where a stable sort of the keys alone puts them, through a run of clicks.
+    void sortMatchesAStableSortOfTheKeys()
+    {
+        QRandomGenerator random(1913);
+        constexpr char Alphabet[] = {'\0', '\x01', '1', '9', 'A', 'a', '\x7f', '\x80', '\xff'};
+        DeviceTableModel table;
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray key = random.bounded(8) == 0 ? QByteArray() : QByteArray("10.0.0.");
+            for (int length = random.bounded(key.isEmpty() ? 4 : 6); length > 0; --length)
+                key += Alphabet[random.bounded(int(sizeof Alphabet))];
+            table.listDevice(named(key));
+        }
+        table.showListedRows();
+        for (const int clicked : {NameColumn, NameColumn, NumberColumn, NameColumn}) {
+            const QByteArrayList keys = column(table, NameColumn);
+            const QByteArrayList numbers = column(table, NumberColumn);
+            table.sortByHeaderClick(clicked, false);
+            if (clicked == NameColumn)
+                QCOMPARE(column(table, NumberColumn),
+                         referenceOrder(keys, numbers, table.sortList().first().ascending));
+        }
     }
 
     void sortList_data()
@@ -237,41 +437,62 @@ private slots:
     {
         DeviceTableModel table;
         listDevices(table, 3);
-        table.setCurrentRow(2);
+        table.setCurrentRow(1);
         QSignalSpy spy(&table, &DeviceTableModel::currentRowChanged);
         table.sortByHeaderClick(NumberColumn, false);
         table.sortByHeaderClick(NumberColumn, false);
-        QCOMPARE(table.currentRow(), 2);
+        QCOMPARE(table.currentRow(), 1);
         QVERIFY(spy.isEmpty());
-        QCOMPARE(table.cell(NumberColumn, 2), QByteArray("2"));
-        QCOMPARE(table.cell(NumberColumn, 1), QByteArray("3"));
+        QCOMPARE(table.cell(1, NumberColumn), QByteArray("2"));
+        QCOMPARE(table.cell(0, NumberColumn), QByteArray("3"));
     }
 
-    // After a sort has moved the empty rows up, new devices fill them and never
-    // overwrite a listed one.
-    void repliesAfterASortFillEmptyRows()
+    // A click on a table that has not grown since the last one takes no new memory.
+    void repeatedClickAllocatesNothing()
     {
         DeviceTableModel table;
-        listDevices(table, 2);
-        table.sortByHeaderClick(NumberColumn, false); // rows: -, -, 1, 2
-        QCOMPARE(table.listDevice(3, device("10.0.0.3")), 1);
-        QCOMPARE(table.listDevice(4, device("10.0.0.4")), 2);
-        QCOMPARE(table.listDevice(5, device("10.0.0.5")), 5);
-        QCOMPARE(column(table, NumberColumn), (QByteArrayList{"3", "4", "1", "2", "5"}));
-        QCOMPARE(table.rowCountWithHeader(), 6);
+        listDevices(table, 2000);
+        table.sortByHeaderClick(IpColumn, false);
+        const long before = newCalls;
+        table.sortByHeaderClick(IpColumn, false);
+        table.sortByHeaderClick(IpColumn, false);
+        QCOMPARE(newCalls - before, 0);
+        QCOMPARE(table.cell(0, IpColumn), QByteArray("10.0.0.1"));
     }
 
-    void exportSnapshotHasEveryShownRow()
+    // The model stays what Qt expects of it through searches, bursts and sorts.
+    void searchListSortCycles()
+    {
+        DeviceTableModel table(40);
+        QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            table.startSearch();
+            listDevices(table, 3 + cycle * 20);
+            table.sortByHeaderClick(cycle % 2 ? IpColumn : NumberColumn, cycle == 2);
+            listDevices(table, 7);
+            table.setCurrentRow(table.rowCount() - 1);
+        }
+        QCOMPARE(table.rowCount(), 40);
+        QCOMPARE(table.droppedCount(), 43 + 7 - 40);
+    }
+
+    // What a saved workbook holds: the header row, then the rows as shown.
+    void workbookRowsAreTheTableAsShown()
     {
         DeviceTableModel table;
         listDevices(table, 6);
         table.startSearch();
-        listDevices(table, 1);
-        const auto rows = table.rows();
-        QCOMPARE(int(rows.size()), 5);
-        QCOMPARE(rows[0][0], Cp936::encode(u"序号"));
-        QCOMPARE(rows[1][IpColumn], QByteArray("10.0.0.1"));
-        QCOMPARE(rows[4][IpColumn], QByteArray());
+        listDevices(table, 2);
+        table.sortByHeaderClick(NumberColumn, false);
+        const WorkbookRows rows = table.workbookRows();
+        QCOMPARE(rows.count, 5);
+        const RowCellViews header = rows.rowAt(0);
+        QCOMPARE(header[NumberColumn].toByteArray(), Cp936::encode(u"序号"));
+        QCOMPARE(header[ModelColumn].toByteArray(), Cp936::encode(u"设备型号"));
+        QVERIFY(header[MacBytesColumn].isEmpty() && header[MaskColumn].isEmpty());
+        QVERIFY(rows.rowAt(1)[IpColumn].isEmpty());
+        QCOMPARE(rows.rowAt(3)[IpColumn].toByteArray(), QByteArray("10.0.0.1"));
+        QCOMPARE(rows.rowAt(4)[NumberColumn].toByteArray(), QByteArray("2"));
     }
 };
 

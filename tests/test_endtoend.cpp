@@ -37,8 +37,8 @@ class TestEndToEnd final : public QObject
     // The table row listing the display with this MAC text.
     int rowOf(const QByteArray &macText)
     {
-        for (int row = 1; row < m_window->deviceTable().rowCountWithHeader(); ++row) {
-            if (m_window->deviceTable().cell(MacTextColumn, row) == macText)
+        for (int row = 0; row < m_window->deviceTable().rowCount(); ++row) {
+            if (m_window->deviceTable().cell(row, MacTextColumn) == macText)
                 return row;
         }
         return -1;
@@ -77,12 +77,12 @@ private slots:
         QVERIFY(search(7));
         QTest::qWait(100);
         QCOMPARE(m_window->foundCount(), 7);
-        QCOMPARE(m_window->deviceTable().rowCountWithHeader(), 8);
+        QCOMPARE(m_window->deviceTable().rowCount(), 7);
         const int row = rowOf("00-1A-2B-3C-4D-5E");
-        QVERIFY(row > 0);
-        QCOMPARE(m_window->deviceTable().cell(NameColumn, row), Cp936::encode(u"一号梯"));
-        QCOMPARE(m_window->deviceTable().cell(IpColumn, row), QByteArray("192.168.1.80"));
-        QCOMPARE(m_window->deviceTable().cell(DhcpColumn, row), Cp936::encode(u"关闭"));
+        QVERIFY(row >= 0);
+        QCOMPARE(m_window->deviceTable().cell(row, NameColumn), Cp936::encode(u"一号梯"));
+        QCOMPARE(m_window->deviceTable().cell(row, IpColumn), QByteArray("192.168.1.80"));
+        QCOMPARE(m_window->deviceTable().cell(row, DhcpColumn), Cp936::encode(u"关闭"));
         QVERIFY(!m_displays.takeLine(u"Searchnode\" -> answered 7 devices"_s).isEmpty());
     }
 
@@ -102,7 +102,7 @@ private slots:
                  qPrintable(m_displays.log()));
 
         QVERIFY(search(7));
-        QCOMPARE(m_window->deviceTable().cell(IpColumn, rowOf("00-1A-2B-3C-4D-5E")),
+        QCOMPARE(m_window->deviceTable().cell(rowOf("00-1A-2B-3C-4D-5E"), IpColumn),
                  QByteArray("192.168.1.99"));
     }
 

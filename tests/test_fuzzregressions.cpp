@@ -1,6 +1,7 @@
 // Replays every input the fuzzers found interesting (fuzz/regressions/<target>/) through the
 // checks the fuzz targets run, so a fault they once reached cannot come back unnoticed.
 #include "ipstringcheck.h"
+#include "planreadcheck.h"
 #include "replypathcheck.h"
 #include "workbookcheck.h"
 #include "workbookreader.h"
@@ -57,6 +58,15 @@ private slots:
         QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
         IpAddressEdit edit;
         const std::optional<QString> failure = checkIpStringWriting(edit, ipStringInput(input(path)));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    }
+
+    void planReading_data() { addInputs(u"plan"_s); }
+    void planReading()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
+        const std::optional<QString> failure = checkPlanReading(input(path));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     }
 

@@ -65,10 +65,10 @@ class TestMainWindow final : public QObject
     QString label() { return m_window->findChild<QLabel *>(u"deviceCountLabel"_s)->text(); }
     DeviceTableModel &table() { return m_window->deviceTable(); }
 
-    // The centre of a cell of table row `row` (1 = first data row) in the grid's viewport.
+    // The centre of a cell of the table in the grid's viewport.
     QPoint cellCentre(int row, int column = 0)
     {
-        return grid()->visualRect(table().index(row - 1, column)).center();
+        return grid()->visualRect(table().index(row, column)).center();
     }
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(button("networkSettingsButton")->text(), u"修改网络参数"_s);
         QCOMPARE(button("networkSettingsButton")->geometry(), QRect(280, 16, 113, 33));
         QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
-        QCOMPARE(table().rowCountWithHeader(), 5);
+        QCOMPARE(table().rowCount(), 4);
         QCOMPARE(grid()->horizontalHeader()->sectionSize(2), 129);
         QCOMPARE(grid()->rowHeight(0), 28);
         QVERIFY(m_window->selectedMac().isEmpty());
@@ -185,26 +185,26 @@ private slots:
 
     void selectionRule()
     {
-        clickRow(2); // nothing listed yet
+        clickRow(1); // nothing listed yet
         QVERIFY(m_window->selectedMac().isEmpty());
         QVERIFY(button("restartButton")->isEnabled());
 
         search(3);
-        clickRow(2);
+        clickRow(1);
         QCOMPARE(m_window->selectedMac(), macOf(2));
         QVERIFY(button("networkSettingsButton")->isEnabled() && button("restartButton")->isEnabled() &&
                 button("openPageButton")->isEnabled());
 
         QTest::keyClick(grid(), Qt::Key_Down);
-        QCOMPARE(table().currentRow(), 3);
+        QCOMPARE(table().currentRow(), 2);
         QCOMPARE(m_window->selectedMac(), macOf(3));
 
-        QTest::keyClick(grid(), Qt::Key_Down); // onto the empty row 4
+        QTest::keyClick(grid(), Qt::Key_Down); // onto the empty fourth row
         QVERIFY(m_window->selectedMac().isEmpty());
         QVERIFY(button("restartButton")->isEnabled()); // the buttons keep their state
 
         QTest::keyClick(grid(), Qt::Key_PageUp);
-        QCOMPARE(table().currentRow(), 1);
+        QCOMPARE(table().currentRow(), 0);
         QCOMPARE(m_window->selectedMac(), macOf(1));
     }
 
@@ -212,56 +212,57 @@ private slots:
     void noClickAtTheEnds()
     {
         search(2);
-        clickRow(4);
+        clickRow(3);
         QVERIFY(m_window->selectedMac().isEmpty());
-        table().setCell(MacBytesColumn, 4, macOf(9)); // a click now would select it
+        // Devices fill the rows below without a click: a click now would select one.
+        m_window->listReply(searchReply(3));
+        m_window->listReply(searchReply(4));
         QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key_PageDown);
-        QWheelEvent wheelDown(cellCentre(4), grid()->viewport()->mapToGlobal(cellCentre(4)), {}, {0, -120},
+        QWheelEvent wheelDown(cellCentre(3), grid()->viewport()->mapToGlobal(cellCentre(3)), {}, {0, -120},
                               Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid()->viewport(), &wheelDown);
         QVERIFY(m_window->selectedMac().isEmpty());
-        QCOMPARE(table().currentRow(), 4);
+        QCOMPARE(table().currentRow(), 3);
 
-        QWheelEvent wheelUp(cellCentre(4), grid()->viewport()->mapToGlobal(cellCentre(4)), {}, {0, 120},
+        QWheelEvent wheelUp(cellCentre(3), grid()->viewport()->mapToGlobal(cellCentre(3)), {}, {0, 120},
                             Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid()->viewport(), &wheelUp);
-        QCOMPARE(table().currentRow(), 3);
+        QCOMPARE(table().currentRow(), 2);
     }
 
     void macWithALeadingZeroByte()
     {
         m_window->search();
         m_window->listReply(buildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"), R"({"CMD":"ReSearch"})"));
-        clickRow(1);
+        clickRow(0);
         QCOMPARE(m_window->selectedMac(), QByteArray::fromHex("001A2B3C4D5E"));
-        QCOMPARE(table().cell(MacTextColumn, 1), QByteArray("00-1A-2B-3C-4D-5E"));
+        QCOMPARE(table().cell(0, MacTextColumn), QByteArray("00-1A-2B-3C-4D-5E"));
     }
 
     void rowsGrowFromTheFifthReply()
     {
         search(4);
-        QCOMPARE(table().rowCountWithHeader(), 5);
+        QCOMPARE(table().rowCount(), 4);
         m_window->listReply(searchReply(5));
-        QCOMPARE(table().rowCountWithHeader(), 6);
-        QCOMPARE(grid()->model()->rowCount(), 5);
+        QCOMPARE(table().rowCount(), 5);
         QCOMPARE(label(), u"设备数量：5"_s);
-        QCOMPARE(table().cell(IpColumn, 5), QByteArray("192.168.1.105"));
+        QCOMPARE(table().cell(4, IpColumn), QByteArray("192.168.1.105"));
     }
 
     void searchAfterSevenDevices()
     {
         search(7);
-        clickRow(7);
+        clickRow(6);
         search(0);
-        QCOMPARE(table().rowCountWithHeader(), 5);
-        QCOMPARE(table().currentRow(), 4);
+        QCOMPARE(table().rowCount(), 4);
+        QCOMPARE(table().currentRow(), 3);
         QCOMPARE(label(), u"设备数量：7"_s);
         QCOMPARE(m_window->foundCount(), 0);
         for (int device = 1; device <= 5; ++device)
             m_window->listReply(searchReply(device + 20));
-        QCOMPARE(table().cell(IpColumn, 5), QByteArray("192.168.1.125"));
-        QCOMPARE(table().cell(NumberColumn, 5), QByteArray("5"));
+        QCOMPARE(table().cell(4, IpColumn), QByteArray("192.168.1.125"));
+        QCOMPARE(table().cell(4, NumberColumn), QByteArray("5"));
     }
 
     void notRepliesChangeNothing()
@@ -279,12 +280,12 @@ private slots:
         search(12);
         clickHeader(NumberColumn);
         QByteArrayList numbers;
-        for (int row = 1; row <= 12; ++row)
-            numbers.append(table().cell(NumberColumn, row));
+        for (int row = 0; row < 12; ++row)
+            numbers.append(table().cell(row, NumberColumn));
         QCOMPARE(numbers, (QByteArrayList{"1", "10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9"}));
         clickHeader(IpColumn, Qt::ShiftModifier);
         QCOMPARE(table().sortList().size(), 2);
-        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("1"));
+        QCOMPARE(table().cell(0, NumberColumn), QByteArray("1"));
     }
 
     // The click of the header release runs the selection rule before the rows move;
@@ -292,13 +293,13 @@ private slots:
     void headerClickSelectsBeforeSorting()
     {
         search(2);
-        clickRow(2);
+        clickRow(1);
         QCOMPARE(m_window->selectedMac(), macOf(2));
         clickHeader(NumberColumn);
-        QCOMPARE(table().currentRow(), 2);
-        QVERIFY(table().cell(NumberColumn, 2).isEmpty());
+        QCOMPARE(table().currentRow(), 1);
+        QVERIFY(table().cell(1, NumberColumn).isEmpty());
         QCOMPARE(m_window->selectedMac(), macOf(2));
-        QCOMPARE(table().cell(NumberColumn, 3), QByteArray("1"));
+        QCOMPARE(table().cell(2, NumberColumn), QByteArray("1"));
     }
 
     // Release, double click, release: sorted, logged in between, sorted back.
@@ -306,13 +307,13 @@ private slots:
     {
         search(4);
         UrlCatcher catcher;
-        clickRow(1);
+        clickRow(0);
         QHeaderView *header = grid()->horizontalHeader();
         const QPoint point(header->sectionViewportPosition(0) + 10, header->height() / 2);
         doubleClick(header->viewport(), point);
         QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{NumberColumn, false}}));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.101"_s)}));
-        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("4"));
+        QCOMPARE(table().cell(0, NumberColumn), QByteArray("4"));
     }
 
     void repliesAfterASortNeverOverwrite()
@@ -321,9 +322,9 @@ private slots:
         clickHeader(NumberColumn); // rows: -, -, 1, 2
         m_window->listReply(searchReply(3));
         QCOMPARE(label(), u"设备数量：3"_s);
-        QCOMPARE(table().cell(NumberColumn, 1), QByteArray("3"));
-        QCOMPARE(table().cell(NumberColumn, 3), QByteArray("1"));
-        QCOMPARE(table().cell(NumberColumn, 4), QByteArray("2"));
+        QCOMPARE(table().cell(0, NumberColumn), QByteArray("3"));
+        QCOMPARE(table().cell(2, NumberColumn), QByteArray("1"));
+        QCOMPARE(table().cell(3, NumberColumn), QByteArray("2"));
     }
 
     void logIn_data()
@@ -337,6 +338,8 @@ private slots:
         QTest::newRow("a port smuggled in") << QByteArray("1.2.3.4:8080") << QString();
         QTest::newRow("octet over 255") << QByteArray("1.2.3.256") << QString();
         QTest::newRow("three parts") << QByteArray("1.2.3") << QString();
+        QTest::newRow("loopback") << QByteArray("127.0.0.1") << QString();
+        QTest::newRow("this network") << QByteArray("0.0.0.0") << QString();
     }
 
     void logIn()
@@ -346,9 +349,14 @@ private slots:
         UrlCatcher catcher;
         m_window->search();
         m_window->listReply(searchReply(1, ip));
-        clickRow(1);
+        clickRow(0);
         QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
         QCOMPARE(catcher.opened, url.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(url)});
+        // An address that opens nothing says why (the reasons: test_devicewebpage).
+        QCOMPARE(m_fixture.boxes.size(), url.isEmpty() ? 1 : 0);
+        if (url.isEmpty())
+            QVERIFY2(m_fixture.boxes[0].startsWith(u"critical: 无法登录设备："_s),
+                     qPrintable(m_fixture.boxes[0]));
     }
 
     void logInOnAnEmptyRowDoesNothing()
@@ -365,7 +373,7 @@ private slots:
         UrlCatcher catcher;
         search(3);
         QVERIFY(!button("openPageButton")->isEnabled());
-        doubleClick(grid()->viewport(), cellCentre(3));
+        doubleClick(grid()->viewport(), cellCentre(2));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.103"_s)}));
         QCOMPARE(m_window->selectedMac(), macOf(3));
     }
@@ -378,14 +386,14 @@ private slots:
 
         search(2);
         m_fixture.forgetRequests();
-        clickRow(2);
+        clickRow(1);
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.size(), 30);
         QCOMPARE(frame.mid(2, 6), macOf(2));
         QCOMPARE(frame.sliced(10), QByteArray("{\"CMD\":\" ReStart\"}\r\n"));
 
-        clickRow(4); // no device: the selection is gone
+        clickRow(3); // no device: the selection is gone
         m_fixture.boxes.clear();
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
@@ -405,7 +413,7 @@ private slots:
         QTRY_COMPARE(m_window->foundCount(), 1);
         QTest::qWait(100);
         QCOMPARE(m_window->foundCount(), 1);
-        QCOMPARE(table().cell(IpColumn, 1), QByteArray("192.168.1.109"));
+        QCOMPARE(table().cell(0, IpColumn), QByteArray("192.168.1.109"));
     }
 
     // A receive queue smaller than asked for shows a warning sign with the fix as tooltip.
@@ -430,7 +438,7 @@ private slots:
         MainWindow window(std::move(endpoint));
         const auto panel = window.statusBar()->findChild<QLabel *>(u"noticePanel"_s);
         QVERIFY(panel);
-        QCOMPARE(!panel->pixmap().isNull(), warned);
+        QCOMPARE(panel->text() == u"⚠"_s, warned);
         QCOMPARE(panel->toolTip().contains(u"sysctl -w net.core.rmem_max=%1"_s.arg(request)), warned);
     }
 
@@ -445,7 +453,7 @@ private slots:
         second.search();
         QCOMPARE(m_fixture.boxes,
                  QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
-        QCOMPARE(second.deviceTable().rowCountWithHeader(), 5);
+        QCOMPARE(second.deviceTable().rowCount(), 4);
 
         m_window.reset();
         m_fixture.boxes.clear();

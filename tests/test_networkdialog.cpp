@@ -109,14 +109,14 @@ private slots:
 
     void modifyOnAnEmptyRowDoesNothing()
     {
-        chooseRow(3);
+        chooseRow(2);
         m_window->editSelectedDevice();
         QVERIFY(!dialog().isVisible());
     }
 
     void dhcpDeviceSendsItsListedValues()
     {
-        openFor(1);
+        openFor(0);
         QCOMPARE(dialog().findChild<QLabel *>(u"macLabel"_s)->text(), u"00-1A-2B-3C-4D-5E"_s);
         QCOMPARE(dialog().findChild<QLabel *>(u"modelLabel"_s)->text(), u"KRM-PWX"_s);
         for (const char *name : {"ipAddressEdit", "subnetMaskEdit", "gatewayEdit"}) {
@@ -142,7 +142,7 @@ private slots:
     // backslash and a line break goes back escaped, byte for byte, as valid JSON.
     void fixedDeviceSendsTheEditedValues()
     {
-        openFor(2);
+        openFor(1);
         QVERIFY(field("ipAddressEdit")->isEnabled());
         QCOMPARE(field("ipAddressEdit")->color(), dialog().palette().color(QPalette::Base));
         retype(field("ipAddressEdit"), 3, u"99"_s);
@@ -170,8 +170,8 @@ private slots:
     // The request names the display selected when "修改" is pressed.
     void selectionAtTheMomentOfSending()
     {
-        openFor(1);
-        chooseRow(2);
+        openFor(0);
+        chooseRow(1);
         QTest::mouseClick(modify(), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.mid(2, 6), MacB);
@@ -180,8 +180,8 @@ private slots:
 
     void emptySelectionSendsNothing()
     {
-        openFor(1);
-        chooseRow(4);
+        openFor(0);
+        chooseRow(3);
         QVERIFY(m_window->selectedMac().isEmpty());
         QTest::mouseClick(modify(), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
@@ -196,7 +196,7 @@ private slots:
         MainWindow window(
             std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_fixture.displaysPort()));
         window.listReply(ReplyB);
-        window.deviceTable().setCurrentRow(1);
+        window.deviceTable().setCurrentRow(0);
         window.selectCurrentDevice();
         window.editSelectedDevice();
         QTest::mouseClick(window.networkSettingsDialog().findChild<QPushButton *>(u"modifyButton"_s),
@@ -208,12 +208,12 @@ private slots:
 
     void closeBoxHidesWithoutSending()
     {
-        openFor(2);
+        openFor(1);
         retype(field("ipAddressEdit"), 3, u"42"_s);
         dialog().close();
         QVERIFY(!dialog().isVisible());
         QVERIFY(m_fixture.nothingSent());
-        openFor(1); // refilled from the row now current
+        openFor(0); // refilled from the row now current
         QCOMPARE(field("ipAddressEdit")->ipString(), u"192.168.1.80"_s);
     }
 
@@ -221,7 +221,7 @@ private slots:
     // gateway and the address, four octets each, and back.
     void tabOrder()
     {
-        openFor(2);
+        openFor(1);
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
         modify()->setFocus();
         QStringList visited;
@@ -242,8 +242,8 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("fixed address: the subnet mask") << 2 << u"subnetMaskEdit"_s;
-        QTest::newRow("DHCP: the button") << 1 << u"modifyButton"_s;
+        QTest::newRow("fixed address: the subnet mask") << 1 << u"subnetMaskEdit"_s;
+        QTest::newRow("DHCP: the button") << 0 << u"modifyButton"_s;
     }
 
     void firstFocus()
@@ -264,7 +264,7 @@ private slots:
 
     void closingTheMainWindowEndsTheProgram()
     {
-        openFor(1);
+        openFor(0);
         QTimer::singleShot(0, m_window.get(), &QWidget::close);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // the dialog kept it running
         QCOMPARE(QCoreApplication::exec(), 0);

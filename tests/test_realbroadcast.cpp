@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -55,12 +56,12 @@ constexpr int AllDisplays = 4 + GeneratedDisplays;
 
 // Runs a command to its end; the reason when it did not succeed.
 std::optional<QString> runCommand(const QString &program, const QStringList &arguments,
-                                  QByteArray *output = nullptr)
+                                  QByteArray *output = nullptr, int timeoutMs = CommandTimeoutMs)
 {
     QProcess process;
     process.start(program, arguments);
     const QString command = program + u' ' + arguments.join(u' ');
-    if (!process.waitForFinished(CommandTimeoutMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(CommandTimeoutMs);
         return command + u": "_s +
@@ -338,6 +339,51 @@ private slots:
                 SocketOutcome(SocketFailure{10051, u"Socket Error # 10051\r\nNetwork is unreachable."_s}));
         }
         QVERIFY(m_lab.enter(u"laptop"_s));
+    }
+
+    // The command line on the laptop, as a technician commissions the display segment: a
+    // search lists every display, and a plan moves 50 of them, most from outside the
+    // laptop's subnet, onto the segment's addresses without a gateway, each verified.
+    void commandLineCommissionsTheSegment()
+    {
+        // The command line needs the port that the program's endpoint holds.
+        m_endpoint.reset();
+        const QStringList inLaptop{u"netns"_s, u"exec"_s, m_lab.name(u"laptop"_s),
+                                   QStringLiteral(QUENVO_EXECUTABLE)};
+        QByteArray listing;
+        QCOMPARE(runCommand(u"ip"_s,
+                            inLaptop + QStringList{u"search"_s, u"--wait"_s, u"1"_s, u"--format"_s, u"csv"_s},
+                            &listing),
+                 std::nullopt);
+        QCOMPARE(listing.count("\r\n"), 1 + AllDisplays);
+        QVERIFY(listing.contains("\"一号梯\",\"10.91.1.20\",\"00-1A-2B-3C-4D-01\""));
+        QVERIFY(listing.contains("\"大堂屏\",\"10.92.1.30\",\"00-1A-2B-3C-4D-04\""));
+
+        // The first lift, then 49 generated displays with fixed addresses (every other one).
+        QStringList macs{u"00-1A-2B-3C-4D-01"_s};
+        for (int index = 2; macs.size() < 50; index += 2)
+            macs.append(u"02-00-00-00-10-%1"_s.arg(index, 2, 16, QLatin1Char('0')).toUpper());
+        QByteArray planText = "mac,ip,mask,gateway,name\n";
+        for (qsizetype i = 0; i < macs.size(); ++i)
+            planText +=
+                u"%1,10.91.1.%2,255.255.255.0,0.0.0.0,%3层\n"_s.arg(macs[i]).arg(100 + i).arg(i + 1).toUtf8();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile plan(dir.filePath(u"segment.csv"_s));
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write(planText);
+        plan.close();
+
+        QByteArray applied;
+        QCOMPARE(runCommand(u"ip"_s,
+                            inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"1"_s,
+                                                   u"--timeout"_s, u"5"_s},
+                            &applied, 120000),
+                 std::nullopt);
+        QVERIFY2(applied.contains("applied 50, verified 50, failed 0 of 50 planned"),
+                 applied.right(2000).constData());
+        QVERIFY(!m_liftsNearby->takeLine(u"mac=00-1A-2B-3C-4D-01 cmd=\"SetDevInfo\" -> applied"_s).isEmpty());
+        QVERIFY(!m_liftsFar->takeLine(u"mac=%1 cmd=\"SetDevInfo\" -> applied"_s.arg(macs.last())).isEmpty());
     }
 
 private:

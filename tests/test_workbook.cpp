@@ -6,11 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
@@ -151,6 +157,33 @@ private:
     void (*m_savedHandler)(int) = nullptr;
 };
 
+// Every entry of a folder, hidden ones included.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QString linkText(const QString &link)
+{
+    std::error_code error;
+    return QString::fromStdString(std::filesystem::read_symlink(link.toStdString(), error).string());
+}
+
+// `count` rows, all empty but the header row and a device in the last row, read without
+// being held; `rowsRead` counts the rows the writer asked for.
+WorkbookRows sparseRows(qsizetype count, int &rowsRead)
+{
+    return {count, [count, &rowsRead](qsizetype row) {
+                ++rowsRead;
+                RowCellViews cells;
+                if (row == 0)
+                    cells[NumberColumn] = "No.";
+                if (row == count - 1)
+                    cells[NumberColumn] = "last";
+                return cells;
+            }};
+}
+
 QString repeated(const QString &piece, qsizetype length)
 {
     return piece.repeated(length / piece.size() + 1).left(length);
@@ -259,7 +292,7 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(u"导出"_s));
         const QString fileName = path(u"导出/网络电梯楼显IP列表"_s + suffix);
 
-        const std::optional<QString> failure = saveTableAsWorkbook(fileName, table.rows);
+        const std::optional<QString> failure = saveTableAsWorkbook(fileName, workbookRowsOf(table.rows));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
 
         const ReadBack sheet = readBack(fileName);
@@ -274,7 +307,7 @@ private slots:
     void aNameWithoutKnownEndingGetsXlsx()
     {
         const QString fileName = path(u"table"_s);
-        QVERIFY(!saveTableAsWorkbook(fileName, Table().header().emptyRows(4).rows));
+        QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().emptyRows(4).rows)));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.format, u"xlsx"_s);
@@ -291,7 +324,7 @@ private slots:
         const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(fileName, permissions));
 
-        QVERIFY(!saveTableAsWorkbook(fileName, Table().header().device(1).rows));
+        QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().device(1).rows)));
         QCOMPARE(readBack(fileName).cells.value(u"I2"_s), u"255.255.255.0"_s);
         QCOMPARE(QFile::permissions(fileName) & 0x7077, permissions & 0x7077);
 
@@ -299,7 +332,7 @@ private slots:
         const QString newName = path(u"new"_s + suffix);
         const QString reference = path(u"reference"_s);
         QVERIFY(writeFile(reference, {}));
-        QVERIFY(!saveTableAsWorkbook(newName, Table().header().rows));
+        QVERIFY(!saveTableAsWorkbook(newName, workbookRowsOf(Table().header().rows)));
         QCOMPARE(QFile::permissions(newName), QFile::permissions(reference));
     }
 
@@ -339,7 +372,8 @@ private slots:
         QVERIFY(writeFile(folder.filePath(u"existing.xls"_s), "an older list"));
         const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
-        const std::optional<QString> failure = saveTableAsWorkbook(folder.filePath(target), table.rows);
+        const std::optional<QString> failure =
+            saveTableAsWorkbook(folder.filePath(target), workbookRowsOf(table.rows));
         QVERIFY(failure);
         QVERIFY2(!failure->isEmpty() && failure->contains(reasonPart), qPrintable(*failure));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
@@ -353,10 +387,231 @@ private slots:
         Table table;
         table.header().emptyRows(65535).device(65536);
         const QString fileName = path(u"long.xlsx"_s);
-        QVERIFY(!saveTableAsWorkbook(fileName, table.rows));
+        QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(table.rows)));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.cells.value(u"A65537"_s), u"65536"_s);
+    }
+
+    // A table longer than its sheet is refused before a row is read or a file made.
+    void rowLimits_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<qsizetype>("rowCount"); // the header row included
+        QTest::addColumn<QString>("reasonPart"); // empty when the table fits
+        QTest::newRow("xls, full sheet") << u".xls"_s << qsizetype(65536) << QString();
+        QTest::newRow("xls, one row over")
+            << u".xls"_s << qsizetype(65537) << u".xls 文件最多容纳 65536 行"_s;
+        QTest::newRow("xlsx, full sheet") << u".xlsx"_s << qsizetype(1048576) << QString();
+        QTest::newRow("xlsx, one row over")
+            << u".xlsx"_s << qsizetype(1048577) << u"表格有 1048577 行，而 .xlsx 文件最多容纳 1048576 行"_s;
+    }
+
+    void rowLimits()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(qsizetype, rowCount);
+        QFETCH(QString, reasonPart);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString fileName = folder.filePath(u"long"_s + suffix);
+        int rowsRead = 0;
+        const std::optional<QString> failure = saveTableAsWorkbook(fileName, sparseRows(rowCount, rowsRead));
+        if (!reasonPart.isEmpty()) {
+            QVERIFY(failure);
+            QVERIFY2(failure->contains(reasonPart), qPrintable(*failure));
+            QCOMPARE(rowsRead, 0);
+            QCOMPARE(entries(folder.path()), QStringList());
+            return;
+        }
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        const ReadBack sheet = readBack(fileName);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        QCOMPARE(sheet.cells.value(u"A%1"_s.arg(rowCount)), u"last"_s);
+    }
+
+    // Saving under the name of a symbolic link replaces the file the link leads to, with
+    // its permissions, and keeps the link, as editors do.
+    void symbolicLinkKeepsTheLink_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QStringList>("links"); // name, then what it holds; the first one is saved under
+        QTest::addColumn<QString>("target");    // the file that receives the table
+        QTest::addColumn<bool>("targetExists");
+        for (const char *suffix : Suffixes) {
+            const QString s = QString::fromLatin1(suffix);
+            QTest::addRow("beside it%s", suffix)
+                << s << QStringList{u"list"_s + s, u"real"_s + s} << u"real"_s + s << true;
+            QTest::addRow("into another folder%s", suffix)
+                << s << QStringList{u"list"_s + s, u"data/real"_s + s} << u"data/real"_s + s << true;
+            // "@" stands for the test's folder.
+            QTest::addRow("absolute%s", suffix)
+                << s << QStringList{u"list"_s + s, u"@/data/real"_s + s} << u"data/real"_s + s << true;
+            QTest::addRow("chain of two links%s", suffix)
+                << s << QStringList{u"list"_s + s, u"middle"_s, u"middle"_s, u"data/real"_s + s}
+                << u"data/real"_s + s << true;
+            QTest::addRow("to a file not made yet%s", suffix)
+                << s << QStringList{u"list"_s + s, u"data/new"_s + s} << u"data/new"_s + s << false;
+        }
+    }
+
+    void symbolicLinkKeepsTheLink()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QStringList, links);
+        QFETCH(QString, target);
+        QFETCH(bool, targetExists);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkpath(u"data"_s));
+        const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        if (targetExists) {
+            QVERIFY(writeFile(folder.filePath(target), "an older list"));
+            QVERIFY(QFile::setPermissions(folder.filePath(target), permissions));
+        }
+        for (qsizetype i = 0; i + 1 < links.size(); i += 2) {
+            links[i + 1].replace(u'@', folder.path());
+            QCOMPARE(::symlink(QFile::encodeName(links[i + 1]).constData(),
+                               QFile::encodeName(folder.filePath(links[i])).constData()),
+                     0);
+        }
+        const QStringList before = entries(folder.path());
+
+        const std::optional<QString> failure =
+            saveTableAsWorkbook(folder.filePath(links[0]), workbookRowsOf(Table().header().device(1).rows));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+
+        for (qsizetype i = 0; i + 1 < links.size(); i += 2)
+            QCOMPARE(linkText(folder.filePath(links[i])), links[i + 1]);
+        QCOMPARE(readBack(folder.filePath(target)).cells.value(u"I2"_s), u"255.255.255.0"_s);
+        if (targetExists)
+            QCOMPARE(QFile::permissions(folder.filePath(target)) & 0x7077, permissions & 0x7077);
+        QCOMPARE(entries(folder.path()), before);
+        const QStringList inData = target.startsWith(u"data/"_s) ? QStringList{target.mid(5)} : QStringList();
+        QCOMPARE(entries(folder.filePath(u"data"_s)), inData);
+    }
+
+    // A save killed half-way leaves no file behind, and the old file as it was.
+    void killedSaveLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QStringList>("childOptions");
+        QTest::addColumn<int>("signal");
+        for (const char *suffix : Suffixes) {
+            QTest::addRow("killed mid-write%s", suffix)
+                << QString::fromLatin1(suffix) << QStringList{u"--file-size-limit"_s, u"65536"_s}
+                << int(SIGXFSZ);
+            QTest::addRow("killed while reading the rows%s", suffix)
+                << QString::fromLatin1(suffix) << QStringList{u"--kill-at-row"_s, u"15000"_s} << int(SIGKILL);
+        }
+    }
+
+    void killedSaveLeavesNoFile()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QStringList, childOptions);
+        QFETCH(int, signal);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString fileName = folder.filePath(u"list"_s + suffix);
+        QVERIFY(writeFile(fileName, "an older list"));
+        const QStringList before = entries(folder.path());
+
+        QProcess child;
+        child.start(QStringLiteral(QUENVO_SAVE_CHILD), QStringList{fileName, u"20000"_s} + childOptions);
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(child.exitCode(), signal);
+        QCOMPARE(entries(folder.path()), before);
+        QCOMPARE(readFile(fileName), QByteArray("an older list"));
+
+        QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().device(1).rows)));
+        QCOMPARE(entries(folder.path()), before);
+    }
+
+    // What a save killed where the system has no unnamed files leaves is removed by the
+    // next save in the folder; nothing else is.
+    void staleTemporariesAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // file, locked file, link or folder
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left by a killed save") << u".quenvo-0123abcd.tmp"_s << u"file"_s << true;
+        QTest::newRow("being written by a live save")
+            << u".quenvo-0123abcd.tmp"_s << u"locked file"_s << false;
+        QTest::newRow("a symbolic link") << u".quenvo-0123abcd.tmp"_s << u"link"_s << false;
+        QTest::newRow("a folder") << u".quenvo-0123abcd.tmp"_s << u"folder"_s << false;
+        QTest::newRow("upper-case digits") << u".quenvo-0123ABCD.tmp"_s << u"file"_s << false;
+        QTest::newRow("seven digits") << u".quenvo-0123abc.tmp"_s << u"file"_s << false;
+        QTest::newRow("not hidden") << u"quenvo-0123abcd.tmp"_s << u"file"_s << false;
+    }
+
+    void staleTemporariesAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(name);
+        int lockedDescriptor = -1;
+        if (kind == u"folder") {
+            QVERIFY(QDir(folder.path()).mkdir(name));
+        } else if (kind == u"link") {
+            QVERIFY(writeFile(folder.filePath(u"kept"_s), "kept"));
+            QVERIFY(QFile::link(folder.filePath(u"kept"_s), path));
+        } else {
+            QVERIFY(writeFile(path, "half a list"));
+        }
+        if (kind == u"locked file") {
+            lockedDescriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(lockedDescriptor >= 0 && ::flock(lockedDescriptor, LOCK_EX) == 0);
+        }
+        auto unlock = qScopeGuard([lockedDescriptor] {
+            if (lockedDescriptor >= 0)
+                ::close(lockedDescriptor);
+        });
+
+        for (const char *suffix : Suffixes) {
+            const QString fileName = folder.filePath(u"list"_s + QString::fromLatin1(suffix));
+            QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().device(1).rows)));
+            QCOMPARE(entries(folder.path()).contains(name), !removed);
+        }
+    }
+
+    void unwritableFolderLeavesTheFileAsItWas_data() { addSuffixRows(); }
+
+    // Root may write anywhere, so as root the save runs in a process without its rights.
+    void unwritableFolderLeavesTheFileAsItWas()
+    {
+        QFETCH(QString, suffix);
+        QTemporaryDir top;
+        QVERIFY(top.isValid());
+        const QString folder = top.filePath(u"locked"_s);
+        QVERIFY(QDir(top.path()).mkdir(u"locked"_s));
+        const QString fileName = folder + u"/list"_s + suffix;
+        QVERIFY(writeFile(fileName, "an older list"));
+        const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(top.path(), readAndEnter | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(folder, readAndEnter));
+        auto restore = qScopeGuard([&] { QFile::setPermissions(folder, readAndEnter | QFile::WriteOwner); });
+
+        std::optional<QString> failure;
+        if (::geteuid() == 0) {
+            QProcess child;
+            child.start(QStringLiteral(QUENVO_SAVE_CHILD), {fileName, u"10"_s, u"--as-nobody"_s});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 1);
+            failure = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        } else {
+            failure = saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().device(1).rows));
+        }
+        QVERIFY(failure);
+        QVERIFY2(failure->startsWith(u"无法在文件夹“%1”中创建文件："_s.arg(folder)), qPrintable(*failure));
+        QCOMPARE(entries(folder), QStringList{u"list"_s + suffix});
+        QCOMPARE(readFile(fileName), QByteArray("an older list"));
     }
 
     void failedWriteLeavesTheOldFile_data() { addSuffixRows(); }
@@ -377,7 +632,7 @@ private slots:
         std::optional<QString> failure;
         {
             const FileSizeLimit limit(16 * 1024);
-            failure = saveTableAsWorkbook(fileName, table.rows);
+            failure = saveTableAsWorkbook(fileName, workbookRowsOf(table.rows));
         }
         QVERIFY(failure);
         QVERIFY(!failure->isEmpty());

@@ -2,16 +2,32 @@
 
 #include "devicelink/codepage936.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <numeric>
 
 namespace quenvo {
 
 namespace {
 
-// The texts the header row holds; the two narrow strips at the end have none.
-constexpr char16_t const *HeaderTexts[] = {u"序号", u"设备名称", u"设备IP地址", u"MAC地址",
-                                           u"网关", u"DHCP",     u"设备型号"};
+// The column titles; the two narrow strips at the end have none.
+constexpr char16_t const *HeaderTexts[DeviceColumnCount] = {
+    u"序号", u"设备名称", u"设备IP地址", u"MAC地址", u"网关", u"DHCP", u"设备型号", u"", u""};
+
+// The titles as a saved workbook's header row holds them, in code page 936.
+const std::array<QByteArray, DeviceColumnCount> &headerCells()
+{
+    static const std::array<QByteArray, DeviceColumnCount> cells = [] {
+        std::array<QByteArray, DeviceColumnCount> encoded;
+        for (int column = 0; column < DeviceColumnCount; ++column)
+            encoded[column] = Cp936::encode(HeaderTexts[column]);
+        return encoded;
+    }();
+    return cells;
+}
 
 // A cell is drawn on one line, exactly as stored: line breaks and other control
 // characters a display may have sent show as blanks instead of breaking the line.
@@ -25,115 +41,136 @@ QString displayText(QByteArrayView bytes)
     return text;
 }
 
-// Bytes compared as unsigned values; where one is the beginning of the other, the shorter
-// comes first.
-bool bytesBefore(QByteArrayView left, QByteArrayView right)
+// Eight bytes from `offset` on as one big-endian number, zeros after the end: where two
+// of these differ they order the keys as their bytes do.
+quint64 bytePrefix(QByteArrayView key, qsizetype offset)
 {
-    const int order =
-        std::memcmp(left.data(), right.data(), std::size_t(std::min(left.size(), right.size())));
-    return order != 0 ? order < 0 : left.size() < right.size();
-}
-
-// The first eight bytes as one big-endian number, zeros after the end: where two of these
-// differ they order the keys as bytesBefore() does.
-quint64 bytePrefix(QByteArrayView bytes)
-{
-    quint64 prefix = 0;
-    for (qsizetype i = 0; i < 8; ++i)
-        prefix = prefix << 8 | (i < bytes.size() ? quint8(bytes[i]) : 0);
-    return prefix;
+    char bytes[8] = {};
+    if (key.size() > offset)
+        std::memcpy(bytes, key.data() + offset, std::size_t(std::min<qsizetype>(key.size() - offset, 8)));
+    return qFromBigEndian<quint64>(bytes);
 }
 
 } // namespace
 
-DeviceTableModel::DeviceTableModel(QObject *parent) : QAbstractTableModel(parent)
+DeviceTableModel::DeviceTableModel(int maxRowCount, QObject *parent)
+    : QAbstractTableModel(parent), m_maxRowCount(std::max(maxRowCount, int(EmptyRowCount)))
 {
-    growStore(InitialRowCount);
-    m_rowCount = InitialRowCount;
-    for (int column = 0; column < int(std::size(HeaderTexts)); ++column)
-        (*m_rows[0])[column] = Cp936::encode(HeaderTexts[column]);
+    resetRows();
+    m_rowCount = EmptyRowCount;
 }
 
-QByteArray DeviceTableModel::cell(int column, int row) const
+QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column) const
 {
-    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= DeviceColumnCount)
+    const quint32 begin = column == 0 ? 0 : span.ends[column - 1];
+    return QByteArrayView(m_text.constData() + span.start + begin, span.ends[column] - begin);
+}
+
+QByteArrayView DeviceTableModel::cellView(int row, int column) const
+{
+    if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= DeviceColumnCount)
         return {};
-    return (*m_rows[row])[column];
-}
-
-void DeviceTableModel::setCell(int column, int row, QByteArrayView text)
-{
-    if (row < 0 || column < 0 || column >= DeviceColumnCount)
-        return;
-    growStore(row + 1);
-    (*m_rows[row])[column] = text.toByteArray();
-    if (column == MacBytesColumn && text.isEmpty())
-        m_firstFreeCandidate = std::min(m_firstFreeCandidate, std::max(row, 1));
-    if (row == 0)
-        emit headerDataChanged(Qt::Horizontal, column, column);
-    else if (row < m_rowCount)
-        emit dataChanged(index(row - 1, column), index(row - 1, column));
-}
-
-void DeviceTableModel::setRowCount(int count)
-{
-    count = std::max(count, 2); // the header row and at least one data row
-    if (count > m_rowCount) {
-        beginInsertRows({}, m_rowCount - 1, count - 2);
-        m_rowCount = count;
-        growStore(count);
-        endInsertRows();
-    } else if (count < m_rowCount) {
-        beginRemoveRows({}, count - 1, m_rowCount - 2);
-        m_rowCount = count;
-        endRemoveRows();
-        if (m_currentRow >= count)
-            setCurrentRow(count - 1);
-    }
-}
-
-void DeviceTableModel::clearDeviceRows()
-{
-    for (int row = 1; row < m_rowCount; ++row)
-        *m_rows[row] = {};
-    m_firstFreeCandidate = 1;
-    if (m_rowCount > 1)
-        emit dataChanged(index(0, 0), index(m_rowCount - 2, DeviceColumnCount - 1));
+    return cellOf(spanOf(row), column);
 }
 
 void DeviceTableModel::setCurrentRow(int row)
 {
-    row = std::clamp(row, 1, m_rowCount - 1);
+    row = std::clamp(row, 0, m_rowCount - 1);
     if (row == m_currentRow)
         return;
     m_currentRow = row;
     emit currentRowChanged(row);
 }
 
-void DeviceTableModel::startSearch()
+void DeviceTableModel::resetRows()
 {
-    setRowCount(InitialRowCount);
-    clearDeviceRows();
+    // A long list's memory goes back with it rather than waiting for the next long list.
+    m_text = QByteArray();
+    std::vector<RowSpan>(EmptyRowCount).swap(m_spans);
+    m_order.assign(EmptyRowCount, 0);
+    m_order.shrink_to_fit();
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::vector<SortEntry>().swap(m_sortOrder);
+    m_deviceCount = 0;
+    m_droppedCount = 0;
+    m_firstFreeCandidate = 0;
+    m_changedFirst = 0;
+    m_changedLast = -1;
 }
 
-int DeviceTableModel::listDevice(int number, DeviceRowCells cells)
+void DeviceTableModel::startSearch()
 {
-    int row = std::min(m_firstFreeCandidate, m_rowCount);
+    if (m_rowCount > EmptyRowCount) {
+        beginRemoveRows({}, EmptyRowCount, m_rowCount - 1);
+        m_rowCount = EmptyRowCount;
+        endRemoveRows();
+        if (m_currentRow >= m_rowCount)
+            setCurrentRow(m_rowCount - 1);
+    }
+    resetRows();
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+}
+
+DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, int number)
+{
+    char digits[16];
+    const auto numberEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    RowSpan span;
+    span.start = m_text.size();
+    quint32 end = 0;
+    for (int column = 0; column < DeviceColumnCount; ++column) {
+        const QByteArrayView text = column == NumberColumn ? QByteArrayView(digits, numberEnd - digits)
+                                                           : QByteArrayView(cells[column]);
+        m_text.append(text);
+        end += quint32(text.size());
+        span.ends[column] = end;
+    }
+    return span;
+}
+
+std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
+{
+    int row = m_firstFreeCandidate;
     while (row < m_rowCount && holdsDevice(row))
         ++row;
-    cells[NumberColumn] = QByteArray::number(number);
-    growStore(row + 1);
-    *m_rows[row] = std::move(cells);
+    if (row >= m_rowCount)
+        row = int(m_order.size()); // rows listed but not shown yet all hold devices
+    if (row >= m_maxRowCount) {
+        m_firstFreeCandidate = row;
+        ++m_droppedCount;
+        return std::nullopt;
+    }
     m_firstFreeCandidate = row + 1;
-    if (row < m_rowCount)
-        emit dataChanged(index(row - 1, 0), index(row - 1, DeviceColumnCount - 1));
-    else
-        setRowCount(row + 1);
+    const RowSpan span = storeRow(cells, ++m_deviceCount);
+    if (row < m_rowCount) {
+        m_spans[m_order[row]] = span;
+        m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
+        m_changedLast = std::max(m_changedLast, row);
+    } else {
+        m_order.push_back(quint32(m_spans.size()));
+        m_spans.push_back(span);
+    }
     return row;
+}
+
+void DeviceTableModel::showListedRows()
+{
+    if (m_changedFirst <= m_changedLast) {
+        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, DeviceColumnCount - 1));
+        m_changedFirst = 0;
+        m_changedLast = -1;
+    }
+    if (int(m_order.size()) > m_rowCount) {
+        beginInsertRows({}, m_rowCount, int(m_order.size()) - 1);
+        m_rowCount = int(m_order.size());
+        endInsertRows();
+    }
 }
 
 void DeviceTableModel::sortByHeaderClick(int column, bool shift)
 {
+    if (column < 0 || column >= DeviceColumnCount)
+        return;
     const auto inList = std::find_if(m_sortList.begin(), m_sortList.end(),
                                      [column](const SortKey &key) { return key.column == column; });
     if (shift) {
@@ -146,68 +183,80 @@ void DeviceTableModel::sortByHeaderClick(int column, bool shift)
     } else {
         m_sortList = {{column, true}};
     }
+    showListedRows();
     sortRows(m_sortList.first());
     emit headerDataChanged(Qt::Horizontal, 0, DeviceColumnCount - 1);
 }
 
 void DeviceTableModel::sortRows(const SortKey &key)
 {
-    if (m_rowCount <= 2)
-        return;
-    // The keys are sorted beside their row numbers in one flat array, each with its first
-    // eight bytes packed into a number that settles most comparisons without reading the
-    // key itself; then only the rows' pointers move.
-    struct Entry
-    {
-        quint64 prefix;
-        QByteArrayView key;
-        int row;
-    };
-    std::vector<Entry> order;
-    order.reserve(m_rowCount - 1);
-    for (int row = 1; row < m_rowCount; ++row) {
-        const QByteArray &cell = (*m_rows[row])[key.column];
-        order.push_back({bytePrefix(cell), cell, row});
+    // The keys are sorted in one flat array of fixed-size entries, read in the order the
+    // rows were stored, which is the order of their text in the buffer; then each row
+    // takes its new span index. Equal keys are told apart by the row they stood in, so the
+    // unstable std::sort gives the stable order without the buffer std::stable_sort takes.
+    m_sortOrder.resize(m_spans.size());
+    for (std::size_t span = 0; span < m_spans.size(); ++span) {
+        const QByteArrayView cell = cellOf(m_spans[span], key.column);
+        m_sortOrder[span] = {
+            {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
     }
-    const auto before = [](const Entry &a, const Entry &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return bytesBefore(a.key, b.key);
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&before, ascending = key.ascending](const Entry &a, const Entry &b) {
-                         if (a.key.isEmpty() || b.key.isEmpty())
-                             return a.key.isEmpty() != b.key.isEmpty() && a.key.isEmpty() == ascending;
-                         return ascending ? before(a, b) : before(b, a);
-                     });
-
-    std::vector<std::unique_ptr<DeviceRowCells>> sorted;
-    sorted.reserve(order.size());
-    for (const Entry &entry : order)
-        sorted.push_back(std::move(m_rows[entry.row]));
-    std::move(sorted.begin(), sorted.end(), m_rows.begin() + 1);
-    m_firstFreeCandidate = 1;
-    emit dataChanged(index(0, 0), index(m_rowCount - 2, DeviceColumnCount - 1));
+    for (std::size_t row = 0; row < m_order.size(); ++row)
+        m_sortOrder[m_order[row]].position = quint32(row);
+    if (key.ascending)
+        sortEntries<true>(key.column);
+    else
+        sortEntries<false>(key.column);
+    for (std::size_t row = 0; row < m_order.size(); ++row)
+        m_order[row] = m_sortOrder[row].span;
+    m_firstFreeCandidate = 0;
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
 }
 
-std::vector<DeviceRowCells> DeviceTableModel::rows() const
+template <bool Ascending> void DeviceTableModel::sortEntries(int column)
 {
-    std::vector<DeviceRowCells> shown;
-    shown.reserve(m_rowCount);
-    for (int row = 0; row < m_rowCount; ++row)
-        shown.push_back(*m_rows[row]);
-    return shown;
+    // Bytes compared as unsigned values, the shorter first where one begins the other, an
+    // empty key first of all; descending reverses that, while equal keys keep the order
+    // of their rows either way.
+    std::sort(m_sortOrder.begin(), m_sortOrder.end(), [this, column](const SortEntry &a, const SortEntry &b) {
+        const SortEntry &first = Ascending ? a : b;
+        const SortEntry &second = Ascending ? b : a;
+        if (first.prefix[0] != second.prefix[0])
+            return first.prefix[0] < second.prefix[0];
+        if (first.prefix[1] != second.prefix[1])
+            return first.prefix[1] < second.prefix[1];
+        // Equal prefixes: the first sixteen bytes, or all of the shorter key, are equal.
+        constexpr quint32 Packed = sizeof(SortEntry::prefix);
+        const quint32 common = std::min(first.size, second.size);
+        if (common > Packed) {
+            const char *firstKey = cellOf(m_spans[first.span], column).data();
+            const char *secondKey = cellOf(m_spans[second.span], column).data();
+            if (const int order = std::memcmp(firstKey + Packed, secondKey + Packed, common - Packed))
+                return order < 0;
+        }
+        if (first.size != second.size)
+            return first.size < second.size;
+        return a.position < b.position;
+    });
 }
 
-void DeviceTableModel::growStore(int count)
+WorkbookRows DeviceTableModel::workbookRows() const
 {
-    while (int(m_rows.size()) < count)
-        m_rows.push_back(std::make_unique<DeviceRowCells>());
+    return {qsizetype(m_rowCount) + 1, [this](qsizetype row) {
+                RowCellViews views;
+                if (row == 0) {
+                    for (int column = 0; column < DeviceColumnCount; ++column)
+                        views[column] = headerCells()[column];
+                } else {
+                    for (int column = 0; column < DeviceColumnCount; ++column)
+                        views[column] = cellOf(spanOf(int(row - 1)), column);
+                }
+                return views;
+            }};
 }
 
 int DeviceTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount - 1;
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int DeviceTableModel::columnCount(const QModelIndex &parent) const
@@ -221,7 +270,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText((*m_rows[index.row() + 1])[index.column()]);
+        return displayText(cellOf(spanOf(index.row()), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -235,7 +284,7 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText((*m_rows[0])[section]);
+        return QString::fromUtf16(HeaderTexts[section]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -1,27 +1,32 @@
 #pragma once
 
 #include "devicelist/devicecolumns.h"
+#include "export/workbookrows.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
-#include <memory>
+#include <array>
 #include <optional>
 #include <vector>
 
 namespace quenvo {
 
-// The device table: the program's only store of device data. Rows are counted as the
-// user sees them, row 0 being the header row; the view's rows are the data rows 1 to
-// rowCountWithHeader() - 1. Cells hold 8-bit strings and give back exactly what was written, also
-// for rows at or past rowCountWithHeader(), which keep their strings while hidden.
+// The device table: the program's only store of device data. Rows and columns are
+// counted as Qt counts them, row 0 being the first device row; the column titles are
+// header data. Cells hold 8-bit strings and give back exactly what was written.
+//
+// All the table's text lives in one byte buffer, each row a few offsets into it, so a
+// long list costs little more than its text and a sort rewrites one index per row.
 class DeviceTableModel final : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    // The header row and four empty data rows.
-    static constexpr int InitialRowCount = 5;
+    // A new search shows this many empty rows until replies fill them.
+    static constexpr int EmptyRowCount = 4;
+    // A full table, with its header row, still fits one .xlsx sheet (1,048,576 rows).
+    static constexpr int MaxRowCount = 1'048'575;
 
     struct SortKey
     {
@@ -30,38 +35,48 @@ public:
         bool operator==(const SortKey &) const = default;
     };
 
-    explicit DeviceTableModel(QObject *parent = nullptr);
+    explicit DeviceTableModel(int maxRowCount = MaxRowCount, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(DeviceTableModel)
 
-    QByteArray cell(int column, int row) const;
-    void setCell(int column, int row, QByteArrayView text);
-    int rowCountWithHeader() const { return m_rowCount; }
-    void setRowCount(int count);
-    // Empties rows 1 to rowCountWithHeader() - 1; the header row and hidden rows stay.
-    void clearDeviceRows();
-    // A data row holds a device exactly when its raw MAC cell is not empty.
-    bool holdsDevice(int row) const { return !cell(MacBytesColumn, row).isEmpty(); }
+    // The cell's bytes; empty outside the table. Also for a row listed but not yet shown.
+    QByteArray cell(int row, int column) const { return cellView(row, column).toByteArray(); }
+    // The same without a copy, valid until the table next changes.
+    QByteArrayView cellView(int row, int column) const;
+    // A row holds a device exactly when its raw MAC cell is not empty.
+    bool holdsDevice(int row) const { return !cellView(row, MacBytesColumn).isEmpty(); }
+    int maxRowCount() const { return m_maxRowCount; }
 
-    // Always a data row; the commands act on it.
+    // Always a row of the table; the commands act on it.
     int currentRow() const { return m_currentRow; }
     void setCurrentRow(int row);
 
-    // A new search: back to four empty data rows.
+    // A new search: four empty rows, the count of devices back at zero.
     void startSearch();
-    // Writes a device, numbered `number`, into the first row that holds no device (in
-    // the current order), growing the table by one row when there is none. A listed
-    // device is never overwritten, also after a sort has moved empty rows up.
-    int listDevice(int number, DeviceRowCells cells);
+    // Writes a device into the first row that holds no device in the current order,
+    // numbered in order of arrival; a listed device is never overwritten, also after a
+    // sort has moved empty rows up. Where no row is free the device goes below the last
+    // row and shows at the next showListedRows(), so that a burst of replies is one
+    // insertion for the view. At maxRowCount() rows a device that finds no free row is
+    // counted in droppedCount() and not listed. Returns the row, or none when dropped.
+    std::optional<int> listDevice(const DeviceRowCells &cells);
+    // Shows every row listed since the last call: one insertion, one change.
+    void showListedRows();
+    // Devices listed since the search began: the last number given.
+    int deviceCount() const { return m_deviceCount; }
+    // Devices that found the table full since the search began.
+    int droppedCount() const { return m_droppedCount; }
 
     // A click on a column header: Shift adds the column to the sort list or reverses it
     // there; without Shift the column alone, reversed when it already was alone. Rows
     // then move whole, ordered by the first column of the list, bytes compared unsigned
-    // and empty keys first when ascending. The current row keeps its number.
+    // (an empty key is the smallest), rows with equal keys keeping their order. The
+    // current row keeps its number.
     void sortByHeaderClick(int column, bool shift);
     const QList<SortKey> &sortList() const { return m_sortList; }
 
-    // The whole table, header row included, in the order shown: what an export writes.
-    std::vector<DeviceRowCells> rows() const;
+    // The header row, then every row in the order shown: what a saved workbook holds.
+    // Views into the table, valid until it changes.
+    WorkbookRows workbookRows() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -72,19 +87,50 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    // Where a row's cells lie in m_text: cell c runs from start + ends[c - 1] (0 for the
+    // first) to start + ends[c]. An empty row is all zeros.
+    struct RowSpan
+    {
+        qsizetype start = 0;
+        std::array<quint32, DeviceColumnCount> ends{};
+    };
+    // One row's key while sorting: its first sixteen bytes as two big-endian numbers
+    // settle most comparisons without reading the text.
+    struct SortEntry
+    {
+        std::array<quint64, 2> prefix;
+        quint32 size;
+        quint32 position; // the row it stood in
+        quint32 span;     // its index in m_spans
+    };
+
+    const RowSpan &spanOf(int row) const { return m_spans[m_order[std::size_t(row)]]; }
+    QByteArrayView cellOf(const RowSpan &span, int column) const;
+    // Appends the cells to m_text; the number column gets `number`.
+    RowSpan storeRow(const DeviceRowCells &cells, int number);
     void sortRows(const SortKey &key);
+    template <bool Ascending> void sortEntries(int column);
+    void resetRows();
 
-    // Makes the store hold at least `count` rows, the new ones empty.
-    void growStore(int count);
-
-    // Index = table row; may be longer than m_rowCount. Every row is allocated; rows are
-    // held by pointer so that a sort moves pointers rather than nine strings per row.
-    std::vector<std::unique_ptr<DeviceRowCells>> m_rows;
+    const int m_maxRowCount;
+    QByteArray m_text;
+    // The rows' places in m_text, in the order they were stored, and for each table row
+    // the index of its span: a sort rewrites only m_order. Rows from m_rowCount on are
+    // listed but not shown yet.
+    std::vector<RowSpan> m_spans;
+    std::vector<quint32> m_order;
     int m_rowCount = 0;
-    int m_currentRow = 1;
-    QList<SortKey> m_sortList;
+    int m_currentRow = 0;
+    int m_deviceCount = 0;
+    int m_droppedCount = 0;
     // No row before this one can be free for listDevice(); saves rescanning a long list.
-    int m_firstFreeCandidate = 1;
+    int m_firstFreeCandidate = 0;
+    // Shown rows filled since the last showListedRows(), as a range; empty when first > last.
+    int m_changedFirst = 0;
+    int m_changedLast = -1;
+    QList<SortKey> m_sortList;
+    // Kept between clicks, so that a click on a table that has not grown allocates nothing.
+    std::vector<SortEntry> m_sortOrder;
 };
 
 } // namespace quenvo

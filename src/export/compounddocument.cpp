@@ -138,71 +138,40 @@ QByteArray directorySector(QStringView streamName, quint32 streamSize)
     return sector;
 }
 
-// A short write is retried: only a write that takes nothing reports why.
-bool writeAll(QIODevice &out, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const qint64 written = out.write(bytes.data(), bytes.size());
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return true;
-}
-
-bool writeZeros(QIODevice &out, qint64 count)
-{
-    static const QByteArray zeros(SectorSize, '\0');
-    for (; count > 0; count -= SectorSize) {
-        if (!writeAll(out, QByteArrayView(zeros).first(qMin(count, SectorSize))))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
-bool writeCompoundDocument(QIODevice &out, QStringView streamName,
-                           std::span<const QByteArrayView> streamPieces)
+bool writeCompoundDocument(BufferedOutput &out, QStringView streamName, qint64 streamSize,
+                           const std::function<void(BufferedOutput &)> &writeStream)
 {
-    qint64 streamSize = 0;
-    for (QByteArrayView piece : streamPieces)
-        streamSize += piece.size();
     Q_ASSERT(streamSize <= MaxCompoundStreamSize && streamName.size() <= 31);
     const qint64 paddedSize = qMax(streamSize, MiniStreamCutoff);
     const Layout layout(paddedSize);
 
-    if (!writeAll(out, headerSector(layout)))
-        return false;
-    for (QByteArrayView piece : streamPieces) {
-        if (!writeAll(out, piece))
-            return false;
-    }
-    if (!writeZeros(out, qint64(layout.streamSectors) * SectorSize - streamSize))
-        return false;
-    if (!writeAll(out, directorySector(streamName, quint32(paddedSize))))
-        return false;
+    out.append(headerSector(layout));
+    const qint64 streamStart = out.size();
+    writeStream(out);
+    Q_ASSERT(out.size() - streamStart == streamSize);
+    out.appendZeros(qint64(layout.streamSectors) * SectorSize - streamSize);
+    out.append(directorySector(streamName, quint32(paddedSize)));
 
     QByteArray sector;
     sector.reserve(SectorSize);
     for (quint32 fatSector = 0; fatSector < layout.fatSectors; ++fatSector) {
-        sector.clear();
+        sector.resize(0);
         for (quint32 i = 0; i < IdsPerSector; ++i)
             appendU32(sector, layout.fatEntry(fatSector * IdsPerSector + i));
-        if (!writeAll(out, sector))
-            return false;
+        out.append(sector);
     }
     for (quint32 difatSector = 0; difatSector < layout.difatSectors; ++difatSector) {
-        sector.clear();
+        sector.resize(0);
         const quint32 firstIndex = HeaderDifatEntries + difatSector * DifatEntriesPerSector;
         for (quint32 i = 0; i < DifatEntriesPerSector; ++i)
             appendU32(sector, layout.difatEntry(firstIndex + i));
         const bool last = difatSector + 1 == layout.difatSectors;
         appendU32(sector, last ? EndOfChain : layout.firstDifatSector() + difatSector + 1);
-        if (!writeAll(out, sector))
-            return false;
+        out.append(sector);
     }
-    return true;
+    return out.flush();
 }
 
 } // namespace quenvo

@@ -1,74 +1,41 @@
 #include "export/saveworkbook.h"
 
+#include "export/replacementfile.h"
 #include "export/xlsworkbook.h"
 #include "export/xlsxworkbook.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-#include <QScopeGuard>
-
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace quenvo {
 
 namespace {
 
-// Opens a new, empty file in `folder` under a name no other file has. Opening it as new
-// gives it the permissions of any newly created file.
-std::optional<QString> createTemporaryFile(QFile &file, const QDir &folder)
+// Checked before anything is written: a table too long for its sheet is refused at
+// once rather than after a long write.
+std::optional<QString> rowLimitProblem(WorkbookFormat format, qsizetype rowCount)
 {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = QStringLiteral(".quenvo-%1.tmp")
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        file.setFileName(folder.filePath(name));
-        // Unbuffered: the writers hand over large pieces, and a failed write reports its cause.
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return std::nullopt;
-        if (!file.exists())
-            break;
-    }
-    return QStringLiteral("无法在文件夹“%1”中创建文件：%2")
-        .arg(QDir::toNativeSeparators(folder.path()), file.errorString());
+    const bool xls = format == WorkbookFormat::Xls;
+    const qsizetype maxRows = xls ? MaxXlsRows : MaxXlsxRows;
+    if (rowCount <= maxRows)
+        return std::nullopt;
+    const QString problem = QStringLiteral("表格有 %1 行，而 %2 文件最多容纳 %3 行")
+                                .arg(rowCount)
+                                .arg(xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx"))
+                                .arg(maxRows);
+    return xls ? problem + QStringLiteral("；请保存为 .xlsx 文件") : problem;
 }
 
-// Makes the content reach the disk before the rename, so that a crash cannot leave an
-// empty file in place of the old one.
-bool flushToDisk(QFile &file)
+std::optional<QString> writeWorkbook(const ReplacementFile &file, WorkbookFormat format,
+                                     const WorkbookRows &rows)
 {
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    return true;
-#endif
-}
-
-std::optional<QString> writeWorkbook(QFile &file, WorkbookFormat format,
-                                     const std::vector<DeviceRowCells> &rows)
-{
-    if (format == WorkbookFormat::Xls) {
-        if (std::optional<QString> failure = writeXlsWorkbook(file, rows))
-            return failure;
-    } else {
-        // The writer opens the file by name.
-        file.close();
-        if (std::optional<QString> failure = writeXlsxWorkbook(file.fileName(), rows))
-            return failure;
-        if (!file.open(QIODevice::ReadWrite))
-            return QStringLiteral("无法打开写好的文件：%1").arg(file.errorString());
-    }
-    if (!flushToDisk(file))
-        return QStringLiteral("写入文件失败：%1").arg(file.errorString());
-    file.close();
-    return std::nullopt;
+    if (format == WorkbookFormat::Xlsx)
+        return writeXlsxWorkbook(file.path(), rows); // the writer opens the file by name
+    QFile device;
+    // Unbuffered: the writer hands over large pieces, and a failed write reports its cause.
+    if (!device.open(file.descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::DontCloseHandle))
+        return QStringLiteral("写入文件失败：%1").arg(device.errorString());
+    return writeXlsWorkbook(device, rows);
 }
 
 } // namespace
@@ -79,34 +46,17 @@ WorkbookFormat workbookFormatFor(const QString &fileName)
                                                                          : WorkbookFormat::Xlsx;
 }
 
-std::optional<QString> saveTableAsWorkbook(const QString &fileName, const std::vector<DeviceRowCells> &rows)
+std::optional<QString> saveTableAsWorkbook(const QString &fileName, const WorkbookRows &rows)
 {
-    const QFileInfo target(fileName);
-    QFile temporary;
-    if (std::optional<QString> failure = createTemporaryFile(temporary, target.absoluteDir()))
+    const WorkbookFormat format = workbookFormatFor(fileName);
+    if (std::optional<QString> problem = rowLimitProblem(format, rows.count))
+        return problem;
+    ReplacementFile file;
+    if (std::optional<QString> failure = file.open(fileName))
         return failure;
-    // Closed first: QFile::remove() keeps a file whose last write failed.
-    auto removeTemporary = qScopeGuard([&temporary] {
-        temporary.close();
-        QFile::remove(temporary.fileName());
-    });
-
-    if (std::optional<QString> failure = writeWorkbook(temporary, workbookFormatFor(fileName), rows))
+    if (std::optional<QString> failure = writeWorkbook(file, format, rows))
         return failure;
-    // A replaced file keeps who may read it.
-    if (target.isFile())
-        temporary.setPermissions(target.permissions());
-
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(temporary).filesystemAbsoluteFilePath(),
-                            target.filesystemAbsoluteFilePath(), error);
-    if (error) {
-        return QStringLiteral("无法以“%1”为名保存：%2")
-            .arg(QDir::toNativeSeparators(target.absoluteFilePath()),
-                 QString::fromStdString(error.message()));
-    }
-    removeTemporary.dismiss();
-    return std::nullopt;
+    return file.commit();
 }
 
 } // namespace quenvo

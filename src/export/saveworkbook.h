@@ -1,11 +1,10 @@
 #pragma once
 
-#include "devicelist/devicecolumns.h"
+#include "export/workbookrows.h"
 
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace quenvo {
 
@@ -20,9 +19,11 @@ enum class WorkbookFormat
 WorkbookFormat workbookFormatFor(const QString &fileName);
 
 // Saves the table's rows (row 0 the header row, then the rows in the order shown) as a
-// workbook in the format its name asks for. The file appears complete or not at all: it
-// is written beside the target under a temporary name and then renamed over it, so a
-// failure leaves an existing file untouched. Returns the reason when it cannot save.
-std::optional<QString> saveTableAsWorkbook(const QString &fileName, const std::vector<DeviceRowCells> &rows);
+// workbook in the format its name asks for. The file appears complete or not at all
+// (ReplacementFile), so a failure leaves an existing file untouched; a name that is a
+// symbolic link keeps the link and replaces the file it leads to. A table longer than
+// the format's sheet is refused before anything is written. Returns the reason when it
+// cannot save.
+std::optional<QString> saveTableAsWorkbook(const QString &fileName, const WorkbookRows &rows);
 
 } // namespace quenvo

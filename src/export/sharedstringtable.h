@@ -1,58 +1,57 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHashFunctions>
-#include <QStringView>
 
-#include <unordered_set>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace quenvo {
 
 // The shared string table of an .xls workbook: each distinct text is stored once, and
 // cells refer to it by index. The texts are kept only in the form the table writes them,
-// which takes a fraction of the memory of a string-keyed map.
+// side by side in blocks that never move, and found again through a flat hash table: a
+// dozen bytes per text beyond the text itself, and nothing copied as the table grows.
 class SharedStringTable final
 {
 public:
-    SharedStringTable();
+    // Room for the texts of `cellCount` cells at most, which takes memory only as used.
+    explicit SharedStringTable(qsizetype cellCount);
     Q_DISABLE_COPY_MOVE(SharedStringTable)
 
-    // The index of `text`, added on its first use; every call counts one cell.
-    quint32 add(QStringView text);
+    // The index of `text`, added on its first use; every call counts one cell. Nothing
+    // when the table is full: its texts take 4 GiB, more than an .xls file holds.
+    std::optional<quint32> add(QAnyStringView text);
 
-    // The SST record with its CONTINUE records, then the EXTSST record that indexes it,
-    // for a table that starts `streamOffset` bytes into the workbook stream.
-    QByteArray records(quint32 streamOffset) const;
+    // The bytes the texts take in the table so far.
+    qint64 size() const { return m_size; }
+
+    // Hands the SST record with its CONTINUE records, then the EXTSST record that indexes
+    // it, to `write` piece by piece, for a table that starts `streamOffset` bytes into the
+    // workbook stream. Returns how many bytes it handed over, whatever the offset.
+    qint64 writeRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> &write) const;
 
 private:
-    // Looks entries up by index or by their bytes.
-    struct EntryHash
-    {
-        using is_transparent = void;
-        const SharedStringTable *table;
-        size_t operator()(quint32 index) const { return (*this)(table->entry(index)); }
-        size_t operator()(QByteArrayView bytes) const { return qHash(bytes); }
-    };
-    struct EntryEqual
-    {
-        using is_transparent = void;
-        const SharedStringTable *table;
-        QByteArrayView bytes(quint32 index) const { return table->entry(index); }
-        QByteArrayView bytes(QByteArrayView view) const { return view; }
-        template <typename A, typename B> bool operator()(const A &a, const B &b) const
-        {
-            return bytes(a) == bytes(b);
-        }
-    };
-
     // Entry `index`: its character count, option byte and characters.
     QByteArrayView entry(quint32 index) const;
+    // Where the entry with these bytes and this hash is, or the free slot it would take.
+    std::size_t slotOf(QByteArrayView bytes, quint32 hash) const;
+    void growSlots();
 
-    QByteArray m_entries;
-    std::vector<qsizetype> m_entryEnds;
-    std::unordered_set<quint32, EntryHash, EntryEqual> m_indexes;
+    // An entry starts at block (start >> BlockShift), byte (start & BlockMask); its
+    // character count and option byte tell its length.
+    static constexpr int BlockShift = 22;
+    static constexpr quint32 BlockSize = 1u << BlockShift;
+    static constexpr quint32 BlockMask = BlockSize - 1;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    quint32 m_blockUsed = BlockSize;
+    std::vector<quint32> m_entryStarts;
+    qint64 m_size = 0;
+    // The hash of an entry in the high half, its index + 1 in the low one; 0 is free.
+    std::vector<quint64> m_slots;
     QByteArray m_candidate;
     quint32 m_cellCount = 0;
 };

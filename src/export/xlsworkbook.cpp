@@ -6,7 +6,7 @@
 #include "export/workbookcontent.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace quenvo {
 
@@ -181,35 +181,78 @@ QByteArray window2()
 }
 
 constexpr qsizetype LabelSstDataSize = 10;
+constexpr qsizetype LabelSstSize = 4 + LabelSstDataSize;
 
-void appendLabelSst(QByteArray &stream, quint16 row, quint16 column, quint32 stringIndex)
+void appendLabelSst(QByteArray &records, quint16 row, quint16 column, quint32 stringIndex)
 {
-    appendU16(stream, LabelSstRecord);
-    appendU16(stream, LabelSstDataSize);
-    appendU16(stream, row);
-    appendU16(stream, column);
-    appendU16(stream, CellXf);
-    appendU32(stream, stringIndex);
+    appendU16(records, LabelSstRecord);
+    appendU16(records, LabelSstDataSize);
+    appendU16(records, row);
+    appendU16(records, column);
+    appendU16(records, CellXf);
+    appendU32(records, stringIndex);
+}
+
+// The string each cell shows, a row's cells side by side: gathered in a first pass over
+// the table, since the shared strings precede the cells in the file.
+class CellStrings final
+{
+public:
+    static constexpr quint32 Blank = 0xFFFFFFFF;
+
+    explicit CellStrings(qsizetype rowCount) : m_indexes(std::size_t(rowCount) * DeviceColumnCount, Blank) {}
+
+    void set(qsizetype row, int column, quint32 stringIndex)
+    {
+        m_indexes[std::size_t(row) * DeviceColumnCount + std::size_t(column)] = stringIndex;
+        ++m_count;
+        m_range.add(quint32(row), quint16(column));
+    }
+
+    qint64 count() const { return m_count; }
+    const UsedRange &range() const { return m_range; }
+
+    // The LABELSST record of every cell that shows a string.
+    void writeRecords(BufferedOutput &out) const
+    {
+        QByteArray records;
+        records.reserve(DeviceColumnCount * LabelSstSize);
+        for (std::size_t first = 0; first < m_indexes.size(); first += DeviceColumnCount) {
+            records.resize(0);
+            for (int column = 0; column < DeviceColumnCount; ++column) {
+                if (const quint32 index = m_indexes[first + std::size_t(column)]; index != Blank)
+                    appendLabelSst(records, quint16(first / DeviceColumnCount), quint16(column), index);
+            }
+            out.append(records);
+        }
+    }
+
+private:
+    std::vector<quint32> m_indexes;
+    qint64 m_count = 0;
+    UsedRange m_range;
+};
+
+QString tooLargeReason()
+{
+    return QStringLiteral("表格的内容超过了 .xls 文件能容纳的 4 GB；请保存为 .xlsx 文件");
 }
 
 } // namespace
 
-std::optional<QString> writeXlsWorkbook(QIODevice &out, const std::vector<DeviceRowCells> &rows)
+std::optional<QString> writeXlsWorkbook(QIODevice &out, const WorkbookRows &rows)
 {
-    if (rows.size() > MaxXlsRows) {
-        return QStringLiteral("表格有 %1 行，而 .xls 文件最多容纳 %2 行；请保存为 .xlsx 文件")
-            .arg(rows.size())
-            .arg(MaxXlsRows);
-    }
+    Q_ASSERT(rows.count <= qsizetype(MaxXlsRows));
 
-    SharedStringTable strings;
-    UsedRange range;
-    QByteArray cells;
-    cells.reserve(qsizetype(rows.size()) * DeviceColumnCount * (4 + LabelSstDataSize));
+    SharedStringTable strings(rows.count * DeviceColumnCount);
+    CellStrings cells(rows.count);
     const std::optional<QString> failure = forEachWorkbookCell(
-        rows, [&](std::size_t row, int column, const QString &text) -> std::optional<QString> {
-            appendLabelSst(cells, quint16(row), quint16(column), strings.add(text));
-            range.add(quint32(row), quint16(column));
+        rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
+            const std::optional<quint32> index = strings.add(text);
+            // Stopped here rather than after the whole table has been read.
+            if (!index || strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
+                return tooLargeReason();
+            cells.set(row, column, *index);
             return std::nullopt;
         });
     if (failure)
@@ -226,25 +269,32 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const std::vector<Device
     appendFormats(globals);
     const qsizetype sheetOffsetPosition = globals.size() + 4; // the first field after the record header
     appendBiffRecord(globals, BoundSheetRecord, boundSheet(0));
-    const QByteArray sharedStrings = strings.records(quint32(globals.size()));
+    const qint64 sharedStringsSize = strings.writeRecords(0, [](QByteArrayView) {});
     QByteArray eof;
     appendBiffRecord(eof, EofRecord, {});
-    const qint64 sheetOffset = globals.size() + sharedStrings.size() + eof.size();
+    const qint64 sheetOffset = globals.size() + sharedStringsSize + eof.size();
     qToLittleEndian(quint32(sheetOffset), globals.data() + sheetOffsetPosition);
 
     QByteArray sheetStart;
     appendBiffRecord(sheetStart, BofRecord, bof(WorksheetSubstream));
-    appendBiffRecord(sheetStart, DimensionsRecord, dimensions(range));
+    appendBiffRecord(sheetStart, DimensionsRecord, dimensions(cells.range()));
     appendBiffRecord(sheetStart, Window2Record, window2());
 
-    const std::array<QByteArrayView, 6> stream = {globals, sharedStrings, eof, sheetStart, cells, eof};
-    qint64 streamSize = 0;
-    for (QByteArrayView piece : stream)
-        streamSize += piece.size();
+    const qint64 streamSize = sheetOffset + sheetStart.size() + cells.count() * LabelSstSize + eof.size();
     if (streamSize > MaxCompoundStreamSize)
-        return QStringLiteral("表格的内容超过了 .xls 文件能容纳的 4 GB；请保存为 .xlsx 文件");
-    if (!writeCompoundDocument(out, u"Workbook", stream))
-        return QStringLiteral("写入文件失败：%1").arg(out.errorString());
+        return tooLargeReason();
+    BufferedOutput file(out);
+    const bool written = writeCompoundDocument(file, u"Workbook", streamSize, [&](BufferedOutput &stream) {
+        stream.append(globals);
+        strings.writeRecords(quint32(globals.size()),
+                             [&stream](QByteArrayView piece) { stream.append(piece); });
+        stream.append(eof);
+        stream.append(sheetStart);
+        cells.writeRecords(stream);
+        stream.append(eof);
+    });
+    if (!written)
+        return QStringLiteral("写入文件失败：%1").arg(file.errorString());
     return std::nullopt;
 }
 

@@ -4,6 +4,10 @@
 #include "export/xlsxpackagecheck.h"
 
 #include <QFile>
+#include <QStringEncoder>
+
+#include <string>
+#include <type_traits>
 
 #include <xlsxwriter.h>
 
@@ -16,10 +20,35 @@ QString xlsxFailure(lxw_error error)
     return QStringLiteral("无法写入 xlsx 文件：%1").arg(QString::fromUtf8(lxw_strerror(error)));
 }
 
+// A cell's text as the writer takes it: UTF-8 with a terminating zero, in one buffer
+// used again for every cell.
+class Utf8Text final
+{
+public:
+    const char *of(QAnyStringView text)
+    {
+        text.visit([this](auto view) {
+            if constexpr (std::is_same_v<decltype(view), QStringView>) {
+                m_bytes.resize(std::size_t(m_encoder.requiredSpace(view.size())));
+                char *const end = m_encoder.appendToBuffer(m_bytes.data(), view);
+                m_bytes.resize(std::size_t(end - m_bytes.data()));
+            } else { // ASCII, which is its own UTF-8
+                m_bytes.assign(view.data(), std::size_t(view.size()));
+            }
+        });
+        return m_bytes.c_str();
+    }
+
+private:
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    std::string m_bytes;
+};
+
 } // namespace
 
-std::optional<QString> writeXlsxWorkbook(const QString &path, const std::vector<DeviceRowCells> &rows)
+std::optional<QString> writeXlsxWorkbook(const QString &path, const WorkbookRows &rows)
 {
+    Q_ASSERT(rows.count <= MaxXlsxRows);
     // Rows go to disk as they are written, so memory stays flat however long the table.
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
@@ -33,10 +62,11 @@ std::optional<QString> writeXlsxWorkbook(const QString &path, const std::vector<
     }
 
     qint64 cellCount = 0;
+    Utf8Text utf8;
     const std::optional<QString> failure = forEachWorkbookCell(
-        rows, [&](std::size_t row, int column, const QString &text) -> std::optional<QString> {
-            const lxw_error error = worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
-                                                           text.toUtf8().constData(), nullptr);
+        rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
+            const lxw_error error =
+                worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8.of(text), nullptr);
             if (error != LXW_NO_ERROR)
                 return xlsxFailure(error);
             ++cellCount;

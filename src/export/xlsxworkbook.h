@@ -1,16 +1,18 @@
 #pragma once
 
-#include "devicelist/devicecolumns.h"
+#include "export/workbookrows.h"
 
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace quenvo {
 
-// Writes the table as an Office Open XML workbook to `path`: one sheet, every cell
-// text. Returns the reason when it cannot.
-std::optional<QString> writeXlsxWorkbook(const QString &path, const std::vector<DeviceRowCells> &rows);
+// The rows an .xlsx sheet has.
+inline constexpr qsizetype MaxXlsxRows = 1048576;
+
+// Writes the rows, at most MaxXlsxRows of them, as an Office Open XML workbook to
+// `path`: one sheet, every cell text. Returns the reason when it cannot.
+std::optional<QString> writeXlsxWorkbook(const QString &path, const WorkbookRows &rows);
 
 } // namespace quenvo

@@ -67,7 +67,7 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
 
 void DeviceTableView::showCurrentRow()
 {
-    const QModelIndex current = m_model->index(m_model->currentRow() - 1, m_currentColumn);
+    const QModelIndex current = m_model->index(m_model->currentRow(), m_currentColumn);
     if (selectionModel()->currentIndex() == current && selectionModel()->isRowSelected(current.row()))
         return; // a burst of new rows below leaves the current row alone: no work per row
     selectionModel()->setCurrentIndex(current,
@@ -80,7 +80,7 @@ void DeviceTableView::pressAt(const QPoint &position)
     if (!index.isValid())
         return; // the empty area below the last row: the current row stays
     m_currentColumn = index.column();
-    m_model->setCurrentRow(index.row() + 1);
+    m_model->setCurrentRow(index.row());
     showCurrentRow();
 }
 
@@ -112,14 +112,14 @@ void DeviceTableView::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool DeviceTableView::moveTo(int row, int column)
 {
-    row = std::clamp(row, 1, m_model->rowCountWithHeader() - 1);
+    row = std::clamp(row, 0, m_model->rowCount() - 1);
     column = std::clamp(column, 0, DeviceColumnCount - 1);
     if (row == m_model->currentRow() && column == m_currentColumn)
         return false;
     m_currentColumn = column;
     m_model->setCurrentRow(row);
     showCurrentRow();
-    scrollTo(m_model->index(row - 1, column));
+    scrollTo(m_model->index(row, column));
     emit click();
     return true;
 }

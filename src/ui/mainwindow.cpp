@@ -10,7 +10,6 @@
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
-#include "ui/noticepanel.h"
 #include "ui/uifonts.h"
 
 #include <QApplication>
@@ -25,6 +24,12 @@ namespace quenvo {
 namespace {
 
 const QString DeviceCountCaption = QStringLiteral("设备数量：");
+
+QString tableFullNotice(int maxRowCount)
+{
+    return QStringLiteral("设备列表已满：最多列出 %1 台设备（一张 Excel 工作表的行数），之后的回复未列出。")
+        .arg(maxRowCount);
+}
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
                         int fontPixels)
@@ -44,7 +49,8 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
-    connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::listReply);
+    connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
+    connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
     connect(m_networkSettingsDialog.get(), &NetworkSettingsDialog::modifyRequested, this,
             &MainWindow::modifySelectedDevice);
     openEndpoint();
@@ -94,7 +100,8 @@ void MainWindow::buildControls()
     m_endpointStatusPanel = new QLabel(status);
     m_endpointStatusPanel->setObjectName(QStringLiteral("endpointStatusPanel"));
     m_endpointStatusPanel->setFixedWidth(200);
-    m_noticePanel = new NoticePanel(status);
+    m_noticePanel = new QLabel(status);
+    m_noticePanel->setObjectName(QStringLiteral("noticePanel"));
     m_noticePanel->setFixedWidth(50);
     status->addWidget(m_endpointStatusPanel);
     status->addWidget(m_noticePanel);
@@ -126,9 +133,7 @@ void MainWindow::openEndpoint()
     // A small receive queue loses replies in a burst; the technician is told how to fix it.
     if (const auto warning =
             receiveQueueWarning(m_endpoint->receiveBufferRequest(), m_endpoint->receiveBufferBytes()))
-        m_noticePanel->setNotice(NoticePanel::Notice::ReceiveQueue, *warning);
-    else
-        m_noticePanel->clearNotice(NoticePanel::Notice::ReceiveQueue);
+        addNotice(*warning);
 }
 
 bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
@@ -140,10 +145,27 @@ bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
     return true;
 }
 
+void MainWindow::addNotice(const QString &text)
+{
+    if (m_notices.contains(text))
+        return;
+    m_notices.append(text);
+    m_noticePanel->setText(QStringLiteral("⚠"));
+    m_noticePanel->setToolTip(m_notices.join(u'\n'));
+}
+
+void MainWindow::removeNotice(const QString &text)
+{
+    if (!m_notices.removeOne(text))
+        return;
+    m_noticePanel->setText(m_notices.isEmpty() ? QString() : QStringLiteral("⚠"));
+    m_noticePanel->setToolTip(m_notices.join(u'\n'));
+}
+
 void MainWindow::search()
 {
-    m_foundCount = 0;
     m_table.startSearch();
+    removeNotice(tableFullNotice(m_table.maxRowCount()));
     m_networkSettingsButton->setEnabled(false);
     m_restartButton->setEnabled(false);
     m_openPageButton->setEnabled(false);
@@ -155,22 +177,37 @@ void MainWindow::search()
 
 void MainWindow::listReply(const QByteArray &datagram)
 {
-    std::optional<DeviceRowCells> cells = readDeviceRow(datagram);
-    if (!cells)
+    collectReply(datagram);
+    showCollectedReplies();
+}
+
+void MainWindow::collectReply(const QByteArray &datagram)
+{
+    if (const std::optional<DeviceRowCells> cells = readDeviceRow(datagram))
+        m_table.listDevice(*cells);
+}
+
+void MainWindow::showCollectedReplies()
+{
+    m_table.showListedRows();
+    if (m_table.droppedCount() > 0)
+        addNotice(tableFullNotice(m_table.maxRowCount()));
+    // Until the first reply the label keeps the count of the last search.
+    if (m_table.deviceCount() == 0)
         return;
-    ++m_foundCount;
-    // Sizing the label lays its text out; that is done only when the count gains a digit,
-    // which keeps a burst of thousands of replies fast.
-    const qsizetype shownLength = m_deviceCountLabel->text().size();
-    m_deviceCountLabel->setText(DeviceCountCaption + QString::number(m_foundCount));
-    if (m_deviceCountLabel->text().size() > shownLength)
+    const QString text = DeviceCountCaption + QString::number(m_table.deviceCount());
+    if (text == m_deviceCountLabel->text())
+        return;
+    // Sizing the label lays its text out; that is done only when the count gains a digit.
+    const bool longer = text.size() > m_deviceCountLabel->text().size();
+    m_deviceCountLabel->setText(text);
+    if (longer)
         m_deviceCountLabel->adjustSize();
-    m_table.listDevice(m_foundCount, std::move(*cells));
 }
 
 void MainWindow::selectCurrentDevice()
 {
-    m_selectedMac = m_table.cell(MacBytesColumn, m_table.currentRow());
+    m_selectedMac = m_table.cell(m_table.currentRow(), MacBytesColumn);
     if (m_selectedMac.isEmpty())
         return;
     m_networkSettingsButton->setEnabled(true);
@@ -180,8 +217,14 @@ void MainWindow::selectCurrentDevice()
 
 void MainWindow::openSelectedDevicePage()
 {
-    if (const auto url = deviceWebPageUrl(m_table.cell(IpColumn, m_table.currentRow())))
-        QDesktopServices::openUrl(*url);
+    const int row = m_table.currentRow();
+    if (!m_table.holdsDevice(row))
+        return;
+    const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
+    if (page.url.isValid())
+        QDesktopServices::openUrl(page.url);
+    else
+        MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
 }
 
 void MainWindow::restartSelectedDevice()
@@ -196,13 +239,13 @@ void MainWindow::restartSelectedDevice()
 void MainWindow::editSelectedDevice()
 {
     const int row = m_table.currentRow();
-    const QByteArray mac = m_table.cell(MacBytesColumn, row);
+    const QByteArray mac = m_table.cell(row, MacBytesColumn);
     if (mac.isEmpty())
         return;
     m_selectedMac = mac;
     DeviceRowCells cells;
     for (int column = 0; column < DeviceColumnCount; ++column)
-        cells[column] = m_table.cell(column, row);
+        cells[column] = m_table.cell(row, column);
     m_networkSettingsDialog->showDevice(cells);
 }
 
@@ -226,7 +269,7 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.rows());
+    const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.workbookRows());
     QApplication::restoreOverrideCursor();
     // Saving shows nothing when it works; a list that was not saved must not look saved.
     if (failure)

@@ -13,7 +13,6 @@ class QPushButton;
 namespace quenvo {
 
 class DeviceTableView;
-class NoticePanel;
 class NetworkSettingsDialog;
 struct NetworkSettings;
 
@@ -33,13 +32,13 @@ public:
     UdpEndpoint &endpoint() { return *m_endpoint; }
     NetworkSettingsDialog &networkSettingsDialog() { return *m_networkSettingsDialog; }
     DeviceTableModel &deviceTable() { return m_table; }
-    int foundCount() const { return m_foundCount; }
+    int foundCount() const { return m_table.deviceCount(); }
     // The raw MAC of the device last chosen in the table, or empty.
     const QByteArray &selectedMac() const { return m_selectedMac; }
 
     // 搜索设备: empties the list and broadcasts a search.
     void search();
-    // Lists a received datagram when it is a search reply.
+    // Lists a received datagram when it is a search reply, and shows it.
     void listReply(const QByteArray &datagram);
     // A click or a key in the table: the current row's device becomes the selection.
     void selectCurrentDevice();
@@ -55,6 +54,14 @@ public:
 private:
     void buildControls();
     void openEndpoint();
+    // Lists a datagram when it is a search reply; shown with the rest of its delivery.
+    void collectReply(const QByteArray &datagram);
+    // Shows the rows listed since the last call, with the count, at most once per delivery.
+    void showCollectedReplies();
+    // The status bar's notice panel: a warning sign while any notice stands, every notice
+    // a line of its tooltip.
+    void addNotice(const QString &text);
+    void removeNotice(const QString &text);
     // The settings dialog asked for its values to be sent to the selected display.
     void modifySelectedDevice(const NetworkSettings &settings);
     // Sends a request; shows the failure box and returns false when it could not go out.
@@ -62,7 +69,6 @@ private:
 
     std::unique_ptr<UdpEndpoint> m_endpoint;
     DeviceTableModel m_table;
-    int m_foundCount = 0;
     QByteArray m_selectedMac;
 
     QPushButton *m_searchButton = nullptr;
@@ -73,7 +79,8 @@ private:
     DeviceTableView *m_deviceTableView = nullptr;
     QLabel *m_deviceCountLabel = nullptr;
     QLabel *m_endpointStatusPanel = nullptr;
-    NoticePanel *m_noticePanel = nullptr;
+    QLabel *m_noticePanel = nullptr;
+    QStringList m_notices;
 
     std::unique_ptr<NetworkSettingsDialog> m_networkSettingsDialog;
 };

@@ -56,7 +56,8 @@ int exportCase(const QString &format, int devices, const QString &fileName)
     const qint64 base = residentKib();
     QElapsedTimer timer;
     timer.start();
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName + u'.' + format, rows);
+    const std::optional<QString> failure =
+        saveTableAsWorkbook(fileName + u'.' + format, workbookRowsOf(rows));
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (failure) {
         std::printf("refused %s\n", qPrintable(*failure));

@@ -54,7 +54,8 @@ void listAll(DeviceTableModel &model, const std::vector<DeviceRowCells> &table)
 {
     model.startSearch();
     for (std::size_t row = 1; row < table.size(); ++row)
-        model.listDevice(int(row), table[row]);
+        model.listDevice(table[row]);
+    model.showListedRows();
 }
 
 // A first click sorts ascending, a second one descending.
@@ -80,10 +81,10 @@ double floorMs(const std::vector<DeviceRowCells> &table, int column, bool second
     for (int run = 0; run < Runs; ++run) {
         // The keys in the order the rows stand in when the click comes, empty rows included.
         std::vector<QByteArray> keys;
-        keys.reserve(std::max<std::size_t>(table.size() - 1, DeviceTableModel::InitialRowCount - 1));
+        keys.reserve(std::max<std::size_t>(table.size() - 1, DeviceTableModel::EmptyRowCount));
         for (std::size_t row = 1; row < table.size(); ++row)
             keys.push_back(table[row][column]);
-        while (keys.size() < DeviceTableModel::InitialRowCount - 1)
+        while (keys.size() < DeviceTableModel::EmptyRowCount)
             keys.emplace_back();
         if (secondClick)
             std::stable_sort(keys.begin(), keys.end(), [](auto &a, auto &b) { return keyLess(a, b, true); });

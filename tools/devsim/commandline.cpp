@@ -2,6 +2,8 @@
 
 #include "deviceoption.h"
 
+#include "commissioning/macaddress.h"
+
 #include "devicelink/deviceframe.h"
 
 #include <QSet>
@@ -23,6 +25,8 @@ const QString Quirks = QStringLiteral("quirks");
 const QString RestartSilence = QStringLiteral("restart-silence");
 const QString Rate = QStringLiteral("rate");
 const QString Repeat = QStringLiteral("repeat");
+const QString IgnoreSet = QStringLiteral("ignore-set");
+const QString RestartOnSet = QStringLiteral("restart-on-set");
 } // namespace Option
 
 // Far more than any building or benchmark needs, and still a list that fits in memory.
@@ -90,6 +94,13 @@ void addSimulatorOptions(QCommandLineParser &parser)
          QStringLiteral("count"), QStringLiteral("0")},
         {Option::Repeat, QStringLiteral("Answer every search this many times per display (default 1)."),
          QStringLiteral("count"), QStringLiteral("1")},
+        {Option::IgnoreSet,
+         QStringLiteral("The display with this MAC takes no set-parameters request and goes on reporting "
+                        "its old settings. Repeatable."),
+         QStringLiteral("mac")},
+        {Option::RestartOnSet,
+         QStringLiteral("Restart after taking new settings: silent for --restart-silence, like after a "
+                        "restart request.")},
     });
 }
 
@@ -151,6 +162,14 @@ std::variant<SimulatorOptions, QString> readSimulatorOptions(const QCommandLineP
         return QStringLiteral("--repeat %1 with %2 displays is more than %3 replies per search")
             .arg(QString::number(options.simulator.repliesPerDevice), QString::number(devices.size()),
                  QString::number(MaxRepliesPerSearch));
+
+    options.simulator.restartOnSet = parser.isSet(Option::RestartOnSet);
+    for (const QString &text : parser.values(Option::IgnoreSet)) {
+        const std::optional<QByteArray> mac = parseMac(text);
+        if (!mac)
+            return QStringLiteral("--ignore-set \"%1\" is no MAC address").arg(text);
+        options.simulator.ignoreSetMacs.insert(*mac);
+    }
 
     QSet<QByteArray> macs;
     for (const SimulatedDevice &device : devices) {

@@ -1,5 +1,7 @@
 #include "deviceoption.h"
 
+#include "commissioning/macaddress.h"
+
 #include <QHostAddress>
 
 namespace quenvo {

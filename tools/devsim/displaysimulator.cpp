@@ -62,9 +62,12 @@ SimulatorOutcome DisplaySimulator::handle(const ReceivedRequest &request, qint64
         m_silentUntilMs[target] = nowMs + m_settings.restartSilenceMs;
         return concerning(SimulatorOutcome::Action::Restarting, request.mac);
     }
-    if (*request.command == SetParametersCommand && applySettings(m_settings.devices[target], *request.json))
-        return concerning(SimulatorOutcome::Action::Applied, request.mac);
-    return {};
+    if (*request.command != SetParametersCommand || m_settings.ignoreSetMacs.contains(request.mac) ||
+        !applySettings(m_settings.devices[target], *request.json))
+        return {};
+    if (m_settings.restartOnSet)
+        m_silentUntilMs[target] = nowMs + m_settings.restartSilenceMs;
+    return concerning(SimulatorOutcome::Action::Applied, request.mac);
 }
 
 SimulatorOutcome DisplaySimulator::answerSearch(qint64 nowMs) const

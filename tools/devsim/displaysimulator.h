@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace quenvo {
 
@@ -18,6 +19,10 @@ struct SimulatorSettings
     int restartSilenceMs = 3000;
     // Each search is answered this many times per display, for bursts of replies.
     int repliesPerDevice = 1;
+    // Displays that take no set-parameters request: they go on reporting what they had.
+    QSet<QByteArray> ignoreSetMacs;
+    // Displays that restart after taking new settings, silent as after a restart request.
+    bool restartOnSet = false;
 };
 
 // What the simulated displays did with one request.

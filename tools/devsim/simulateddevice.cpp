@@ -3,7 +3,6 @@
 #include "devicelink/deviceframe.h"
 
 #include <QHostAddress>
-#include <QRegularExpression>
 
 namespace quenvo {
 
@@ -40,14 +39,6 @@ SimulatedDevice generatedDevice(int index, const GenerationStart &start)
         .dhcp = index % 2 == 1,
         .model = QStringLiteral("KRM-PWX"),
     };
-}
-
-std::optional<QByteArray> parseMac(QStringView text)
-{
-    static const QRegularExpression form(QStringLiteral("^[0-9A-Fa-f]{2}([-:][0-9A-Fa-f]{2}){5}$"));
-    if (!form.match(text.toString()).hasMatch())
-        return std::nullopt;
-    return QByteArray::fromHex(text.toLatin1());
 }
 
 } // namespace quenvo

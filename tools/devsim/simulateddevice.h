@@ -34,7 +34,4 @@ struct GenerationStart
 // The IPv4 address wraps around past 255.255.255.255; the caller refuses such counts.
 SimulatedDevice generatedDevice(int index, const GenerationStart &start);
 
-// Reads "00-1A-2B-3C-4D-5E" (":" accepted too) into six raw bytes.
-std::optional<QByteArray> parseMac(QStringView text);
-
 } // namespace quenvo

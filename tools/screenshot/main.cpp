@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
         qWarning("only %d displays answered", window.foundCount());
         return 1;
     }
-    window.deviceTable().setCurrentRow(3);
+    window.deviceTable().setCurrentRow(2);
     window.selectCurrentDevice();
     QTest::qWait(100);
     if (!window.grab().save(QString::fromLocal8Bit(argv[2])))

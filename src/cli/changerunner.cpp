@@ -1,0 +1,83 @@
+#include "cli/changerunner.h"
+
+#include "cli/clicommon.h"
+#include "cli/texttable.h"
+
+#include <QDateTime>
+
+namespace quenvo::cli {
+
+namespace {
+
+QString transition(const std::optional<DisplayReport> &current, QString DisplayReport::*field,
+                   const QString &target)
+{
+    if (!current)
+        return target.isEmpty() ? QStringLiteral("?") : QStringLiteral("? -> %1").arg(target);
+    const QString &now = (*current).*field;
+    return now == target ? now : QStringLiteral("%1 -> %2").arg(now, target);
+}
+
+QString statusText(const PlannedChange &change, bool force)
+{
+    if (!change.problems.isEmpty())
+        return (change.mayBeSent(force) ? QStringLiteral("forced: ") : QStringLiteral("refused: ")) +
+               problemsText(change);
+    return change.changesSomething() ? QStringLiteral("ok") : QStringLiteral("no change");
+}
+
+} // namespace
+
+QString problemsText(const PlannedChange &change)
+{
+    QStringList texts;
+    for (const PlanProblem &problem : change.problems)
+        texts.append(problem.text());
+    return texts.join(QStringLiteral("; "));
+}
+
+QString dryRunTable(const QList<PlannedChange> &changes, bool force)
+{
+    QList<QStringList> rows{{QStringLiteral("line"), QStringLiteral("mac"), QStringLiteral("name"),
+                             QStringLiteral("ip"), QStringLiteral("mask"), QStringLiteral("gateway"),
+                             QStringLiteral("status")}};
+    for (const PlannedChange &change : changes) {
+        rows.append({QString::number(change.row.line), change.macText(),
+                     transition(change.current, &DisplayReport::name, change.target.deviceName),
+                     transition(change.current, &DisplayReport::ip, change.target.ipAddress),
+                     transition(change.current, &DisplayReport::mask, change.target.subnetMask),
+                     transition(change.current, &DisplayReport::gateway, change.target.gateway),
+                     statusText(change, force)});
+    }
+    return alignedTable(rows);
+}
+
+ChangeResult carryOut(DisplaySearch &search, const PlannedChange &change, const ChangeOptions &options,
+                      ChangeLogFile &log)
+{
+    ChangeResult result;
+    QString description;
+    if (!change.current) {
+        result.kind = ChangeResult::Kind::NoAnswer;
+        description = QStringLiteral("planned: %1")
+                          .arg(settingsDescription(change.target.ipAddress, change.target.subnetMask,
+                                                   change.target.gateway, change.target.deviceName));
+    } else if (!change.mayBeSent(options.force)) {
+        // Every problem of a display that answered can be overridden.
+        result.reason = problemsText(change) + QStringLiteral(" (--force sends it anyway)");
+        description = changeDescription(*change.current, change.target);
+    } else {
+        description = changeDescription(*change.current, change.target);
+        if (change.changesSomething())
+            result = applyAndVerify(search, change.row.mac, change.target, options.timeoutMs, options.verify);
+        else
+            result.kind = ChangeResult::Kind::Verified;
+    }
+    const QString line = changeLogLine(QDateTime::currentDateTime(), change.macText(), description,
+                                       result.text(change.macText()));
+    if (const auto failure = log.append(line))
+        printError(QStringLiteral("quenvo: %1").arg(*failure));
+    return result;
+}
+
+} // namespace quenvo::cli

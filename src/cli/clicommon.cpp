@@ -1,0 +1,111 @@
+#include "cli/clicommon.h"
+
+#include "commissioning/dottedaddress.h"
+#include "devicelink/socketerror.h"
+
+#include <cstdio>
+
+namespace quenvo::cli {
+
+namespace {
+
+const QString BindOption = QStringLiteral("bind");
+const QString ToOption = QStringLiteral("to");
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    if (!text.endsWith(u'\n'))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// "IP" or "IP:PORT".
+std::optional<std::pair<Ipv4Address, quint16>> hostAndPort(const QString &text, quint16 defaultPort)
+{
+    const qsizetype colon = text.indexOf(u':');
+    const std::optional<Octets> octets =
+        dottedAddress(colon < 0 ? QStringView(text) : QStringView(text).first(colon));
+    if (!octets)
+        return std::nullopt;
+    const Ipv4Address host{quint32((*octets)[0]) << 24 | quint32((*octets)[1]) << 16 |
+                           quint32((*octets)[2]) << 8 | (*octets)[3]};
+    if (colon < 0)
+        return std::pair{host, defaultPort};
+    bool ok = false;
+    const uint port = text.sliced(colon + 1).toUInt(&ok);
+    if (!ok || port > 65535)
+        return std::nullopt;
+    return std::pair{host, quint16(port)};
+}
+
+} // namespace
+
+void printOut(const QString &text)
+{
+    print(stdout, text);
+}
+
+void printError(const QString &text)
+{
+    print(stderr, text);
+}
+
+int usageError(const QString &message)
+{
+    printError(QStringLiteral("quenvo: %1").arg(message));
+    return CannotStart;
+}
+
+void addNetworkOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({
+        {BindOption,
+         QStringLiteral("Local address and port to listen on (default 0.0.0.0:9192, as the window). Port 0 "
+                        "takes any free port."),
+         QStringLiteral("ip[:port]"), QStringLiteral("0.0.0.0:9192")},
+        {ToOption,
+         QStringLiteral("Where requests go (default 255.255.255.255:9192, every display on the segment). A "
+                        "single address reaches only what listens there."),
+         QStringLiteral("ip[:port]"), QStringLiteral("255.255.255.255:9192")},
+    });
+}
+
+std::variant<int, QString> millisecondsOption(const QCommandLineParser &parser, const QString &name,
+                                              double minimum)
+{
+    bool ok = false;
+    const double seconds = parser.value(name).toDouble(&ok);
+    if (!ok || seconds < minimum || seconds > 3600)
+        return QStringLiteral("--%1 \"%2\" is no number of seconds from %3 to 3600")
+            .arg(name, parser.value(name), QString::number(minimum));
+    return int(seconds * 1000);
+}
+
+std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
+{
+    const auto local = hostAndPort(parser.value(BindOption), UdpEndpoint::DefaultPort);
+    const auto destination = hostAndPort(parser.value(ToOption), UdpEndpoint::DefaultPort);
+    if (!local || !destination) {
+        usageError(QStringLiteral("--%1 \"%2\" is no IPv4 address with an optional port")
+                       .arg(local ? ToOption : BindOption, parser.value(local ? ToOption : BindOption)));
+        return nullptr;
+    }
+    auto endpoint =
+        std::make_unique<UdpEndpoint>(local->first, local->second, destination->first, destination->second);
+    if (const SocketOutcome failure = endpoint->open()) {
+        if (*failure == SocketFailure::addressInUse())
+            printError(
+                QStringLiteral("quenvo: UDP port %1 is in use by another program, most likely the Quenvo "
+                               "window; close it and try again.")
+                    .arg(local->second));
+        else
+            printError(QStringLiteral("quenvo: cannot open UDP port %1: %2")
+                           .arg(local->second)
+                           .arg(failure->text.simplified()));
+        return nullptr;
+    }
+    return endpoint;
+}
+
+} // namespace quenvo::cli

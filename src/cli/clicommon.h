@@ -1,0 +1,40 @@
+#pragma once
+
+#include "devicelink/udpendpoint.h"
+
+#include <QCommandLineParser>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace quenvo::cli {
+
+// Exit statuses of every command.
+inline constexpr int Success = 0;
+inline constexpr int NotAllDone = 1;  // a display did not take or verify its change, or refused
+inline constexpr int CannotStart = 2; // bad arguments, an unreadable plan, the port in use
+
+// Lines on standard output and standard error, UTF-8, flushed at once so that progress
+// shows while a long run goes on.
+void printOut(const QString &text);
+void printError(const QString &text);
+
+// Options every network command takes.
+void addNetworkOptions(QCommandLineParser &parser);
+
+// A number of seconds from an option, at least `minimum`, at most one hour; the reason when
+// the text is no such number.
+std::variant<int, QString> millisecondsOption(const QCommandLineParser &parser, const QString &name,
+                                              double minimum = 0);
+
+// Opens the endpoint the network options describe; prints why and gives none when it cannot
+// be opened.
+std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser);
+
+// The one way a command fails before it starts: the message on standard error, prefixed
+// with the program's name, and CannotStart.
+int usageError(const QString &message);
+
+} // namespace quenvo::cli

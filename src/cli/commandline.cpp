@@ -1,0 +1,219 @@
+#include "cli/commandline.h"
+
+#include "cli/clicommon.h"
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+
+#include <clocale>
+#include <cstring>
+
+#include <langinfo.h>
+
+namespace quenvo {
+
+namespace cli {
+
+const QList<Command> &commands()
+{
+    static const QList<Command> all = {
+        {QStringLiteral("search"), QString(),
+         QStringLiteral("Search the segment and list every display that answers, in order of arrival."),
+         addSearchOptions, runSearch},
+        {QStringLiteral("set"), QStringLiteral("MAC"),
+         QStringLiteral("Change one display's network settings or name. Searches first to learn its name, "
+                        "DHCP mode and model and the addresses of every other display, refuses a change "
+                        "that would not work, sends the same request as the window's 修改, then searches "
+                        "again until the display reports the new values. Prints \"verified\", \"no answer "
+                        "from MAC\" or \"answered with ...\"; exit 0 only when verified."),
+         addSetOptions, runSet},
+        {QStringLiteral("restart"), QStringLiteral("MAC"), QStringLiteral("Restart one display."),
+         addRestartOptions, runRestart},
+        {QStringLiteral("apply"), QStringLiteral("PLAN"),
+         QStringLiteral(
+             "Commission a building from a plan: search, show every planned change beside what the "
+             "displays report with every problem marked (a MAC that did not answer, two displays "
+             "planned with one IP, a planned IP in use by a display outside the plan, unusable "
+             "addresses, DHCP), then change the displays one at a time, each verified as with "
+             "set, with a progress line each. A change that fails or is refused does not stop the "
+             "others; the summary lists applied, verified and failed. Exit 0 only when every "
+             "display is verified."),
+         addApplyOptions, runApply},
+    };
+    return all;
+}
+
+} // namespace cli
+
+namespace {
+
+using namespace cli;
+
+const QString Version = QStringLiteral(QT_STRINGIFY(QUENVO_VERSION));
+
+bool isHelp(const char *argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
+           std::strcmp(argument, "help") == 0;
+}
+
+bool isVersion(const char *argument)
+{
+    return std::strcmp(argument, "--version") == 0 || std::strcmp(argument, "-v") == 0;
+}
+
+// QCommandLineParser's own option and argument lists, without its "Usage:" line: the
+// reference shows each command's synopsis itself.
+QString optionsHelp(const QCommandLineParser &parser)
+{
+    QStringList lines = parser.helpText().split(u'\n');
+    while (!lines.isEmpty() && lines.first() != u"Options:")
+        lines.removeFirst();
+    for (QString &line : lines) {
+        if (!line.isEmpty())
+            line.prepend(QStringLiteral("  "));
+    }
+    return lines.join(u'\n').trimmed();
+}
+
+// A paragraph broken into lines of at most 78 columns, each indented by two spaces.
+QString wrapped(const QString &paragraph)
+{
+    QStringList lines{QString()};
+    for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+        if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > 76)
+            lines.append(QString());
+        lines.last() += (lines.last().isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    for (QString &line : lines)
+        line.prepend(QStringLiteral("  "));
+    return lines.join(u'\n');
+}
+
+QString commandHelp(const Command &command)
+{
+    QCommandLineParser parser;
+    command.addOptions(parser);
+    addNetworkOptions(parser);
+    QString synopsis = QStringLiteral("quenvo %1 [options]").arg(command.name);
+    if (!command.arguments.isEmpty())
+        synopsis += u' ' + command.arguments;
+    return synopsis + QStringLiteral("\n\n") + wrapped(command.summary) + QStringLiteral("\n\n  ") +
+           optionsHelp(parser);
+}
+
+QString referenceHelp()
+{
+    QString text =
+        QStringLiteral("Quenvo %1: finds the elevator floor-indicator displays on a network segment and "
+                       "changes their network settings.\n\n")
+            .arg(Version);
+    text +=
+        QStringLiteral("quenvo                 opens the window.\n"
+                       "quenvo --help          prints this reference; quenvo COMMAND --help one command.\n"
+                       "quenvo --version       prints the version.\n\n");
+    text +=
+        wrapped(QStringLiteral(
+            "The commands below need no display and no window. They use UDP port 9192 like the window, so "
+            "they cannot run while the window is open. Requests go to 255.255.255.255, every display on "
+            "the segment; displays are addressed by MAC address, so a display whose address does not fit "
+            "the computer's subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, "
+            "00:1a:2b:3c:4d:5e or 001A2B3C4D5E.")) +
+        QStringLiteral("\n\n");
+    text += wrapped(QStringLiteral(
+                "Exit status: 0 done (every change verified); 1 a display did not answer, did not take its "
+                "change, or a change was refused; 2 nothing was done: bad arguments, a plan that cannot be "
+                "read whole, or UDP port 9192 in use.")) +
+            u'\n';
+    for (const Command &command : commands())
+        text += u'\n' + commandHelp(command) + u'\n';
+    text += QStringLiteral("\nPlan files\n\n");
+    for (const QString &paragraph :
+         {QStringLiteral(
+              "The first row names the columns: mac, ip, mask, gateway, name, in any order and case; "
+              "other columns are ignored. The window's own header texts (MAC地址, 设备IP地址, 网关, "
+              "设备名称, and 子网掩码) are understood too, and a list saved by 保存为Excel or by "
+              "search --output is read as it is, the subnet mask from column I. Only mac is "
+              "required; an empty cell keeps the display's current value."),
+          QStringLiteral(
+              "CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as "
+              "GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes "
+              "and line breaks. .xlsx and .xls: the first sheet."),
+          QStringLiteral(
+              "A plan with a malformed MAC or address, a missing mac column, a MAC planned twice or "
+              "a line that cannot be read is refused with the file and line, and nothing is "
+              "sent.")})
+        text += wrapped(paragraph) + QStringLiteral("\n\n");
+    text += QStringLiteral("  mac,ip,mask,gateway,name\n"
+                           "  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,1号梯 1层\n"
+                           "  00-1A-2B-3C-4D-5F,10.20.1.12,,,\n");
+    return text;
+}
+
+int runCommand(const Command &command, const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    parser.addOption(help);
+    command.addOptions(parser);
+    addNetworkOptions(parser);
+    if (!parser.parse(arguments))
+        return usageError(QStringLiteral("%1 (see quenvo %2 --help)").arg(parser.errorText(), command.name));
+    if (parser.isSet(help)) {
+        printOut(commandHelp(command));
+        return Success;
+    }
+    return command.run(parser);
+}
+
+// Box-drawing and Chinese texts line up only when the terminal's width of each
+// character is known, which needs a UTF-8 character type.
+void useUtf8CharacterType()
+{
+    if (std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
+bool isCommandLineRun(int argc, char *argv[])
+{
+    if (argc < 2)
+        return false;
+    const char *first = argv[1];
+    // Anything else that starts with a dash is one of Qt's own options for the window.
+    return first[0] != '-' || isHelp(first) || isVersion(first) || std::strcmp(first, "--help-all") == 0;
+}
+
+int runCommandLine(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quenvo"));
+    QCoreApplication::setApplicationVersion(Version);
+    useUtf8CharacterType();
+
+    QStringList arguments = QCoreApplication::arguments();
+    const QString first = arguments.value(1);
+    if (isHelp(argv[1]) || first == u"--help-all") {
+        printOut(referenceHelp());
+        return Success;
+    }
+    if (isVersion(argv[1])) {
+        printOut(QStringLiteral("quenvo %1").arg(Version));
+        return Success;
+    }
+    for (const Command &command : commands()) {
+        if (command.name == first) {
+            arguments.removeAt(1);
+            return runCommand(command, arguments);
+        }
+    }
+    return usageError(
+        QStringLiteral("unknown command \"%1\"; the commands are search, set, restart and apply "
+                       "(quenvo --help)")
+            .arg(first));
+}
+
+} // namespace quenvo

@@ -1,0 +1,85 @@
+#include "cli/clicommon.h"
+#include "cli/commands.h"
+#include "commissioning/displaysearch.h"
+#include "commissioning/macaddress.h"
+#include "devicelink/deviceframe.h"
+#include "devicelink/messages.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace quenvo::cli {
+
+namespace {
+const QString WaitBackOption = QStringLiteral("wait-back");
+// A display may still answer a search in the moment after it was told to restart.
+constexpr int FirstSearchAfterMs = 1000;
+} // namespace
+
+void addRestartOptions(QCommandLineParser &parser)
+{
+    parser.addPositionalArgument(QStringLiteral("MAC"), QStringLiteral("The display to restart."));
+    parser.addOptions({
+        {WaitBackOption,
+         QStringLiteral("Then search once a second, from one second after the request, until the display "
+                        "answers again, at most this long; exit 1 when it does not."),
+         QStringLiteral("seconds")},
+    });
+}
+
+int runRestart(const QCommandLineParser &parser)
+{
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1)
+        return usageError(
+            QStringLiteral("restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E"));
+    const std::optional<QByteArray> mac = parseMac(arguments.first());
+    if (!mac)
+        return usageError(
+            QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 "
+                           "hexadecimal digits)")
+                .arg(arguments.first()));
+    std::optional<int> waitBackMs;
+    if (parser.isSet(WaitBackOption)) {
+        const auto wait = millisecondsOption(parser, WaitBackOption, 1);
+        if (const QString *failure = std::get_if<QString>(&wait))
+            return usageError(*failure);
+        waitBackMs = std::get<int>(wait);
+    }
+
+    const auto endpoint = openEndpoint(parser);
+    if (!endpoint)
+        return CannotStart;
+    DisplaySearch search(*endpoint);
+    const QString macText = QString::fromLatin1(quenvo::macText(*mac));
+    if (const auto failure = search.send(*mac, restartRequestText())) {
+        printError(
+            QStringLiteral("quenvo: the restart request could not be sent: %1").arg(failure->simplified()));
+        return NotAllDone;
+    }
+    printOut(QStringLiteral("%1: restart sent").arg(macText));
+    if (!waitBackMs)
+        return Success;
+
+    QEventLoop pause;
+    QTimer::singleShot(FirstSearchAfterMs, &pause, &QEventLoop::quit);
+    pause.exec();
+    const DisplaySearch::Outcome outcome = search.waitForDisplay(
+        *mac, [](const DisplayReport &) { return true; }, *waitBackMs - FirstSearchAfterMs);
+    if (outcome.sendFailure) {
+        printError(QStringLiteral("quenvo: the search could not be sent: %1")
+                       .arg(outcome.sendFailure->simplified()));
+        return NotAllDone;
+    }
+    if (!outcome.accepted) {
+        printOut(QStringLiteral("%1: no answer within %2 s").arg(macText, parser.value(WaitBackOption)));
+        return NotAllDone;
+    }
+    printOut(QStringLiteral("%1: back after %2 s, ip %3")
+                 .arg(macText)
+                 .arg((outcome.elapsedMs + FirstSearchAfterMs) / 1000.0, 0, 'f', 1)
+                 .arg(outcome.lastReport->ip));
+    return Success;
+}
+
+} // namespace quenvo::cli

@@ -1,0 +1,113 @@
+#include "cli/searchlisting.h"
+
+#include "cli/texttable.h"
+#include "commissioning/listingnotes.h"
+#include "devicelist/devicetablemodel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <csv.h>
+
+namespace quenvo::cli {
+
+namespace {
+
+const QStringList TableHeader = {
+    QStringLiteral("序号"),     QStringLiteral("设备名称"), QStringLiteral("设备IP地址"),
+    QStringLiteral("MAC地址"),  QStringLiteral("网关"),     QStringLiteral("DHCP"),
+    QStringLiteral("设备型号"), QStringLiteral("子网掩码"), QStringLiteral("备注")};
+const QStringList PlainHeader = {QStringLiteral("number"), QStringLiteral("name"),    QStringLiteral("ip"),
+                                 QStringLiteral("mac"),    QStringLiteral("gateway"), QStringLiteral("dhcp"),
+                                 QStringLiteral("model"),  QStringLiteral("mask")};
+
+QString dhcpText(const std::optional<bool> &dhcp)
+{
+    return dhcp ? (*dhcp ? QStringLiteral("开启") : QStringLiteral("关闭")) : QString();
+}
+
+QString plainDhcp(const std::optional<bool> &dhcp)
+{
+    return dhcp ? (*dhcp ? QStringLiteral("1") : QStringLiteral("0")) : QString();
+}
+
+// A name may hold line breaks and tabs; in a table they would break the line.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20)
+            c = u' ';
+    }
+    return text;
+}
+
+QStringList plainFields(const DisplayReport &report, int number)
+{
+    return {QString::number(number), report.name,  report.ip,  report.macText(), report.gateway,
+            plainDhcp(report.dhcp),  report.model, report.mask};
+}
+
+QByteArray csvField(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray quoted(qsizetype(csv_write(nullptr, 0, utf8.constData(), std::size_t(utf8.size()))), '\0');
+    csv_write(quoted.data(), std::size_t(quoted.size()), utf8.constData(), std::size_t(utf8.size()));
+    return quoted;
+}
+
+QByteArray csvLine(const QStringList &fields)
+{
+    QByteArrayList quoted;
+    for (const QString &field : fields)
+        quoted.append(csvField(field));
+    return quoted.join(',') + "\r\n";
+}
+
+} // namespace
+
+QString listingTable(const QList<DisplayReport> &reports)
+{
+    const QStringList notes = listingNotes(reports);
+    QList<QStringList> rows{TableHeader};
+    for (int i = 0; i < reports.size(); ++i) {
+        const DisplayReport &report = reports[i];
+        rows.append({QString::number(i + 1), oneLine(report.name), oneLine(report.ip), report.macText(),
+                     oneLine(report.gateway), dhcpText(report.dhcp), oneLine(report.model),
+                     oneLine(report.mask), notes[i]});
+    }
+    return alignedTable(rows) + QStringLiteral("设备数量：%1\n").arg(reports.size());
+}
+
+QString csvListingHeader()
+{
+    return QString::fromUtf8(csvLine(PlainHeader));
+}
+
+QString csvListingLine(const DisplayReport &report, int number)
+{
+    return QString::fromUtf8(csvLine(plainFields(report, number)));
+}
+
+QString jsonListingLine(const DisplayReport &report, int number)
+{
+    const QStringList fields = plainFields(report, number);
+    nlohmann::ordered_json object;
+    object["number"] = number;
+    for (int field = 1; field < PlainHeader.size(); ++field) {
+        if (PlainHeader[field] == u"dhcp")
+            object["dhcp"] = report.dhcp ? nlohmann::ordered_json(*report.dhcp) : nullptr;
+        else
+            object[PlainHeader[field].toStdString()] = fields[field].toStdString();
+    }
+    return QString::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
+           u'\n';
+}
+
+void listInTable(const QList<DisplayReport> &reports, DeviceTableModel &table)
+{
+    table.startSearch();
+    for (const DisplayReport &report : reports)
+        table.listDevice(report.cells);
+    table.showListedRows();
+}
+
+} // namespace quenvo::cli

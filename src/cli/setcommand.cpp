@@ -1,0 +1,98 @@
+#include "cli/changeoptions.h"
+#include "cli/changerunner.h"
+#include "cli/clicommon.h"
+#include "cli/commands.h"
+#include "commissioning/dottedaddress.h"
+#include "commissioning/macaddress.h"
+#include "devicelink/codepage936.h"
+
+namespace quenvo::cli {
+
+namespace {
+const QString IpOption = QStringLiteral("ip");
+const QString MaskOption = QStringLiteral("mask");
+const QString GatewayOption = QStringLiteral("gateway");
+const QString NameOption = QStringLiteral("name");
+const QString NoVerifyOption = QStringLiteral("no-verify");
+} // namespace
+
+void addSetOptions(QCommandLineParser &parser)
+{
+    parser.addPositionalArgument(
+        QStringLiteral("MAC"),
+        QStringLiteral("The display: 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E."));
+    parser.addOptions({
+        {IpOption, QStringLiteral("New IP address."), QStringLiteral("address")},
+        {MaskOption, QStringLiteral("New subnet mask."), QStringLiteral("mask")},
+        {GatewayOption, QStringLiteral("New gateway; 0.0.0.0 for none."), QStringLiteral("address")},
+        {NameOption, QStringLiteral("New display name."), QStringLiteral("name")},
+        {NoVerifyOption,
+         QStringLiteral("Send the change and stop, exit 0 once sent; do not search for the new values.")},
+    });
+    addChangeOptions(parser);
+}
+
+int runSet(const QCommandLineParser &parser)
+{
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1)
+        return usageError(
+            QStringLiteral("set takes one MAC address, e.g. quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80"));
+    const std::optional<QByteArray> mac = parseMac(arguments.first());
+    if (!mac)
+        return usageError(
+            QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 "
+                           "hexadecimal digits)")
+                .arg(arguments.first()));
+
+    PlanRow row{0, *mac, {}};
+    for (auto [option, target] :
+         {std::pair{&IpOption, &row.change.ip}, std::pair{&MaskOption, &row.change.mask},
+          std::pair{&GatewayOption, &row.change.gateway}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *target = normalizedAddress(parser.value(*option));
+        if (!*target)
+            return usageError(QStringLiteral("--%1 \"%2\" is no IPv4 address like 192.168.1.80")
+                                  .arg(*option, parser.value(*option)));
+    }
+    if (parser.isSet(NameOption)) {
+        const QString name = parser.value(NameOption);
+        if (Cp936::decode(Cp936::encode(name)) != name)
+            return usageError(
+                QStringLiteral("--name \"%1\" has characters a display cannot store").arg(name));
+        row.change.name = name;
+    }
+    if (!row.change.ip && !row.change.mask && !row.change.gateway && !row.change.name)
+        return usageError(QStringLiteral("set changes nothing: give --ip, --mask, --gateway or --name"));
+
+    auto read = readChangeOptions(parser);
+    if (const QString *failure = std::get_if<QString>(&read))
+        return usageError(*failure);
+    ChangeOptions &options = std::get<ChangeOptions>(read);
+    options.verify = !parser.isSet(NoVerifyOption);
+    ChangeLogFile log;
+    if (const auto failure = log.open(options.logFile))
+        return usageError(*failure);
+
+    const auto endpoint = openEndpoint(parser);
+    if (!endpoint)
+        return CannotStart;
+    DisplaySearch search(*endpoint);
+    // The display's name, DHCP mode and the addresses of every other display, to build the
+    // request from and to check the change against.
+    const auto found = search.search(options.waitMs);
+    if (const QString *failure = std::get_if<QString>(&found)) {
+        printError(QStringLiteral("quenvo: the search could not be sent: %1").arg(failure->simplified()));
+        return NotAllDone;
+    }
+    const PlannedChange change = comparePlan({row}, std::get<QList<DisplayReport>>(found)).first();
+    const ChangeResult result = carryOut(search, change, options, log);
+    const QString what = change.current ? changeDescription(*change.current, change.target) : QString();
+    printOut(QStringLiteral("%1: %2%3")
+                 .arg(change.macText(), what.isEmpty() ? QString() : what + QStringLiteral(": "),
+                      result.text(change.macText())));
+    return result.verified() || result.kind == ChangeResult::Kind::Sent ? Success : NotAllDone;
+}
+
+} // namespace quenvo::cli

@@ -1,0 +1,45 @@
+#include "cli/texttable.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace quenvo {
+
+int terminalWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        // wcwidth() follows the locale's character classes; the command line sets a UTF-8
+        // one. Control characters, which it gives -1, take no column.
+        width += std::max(0, ::wcwidth(wchar_t(c)));
+    }
+    return width;
+}
+
+QString alignedTable(const QList<QStringList> &rows)
+{
+    QList<int> widths;
+    for (const QStringList &row : rows) {
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            if (widths.size() <= column)
+                widths.append(0);
+            widths[column] = std::max(widths[column], terminalWidth(row[column]));
+        }
+    }
+    QString text;
+    for (const QStringList &row : rows) {
+        QString line;
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            line += row[column];
+            if (column + 1 < row.size())
+                line += QString(widths[column] - terminalWidth(row[column]) + 2, u' ');
+        }
+        // Trailing blanks of empty last cells mean nothing.
+        while (line.endsWith(u' '))
+            line.chop(1);
+        text += line + u'\n';
+    }
+    return text;
+}
+
+} // namespace quenvo

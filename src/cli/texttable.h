@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quenvo {
+
+// Rows laid out in columns for a terminal, two spaces apart, each column as wide as its
+// widest cell; Chinese characters count two columns, as a terminal shows them. The last
+// column is not padded. Every line ends with a line feed.
+QString alignedTable(const QList<QStringList> &rows);
+
+// How many terminal columns the text takes.
+int terminalWidth(const QString &text);
+
+} // namespace quenvo

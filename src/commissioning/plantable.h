@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+namespace quenvo {
+
+// The cells of a plan file before they mean anything: one entry per non-empty row, with
+// the line (CSV) or sheet row (workbooks) it starts on, counted from 1.
+struct PlanTableRow
+{
+    int line = 0;
+    QStringList cells;
+};
+
+using PlanTable = QList<PlanTableRow>;
+
+// A reader's failure: the line it concerns (0: the whole file) and why.
+struct PlanTableFailure
+{
+    int line = 0;
+    QString message;
+};
+
+using PlanTableResult = std::variant<PlanTable, PlanTableFailure>;
+
+// CSV: UTF-8 with or without a byte order mark, or, when the bytes are no UTF-8, code page
+// 936 as a Chinese spreadsheet program saves it. Quoted fields may hold commas, quotes
+// and line breaks.
+PlanTableResult readCsvTable(const QByteArray &bytes);
+// The first sheet of an Office Open XML workbook.
+PlanTableResult readXlsxTable(const QString &fileName);
+// The first sheet of a classic Excel workbook.
+PlanTableResult readXlsTable(const QString &fileName);
+
+} // namespace quenvo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quenvo {
+
+// The new content of a file, written beside it and put in its place only when complete,
+// so that a save that fails or is killed never damages what was there.
+//
+// Saving under the name of a symbolic link replaces the file the link leads to and keeps
+// the link, as editors do. Where the system allows it (Linux, O_TMPFILE) the new file has
+// no name until it is complete, so a killed save leaves nothing behind. Elsewhere it is
+// written under a name of its own, ".quenvo-XXXXXXXX.tmp", locked while it is written;
+// a later save in the same folder removes such files that nobody holds locked any more.
+class ReplacementFile final
+{
+public:
+    ReplacementFile() = default;
+    // Discards the new content unless it was committed.
+    ~ReplacementFile();
+    Q_DISABLE_COPY_MOVE(ReplacementFile)
+
+    // Starts the replacement of `fileName`, which need not exist yet. Returns the reason
+    // when it cannot.
+    std::optional<QString> open(const QString &fileName);
+
+    // The file being written.
+    int descriptor() const { return m_descriptor; }
+    // A name that opens the file being written, for writers that open by name.
+    QString path() const { return m_path; }
+
+    // Makes the written content reach the disk and puts it in the target's place, with the
+    // target's permissions. Returns the reason when it cannot; the target is then as it was.
+    std::optional<QString> commit();
+
+private:
+    // False where the system or its file system has no unnamed files.
+    bool createUnnamed(const QString &folder);
+    std::optional<QString> createNamed(const QString &folder);
+    void discard();
+
+    QString m_target;        // the file to replace, symbolic links followed
+    QString m_temporaryName; // empty while the file has no name
+    QString m_path;
+    int m_descriptor = -1;
+};
+
+// Removes what killed saves left in `folder`: files named as ReplacementFile names them
+// that no live save holds locked.
+void removeStaleTemporaries(const QString &folder);
+
+} // namespace quenvo

@@ -1,0 +1,370 @@
+// The command line as a technician runs it, against simulated displays on loopback: each
+// command is a process of its own, without a display.
+#include "devsimprocess.h"
+#include "workbookreadback.h"
+
+#include "devicelink/udpendpoint.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The nth display of a generated building: MAC 02-00-00-00-01-nn, factory address
+// 192.168.1.(100 + n), DHCP off.
+QString buildingMac(int n)
+{
+    return u"02-00-00-00-01-%1"_s.arg(n, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QStringList buildingDevices(int count)
+{
+    QStringList arguments;
+    for (int n = 1; n <= count; ++n) {
+        arguments << u"--device"_s
+                  << u"mac=%1,ip=192.168.1.%2,mask=255.255.255.0,gw=192.168.1.1,dhcp=0"_s.arg(buildingMac(n))
+                         .arg(100 + n);
+    }
+    return arguments;
+}
+
+} // namespace
+
+class TestCli final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // Runs quenvo with the arguments, without a display, and waits for it.
+    Run quenvo(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        // The plain C locale of a bare system or a CI run, which knows no character widths.
+        environment.insert(u"LC_ALL"_s, u"C"_s);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUENVO_EXECUTABLE), arguments);
+        Run run;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            run.err = u"quenvo did not finish in time"_s;
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    // The same against the simulator's port on loopback.
+    Run quenvoAt(const DevsimProcess &displays, QStringList arguments)
+    {
+        arguments << u"--bind"_s << u"127.0.0.1:0"_s << u"--to"_s << u"127.0.0.1:%1"_s.arg(displays.port());
+        return quenvo(arguments);
+    }
+
+    // How many set-parameters requests the simulator has logged, once its output is in.
+    static int setRequestsSeen(DevsimProcess &displays)
+    {
+        QTest::qWait(300);
+        return int(displays.log().count(u"cmd=\"SetDevInfo\""_s));
+    }
+
+    static bool startDisplays(DevsimProcess &displays, const QStringList &arguments)
+    {
+        return displays.start(
+            QStringLiteral(QUENVO_DEVSIM),
+            QStringList{u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--reply-to-sender"_s} +
+                arguments);
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(content);
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void helpAndVersionNeedNoDisplay()
+    {
+        const Run help = quenvo({u"--help"_s});
+        QCOMPARE(help.exitCode, 0);
+        for (const QString &part :
+             {u"quenvo search [options]"_s, u"quenvo set [options] MAC"_s, u"quenvo restart [options] MAC"_s,
+              u"quenvo apply [options] PLAN"_s, u"--dry-run"_s, u"--wait-back"_s, u"Plan files"_s})
+            QVERIFY2(help.out.contains(part), qPrintable(part));
+        const Run version = quenvo({u"--version"_s});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith(u"quenvo 3."_s));
+        const Run unknown = quenvo({u"serch"_s});
+        QCOMPARE(unknown.exitCode, 2);
+        QVERIFY2(unknown.err.contains(u"unknown command \"serch\""_s), qPrintable(unknown.err));
+    }
+
+    void searchListsEveryDisplay()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays,
+                              {u"--device"_s, u"name=一号梯,mac=00-1A-2B-3C-4D-5E,ip=192.168.1.80,dhcp=1"_s,
+                               u"--generate"_s, u"4"_s, u"--repeat"_s, u"1"_s}));
+        const QString workbook = m_dir.filePath(u"list.xlsx"_s);
+        const Run table = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--output"_s, workbook});
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY2(table.out.contains(u"序号  设备名称  设备IP地址"_s), qPrintable(table.out));
+        QVERIFY2(table.out.contains(QRegularExpression(
+                     u"1 +一号梯 +192\\.168\\.1\\.80 +00-1A-2B-3C-4D-5E +192\\.168\\.1\\.1 +开启"_s)),
+                 qPrintable(table.out));
+        QVERIFY2(table.out.contains(u"设备数量：5"_s), qPrintable(table.out));
+        // The MAC column starts at one terminal column on every line, Chinese characters
+        // taking two, whatever locale the test runs in.
+        QSet<int> macColumns;
+        for (const QString &line : table.out.split(u'\n')) {
+            const qsizetype mac = line.indexOf(QRegularExpression(u"MAC地址|[0-9A-F]{2}(-[0-9A-F]{2}){5}"_s));
+            if (mac < 0)
+                continue;
+            int width = 0;
+            for (QChar c : line.first(mac))
+                width += c.unicode() >= 0x2E80 ? 2 : 1;
+            macColumns.insert(width);
+        }
+        QCOMPARE(macColumns.size(), 1);
+
+        const Run csv = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"csv"_s});
+        QCOMPARE(csv.exitCode, 0);
+        const QStringList csvLines = csv.out.trimmed().split(u"\r\n"_s);
+        QCOMPARE(csvLines.size(), 6);
+        QCOMPARE(csvLines[0],
+                 u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\""_s);
+        QCOMPARE(
+            csvLines[1],
+            u"\"1\",\"一号梯\",\"192.168.1.80\",\"00-1A-2B-3C-4D-5E\",\"192.168.1.1\",\"1\",\"KRM-PWX\",\"255.255.255.0\""_s);
+
+        const Run json = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"json"_s});
+        QCOMPARE(json.exitCode, 0);
+        const QStringList jsonLines = json.out.trimmed().split(u'\n');
+        QCOMPARE(jsonLines.size(), 5);
+        QVERIFY2(jsonLines[0].contains(u"\"name\":\"一号梯\""_s) && jsonLines[0].contains(u"\"dhcp\":true"_s),
+                 qPrintable(jsonLines[0]));
+
+        // The workbook is the window's: header row, the displays, raw MAC in H, mask in I.
+        const ReadBack saved = readBack(workbook);
+        QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
+        QCOMPARE(saved.cells.value(u"A1"_s), u"序号"_s);
+        QCOMPARE(saved.cells.value(u"B2"_s), u"一号梯"_s);
+        QCOMPARE(saved.cells.value(u"H2"_s), u"001A2B3C4D5E"_s);
+        QCOMPARE(saved.cells.value(u"I2"_s), u"255.255.255.0"_s);
+        QCOMPARE(saved.cells.value(u"D6"_s), u"02-00-00-00-00-05"_s);
+    }
+
+    void setVerifiesOrRefuses()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(3) + QStringList{u"--ignore-set"_s, buildingMac(3)}));
+
+        const Run set = quenvoAt(displays, {u"set"_s, buildingMac(1).toLower().remove(u'-'), u"--ip"_s,
+                                            u"192.168.1.201"_s, u"--name"_s, u"大堂"_s, u"--wait"_s, u"0.3"_s,
+                                            u"--timeout"_s, u"5"_s});
+        QCOMPARE(set.exitCode, 0);
+        QCOMPARE(set.out.trimmed(),
+                 u"%1: ip 192.168.1.101 -> 192.168.1.201, name \"1号梯\" -> \"大堂\": verified"_s.arg(
+                     buildingMac(1)));
+
+        // The address of the second display: refused, nothing sent.
+        const Run conflict = quenvoAt(
+            displays, {u"set"_s, buildingMac(1), u"--ip"_s, u"192.168.1.102"_s, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(conflict.exitCode, 1);
+        QVERIFY2(conflict.out.contains(
+                     u"not sent: the IP is in use by another display, %1 (--force sends it anyway)"_s.arg(
+                         buildingMac(2))),
+                 qPrintable(conflict.out));
+        const Run badMask = quenvoAt(
+            displays, {u"set"_s, buildingMac(1), u"--mask"_s, u"255.0.255.0"_s, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(badMask.exitCode, 1);
+        QVERIFY2(badMask.out.contains(u"子网掩码无效"_s), qPrintable(badMask.out));
+        QCOMPARE(setRequestsSeen(displays), 1);
+
+        const Run ignored = quenvoAt(displays, {u"set"_s, buildingMac(3), u"--ip"_s, u"192.168.1.203"_s,
+                                                u"--wait"_s, u"0.3"_s, u"--timeout"_s, u"1.5"_s});
+        QCOMPARE(ignored.exitCode, 1);
+        QVERIFY2(ignored.out.contains(
+                     u"answered with ip 192.168.1.103, mask 255.255.255.0, gateway 192.168.1.1"_s),
+                 qPrintable(ignored.out));
+
+        const Run unknown = quenvoAt(displays, {u"set"_s, u"02-00-00-00-09-99"_s, u"--ip"_s,
+                                                u"192.168.1.209"_s, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(unknown.exitCode, 1);
+        QCOMPARE(unknown.out.trimmed(), u"02-00-00-00-09-99: no answer from 02-00-00-00-09-99"_s);
+
+        const Run malformed = quenvoAt(displays, {u"set"_s, buildingMac(1), u"--ip"_s, u"192.168.1"_s});
+        QCOMPARE(malformed.exitCode, 2);
+        QVERIFY2(malformed.err.contains(u"--ip \"192.168.1\" is no IPv4 address"_s),
+                 qPrintable(malformed.err));
+    }
+
+    void aDisplayThatGoesSilentGivesNoAnswer()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays,
+                              buildingDevices(1) +
+                                  QStringList{u"--restart-on-set"_s, u"--restart-silence"_s, u"60000"_s}));
+        const Run set = quenvoAt(displays, {u"set"_s, buildingMac(1), u"--ip"_s, u"192.168.1.201"_s,
+                                            u"--wait"_s, u"0.3"_s, u"--timeout"_s, u"1.5"_s});
+        QCOMPARE(set.exitCode, 1);
+        QVERIFY2(set.out.trimmed().endsWith(u"no answer from %1"_s.arg(buildingMac(1))), qPrintable(set.out));
+    }
+
+    void restartWaitsUntilTheDisplayIsBack()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(1) + QStringList{u"--restart-silence"_s, u"2000"_s}));
+        const Run restart = quenvoAt(displays, {u"restart"_s, buildingMac(1), u"--wait-back"_s, u"10"_s});
+        QCOMPARE(restart.exitCode, 0);
+        QVERIFY2(
+            restart.out.contains(QRegularExpression(u"back after [2-4]\\.[0-9] s, ip 192\\.168\\.1\\.101"_s)),
+            qPrintable(restart.out));
+        QVERIFY(!displays.takeLine(u"restarting %1"_s.arg(buildingMac(1)), 1000).isEmpty());
+    }
+
+    void applyCommissionsFiftyDisplays()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(50)));
+        QByteArray plan = "MAC,IP,Mask,Gateway,Name\n";
+        for (int n = 1; n <= 50; ++n)
+            plan += u"%1,10.20.%2.%3,255.255.0.0,10.20.0.1,%4层\n"_s.arg(buildingMac(n))
+                        .arg(n / 10)
+                        .arg(10 + n)
+                        .arg(n)
+                        .toUtf8();
+        const QString planFile = writeFile(u"building.csv"_s, plan);
+        const QString log = m_dir.filePath(u"building.log"_s);
+
+        const Run apply = quenvoAt(
+            displays, {u"apply"_s, planFile, u"--log"_s, log, u"--wait"_s, u"0.5"_s, u"--timeout"_s, u"5"_s});
+        QCOMPARE(apply.exitCode, 0);
+        QVERIFY2(apply.out.contains(u"applied 50, verified 50, failed 0 of 50 planned"_s),
+                 qPrintable(apply.out));
+        QVERIFY2(apply.out.contains(
+                     u"[50/50] %1: ip 192.168.1.150 -> 10.20.5.60, mask 255.255.255.0 -> 255.255.0.0, "
+                     "gateway 192.168.1.1 -> 10.20.0.1, name \"50号梯\" -> \"50层\": verified"_s.arg(
+                         buildingMac(50))),
+                 qPrintable(apply.out));
+
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QStringList logLines = QString::fromUtf8(logFile.readAll()).trimmed().split(u'\n');
+        QCOMPARE(logLines.size(), 50);
+        QVERIFY2(logLines[0].contains(u"\t%1\tip 192.168.1.101 -> 10.20.0.11"_s.arg(buildingMac(1))) &&
+                     logLines[0].endsWith(u"\tverified"_s),
+                 qPrintable(logLines[0]));
+
+        // A second run finds nothing left to do.
+        const Run again = quenvoAt(displays, {u"apply"_s, planFile, u"--wait"_s, u"0.5"_s});
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY2(again.out.contains(u"applied 0, verified 50, failed 0 of 50 planned"_s),
+                 qPrintable(again.out.right(800)));
+    }
+
+    void dryRunListsThePlantedProblems()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(6)));
+        const QByteArray plan =
+            "mac,ip,mask,gateway\n" + buildingMac(1).toUtf8() + ",192.168.1.201,,\n" + // fine
+            "02-00-00-00-09-99,192.168.1.202,,\n" +                                    // unknown MAC
+            buildingMac(2).toUtf8() + ",192.168.1.210,,\n" + // two planned with one IP
+            buildingMac(3).toUtf8() + ",192.168.1.210,,\n" + buildingMac(4).toUtf8() +
+            ",192.168.1.106,,\n" +                          // the IP of display 6, not planned
+            buildingMac(5).toUtf8() + ",192.168.1.255,,\n"; // the subnet's broadcast address
+        const QString planFile = writeFile(u"problems.csv"_s, plan);
+
+        const Run dryRun = quenvoAt(displays, {u"apply"_s, planFile, u"--dry-run"_s, u"--wait"_s, u"0.5"_s});
+        QCOMPARE(dryRun.exitCode, 1);
+        const QStringList lines = dryRun.out.split(u'\n');
+        const auto lineOf = [&](int planLine) {
+            for (const QString &line : lines) {
+                if (line.startsWith(QString::number(planLine) + u' '))
+                    return line;
+            }
+            return QString();
+        };
+        QVERIFY2(lineOf(2).endsWith(u"192.168.1.101 -> 192.168.1.201  255.255.255.0  192.168.1.1  ok"_s),
+                 qPrintable(dryRun.out));
+        QVERIFY2(lineOf(3).endsWith(u"refused: no answer: unknown MAC or display not answering"_s),
+                 qPrintable(dryRun.out));
+        QVERIFY2(lineOf(4).endsWith(u"refused: the same IP is planned on line 5"_s), qPrintable(dryRun.out));
+        QVERIFY2(lineOf(5).endsWith(u"refused: the same IP is planned on line 4"_s), qPrintable(dryRun.out));
+        QVERIFY2(
+            lineOf(6).endsWith(u"refused: the IP is in use by another display, %1"_s.arg(buildingMac(6))),
+            qPrintable(dryRun.out));
+        QVERIFY2(lineOf(7).endsWith(u"refused: IP地址是子网的网络地址或广播地址，不能分给设备。"_s),
+                 qPrintable(dryRun.out));
+        QVERIFY2(dryRun.out.contains(u"dry run: 6 planned, 5 with problems; nothing sent"_s),
+                 qPrintable(dryRun.out));
+
+        // Applied, the good change goes through and the others are named.
+        const Run apply =
+            quenvoAt(displays, {u"apply"_s, planFile, u"--wait"_s, u"0.5"_s, u"--timeout"_s, u"5"_s});
+        QCOMPARE(apply.exitCode, 1);
+        QVERIFY2(apply.out.contains(u"applied 1, verified 1, failed 5 of 6 planned"_s),
+                 qPrintable(apply.out));
+        QVERIFY2(apply.out.contains(u"  line 3, 02-00-00-00-09-99: no answer from 02-00-00-00-09-99"_s),
+                 qPrintable(apply.out));
+        QCOMPARE(setRequestsSeen(displays), 1);
+    }
+
+    void aMistypedPlanSendsNothing()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(2)));
+        const QString planFile =
+            writeFile(u"typo.csv"_s, "mac,ip\n" + buildingMac(1).toUtf8() + ",10.0.0.1\n" +
+                                         buildingMac(2).toUtf8() + ",10.0.0.2.\n");
+        const Run apply = quenvoAt(displays, {u"apply"_s, planFile, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(apply.exitCode, 2);
+        QCOMPARE(apply.err.trimmed(),
+                 u"quenvo: %1:3: ip \"10.0.0.2.\" is no IPv4 address like 192.168.1.80"_s.arg(planFile));
+        QVERIFY(apply.out.isEmpty());
+        QTest::qWait(300);
+        QVERIFY2(!displays.log().contains(u"recv "_s), qPrintable(displays.log()));
+    }
+
+    void portInUseIsOneSentence()
+    {
+        // The window's endpoint holds the port.
+        quenvo::UdpEndpoint window(quenvo::Ipv4Address::localHost(), 0);
+        QCOMPARE(window.open(), std::nullopt);
+        const Run search = quenvo({u"search"_s, u"--bind"_s, u"127.0.0.1:%1"_s.arg(window.localPort()),
+                                   u"--to"_s, u"127.0.0.1:9"_s});
+        QCOMPARE(search.exitCode, 2);
+        QCOMPARE(search.err.trimmed(),
+                 u"quenvo: UDP port %1 is in use by another program, most likely the Quenvo "
+                 "window; close it and try again."_s.arg(window.localPort()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

@@ -1,0 +1,84 @@
+// Saves a made-up table in a process of its own, so that test_workbook can kill a save
+// half-way or run one without root's rights:
+//
+//   workbook_save_child FILE DEVICES [--file-size-limit BYTES] [--kill-at-row N] [--as-nobody]
+//
+// --file-size-limit makes the system kill the process (SIGXFSZ) at its first write past
+// that size; --kill-at-row kills it (SIGKILL) when the save reads that row; --as-nobody
+// drops root's rights first. Prints the reason when the save fails and exits with 1.
+#include "export/saveworkbook.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace quenvo;
+
+namespace {
+
+constexpr uid_t NobodyId = 65534;
+
+RowCellViews rowOf(qsizetype row, QByteArray &number)
+{
+    static const QByteArray mac("\x00\x1A\x2B\x3C\x4D\x5E", 6);
+    number = QByteArray::number(row);
+    RowCellViews cells;
+    cells[NumberColumn] = number;
+    cells[NameColumn] = "Floor display";
+    cells[IpColumn] = "192.168.1.80";
+    cells[MacTextColumn] = "00-1A-2B-3C-4D-5E";
+    cells[MacBytesColumn] = mac;
+    cells[MaskColumn] = "255.255.255.0";
+    return cells;
+}
+
+bool dropRootRights()
+{
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(NobodyId) == 0 && setuid(NobodyId) == 0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() < 3)
+        return 2;
+    qsizetype killAtRow = -1;
+    for (qsizetype i = 3; i < arguments.size(); ++i) {
+        if (arguments[i] == u"--file-size-limit" && i + 1 < arguments.size()) {
+            // The default action of SIGXFSZ ends the process; no core file is left behind.
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            const rlim_t bytes = arguments[++i].toULongLong();
+            const rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+        } else if (arguments[i] == u"--kill-at-row" && i + 1 < arguments.size()) {
+            killAtRow = arguments[++i].toLongLong();
+        } else if (arguments[i] == u"--as-nobody") {
+            if (!dropRootRights())
+                return 2;
+        } else {
+            return 2;
+        }
+    }
+
+    QByteArray number;
+    const WorkbookRows rows{arguments[2].toLongLong() + 1, [&](qsizetype row) {
+                                if (row == killAtRow)
+                                    std::raise(SIGKILL);
+                                return rowOf(row, number);
+                            }};
+    if (const std::optional<QString> failure = saveTableAsWorkbook(arguments[1], rows)) {
+        std::printf("%s\n", qPrintable(*failure));
+        return 1;
+    }
+    return 0;
+}
