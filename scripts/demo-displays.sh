@@ -25,7 +25,7 @@ if [[ $EUID -ne 0 ]]; then
     exit 1
 fi
 if [[ ! -x $simulator ]]; then
-    echo "The simulator $simulator is missing. Build it first:" >&2
+    echo "The simulator $simulator is missing. scripts/run.sh builds it, or:" >&2
     echo "  cmake -S . -B build -G Ninja && cmake --build build --target quenvo-devsim" >&2
     exit 1
 fi
@@ -68,7 +68,9 @@ the displays answer from $subnet.2 in network namespace $namespace.
 They need a namespace of their own because Quenvo and the displays all use UDP port
 9192 on every address. One display reports an address outside the segment, as a
 wrongly configured one would: Quenvo still finds it, since it searches by broadcast.
-Start Quenvo now (scripts/run.sh) and press 搜索设备. Ctrl+C stops the displays.
+Start Quenvo now (scripts/run.sh) and press 搜索设备. The search goes out on every
+network this computer is on, not only this segment: real displays on those networks
+answer too. Ctrl+C stops the displays.
 
 INFO
 

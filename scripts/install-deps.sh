@@ -13,6 +13,11 @@ packages=(
     # running: a CJK font so Chinese never shows as boxes where SimSun is missing,
     # and the desktop's handler for opening a display's web page
     fonts-wqy-zenhei fontconfig xdg-utils
+    # Qt's own texts (dialog buttons, the file dialog) in Chinese
+    qt6-translations-l10n
+    # packaging: the launcher icon's PNG sizes rendered from its SVG, the .deb's library
+    # dependencies, and the checks on the desktop entry, the metainfo file and the package
+    librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
     # tests: an X server for screenshots, network namespaces for real broadcast,
     # independent workbook readers, clang for the fuzz targets and sanitizer runtimes
     xvfb xauth iproute2 procps

@@ -18,17 +18,38 @@ using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 // Every operator new in this program is counted, so a test can tell that a step allocated
-// nothing on the C++ heap.
+// nothing on the C++ heap. All the plain forms are replaced together, so that a sanitizer
+// sees one allocator on both sides.
 namespace {
 std::atomic<long> newCalls = 0;
+
+void *countedAllocation(std::size_t size) noexcept
+{
+    ++newCalls;
+    return std::malloc(size ? size : 1);
 }
+} // namespace
 
 void *operator new(std::size_t size)
 {
-    ++newCalls;
-    if (void *memory = std::malloc(size ? size : 1))
+    if (void *memory = countedAllocation(size))
         return memory;
     throw std::bad_alloc();
+}
+
+void *operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    return countedAllocation(size);
+}
+
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    return countedAllocation(size);
 }
 
 void operator delete(void *memory) noexcept
@@ -36,7 +57,27 @@ void operator delete(void *memory) noexcept
     std::free(memory);
 }
 
+void operator delete[](void *memory) noexcept
+{
+    std::free(memory);
+}
+
 void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void *memory, const std::nothrow_t &) noexcept
 {
     std::free(memory);
 }

@@ -1,5 +1,5 @@
-// "保存为Excel": the save dialog's proposal, cancelling, the file as the table shows it,
-// and a failure the user is told about.
+// "保存为Excel": the save dialog's proposal and the folder it starts in, cancelling, the
+// file as the table shows it, and a failure the user is told about.
 #include "devicelink/deviceframe.h"
 #include "ui/filedialog.h"
 #include "ui/mainwindow.h"
@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,8 +35,12 @@ class TestExportCommand final : public QObject
     WindowFixture m_fixture;
     std::unique_ptr<MainWindow> m_window;
     QTemporaryDir m_folder;
+    // The user's home for the test: its settings and documents folder, never the real ones.
+    QTemporaryDir m_home;
     QStringList m_proposals;
     QString m_answer;
+
+    QString documents() const { return m_home.filePath(u"Documents"_s); }
 
     void exportList()
     {
@@ -46,6 +52,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toLocal8Bit());
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(u"config"_s));
+        QCoreApplication::setOrganizationName(u"Quenvo"_s);
+        QCoreApplication::setApplicationName(u"Quenvo"_s);
+        QVERIFY(QDir(m_home.path()).mkpath(documents()));
         QVERIFY(m_fixture.setUp());
         FileDialog::setTestAnswer([this](const QString &proposedName, const QString &filter) {
             m_proposals.append(proposedName + u" | "_s + filter);
@@ -55,6 +69,7 @@ private slots:
 
     void init()
     {
+        QSettings().clear();
         m_fixture.boxes.clear();
         m_proposals.clear();
         m_window = m_fixture.makeWindow();
@@ -64,7 +79,7 @@ private slots:
     {
         m_answer.clear();
         exportList();
-        QCOMPARE(m_proposals, QStringList{u"网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s});
+        QCOMPARE(m_proposals, QStringList{documents() + u"/网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s});
         QVERIFY(QDir(m_folder.path()).isEmpty());
         QVERIFY(m_fixture.boxes.isEmpty());
     }
@@ -81,9 +96,9 @@ private slots:
         m_answer = m_folder.filePath(u"other.xlsx"_s);
         exportList();
         QVERIFY(m_fixture.boxes.isEmpty());
-        // A new proposal every time, whatever was chosen before.
+        // The same name every time, whatever was chosen before; the folder of the last save.
         QCOMPARE(m_proposals.size(), 2);
-        QCOMPARE(m_proposals.at(1), m_proposals.at(0));
+        QCOMPARE(m_proposals.at(1), m_folder.filePath(u"网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s));
 
         for (const QString &name : {u"列表.xls"_s, u"other.xlsx"_s}) {
             const ReadBack sheet = readBack(m_folder.filePath(name));
@@ -95,6 +110,48 @@ private slots:
             QCOMPARE(sheet.cells.value(u"F5"_s), u"开启"_s);
             QVERIFY(sheet.nonText.isEmpty());
         }
+    }
+
+    // Never the folder the program was started from: the last save's folder while it
+    // exists, else the documents folder, else home.
+    void saveDialogStartFolder_data()
+    {
+        QTest::addColumn<bool>("savedBefore");
+        QTest::addColumn<bool>("savedFolderRemoved");
+        QTest::addColumn<bool>("documentsExist");
+        QTest::addColumn<QString>("expected"); // "saved", "documents" or "home"
+        QTest::newRow("first save") << false << false << true << u"documents"_s;
+        QTest::newRow("no documents folder") << false << false << false << u"home"_s;
+        QTest::newRow("after a save") << true << false << true << u"saved"_s;
+        QTest::newRow("saved folder removed since") << true << true << true << u"documents"_s;
+    }
+
+    void saveDialogStartFolder()
+    {
+        QFETCH(bool, savedBefore);
+        QFETCH(bool, savedFolderRemoved);
+        QFETCH(bool, documentsExist);
+        QFETCH(QString, expected);
+        const QTemporaryDir saved;
+        QVERIFY(saved.isValid());
+        if (savedBefore) {
+            m_answer = saved.filePath(u"list.xlsx"_s);
+            exportList();
+            QVERIFY(m_fixture.boxes.isEmpty());
+        }
+        if (savedFolderRemoved)
+            QVERIFY(QDir(saved.path()).removeRecursively());
+        if (!documentsExist)
+            QVERIFY(QDir(documents()).removeRecursively());
+
+        m_proposals.clear();
+        m_answer.clear();
+        exportList();
+        QVERIFY(QDir().mkpath(documents()));
+        const QString folder = expected == u"saved"  ? saved.path()
+                               : expected == u"home" ? m_home.path()
+                                                     : documents();
+        QCOMPARE(m_proposals, QStringList{folder + u"/网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s});
     }
 
     void failureIsShown()

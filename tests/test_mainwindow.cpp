@@ -2,11 +2,11 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "ui/applicationtitle.h"
+#include "ui/browser.h"
 #include "ui/devicetableview.h"
 #include "ui/mainwindow.h"
 #include "windowfixture.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,18 +37,21 @@ QByteArray searchReply(int device, const QByteArray &ip = {})
     return buildDeviceFrame(macOf(device), json);
 }
 
-// Catches what log in hands to the desktop instead of starting a browser.
-class UrlCatcher final : public QObject
+// Catches what log in hands to the desktop instead of starting a browser, and stands in
+// for a browser that opens it.
+class UrlCatcher final
 {
-    Q_OBJECT
-
 public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(u"http"_s, this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(u"http"_s); }
+    UrlCatcher()
+    {
+        Browser::setTestAnswer([this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+    }
+    ~UrlCatcher() { Browser::setTestAnswer({}); }
+    Q_DISABLE_COPY_MOVE(UrlCatcher)
     QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "cli/commandline.h"
 #include "ui/mainwindow.h"
+#include "ui/qttranslations.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -11,6 +13,14 @@ int main(int argc, char *argv[])
         return quenvo::runCommandLine(argc, argv);
 
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quenvo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quenvo"));
+    // Ties the windows to the installed launcher entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quenvo.Quenvo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quenvo")));
+    if (!quenvo::installQtChineseTranslations(app))
+        qWarning("Qt's Chinese translations are missing (package qt6-translations-l10n): "
+                 "dialog buttons stay in English.");
 
     quenvo::MainWindow window;
     window.show();

@@ -18,7 +18,10 @@ QString FileDialog::getSaveFileName(QWidget *parent, const QString &proposedName
 {
     if (testAnswer())
         return testAnswer()(proposedName, filter);
-    return QFileDialog::getSaveFileName(parent, QString(), proposedName, filter);
+    // Qt's own dialog, not the desktop's: its texts, "already exists. Replace?" included,
+    // are in Chinese like every other text of the program, whatever the desktop's language.
+    return QFileDialog::getSaveFileName(parent, QString(), proposedName, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 void FileDialog::setTestAnswer(std::function<QString(const QString &, const QString &)> answer)

@@ -6,14 +6,17 @@
 #include "devicelist/devicerow.h"
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
+#include "ui/accessibledescriptions.h"
+#include "ui/browser.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
+#include "ui/mainwindowshortcuts.h"
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
+#include "ui/savefolder.h"
 #include "ui/uifonts.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -49,6 +52,8 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
+    describeMainWindowControls(*this);
+    addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
     connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
     connect(m_networkSettingsDialog.get(), &NetworkSettingsDialog::modifyRequested, this,
@@ -222,7 +227,7 @@ void MainWindow::openSelectedDevicePage()
         return;
     const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
     if (page.url.isValid())
-        QDesktopServices::openUrl(page.url);
+        Browser::openPage(this, page.url);
     else
         MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
 }
@@ -264,8 +269,9 @@ void MainWindow::modifySelectedDevice(const NetworkSettings &settings)
 
 void MainWindow::saveTable()
 {
-    const QString fileName = FileDialog::getSaveFileName(this, QStringLiteral("网络电梯楼显IP列表.xls"),
-                                                         QStringLiteral("xls (*.xls *.xlsx)"));
+    const QString fileName = FileDialog::getSaveFileName(
+        this, QDir(saveDialogFolder()).filePath(QStringLiteral("网络电梯楼显IP列表.xls")),
+        QStringLiteral("xls (*.xls *.xlsx)"));
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -275,6 +281,8 @@ void MainWindow::saveTable()
     if (failure)
         MessageBox::critical(
             this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
+    else
+        rememberSaveFolder(fileName);
 }
 
 } // namespace quenvo

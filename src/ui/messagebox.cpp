@@ -27,6 +27,11 @@ void MessageBox::information(QWidget *parent, const QString &text)
     show(parent, Kind::Plain, text);
 }
 
+void MessageBox::copyable(QWidget *parent, const QString &text)
+{
+    show(parent, Kind::Copyable, text);
+}
+
 void MessageBox::setTestAnswer(std::function<void(Kind, const QString &)> answer)
 {
     testAnswer() = std::move(answer);
@@ -40,6 +45,8 @@ void MessageBox::show(QWidget *parent, Kind kind, const QString &text)
     }
     QMessageBox box(kind == Kind::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
                     applicationTitle(QApplication::applicationFilePath()), text, QMessageBox::Ok, parent);
+    if (kind == Kind::Copyable)
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 

@@ -16,13 +16,17 @@ public:
     enum class Kind
     {
         Plain,
-        Critical
+        Critical,
+        Copyable
     };
 
     // A failure the user must know about, with the error icon.
     static void critical(QWidget *parent, const QString &text);
     // A plain notice, such as "请选择设备".
     static void information(QWidget *parent, const QString &text);
+    // A notice whose text the user can select and copy, such as an address to type into a
+    // browser by hand.
+    static void copyable(QWidget *parent, const QString &text);
 
     // While set, boxes are handed to `answer` instead of being shown.
     static void setTestAnswer(std::function<void(Kind, const QString &)> answer);

@@ -2,6 +2,7 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
+#include "ui/accessibledescriptions.h"
 #include "ui/ipaddressedit.h"
 #include "ui/uifonts.h"
 
@@ -47,6 +48,7 @@ NetworkSettingsDialog::NetworkSettingsDialog(QWidget *parent) : QWidget(parent, 
     // Closing the main window ends the program, also while this dialog is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
+    describeNetworkSettingsControls(*this);
 }
 
 void NetworkSettingsDialog::buildControls()

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Checks what a user installs: `cmake --install` into a staging folder puts every file in
+# its standard place, the launcher entry and the metainfo pass their validators, the .deb
+# holds the same files with the library dependencies dpkg-shlibdeps found plus the font,
+# xdg-utils and Qt's translations, lintian finds no error, and the installed program runs.
+# In CI (CI=true, as root) the package is installed with dpkg -i and removed again;
+# elsewhere it is unpacked into a scratch root.
+#
+# Usage: check_package.sh BUILD_DIR VERSION HAS_COMMAND_LINE (1 or 0)
+set -euo pipefail
+build=$1
+version=$2
+has_command_line=$3
+
+for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps lintian man file; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 0
+    fi
+done
+
+scratch=$(mktemp -d)
+installed_by_us=
+cleanup() {
+    if [[ -n $installed_by_us ]]; then
+        dpkg --purge quenvo >/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+app_id=io.github.quenvo.Quenvo
+expected_files=(
+    bin/quenvo
+    bin/quenvo-devsim
+    share/applications/$app_id.desktop
+    share/metainfo/$app_id.metainfo.xml
+    share/icons/hicolor/scalable/apps/quenvo.svg
+    share/man/man1/quenvo.1.gz
+    share/man/man1/quenvo-devsim.1.gz
+    share/doc/quenvo/copyright
+    share/doc/quenvo/changelog.Debian.gz
+    lib/sysctl.d/60-quenvo.conf
+)
+icon_sizes=(16 22 24 32 48 64 128 256)
+for size in "${icon_sizes[@]}"; do
+    expected_files+=("share/icons/hicolor/${size}x${size}/apps/quenvo.png")
+done
+
+echo "== install into a staging folder"
+stage=$scratch/stage
+cmake --install "$build" --prefix "$stage" >/dev/null
+for f in "${expected_files[@]}"; do
+    [[ -f $stage/$f ]] || fail "cmake --install did not install $f"
+done
+for size in "${icon_sizes[@]}"; do
+    png=$stage/share/icons/hicolor/${size}x${size}/apps/quenvo.png
+    [[ -f $png ]] && ! file -b "$png" | grep -q "PNG image data, $size x $size," &&
+        fail "$png is not a $size x $size PNG: $(file -b "$png")"
+done
+grep -qx 'net.core.rmem_max = 4194304' "$stage/lib/sysctl.d/60-quenvo.conf" ||
+    fail "the sysctl drop-in does not raise net.core.rmem_max to 4194304"
+
+echo "== launcher entry"
+desktop=$stage/share/applications/$app_id.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[[ $(entry Name) == 网络楼显配置 ]] || fail "Name is \"$(entry Name)\", not 网络楼显配置"
+[[ -n $(entry 'Name\[en\]') ]] || fail "no English Name[en]"
+[[ $(entry Categories) == "Network;Utility;" ]] || fail "Categories are \"$(entry Categories)\""
+[[ -x $stage/bin/$(entry Exec) ]] || fail "Exec=$(entry Exec) is not an installed program"
+[[ -f $stage/share/icons/hicolor/scalable/apps/$(entry Icon).svg ]] || fail "Icon=$(entry Icon) is not installed"
+
+echo "== AppStream metainfo"
+metainfo=$stage/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "the metainfo's releases do not name this version, $version"
+
+echo "== manual pages"
+for page in quenvo quenvo-devsim; do
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "man reports for $page.1: $warnings"
+done
+
+echo "== Debian package"
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack failed"; exit 1; }
+deb=$(find "$scratch/package" -maxdepth 1 -name "quenvo_${version}-*.deb" | head -n 1)
+[[ -n $deb ]] || { fail "cpack wrote no quenvo_${version}-*.deb"; exit 1; }
+echo "$(basename "$deb")"
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in "${expected_files[@]}"; do
+    grep -qx "./usr/$f" <<<"$contents" || fail "the package lacks /usr/$f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libxlsxwriter libc6 \
+    fonts-wqy-zenhei xdg-utils qt6-translations-l10n; do
+    grep -q "\(^\|, \)$package" <<<"$depends" || fail "Depends names no $package"
+done
+dpkg-deb -I "$deb" postinst >/dev/null 2>&1 || fail "the package has no postinst applying the sysctl drop-in"
+
+echo "== lintian"
+lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+
+echo "== installed program"
+if [[ ${CI:-} == true && $EUID -eq 0 ]]; then
+    # CI's machine is the test's own: a package left by an interrupted run is replaced.
+    installed_by_us=yes
+    dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
+    root=
+else
+    root=$scratch/root
+    dpkg -x "$deb" "$root"
+fi
+for f in /usr/bin/quenvo /usr/bin/quenvo-devsim /usr/share/applications/$app_id.desktop /usr/lib/sysctl.d/60-quenvo.conf; do
+    [[ -e $root$f ]] || fail "$f is not there after installing the package"
+done
+unresolved=$(ldd "$root/usr/bin/quenvo" | grep 'not found' || true)
+[[ -z $unresolved ]] || fail "the installed quenvo misses libraries: $unresolved"
+if "$root/usr/bin/quenvo-devsim" --help | grep -q -- '--generate'; then :; else
+    fail "the installed quenvo-devsim --help does not list its options"
+fi
+# Without a command line the program would open its window instead.
+if [[ $has_command_line == 1 ]]; then
+    reported=$(timeout 10 "$root/usr/bin/quenvo" --version 2>&1 || true)
+    grep -q "$version" <<<"$reported" || fail "the installed quenvo --version says \"$reported\", not $version"
+fi
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "The installed tree, the launcher entry, the metainfo and the package are complete."

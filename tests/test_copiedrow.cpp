@@ -1,0 +1,85 @@
+// The text Ctrl+C puts on the clipboard for a table row, without a window.
+#include "devicelink/codepage936.h"
+#include "devicelist/copiedrow.h"
+#include "devicelist/devicetablemodel.h"
+
+#include <QTest>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Names = u"序号\t设备名称\t设备IP地址\tMAC地址\t网关\tDHCP\t设备型号\t子网掩码\n"_s;
+
+DeviceRowCells device(const QString &name)
+{
+    DeviceRowCells cells;
+    cells[NameColumn] = Cp936::encode(name);
+    cells[IpColumn] = "192.168.1.80";
+    cells[MacTextColumn] = "00-1A-2B-3C-4D-5E";
+    cells[GatewayColumn] = "192.168.1.1";
+    cells[DhcpColumn] = Cp936::encode(u"关闭");
+    cells[ModelColumn] = "KRM-PWX";
+    cells[MacBytesColumn] = QByteArray::fromHex("001A2B3C4D5E");
+    cells[MaskColumn] = "255.255.255.0";
+    return cells;
+}
+
+} // namespace
+
+class TestCopiedRow final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowWithNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("plain")
+            << u"一号梯"_s
+            << Names + u"1\t一号梯\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t"
+                       u"255.255.255.0\n"_s;
+        // A tab or line break from the display would move every following cell.
+        QTest::newRow("tab and line breaks in the name")
+            << u"一\t号\r\n梯"_s
+            << Names +
+                   u"1\t一 号  梯\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t255.255.255.0\n"_s;
+        QTest::newRow("empty name")
+            << QString()
+            << Names + u"1\t\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t"
+                       u"255.255.255.0\n"_s;
+    }
+
+    void rowWithNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, copied);
+        DeviceTableModel table;
+        table.startSearch();
+        const std::optional<int> row = table.listDevice(device(name));
+        QVERIFY(row);
+        QCOMPARE(copiedRowText(table, *row), copied);
+    }
+
+    void nothingForRowsWithoutDevice_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("empty row") << 1;
+        QTest::newRow("past the last row") << 99;
+        QTest::newRow("before the first row") << -1;
+    }
+
+    void nothingForRowsWithoutDevice()
+    {
+        QFETCH(int, row);
+        DeviceTableModel table;
+        table.startSearch();
+        QCOMPARE(table.listDevice(device(u"一号梯"_s)), std::optional<int>(0));
+        QCOMPARE(copiedRowText(table, row), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopiedRow)
+#include "test_copiedrow.moc"

@@ -1,0 +1,143 @@
+// The main window's keys: F5 searches, Ctrl+S saves, Ctrl+C copies the current row,
+// Enter on a row opens the network settings dialog.
+#include "devicelink/deviceframe.h"
+#include "devicelink/messages.h"
+#include "devicelist/copiedrow.h"
+#include "ui/devicetableview.h"
+#include "ui/filedialog.h"
+#include "ui/mainwindow.h"
+#include "ui/networksettingsdialog.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quenvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray searchReply(int device)
+{
+    const QByteArray number = QByteArray::number(device);
+    return buildDeviceFrame(QByteArray::fromHex("00A0B0C0D0") + char(device),
+                            R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift )" + number +
+                                R"(","DevIP":"192.168.1.)" + number +
+                                R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.254","DHCP":"0",)"
+                                R"("DevType":"KRM-PWX"}})");
+}
+
+} // namespace
+
+class TestShortcuts final : public QObject
+{
+    Q_OBJECT
+
+    WindowFixture m_fixture;
+    std::unique_ptr<MainWindow> m_window;
+    int m_saveDialogs = 0;
+
+    DeviceTableView *grid() { return m_window->findChild<DeviceTableView *>(u"deviceTable"_s); }
+
+    void listDevices(int count)
+    {
+        m_window->search();
+        for (int device = 1; device <= count; ++device)
+            m_window->listReply(searchReply(device));
+        m_fixture.forgetRequests();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_fixture.setUp());
+        FileDialog::setTestAnswer([this](const QString &, const QString &) {
+            ++m_saveDialogs;
+            return QString();
+        });
+    }
+
+    void init()
+    {
+        m_fixture.boxes.clear();
+        m_saveDialogs = 0;
+        m_window = m_fixture.makeWindow();
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_fixture.forgetRequests();
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    void f5Searches()
+    {
+        listDevices(2);
+        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        QCOMPARE(m_fixture.nextRequest(), buildDeviceFrame({}, searchRequestText()));
+        QCOMPARE(m_window->foundCount(), 0);
+    }
+
+    void ctrlSOpensTheSaveDialog()
+    {
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_saveDialogs, 1);
+    }
+
+    void ctrlCCopiesTheCurrentRow()
+    {
+        listDevices(3);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(m_window->deviceTable().currentRow(), 1);
+        QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied, copiedRowText(m_window->deviceTable(), 1));
+        QVERIFY2(copied.contains(u"\tLift 2\t192.168.1.2\t"_s), qPrintable(copied));
+    }
+
+    // A row without a device leaves the clipboard as it was.
+    void ctrlCOnAnEmptyRowCopiesNothing()
+    {
+        QGuiApplication::clipboard()->setText(u"before"_s);
+        QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+    }
+
+    void enterOnARowOpensTheSettings_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void enterOnARowOpensTheSettings()
+    {
+        QFETCH(int, key);
+        listDevices(2);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key(key));
+        NetworkSettingsDialog &dialog = m_window->networkSettingsDialog();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.findChild<QLabel *>(u"macLabel"_s)->text(), u"00-A0-B0-C0-D0-02"_s);
+        QCOMPARE(m_window->selectedMac(), QByteArray::fromHex("00A0B0C0D002"));
+        dialog.close();
+    }
+
+    // Enter belongs to the table: on a button it is the button's own.
+    void enterElsewhereOpensNothing()
+    {
+        listDevices(1);
+        auto *search = m_window->findChild<QPushButton *>(u"searchButton"_s);
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(!m_window->networkSettingsDialog().isVisible());
+    }
+};
+
+QTEST_MAIN(TestShortcuts)
+#include "test_shortcuts.moc"
