@@ -63,7 +63,7 @@ private slots:
                                    u"--generate"_s, u"6"_s, u"--restart-silence"_s, u"60000"_s}),
                  qPrintable(m_displays.log()));
         m_window = std::make_unique<MainWindow>(std::make_unique<UdpEndpoint>(
-            QHostAddress::LocalHost, 0, QHostAddress::LocalHost, m_displays.port()));
+            Ipv4Address::localHost(), 0, Ipv4Address::localHost(), m_displays.port()));
         m_window->show();
     }
 

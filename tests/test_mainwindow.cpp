@@ -9,6 +9,7 @@
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -16,7 +17,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
 #include <QToolTip>
+#include <QUdpSocket>
 
 #include <cmath>
 
@@ -25,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHostAddress Loopback(QHostAddress::LocalHost);
+constexpr Ipv4Address Loopback = Ipv4Address::localHost();
 
 QByteArray macOf(int device)
 {
@@ -503,6 +506,49 @@ private slots:
         m_fixture.boxes.clear();
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
+    }
+
+    // Replies that came before a search, still waiting to be listed, are not its answers.
+    void searchListsNothingFromBefore()
+    {
+        QUdpSocket display;
+        QVERIFY(display.bind(QHostAddress::LocalHost, 0));
+        for (int device = 1; device <= 3; ++device)
+            display.writeDatagram(searchReply(device), QHostAddress::LocalHost,
+                                  m_window->endpoint().localPort());
+        QThread::msleep(100); // received, not yet listed: the main thread is busy
+        m_window->search();
+        display.writeDatagram(searchReply(9), QHostAddress::LocalHost, m_window->endpoint().localPort());
+        QTRY_COMPARE(m_window->foundCount(), 1);
+        QTest::qWait(100);
+        QCOMPARE(m_window->foundCount(), 1);
+        QCOMPARE(table().cell(0, IpColumn), QByteArray("192.168.1.109"));
+    }
+
+    // A receive queue smaller than asked for shows a warning sign with the fix as tooltip.
+    void receiveQueueNotice_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<bool>("warned");
+        QFile maximumFile(u"/proc/sys/net/core/rmem_max"_s);
+        const int maximum =
+            maximumFile.open(QIODevice::ReadOnly) ? maximumFile.readAll().trimmed().toInt() : 0;
+        QTest::newRow("the system's default") << 0 << false;
+        if (maximum > 0 && maximum < 512 * 1024 * 1024)
+            QTest::newRow("more than the system allows") << maximum * 2 << true;
+    }
+
+    void receiveQueueNotice()
+    {
+        QFETCH(int, request);
+        QFETCH(bool, warned);
+        auto endpoint = std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, m_fixture.displaysPort());
+        endpoint->setReceiveBufferRequest(request);
+        MainWindow window(std::move(endpoint));
+        const auto panel = window.statusBar()->findChild<QLabel *>(u"noticePanel"_s);
+        QVERIFY(panel);
+        QCOMPARE(panel->text() == u"⚠"_s, warned);
+        QCOMPARE(panel->toolTip().contains(u"sysctl -w net.core.rmem_max=%1"_s.arg(request)), warned);
     }
 
     // A second copy of the program cannot have the port: its panel says so and each

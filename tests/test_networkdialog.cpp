@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHostAddress Loopback(QHostAddress::LocalHost);
+constexpr Ipv4Address Loopback = Ipv4Address::localHost();
 const QByteArray MacA = QByteArray::fromHex("001A2B3C4D5E");
 const QByteArray MacB = QByteArray::fromHex("00A0B0C0D0E0");
 
@@ -361,7 +361,7 @@ private slots:
     void sendFailureLeavesTheDialogOpen()
     {
         QUdpSocket holder; // takes the port the window wants
-        QVERIFY(holder.bind(Loopback, 0, QUdpSocket::DontShareAddress));
+        QVERIFY(holder.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress));
         MainWindow window(
             std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_fixture.displaysPort()));
         window.listReply(ReplyB);

@@ -30,7 +30,7 @@ bool WindowFixture::setUp()
 std::unique_ptr<MainWindow> WindowFixture::makeWindow() const
 {
     return std::make_unique<MainWindow>(
-        std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displaysPort()));
+        std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displaysPort()));
 }
 
 QByteArray WindowFixture::nextRequest(int timeoutMs)

@@ -1,6 +1,8 @@
 #include "ui/mainwindow.h"
 
+#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
+#include "devicelink/receivequeuewarning.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
@@ -137,16 +139,22 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::openEndpoint()
 {
     // A failed start-up is only reported here; every send tries to open again.
-    const bool opened = !m_endpoint->open();
+    const bool opened = succeeded(m_endpoint->open());
     m_endpointStatusPanel->setText(
         opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
                : QStringLiteral("服务开启失败！"));
+    if (!opened)
+        return;
+    // A small receive queue loses replies in a burst; the technician is told how to fix it.
+    if (const auto warning =
+            receiveQueueWarning(m_endpoint->receiveBufferRequest(), m_endpoint->receiveBufferBytes()))
+        addNotice(*warning);
 }
 
 bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
 {
     if (const auto failure = m_endpoint->sendDatagram(frame)) {
-        MessageBox::critical(boxParent, *failure);
+        MessageBox::critical(boxParent, failure->text);
         return false;
     }
     return true;
@@ -176,6 +184,9 @@ void MainWindow::search()
     m_networkSettingsButton->setEnabled(false);
     m_restartButton->setEnabled(false);
     m_openPageButton->setEnabled(false);
+    // Only replies to this search are listed: whatever a flood or an earlier search left
+    // waiting goes.
+    m_endpoint->discardReceived();
     sendRequest(buildDeviceFrame({}, searchRequestText()), this);
 }
 

@@ -192,7 +192,7 @@ bool measureEndpoint(Figures &figures, const Case &c)
     if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, c.rate)))
         return false;
     auto endpoint =
-        std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displays.port());
+        std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displays.port());
     if (c.defaultBuffer)
         endpoint->setReceiveBufferRequest(0);
     MainWindow window(std::move(endpoint));
@@ -220,7 +220,8 @@ bool measureNaive(Figures &figures, const Case &c)
     if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(figures.sent, c.rate)))
         return false;
     // The window's own endpoint listens on a port nobody sends to.
-    MainWindow window(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
+    MainWindow window(
+        std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9));
     showWindow(window);
     QUdpSocket naive;
     if (!naive.bind(QHostAddress::LocalHost, 0))
