@@ -351,8 +351,9 @@ private slots:
         const QStringList inLaptop{u"netns"_s, u"exec"_s, m_lab.name(u"laptop"_s),
                                    QStringLiteral(QUENVO_EXECUTABLE)};
         QByteArray listing;
+        // Searches wait three seconds: a sanitizer build on a busy machine answers late.
         QCOMPARE(runCommand(u"ip"_s,
-                            inLaptop + QStringList{u"search"_s, u"--wait"_s, u"1"_s, u"--format"_s, u"csv"_s},
+                            inLaptop + QStringList{u"search"_s, u"--wait"_s, u"3"_s, u"--format"_s, u"csv"_s},
                             &listing),
                  std::nullopt);
         QCOMPARE(listing.count("\r\n"), 1 + AllDisplays);
@@ -376,7 +377,7 @@ private slots:
 
         QByteArray applied;
         QCOMPARE(runCommand(u"ip"_s,
-                            inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"1"_s,
+                            inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"3"_s,
                                                    u"--timeout"_s, u"5"_s},
                             &applied, 120000),
                  std::nullopt);
