@@ -1,6 +1,7 @@
 #include "cli/clicommon.h"
 
 #include "commissioning/dottedaddress.h"
+#include "devicelink/receivequeuewarning.h"
 #include "devicelink/socketerror.h"
 
 #include <cstdio>
@@ -105,6 +106,10 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
                            .arg(failure->text.simplified()));
         return nullptr;
     }
+    // A short receive queue loses replies of a large building: said once, at the start.
+    if (const auto warning =
+            receiveQueueWarning(endpoint->receiveBufferRequest(), endpoint->receiveBufferBytes()))
+        printError(QStringLiteral("quenvo: ") + *warning);
     return endpoint;
 }
 
