@@ -2,10 +2,10 @@
 // cells, displays that share an address or answer twice, and new settings that would break a
 // display.
 #include "devicelink/codepage936.h"
-#include "devicelist/celladdress.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/devicewarnings.h"
 #include "ipaddress/addresschecks.h"
+#include "ipaddress/dottedaddress.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -101,7 +101,7 @@ private slots:
     {
         QFETCH(QByteArray, cell);
         QFETCH(QString, address);
-        const std::optional<Octets> octets = quenvo::addressInCell(cell);
+        const std::optional<Octets> octets = quenvo::dottedAddress(cell);
         QCOMPARE(octets ? formatIpString(*octets) : QString(), address);
     }
 

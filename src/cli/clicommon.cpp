@@ -1,8 +1,8 @@
 #include "cli/clicommon.h"
 
-#include "commissioning/dottedaddress.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/socketerror.h"
+#include "ipaddress/dottedaddress.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "devicelist/deviceconflicts.h"
 
-#include "devicelist/celladdress.h"
+#include "ipaddress/dottedaddress.h"
 
 #include <optional>
 
@@ -18,7 +18,7 @@ quint64 macNumber(QByteArrayView mac)
 
 std::optional<quint32> addressOf(QByteArrayView ipCell)
 {
-    if (const std::optional<Octets> octets = addressInCell(ipCell))
+    if (const std::optional<Octets> octets = dottedAddress(ipCell))
         return addressNumber(*octets);
     return std::nullopt;
 }

@@ -1,9 +1,9 @@
 #include "devicelist/devicewarnings.h"
 
 #include "devicelink/codepage936.h"
-#include "devicelist/celladdress.h"
 #include "devicelist/devicetablemodel.h"
 #include "ipaddress/addresschecks.h"
+#include "ipaddress/dottedaddress.h"
 
 namespace quenvo {
 
@@ -23,7 +23,7 @@ QString joinNames(const QStringList &names)
 
 std::optional<Octets> settingsAddress(const QString &text)
 {
-    return addressInCell(text.toLatin1());
+    return dottedAddress(text.toLatin1());
 }
 
 } // namespace
@@ -34,7 +34,7 @@ QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &add
     QStringList names;
     for (int row = 0; row < table.rowCount(); ++row) {
         const QByteArrayView mac = table.cellView(row, MacBytesColumn);
-        if (mac.isEmpty() || mac == exceptMac || addressInCell(table.cellView(row, IpColumn)) != address)
+        if (mac.isEmpty() || mac == exceptMac || dottedAddress(table.cellView(row, IpColumn)) != address)
             continue;
         const QString macText = Cp936::decode(table.cellView(row, MacTextColumn));
         const QString name = Cp936::decode(table.cellView(row, NameColumn)).simplified();
@@ -50,7 +50,7 @@ QString rowWarningText(const DeviceTableModel &table, int row)
     const QByteArray ip = table.cell(row, IpColumn);
     QStringList lines;
     if (table.conflicts().sharesAddress(mac, ip)) {
-        const QStringList others = displaysWithAddress(table, *addressInCell(ip), mac);
+        const QStringList others = displaysWithAddress(table, *dottedAddress(ip), mac);
         if (!others.isEmpty())
             lines.append(QStringLiteral("IP地址冲突：%1").arg(joinNames(others)));
     }

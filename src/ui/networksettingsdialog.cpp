@@ -1,8 +1,8 @@
 #include "ui/networksettingsdialog.h"
 
 #include "devicelink/codepage936.h"
-#include "devicelist/celladdress.h"
 #include "devicelist/devicerow.h"
+#include "ipaddress/dottedaddress.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/ipaddressedit.h"
 #include "ui/messagebox.h"
@@ -46,7 +46,7 @@ IpAddressEdit *makeAddressField(QWidget *parent, const char *name, QPoint positi
 // The field's address from a table cell, or an empty field when the cell holds none.
 void fillAddressField(IpAddressEdit *field, QByteArrayView cell)
 {
-    if (const std::optional<Octets> address = addressInCell(cell))
+    if (const std::optional<Octets> address = dottedAddress(cell))
         field->setIpString(formatIpString(*address));
     else
         field->clear();
