@@ -1,7 +1,7 @@
 #include "planreadcheck.h"
 
-#include "commissioning/dottedaddress.h"
 #include "commissioning/planreader.h"
+#include "ipaddress/dottedaddress.h"
 
 namespace quenvo {
 

@@ -30,6 +30,9 @@ stage_done "normal build and tests"
 
 # Sanitizer findings fail the test that meets them. Leaks are checked too; the
 # suppressions file names the few system libraries that keep memory until exit.
+# strict_string_checks holds for the suite only: it runs offscreen, while the X keyboard
+# library that a real window loads on X11 reads a string past its end and trips it, so
+# the window by hand runs without it (README, "Fuzzing").
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
@@ -53,7 +56,11 @@ pids=()
 for target in "${fuzz_targets[@]}"; do
     name=${target#fuzz_}
     mkdir -p "$scratch/$name"
-    build-fuzz/fuzz/$target -max_total_time="$fuzz_seconds" -timeout=30 -rss_limit_mb=4096 \
+    # A datagram can be as long as the endpoint delivers, 8,192 bytes; libFuzzer would
+    # stop at 4,096.
+    max_len=()
+    [ "$name" = reply ] && max_len=(-max_len=8192)
+    build-fuzz/fuzz/$target -max_total_time="$fuzz_seconds" -timeout=30 -rss_limit_mb=4096 "${max_len[@]}" \
         -print_final_stats=1 -artifact_prefix="$scratch/$name-" \
         "$scratch/$name" "fuzz/corpus/$name" "fuzz/regressions/$name" >"$scratch/$name.log" 2>&1 &
     pids+=($!)

@@ -64,7 +64,7 @@ private slots:
     {
         // Bound to loopback on a free port: no request goes anywhere.
         m_window = std::make_unique<MainWindow>(
-            std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
+            std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }

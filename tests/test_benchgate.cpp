@@ -129,7 +129,7 @@ class TestBenchGate final : public QObject
         const std::vector<QByteArray> replies = sampleReplies(rows);
         filled = std::make_unique<FilledWindow>();
         filled->window = std::make_unique<MainWindow>(std::make_unique<UdpEndpoint>(
-            QHostAddress::LocalHost, 0, QHostAddress::LocalHost, filled->sender.port()));
+            Ipv4Address::localHost(), 0, Ipv4Address::localHost(), filled->sender.port()));
         // Not shown: painting allocates per frame, not per row, and how many frames a burst
         // gets depends on the machine's speed; the view is told of every row all the same.
         MainWindow &window = *filled->window;
@@ -167,7 +167,7 @@ class TestBenchGate final : public QObject
                             {u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--reply-to-sender"_s,
                              u"--device"_s, BurstDevice, u"--repeat"_s, QString::number(BurstReplies)}))
             return result;
-        MainWindow window(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost,
+        MainWindow window(std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(),
                                                         displays.port()));
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))

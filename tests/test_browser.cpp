@@ -70,7 +70,7 @@ private slots:
             return browserOpens;
         });
         MainWindow window(
-            std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
+            std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9));
         window.listReply(buildDeviceFrame(
             QByteArray::fromHex("001A2B3C4D5E"),
             R"({"CMD":"ReSearch","DevInfo":{"DevName":"A","DevIP":"192.168.1.80","DevMGW":"255.255.255.0",)"

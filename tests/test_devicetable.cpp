@@ -474,18 +474,39 @@ private slots:
         QCOMPARE(table.sortList(), list);
     }
 
-    void currentRowKeepsItsNumberInASort()
+    // The current row moves with its row, so the highlight and the commands that act on
+    // it stay on the display the user chose.
+    void currentRowFollowsItsDeviceInASort()
     {
         DeviceTableModel table;
         listDevices(table, 3);
         table.setCurrentRow(1);
         QSignalSpy spy(&table, &DeviceTableModel::currentRowChanged);
-        table.sortByHeaderClick(NumberColumn, false);
-        table.sortByHeaderClick(NumberColumn, false);
+        table.sortByHeaderClick(NumberColumn, false); // -, 1, 2, 3
+        QCOMPARE(table.currentRow(), 2);
+        QCOMPARE(table.cell(2, NumberColumn), QByteArray("2"));
+        table.sortByHeaderClick(NumberColumn, false); // 3, 2, 1, -
         QCOMPARE(table.currentRow(), 1);
-        QVERIFY(spy.isEmpty());
         QCOMPARE(table.cell(1, NumberColumn), QByteArray("2"));
-        QCOMPARE(table.cell(0, NumberColumn), QByteArray("3"));
+        QCOMPARE(spy.count(), 2);
+
+        table.setCurrentRow(3); // the empty row goes first again
+        table.sortByHeaderClick(NumberColumn, false);
+        QCOMPARE(table.currentRow(), 0);
+        QVERIFY(!table.holdsDevice(0));
+    }
+
+    // Among rows with equal keys the current one is followed, not the first of them.
+    void currentRowFollowsItsOwnRowAmongEqualKeys()
+    {
+        DeviceTableModel table;
+        for (const char *name : {"B", "A", "A"})
+            table.listDevice(named(name));
+        table.showListedRows();
+        table.setCurrentRow(2);                     // the second A
+        table.sortByHeaderClick(NameColumn, false); // -, A 2, A 3, B 1
+        QCOMPARE(table.currentRow(), 2);
+        QCOMPARE(table.cell(2, NumberColumn), QByteArray("3"));
     }
 
     // A click on a table that has not grown since the last one takes no new memory.

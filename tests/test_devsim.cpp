@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHostAddress Loopback(QHostAddress::LocalHost);
+constexpr Ipv4Address Loopback = Ipv4Address::localHost();
 
 const QString DeviceA =
     u"name=一号梯,mac=00-1A-2B-3C-4D-5E,ip=192.168.1.80,mask=255.255.255.0,gw=192.168.1.1,"
@@ -44,7 +44,7 @@ public:
             return false;
         endpoint = std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, simulator.port());
         if (const auto failure = endpoint->open()) {
-            qWarning() << *failure;
+            qWarning() << failure->text;
             return false;
         }
         QObject::connect(endpoint.get(), &UdpEndpoint::datagramReceived, endpoint.get(),
@@ -217,8 +217,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("datagram");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("too short for a frame")
-            << QByteArray("abc") << u"3 bytes mac=none cmd=none -> ignored"_s;
+        QTest::newRow("no frame") << QByteArray("not a frame!")
+                                  << u"12 bytes mac=74-20-61-20-66-72 cmd=none -> ignored"_s;
         QTest::newRow("another display's reply")
             << buildDeviceFrame(MacB, R"({"CMD":"ReSearch","DevInfo":{}})")
             << u"41 bytes mac=00-1A-2B-3C-4D-5F cmd=\"ReSearch\" -> ignored"_s;

@@ -10,6 +10,7 @@
 #include "ui/networksettingsdialog.h"
 
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace quenvo;
@@ -62,7 +63,7 @@ private slots:
                                    u"--generate"_s, u"6"_s, u"--restart-silence"_s, u"60000"_s}),
                  qPrintable(m_displays.log()));
         m_window = std::make_unique<MainWindow>(std::make_unique<UdpEndpoint>(
-            QHostAddress::LocalHost, 0, QHostAddress::LocalHost, m_displays.port()));
+            Ipv4Address::localHost(), 0, Ipv4Address::localHost(), m_displays.port()));
         m_window->show();
     }
 
@@ -104,6 +105,39 @@ private slots:
         QVERIFY(search(7));
         QCOMPARE(m_window->deviceTable().cell(rowOf("00-1A-2B-3C-4D-5E"), IpColumn),
                  QByteArray("192.168.1.99"));
+    }
+
+    // The dialog is open for one display while the technician clicks another row: the new
+    // address reaches the display the dialog names, and the clicked one keeps its own.
+    void modifyWhileAnotherRowIsClicked()
+    {
+        const QByteArray shown = "02-00-00-00-00-03"; // fixed addresses, as is the clicked one
+        const QByteArray clicked = "02-00-00-00-00-05";
+        const QByteArray clickedIp = m_window->deviceTable().cell(rowOf(clicked), IpColumn);
+        const QByteArray shownIp = m_window->deviceTable().cell(rowOf(shown), IpColumn);
+        const QByteArray newIp = shownIp.left(shownIp.lastIndexOf('.') + 1) + "200";
+
+        select(rowOf(shown));
+        QTest::mouseClick(button(m_window.get(), "networkSettingsButton"), Qt::LeftButton);
+        NetworkSettingsDialog &dialog = m_window->networkSettingsDialog();
+        QVERIFY(dialog.isVisible());
+        auto *grid = m_window->findChild<QTableView *>(u"deviceTable"_s);
+        const QModelIndex clickedCell = grid->model()->index(rowOf(clicked), IpColumn);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(clickedCell).center());
+        QCOMPARE(m_window->deviceTable().cell(m_window->deviceTable().currentRow(), MacTextColumn), clicked);
+        QVERIFY(dialog.isVisible());
+
+        IpOctetEdit *lastOctet = dialog.findChild<IpAddressEdit *>(u"ipAddressEdit"_s)->field(3);
+        lastOctet->setFocus();
+        lastOctet->selectAll();
+        QTest::keyClicks(lastOctet, u"200"_s);
+        QTest::mouseClick(button(&dialog, "modifyButton"), Qt::LeftButton);
+        QVERIFY2(!m_displays.takeLine(u"applied to "_s + QString::fromLatin1(shown)).isEmpty(),
+                 qPrintable(m_displays.log()));
+
+        QVERIFY(search(7));
+        QCOMPARE(m_window->deviceTable().cell(rowOf(shown), IpColumn), newIp);
+        QCOMPARE(m_window->deviceTable().cell(rowOf(clicked), IpColumn), clickedIp);
     }
 
     void restartSilencesTheDisplay()

@@ -35,6 +35,7 @@ private slots:
 
     void writingIpString_data();
     void writingIpString();
+    void clearedUntilEveryFieldIsTyped();
 
     void tabbingRunsThroughTheFields();
     void focusFromOutsideEntersAtFieldZero_data();
@@ -446,6 +447,37 @@ void TestIpAddressEdit::writingIpString()
     // field whose text stays the same keeps its caret.
     QCOMPARE(m_edit->focusedField(), 1);
     QCOMPARE(field(1)->caretColumn(), texts[1] == u"168" ? 2 : 0);
+}
+
+// An address that is not known shows empty fields, and the control is complete only once
+// every field shows an octet again, also when the user empties one that had a value.
+void TestIpAddressEdit::clearedUntilEveryFieldIsTyped()
+{
+    QSignalSpy changeSpy(m_edit, &IpAddressEdit::addressChanged);
+    m_edit->clear();
+    QCOMPARE(fieldTexts(), QStringList(4));
+    QVERIFY(!m_edit->isComplete());
+    QCOMPARE(changeSpy.count(), 0);
+
+    focusField(0);
+    const QStringList octets{QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"),
+                             QStringLiteral("7")};
+    for (int i = 0; i < IpAddressEdit::FieldCount; ++i) {
+        QVERIFY(!m_edit->isComplete());
+        field(i)->setFocus();
+        QTest::keyClicks(field(i), octets[i]);
+    }
+    QVERIFY(m_edit->isComplete());
+    QCOMPARE(m_edit->ipString(), QStringLiteral("10.0.0.7"));
+
+    field(3)->setFocus();
+    field(3)->setCaretColumn(1);
+    QTest::keyClick(field(3), Qt::Key_Backspace);
+    QVERIFY(!m_edit->isComplete());
+    QCOMPARE(m_edit->ipString(), QStringLiteral("10.0.0.7")); // the value stays, unseen
+
+    m_edit->setIpString(QStringLiteral("10.0.0.8"));
+    QVERIFY(m_edit->isComplete());
 }
 
 void TestIpAddressEdit::tabbingRunsThroughTheFields()

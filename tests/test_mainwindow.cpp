@@ -3,22 +3,32 @@
 #include "devicelink/deviceframe.h"
 #include "ui/applicationtitle.h"
 #include "ui/browser.h"
+#include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
 #include "ui/mainwindow.h"
+#include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
+#include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
+#include <QToolTip>
+#include <QUdpSocket>
+
+#include <cmath>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHostAddress Loopback(QHostAddress::LocalHost);
+constexpr Ipv4Address Loopback = Ipv4Address::localHost();
 
 QByteArray macOf(int device)
 {
@@ -288,18 +298,117 @@ private slots:
         QCOMPARE(table().cell(0, NumberColumn), QByteArray("1"));
     }
 
-    // The click of the header release runs the selection rule before the rows move;
-    // the current row keeps its number and may then show another device.
-    void headerClickSelectsBeforeSorting()
+    // After a sort the highlight is on the device that was chosen, and the commands act on
+    // that same display: restart and log in reach the device the user sees highlighted.
+    void selectionFollowsItsDeviceInASort()
     {
-        search(2);
+        UrlCatcher catcher;
+        search(3);
+        m_fixture.forgetRequests();
         clickRow(1);
+        clickHeader(NumberColumn); // rows: -, 1, 2, 3
+        QCOMPARE(table().currentRow(), 2);
+        QVERIFY(grid()->selectionModel()->isRowSelected(2));
+        QCOMPARE(grid()->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(m_window->selectedMac(), macOf(2));
-        clickHeader(NumberColumn);
-        QCOMPARE(table().currentRow(), 1);
-        QVERIFY(table().cell(1, NumberColumn).isEmpty());
-        QCOMPARE(m_window->selectedMac(), macOf(2));
-        QCOMPARE(table().cell(2, NumberColumn), QByteArray("1"));
+
+        clickHeader(NumberColumn); // rows: 3, 2, 1, -
+        QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), macOf(2));
+        QVERIFY(grid()->selectionModel()->isRowSelected(table().currentRow()));
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
+        QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
+        QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.102"_s)}));
+    }
+
+    // Two displays with one address, and a display that answers twice, are tinted, the
+    // current row too, and say why in their tooltips; the other rows look as always.
+    void conflictTint()
+    {
+        m_window->search();
+        m_window->listReply(searchReply(1, "192.168.1.50"));
+        m_window->listReply(searchReply(2));
+        m_window->listReply(searchReply(3, "192.168.1.50"));
+        m_window->listReply(searchReply(4));
+        m_window->listReply(searchReply(4));
+        clickRow(2);
+        // A pixel of each row, right of the number column's text.
+        const QImage shown = grid()->viewport()->grab().toImage();
+        const auto colourOf = [&](int row) {
+            const QRect cell = grid()->visualRect(table().index(row, NumberColumn));
+            return shown.pixelColor(QPoint(cell.right() - 3, cell.center().y()) * shown.devicePixelRatio());
+        };
+        QCOMPARE(colourOf(0), DeviceRowDelegate::WarningBackground);
+        QCOMPARE(colourOf(2), DeviceRowDelegate::SelectedWarningBackground);
+        QCOMPARE(colourOf(3), DeviceRowDelegate::WarningBackground);
+        QCOMPARE(colourOf(4), DeviceRowDelegate::WarningBackground);
+        QCOMPARE(colourOf(1), grid()->palette().color(QPalette::Base));
+        clickRow(1); // a row in no conflict is selected as always
+        const QColor plainSelected = grid()->viewport()->grab().toImage().pixelColor(
+            QPoint(grid()->visualRect(table().index(1, NumberColumn)).right() - 3,
+                   grid()->visualRect(table().index(1, NumberColumn)).center().y()) *
+            shown.devicePixelRatio());
+        QVERIFY(plainSelected != DeviceRowDelegate::SelectedWarningBackground &&
+                plainSelected != DeviceRowDelegate::WarningBackground);
+
+        const auto tooltip = [&](int row) {
+            return grid()->model()->index(row, IpColumn).data(Qt::ToolTipRole);
+        };
+        QCOMPARE(tooltip(0).toString(), u"IP地址冲突：Lift 3（00-A0-B0-C0-D0-03）"_s);
+        QCOMPARE(tooltip(3).toString(), u"重复应答"_s);
+        QVERIFY(tooltip(1).isNull());
+        QCOMPARE(label(), u"设备数量：5"_s); // the rows and the count stay as listed
+    }
+
+    // The tooltip names displays by what they sent; markup in a name shows as its characters.
+    void conflictTooltipShowsMarkupAsText()
+    {
+        m_window->search();
+        m_window->listReply(buildDeviceFrame(macOf(1), R"({"CMD":"ReSearch","DevInfo":{"DevName":"<b>A</b>",)"
+                                                       R"("DevIP":"192.168.1.50"}})"));
+        m_window->listReply(searchReply(2, "192.168.1.50"));
+        const QPoint point = cellCentre(1);
+        QHelpEvent help(QEvent::ToolTip, point, grid()->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(grid()->viewport(), &help);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(u"&lt;b&gt;A&lt;/b&gt;（00-A0-B0-C0-D0-01）"_s),
+                 qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
+
+    // The warning colours keep text readable: a contrast of at least 4.5 to 1, selected or not.
+    void conflictTintIsReadable()
+    {
+        const auto luminance = [](const QColor &colour) {
+            const auto linear = [](double channel) {
+                return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+                   0.0722 * linear(colour.blueF());
+        };
+        const auto contrast = [&](const QColor &a, const QColor &b) {
+            return (std::max(luminance(a), luminance(b)) + 0.05) /
+                   (std::min(luminance(a), luminance(b)) + 0.05);
+        };
+        QVERIFY(contrast(DeviceRowDelegate::WarningBackground, DeviceRowDelegate::WarningText) >= 4.5);
+        QVERIFY(contrast(DeviceRowDelegate::SelectedWarningBackground,
+                         DeviceRowDelegate::SelectedWarningText) >= 4.5);
+    }
+
+    // On a screen narrower than the windows' places (the offscreen screen is 800 pixels
+    // wide), each window is moved just enough to lie inside it.
+    void windowsStayOnTheScreen()
+    {
+        const QRect available = m_window->screen()->availableGeometry();
+        QVERIFY(available.contains(m_window->frameGeometry()));
+        QCOMPARE(m_window->frameGeometry().right(), available.right());
+        search(1);
+        clickRow(0);
+        QTest::mouseClick(button("networkSettingsButton"), Qt::LeftButton);
+        QWidget &dialog = m_window->networkSettingsDialog();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(available.contains(dialog.frameGeometry()));
+        QCOMPARE(dialog.frameGeometry().right(), available.right());
     }
 
     // Release, double click, release: sorted, logged in between, sorted back.
@@ -397,6 +506,49 @@ private slots:
         m_fixture.boxes.clear();
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
+    }
+
+    // Replies that came before a search, still waiting to be listed, are not its answers.
+    void searchListsNothingFromBefore()
+    {
+        QUdpSocket display;
+        QVERIFY(display.bind(QHostAddress::LocalHost, 0));
+        for (int device = 1; device <= 3; ++device)
+            display.writeDatagram(searchReply(device), QHostAddress::LocalHost,
+                                  m_window->endpoint().localPort());
+        QThread::msleep(100); // received, not yet listed: the main thread is busy
+        m_window->search();
+        display.writeDatagram(searchReply(9), QHostAddress::LocalHost, m_window->endpoint().localPort());
+        QTRY_COMPARE(m_window->foundCount(), 1);
+        QTest::qWait(100);
+        QCOMPARE(m_window->foundCount(), 1);
+        QCOMPARE(table().cell(0, IpColumn), QByteArray("192.168.1.109"));
+    }
+
+    // A receive queue smaller than asked for shows a warning sign with the fix as tooltip.
+    void receiveQueueNotice_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<bool>("warned");
+        QFile maximumFile(u"/proc/sys/net/core/rmem_max"_s);
+        const int maximum =
+            maximumFile.open(QIODevice::ReadOnly) ? maximumFile.readAll().trimmed().toInt() : 0;
+        QTest::newRow("the system's default") << 0 << false;
+        if (maximum > 0 && maximum < 512 * 1024 * 1024)
+            QTest::newRow("more than the system allows") << maximum * 2 << true;
+    }
+
+    void receiveQueueNotice()
+    {
+        QFETCH(int, request);
+        QFETCH(bool, warned);
+        auto endpoint = std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, m_fixture.displaysPort());
+        endpoint->setReceiveBufferRequest(request);
+        MainWindow window(std::move(endpoint));
+        const auto panel = window.statusBar()->findChild<QLabel *>(u"noticePanel"_s);
+        QVERIFY(panel);
+        QCOMPARE(panel->text() == u"⚠"_s, warned);
+        QCOMPARE(panel->toolTip().contains(u"sysctl -w net.core.rmem_max=%1"_s.arg(request)), warned);
     }
 
     // A second copy of the program cannot have the port: its panel says so and each

@@ -2,9 +2,11 @@
 // request its "修改" button sends, captured on loopback.
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "ipaddress/addresschecks.h"
 #include "ui/ipaddressedit.h"
 #include "ui/ipoctetedit.h"
 #include "ui/mainwindow.h"
+#include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
@@ -21,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHostAddress Loopback(QHostAddress::LocalHost);
+constexpr Ipv4Address Loopback = Ipv4Address::localHost();
 const QByteArray MacA = QByteArray::fromHex("001A2B3C4D5E");
 const QByteArray MacB = QByteArray::fromHex("00A0B0C0D0E0");
 
@@ -167,32 +169,199 @@ private slots:
         QCOMPARE(sentDevInfo(frame)["DevName"].toString(), u"Q\"B\\S\r\nX"_s);
     }
 
-    // The request names the display selected when "修改" is pressed.
-    void selectionAtTheMomentOfSending()
+    // The request goes to the display the dialog shows, whatever is chosen in the table
+    // meanwhile: another display, or a row without one.
+    void sendsToTheDisplayItShows_data()
     {
-        openFor(0);
-        chooseRow(1);
+        QTest::addColumn<int>("chosenMeanwhile");
+        QTest::newRow("another display") << 0;
+        QTest::newRow("an empty row") << 3;
+    }
+
+    void sendsToTheDisplayItShows()
+    {
+        QFETCH(int, chosenMeanwhile);
+        openFor(1);
+        chooseRow(chosenMeanwhile);
         QTest::mouseClick(modify(), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.mid(2, 6), MacB);
-        QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), u"192.168.1.80"_s);
+        QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), u"10.0.0.7"_s);
+        QVERIFY(m_fixture.boxes.isEmpty());
+        QVERIFY(!dialog().isVisible());
     }
 
-    void emptySelectionSendsNothing()
+    // A row whose address cell is no dotted address leaves that field empty, never holding
+    // the display shown before's value; "修改" then sends nothing and says which field to
+    // complete. Once it is typed in, the request goes out.
+    void unreadableAddressLeavesItsFieldEmpty_data()
     {
-        openFor(0);
-        chooseRow(3);
-        QVERIFY(m_window->selectedMac().isEmpty());
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<QByteArray>("value"); // empty: the member is missing
+        QTest::addColumn<QString>("emptyField");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("typed"); // what the user then types into the field
+        QTest::newRow("no DevIP") << QByteArray("DevIP") << QByteArray() << u"ipAddressEdit"_s
+                                  << u"plain: 请填写完整的IP地址。"_s << u"10.0.0.9"_s;
+        QTest::newRow("DevIP of three parts")
+            << QByteArray("DevIP") << QByteArray("10.0.9") << u"ipAddressEdit"_s
+            << u"plain: 请填写完整的IP地址。"_s << u"10.0.0.9"_s;
+        QTest::newRow("DevMGW not an address")
+            << QByteArray("DevMGW") << QByteArray("/24") << u"subnetMaskEdit"_s
+            << u"plain: 请填写完整的子网掩码。"_s << u"255.0.0.0"_s;
+        QTest::newRow("GATE with an octet over 255")
+            << QByteArray("GATE") << QByteArray("10.0.0.256") << u"gatewayEdit"_s
+            << u"plain: 请填写完整的网关。"_s << u"10.0.0.1"_s;
+    }
+
+    void unreadableAddressLeavesItsFieldEmpty()
+    {
+        QFETCH(QByteArray, member);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, emptyField);
+        QFETCH(QString, request);
+        QFETCH(QString, typed);
+        QByteArrayList members{R"("DevName":"C")", R"("DevIP":"10.0.0.9")", R"("DevMGW":"255.0.0.0")",
+                               R"("GATE":"10.0.0.1")", R"("DHCP":"0")"};
+        for (QByteArray &text : members) {
+            if (text.startsWith('"' + member + '"'))
+                text = value.isEmpty() ? QByteArray(R"("Other":"")") : '"' + member + R"(":")" + value + '"';
+        }
+        const QByteArray macC = QByteArray::fromHex("00A0B0C0D0EC");
+        m_window->listReply(
+            buildDeviceFrame(macC, R"({"CMD":"ReSearch","DevInfo":{)" + members.join(',') + "}}"));
+        openFor(1); // a display with every address
+        openFor(2);
+
+        const QByteArray nameOfField = emptyField.toLatin1();
+        QVERIFY(!field(nameOfField.constData())->isComplete());
+        for (int i = 0; i < IpAddressEdit::FieldCount; ++i)
+            QVERIFY(field(nameOfField.constData())->field(i)->text().isEmpty());
         QTest::mouseClick(modify(), Qt::LeftButton);
-        QCOMPARE(m_fixture.boxes, QStringList{u"plain: 请选择设备"_s});
+        QCOMPARE(m_fixture.boxes, QStringList{request});
         QVERIFY(m_fixture.nothingSent());
         QVERIFY(dialog().isVisible());
+
+        const QStringList typedOctets = typed.split(u'.');
+        for (int i = 0; i < IpAddressEdit::FieldCount; ++i)
+            retype(field(nameOfField.constData()), i, typedOctets[i]);
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        const QByteArray frame = m_fixture.nextRequest();
+        QCOMPARE(frame.mid(2, 6), macC);
+        QVERIFY(!dialog().isVisible());
+    }
+
+    // Each thing that speaks against new settings is asked about before anything goes out:
+    // No sends nothing and leaves the dialog open, Yes sends.
+    void warningsBeforeSending_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("gateway");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("yes");
+        const QString taken = u"IP地址10.0.0.8已被四号梯（00-A0-B0-C0-D0-E4）使用。"_s;
+        for (const bool yes : {false, true}) {
+            const char *answer = yes ? "Yes" : "No";
+            QTest::addRow("address of another listed display, %s", answer)
+                << u"10.0.0.8"_s << u"255.0.0.0"_s << u"10.0.0.1"_s << taken << yes;
+            QTest::addRow("network address, %s", answer)
+                << u"10.0.0.0"_s << u"255.0.0.0"_s << u"10.0.0.1"_s
+                << addressProblemText(AddressProblem::NotUsableHost) << yes;
+            QTest::addRow("broadcast address, %s", answer)
+                << u"10.255.255.255"_s << u"255.0.0.0"_s << u"10.0.0.1"_s
+                << addressProblemText(AddressProblem::NotUsableHost) << yes;
+            QTest::addRow("multicast, %s", answer)
+                << u"224.0.0.7"_s << u"255.0.0.0"_s << u"0.0.0.0"_s
+                << addressProblemText(AddressProblem::ReservedAddress) << yes;
+            QTest::addRow("mask with a hole, %s", answer)
+                << u"10.0.0.7"_s << u"255.0.255.0"_s << u"0.0.0.0"_s
+                << addressProblemText(AddressProblem::MaskNotContiguous) << yes;
+            QTest::addRow("gateway outside the subnet, %s", answer)
+                << u"10.0.0.7"_s << u"255.0.0.0"_s << u"192.168.1.1"_s
+                << addressProblemText(AddressProblem::GatewayOutsideSubnet) << yes;
+            QTest::addRow("gateway is the address, %s", answer)
+                << u"10.0.0.7"_s << u"255.0.0.0"_s << u"10.0.0.7"_s
+                << addressProblemText(AddressProblem::GatewayIsAddress) << yes;
+        }
+    }
+
+    void warningsBeforeSending()
+    {
+        QFETCH(QString, ip);
+        QFETCH(QString, mask);
+        QFETCH(QString, gateway);
+        QFETCH(QString, warning);
+        QFETCH(bool, yes);
+        m_window->listReply(buildDeviceFrame(
+            QByteArray::fromHex("00A0B0C0D0E4"),
+            Cp936::encode(uR"({"CMD":"ReSearch","DevInfo":{"DevName":"四号梯","DevIP":"10.0.0.8",)"
+                          uR"("DevMGW":"255.0.0.0","GATE":"10.0.0.1","DHCP":"0"}})")));
+        openFor(1);
+        field("ipAddressEdit")->setIpString(ip);
+        field("subnetMaskEdit")->setIpString(mask);
+        field("gatewayEdit")->setIpString(gateway);
+        MessageBox::setTestQuestionAnswer(yes);
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        MessageBox::setTestQuestionAnswer(false);
+
+        QCOMPARE(m_fixture.boxes, QStringList{u"question: %1\n\n仍要修改吗？"_s.arg(warning)});
+        if (!yes) {
+            QVERIFY(m_fixture.nothingSent());
+            QVERIFY(dialog().isVisible());
+            return;
+        }
+        const QByteArray frame = m_fixture.nextRequest();
+        QCOMPARE(frame.mid(2, 6), MacB);
+        QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), ip);
+        QVERIFY(!dialog().isVisible());
+    }
+
+    // Settings with nothing against them go out without a question.
+    void noQuestionForSoundSettings()
+    {
+        openFor(1);
+        field("ipAddressEdit")->setIpString(u"10.0.0.50"_s);
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        QVERIFY(!m_fixture.nextRequest().isEmpty());
+        QVERIFY(m_fixture.boxes.isEmpty());
+    }
+
+    // Enter in an address field presses "修改"; Escape hides the dialog and sends nothing.
+    void keyboard()
+    {
+        openFor(1);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        QTest::keyClick(field("gatewayEdit")->field(2), Qt::Key_Escape);
+        QVERIFY(!dialog().isVisible());
+        QVERIFY(m_fixture.nothingSent());
+
+        openFor(1);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        IpOctetEdit *octet = field("gatewayEdit")->field(3);
+        octet->setFocus();
+        QTest::keyClick(octet, Qt::Key_Return);
+        QCOMPARE(m_fixture.nextRequest().mid(2, 6), MacB);
+        QVERIFY(!dialog().isVisible());
+    }
+
+    // The dialog is a window of its own that belongs to the main window: it stays above
+    // it, the main window stays usable, and closing it does not end the program.
+    void belongsToTheMainWindow()
+    {
+        QCOMPARE(dialog().parentWidget(), m_window.get());
+        QVERIFY(dialog().isWindow());
+        QCOMPARE(dialog().windowType(), Qt::Dialog);
+        QVERIFY(!dialog().isModal());
+        QVERIFY(!dialog().testAttribute(Qt::WA_QuitOnClose));
+        openFor(0);
+        QVERIFY(dialog().isVisible() && m_window->isEnabled());
     }
 
     void sendFailureLeavesTheDialogOpen()
     {
         QUdpSocket holder; // takes the port the window wants
-        QVERIFY(holder.bind(Loopback, 0, QUdpSocket::DontShareAddress));
+        QVERIFY(holder.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress));
         MainWindow window(
             std::make_unique<UdpEndpoint>(Loopback, holder.localPort(), Loopback, m_fixture.displaysPort()));
         window.listReply(ReplyB);

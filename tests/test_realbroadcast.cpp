@@ -218,7 +218,7 @@ QMap<QByteArray, QList<DeviceRowCells>> search(UdpEndpoint &endpoint, int expect
         }
     });
     if (const auto failure = endpoint.sendDatagram(searchFrame())) {
-        qWarning() << "search not sent:" << *failure;
+        qWarning() << "search not sent:" << failure->text;
         return {};
     }
     if (!QTest::qWaitFor([&] { return count >= expected; }, ReplyTimeoutMs))
@@ -315,7 +315,8 @@ private slots:
     void secondEndpointWaitsForThePort()
     {
         auto second = std::make_unique<UdpEndpoint>();
-        const std::optional<QString> inUse(u"Could not bind socket. Address and port are already in use."_s);
+        const SocketOutcome inUse =
+            SocketFailure{10048, u"Could not bind socket. Address and port are already in use."_s};
         QCOMPARE(second->open(), inUse);
         QCOMPARE(second->sendDatagram(searchFrame()), inUse);
 
@@ -333,8 +334,9 @@ private slots:
         QVERIFY(m_lab.enter(u"lonely"_s));
         {
             UdpEndpoint endpoint;
-            QCOMPARE(endpoint.sendDatagram(searchFrame()),
-                     std::optional<QString>(u"Socket Error # 10051\r\nNetwork is unreachable."_s));
+            QCOMPARE(
+                endpoint.sendDatagram(searchFrame()),
+                SocketOutcome(SocketFailure{10051, u"Socket Error # 10051\r\nNetwork is unreachable."_s}));
         }
         QVERIFY(m_lab.enter(u"laptop"_s));
     }
@@ -349,8 +351,9 @@ private slots:
         const QStringList inLaptop{u"netns"_s, u"exec"_s, m_lab.name(u"laptop"_s),
                                    QStringLiteral(QUENVO_EXECUTABLE)};
         QByteArray listing;
+        // Searches wait three seconds: a sanitizer build on a busy machine answers late.
         QCOMPARE(runCommand(u"ip"_s,
-                            inLaptop + QStringList{u"search"_s, u"--wait"_s, u"1"_s, u"--format"_s, u"csv"_s},
+                            inLaptop + QStringList{u"search"_s, u"--wait"_s, u"3"_s, u"--format"_s, u"csv"_s},
                             &listing),
                  std::nullopt);
         QCOMPARE(listing.count("\r\n"), 1 + AllDisplays);
@@ -374,7 +377,7 @@ private slots:
 
         QByteArray applied;
         QCOMPARE(runCommand(u"ip"_s,
-                            inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"1"_s,
+                            inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"3"_s,
                                                    u"--timeout"_s, u"5"_s},
                             &applied, 120000),
                  std::nullopt);

@@ -1,6 +1,11 @@
-// The endpoint on loopback: binding, what is delivered and in which order, failures.
+// The endpoint on loopback: binding, what is delivered and in which order, failures,
+// the receive queue the system grants.
+#include "devicelink/deviceframe.h"
+#include "devicelink/receivequeuewarning.h"
 #include "devicelink/socketerror.h"
 #include "devicelink/udpendpoint.h"
+
+#include <QFile>
 
 #include <QEventLoop>
 #include <QNetworkDatagram>
@@ -16,6 +21,12 @@ namespace {
 
 const QHostAddress Loopback(QHostAddress::LocalHost);
 
+// A datagram long enough to be a request or a reply, naming `text`.
+QByteArray frame(const QByteArray &text)
+{
+    return buildDeviceFrame({}, "{\"text\":\"" + text + "\"}");
+}
+
 // A peer that plays the display side of the conversation.
 struct Peer
 {
@@ -30,10 +41,11 @@ struct Peer
 
 std::unique_ptr<UdpEndpoint> openEndpoint(quint16 destinationPort = 9, quint16 localPort = 0)
 {
-    auto endpoint = std::make_unique<UdpEndpoint>(Loopback, localPort, Loopback, destinationPort);
+    auto endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), localPort,
+                                                  Ipv4Address::localHost(), destinationPort);
     const auto failure = endpoint->open();
     if (failure)
-        qWarning() << *failure;
+        qWarning() << failure->text;
     return failure ? nullptr : std::move(endpoint);
 }
 
@@ -48,7 +60,10 @@ private slots:
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("delivered");
-        QTest::newRow("empty") << 0 << true;
+        // Nothing shorter than a frame header and "{}" can be a request or a reply.
+        QTest::newRow("empty, dropped") << 0 << false;
+        QTest::newRow("11 bytes, dropped") << 11 << false;
+        QTest::newRow("12 bytes, the smallest") << 12 << true;
         QTest::newRow("8192 bytes, whole") << 8192 << true;
         QTest::newRow("8193 bytes, dropped") << 8193 << false;
         QTest::newRow("60000 bytes, dropped") << 60000 << false;
@@ -66,11 +81,12 @@ private slots:
         if (size > 0)
             bytes.back() = 'z';
         peer.send(bytes, endpoint->localPort());
-        peer.send("after", endpoint->localPort());
+        peer.send(frame("after"), endpoint->localPort());
         QTRY_COMPARE(spy.size(), delivered ? 2 : 1);
         if (delivered)
             QCOMPARE(spy.at(0).at(0).toByteArray(), bytes);
-        QCOMPARE(spy.last().at(0).toByteArray(), QByteArray("after"));
+        QCOMPARE(spy.last().at(0).toByteArray(), frame("after"));
+        QCOMPARE(spy.last().at(1).value<Ipv4Address>(), Ipv4Address::localHost());
         QCOMPARE(spy.last().at(2).value<quint16>(), peer.port());
     }
 
@@ -109,7 +125,7 @@ private slots:
         QSignalSpy spy(endpoint.get(), &UdpEndpoint::datagramReceived);
         Peer peer;
         QEventLoop modal;
-        QTimer::singleShot(0, this, [&] { peer.send("reply", endpoint->localPort()); });
+        QTimer::singleShot(0, this, [&] { peer.send(frame("reply"), endpoint->localPort()); });
         connect(endpoint.get(), &UdpEndpoint::datagramReceived, &modal, &QEventLoop::quit);
         QTimer::singleShot(5000, &modal, &QEventLoop::quit);
         modal.exec();
@@ -124,15 +140,15 @@ private slots:
         QSignalSpy spy(endpoint.get(), &UdpEndpoint::datagramReceived);
         Peer peer;
         const quint16 port = endpoint->localPort();
-        peer.send("first", port);
-        peer.send("second", port);
+        peer.send(frame("first"), port);
+        peer.send(frame("second"), port);
         QThread::msleep(200); // received by the listener, not yet delivered
         QVERIFY(spy.isEmpty());
         endpoint->close();
         QCOMPARE(spy.size(), 2);
-        QCOMPARE(spy.at(1).at(0).toByteArray(), QByteArray("second"));
+        QCOMPARE(spy.at(1).at(0).toByteArray(), frame("second"));
         QVERIFY(!endpoint->isActive());
-        peer.send("late", port);
+        peer.send(frame("late"), port);
         QTest::qWait(200);
         QCOMPARE(spy.size(), 2);
     }
@@ -145,9 +161,9 @@ private slots:
         QVERIFY(first);
         const quint16 port = first->localPort();
         Peer peer;
-        UdpEndpoint second(Loopback, port, Loopback, peer.port());
-        QCOMPARE(second.open(), std::optional(SocketFailure::AddressInUse));
-        QCOMPARE(second.sendDatagram("hello"), std::optional(SocketFailure::AddressInUse));
+        UdpEndpoint second(Ipv4Address::localHost(), port, Ipv4Address::localHost(), peer.port());
+        QCOMPARE(second.open(), SocketOutcome(SocketFailure::addressInUse()));
+        QCOMPARE(second.sendDatagram("hello"), SocketOutcome(SocketFailure::addressInUse()));
         QVERIFY(!second.isActive());
 
         first.reset();
@@ -159,7 +175,7 @@ private slots:
         QCOMPARE(datagram.senderPort(), port);
 
         QSignalSpy spy(&second, &UdpEndpoint::datagramReceived);
-        peer.send("reply", port);
+        peer.send(frame("reply"), port);
         QTRY_COMPARE(spy.size(), 1);
     }
 
@@ -167,7 +183,8 @@ private slots:
     {
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
-        QCOMPARE(endpoint->sendDatagram(QByteArray(70000, 'x')), std::optional(SocketFailure::PackageTooBig));
+        QCOMPARE(endpoint->sendDatagram(QByteArray(70000, 'x')),
+                 SocketOutcome(SocketFailure::packageTooBig()));
     }
 
     void receiveBufferIsEnlarged()
@@ -194,7 +211,77 @@ private slots:
     {
         QFETCH(int, number);
         QFETCH(QString, text);
-        QCOMPARE(SocketFailure::socketError(number), text);
+        QCOMPARE(SocketFailure::socketError(number), (SocketFailure{number, text}));
+    }
+
+    // A search lists only what came after it: replies still queued, and those still in
+    // the system's queue, from before it are dropped.
+    void discardDropsWhatCameBefore()
+    {
+        auto endpoint = openEndpoint();
+        QVERIFY(endpoint);
+        QList<QByteArray> delivered;
+        connect(endpoint.get(), &UdpEndpoint::datagramReceived, this,
+                [&](const QByteArray &datagram) { delivered.append(datagram); });
+        Peer peer;
+        constexpr int Count = 2000;
+        for (int i = 0; i < Count; ++i)
+            peer.send(frame("before " + QByteArray::number(i)), endpoint->localPort());
+        QThread::msleep(50); // some read by the listener, maybe some still in the system's queue
+        endpoint->discardReceived();
+        peer.send(frame("after"), endpoint->localPort());
+        QTRY_COMPARE(delivered.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(delivered, QList<QByteArray>{frame("after")});
+        QVERIFY(endpoint->counters().earlier > 0);
+    }
+
+    void receiveQueueWarnings_data()
+    {
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("granted");
+        QTest::addColumn<QString>("warning");
+        // Linux reports twice what it holds for datagrams.
+        QTest::newRow("granted in full") << 4194304 << 8388608 << QString();
+        QTest::newRow("system default asked for") << 0 << 425984 << QString();
+        QTest::newRow("capped at a stock system's maximum")
+            << 4194304 << 425984
+            << QStringLiteral("接收队列只有 208 KiB（请求 4096 KiB）：大量设备同时应答时会丢失应答。"
+                              "修复：sysctl -w net.core.rmem_max=4194304（需要 root）；"
+                              "安装包在 /usr/lib/sysctl.d/ 中附带此设置，开机时生效。");
+        QTest::newRow("one byte short") << 4194304 << 8388606 << QStringLiteral("4095 KiB");
+    }
+
+    void receiveQueueWarnings()
+    {
+        QFETCH(int, requested);
+        QFETCH(int, granted);
+        QFETCH(QString, warning);
+        const std::optional<QString> text = receiveQueueWarning(requested, granted);
+        QCOMPARE(text.has_value(), !warning.isEmpty());
+        if (text && warning.size() < 20)
+            QVERIFY2(text->contains(warning), qPrintable(*text));
+        else if (text)
+            QCOMPARE(*text, warning);
+    }
+
+    // A request beyond the system's maximum is capped, and the endpoint tells what it got.
+    void receiveQueueCappedBySystem()
+    {
+        QFile maximumFile(QStringLiteral("/proc/sys/net/core/rmem_max"));
+        if (!maximumFile.open(QIODevice::ReadOnly))
+            QSKIP("SKIPPED: /proc/sys/net/core/rmem_max cannot be read");
+        const int maximum = maximumFile.readAll().trimmed().toInt();
+        if (maximum <= 0 || maximum > 256 * 1024 * 1024)
+            QSKIP("SKIPPED: net.core.rmem_max is too large to ask for more");
+        UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9);
+        endpoint.setReceiveBufferRequest(maximum * 2);
+        QCOMPARE(endpoint.open(), std::nullopt);
+        QCOMPARE(endpoint.receiveBufferBytes(), maximum * 2); // the maximum, doubled for bookkeeping
+        const std::optional<QString> warning =
+            receiveQueueWarning(endpoint.receiveBufferRequest(), endpoint.receiveBufferBytes());
+        QVERIFY(warning);
+        QVERIFY(warning->contains(QStringLiteral("sysctl -w net.core.rmem_max=%1").arg(maximum * 2)));
     }
 };
 

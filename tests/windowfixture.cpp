@@ -11,7 +11,18 @@ using namespace Qt::StringLiterals;
 bool WindowFixture::setUp()
 {
     MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
-        boxes.append((kind == MessageBox::Kind::Critical ? u"critical: "_s : u"plain: "_s) + text);
+        switch (kind) {
+        case MessageBox::Kind::Plain:
+        case MessageBox::Kind::Copyable:
+            boxes.append(u"plain: "_s + text);
+            break;
+        case MessageBox::Kind::Critical:
+            boxes.append(u"critical: "_s + text);
+            break;
+        case MessageBox::Kind::Question:
+            boxes.append(u"question: "_s + text);
+            break;
+        }
     });
     return m_displays.bind(QHostAddress::LocalHost, 0);
 }
@@ -19,7 +30,7 @@ bool WindowFixture::setUp()
 std::unique_ptr<MainWindow> WindowFixture::makeWindow() const
 {
     return std::make_unique<MainWindow>(
-        std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displaysPort()));
+        std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displaysPort()));
 }
 
 QByteArray WindowFixture::nextRequest(int timeoutMs)

@@ -28,7 +28,8 @@ public:
 
     quint16 displaysPort() const { return m_displays.localPort(); }
 
-    // Every box shown since the last clear, as "critical: text" or "plain: text".
+    // Every box shown since the last clear, as "critical: text", "plain: text" or
+    // "question: text"; questions get MessageBox::setTestQuestionAnswer's answer.
     QStringList boxes;
 
 private:

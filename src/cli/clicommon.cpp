@@ -1,6 +1,8 @@
 #include "cli/clicommon.h"
 
+#include "devicelink/receivequeuewarning.h"
 #include "devicelink/socketerror.h"
+#include "ipaddress/dottedaddress.h"
 
 #include <cstdio>
 
@@ -20,13 +22,15 @@ void print(std::FILE *stream, const QString &text)
 }
 
 // "IP" or "IP:PORT".
-std::optional<std::pair<QHostAddress, quint16>> hostAndPort(const QString &text, quint16 defaultPort)
+std::optional<std::pair<Ipv4Address, quint16>> hostAndPort(const QString &text, quint16 defaultPort)
 {
     const qsizetype colon = text.indexOf(u':');
-    QHostAddress host;
-    if (!host.setAddress(colon < 0 ? text : text.first(colon)) ||
-        host.protocol() != QAbstractSocket::IPv4Protocol)
+    const std::optional<Octets> octets =
+        dottedAddress(colon < 0 ? QStringView(text) : QStringView(text).first(colon));
+    if (!octets)
         return std::nullopt;
+    const Ipv4Address host{quint32((*octets)[0]) << 24 | quint32((*octets)[1]) << 16 |
+                           quint32((*octets)[2]) << 8 | (*octets)[3]};
     if (colon < 0)
         return std::pair{host, defaultPort};
     bool ok = false;
@@ -90,8 +94,8 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
     }
     auto endpoint =
         std::make_unique<UdpEndpoint>(local->first, local->second, destination->first, destination->second);
-    if (const std::optional<QString> failure = endpoint->open()) {
-        if (*failure == SocketFailure::AddressInUse)
+    if (const SocketOutcome failure = endpoint->open()) {
+        if (*failure == SocketFailure::addressInUse())
             printError(
                 QStringLiteral("quenvo: UDP port %1 is in use by another program, most likely the Quenvo "
                                "window; close it and try again.")
@@ -99,9 +103,13 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
         else
             printError(QStringLiteral("quenvo: cannot open UDP port %1: %2")
                            .arg(local->second)
-                           .arg(failure->simplified()));
+                           .arg(failure->text.simplified()));
         return nullptr;
     }
+    // A short receive queue loses replies of a large building: said once, at the start.
+    if (const auto warning =
+            receiveQueueWarning(endpoint->receiveBufferRequest(), endpoint->receiveBufferBytes()))
+        printError(QStringLiteral("quenvo: ") + *warning);
     return endpoint;
 }
 

@@ -3,7 +3,6 @@
 #include "devicelink/udpendpoint.h"
 
 #include <QCommandLineParser>
-#include <QHostAddress>
 #include <QString>
 
 #include <memory>

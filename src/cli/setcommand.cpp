@@ -2,9 +2,9 @@
 #include "cli/changerunner.h"
 #include "cli/clicommon.h"
 #include "cli/commands.h"
-#include "commissioning/dottedaddress.h"
 #include "commissioning/macaddress.h"
 #include "devicelink/codepage936.h"
+#include "ipaddress/dottedaddress.h"
 
 namespace quenvo::cli {
 

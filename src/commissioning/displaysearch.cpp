@@ -15,12 +15,14 @@ DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, QObject *parent) : QObject(p
 
 std::optional<QString> DisplaySearch::sendSearch()
 {
-    return m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()));
+    return send({}, searchRequestText());
 }
 
 std::optional<QString> DisplaySearch::send(const QByteArray &mac, const QByteArray &text)
 {
-    return m_endpoint.sendDatagram(buildDeviceFrame(mac, text));
+    if (const SocketOutcome failure = m_endpoint.sendDatagram(buildDeviceFrame(mac, text)))
+        return failure->text;
+    return std::nullopt;
 }
 
 std::variant<QList<DisplayReport>, QString>

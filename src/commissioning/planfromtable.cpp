@@ -1,10 +1,10 @@
 #include "commissioning/planreader.h"
 
-#include "commissioning/dottedaddress.h"
 #include "commissioning/macaddress.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelist/devicecolumns.h"
+#include "ipaddress/dottedaddress.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "commissioning/plannedchange.h"
 
-#include "commissioning/dottedaddress.h"
 #include "devicelink/deviceframe.h"
+#include "ipaddress/dottedaddress.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "devicelink/ipv4address.h"
+#include "devicelink/socketerror.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHostAddress>
-#include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace quenvo {
@@ -13,18 +13,21 @@ namespace quenvo {
 struct ReceivedDatagram
 {
     QByteArray data;
-    QHostAddress sender;
+    Ipv4Address sender;
     quint16 senderPort = 0;
+    // When the system received it, on the clock of arrivalClockNs().
+    qint64 arrivalNs = 0;
 };
 
 // Everything the endpoint needs of the host's sockets, in one place so that another
-// platform replaces only this class's implementation. Failures come back as the texts
-// the user sees.
+// platform replaces only this class's implementation.
 class DatagramSocket final
 {
 public:
     // The largest datagram delivered; a longer one is dropped whole.
     static constexpr qsizetype MaxDatagramSize = 8192;
+    // The most datagrams one receiveQueued() call reads.
+    static constexpr int ReceiveBatch = 32;
 
     DatagramSocket() = default;
     ~DatagramSocket();
@@ -33,25 +36,35 @@ public:
     // Creates an IPv4 datagram socket, binds it without address sharing (a second copy of
     // the program must not get the port), allows broadcasting and asks for a receive
     // queue of `receiveBufferBytes` (0: the system's default).
-    std::optional<QString> open(const QHostAddress &address, quint16 port, int receiveBufferBytes);
+    SocketOutcome open(Ipv4Address address, quint16 port, int receiveBufferBytes);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     quint16 localPort() const;
-    // What the system granted for the receive queue, in bytes.
+    // What the system granted for the receive queue, in bytes, as the system reports it
+    // (Linux reports twice what it holds for datagrams: the other half is bookkeeping).
     int receiveBufferBytes() const;
 
     // Blocks until a datagram is waiting, `timeoutMs` has passed or interruptWait() is
     // called from another thread; true when a datagram is waiting.
     bool waitReadable(int timeoutMs);
     void interruptWait();
-    // Appends every datagram already queued, in arrival order, without blocking.
-    void receiveQueued(std::vector<ReceivedDatagram> &out);
+    // Appends up to ReceiveBatch datagrams already queued, in arrival order, without
+    // blocking; those shorter than `minimumSize` or longer than MaxDatagramSize are read
+    // and dropped without being copied. Returns how many were read, dropped ones included.
+    struct ReceiveCounts
+    {
+        int read = 0;
+        int tooSmall = 0;
+    };
+    ReceiveCounts receiveQueued(std::vector<ReceivedDatagram> &out, qsizetype minimumSize);
+    // The clock of ReceivedDatagram::arrivalNs.
+    static qint64 arrivalClockNs();
 
-    std::optional<QString> sendTo(const QHostAddress &host, quint16 port, QByteArrayView bytes);
+    SocketOutcome sendTo(Ipv4Address host, quint16 port, QByteArrayView bytes);
     // Sends the same bytes to 255.255.255.255:port once on every IPv4 interface that is
     // up, can broadcast and is not loopback, so no gateway or default route is needed
     // and every network the host is on is reached. Fails only when nothing went out.
-    std::optional<QString> broadcastOnEveryInterface(quint16 port, QByteArrayView bytes);
+    SocketOutcome broadcastOnEveryInterface(quint16 port, QByteArrayView bytes);
 
 private:
     int m_fd = -1;

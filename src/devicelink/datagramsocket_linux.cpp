@@ -2,13 +2,15 @@
 
 #include "devicelink/socketerror.h"
 
-#include <QNetworkInterface>
-
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -61,27 +63,53 @@ int winsockNumber(int error)
 }
 // clang-format on
 
-QString lastErrorText()
+SocketFailure lastError()
 {
     return SocketFailure::socketError(winsockNumber(errno));
 }
 
-sockaddr_in ipv4(const QHostAddress &host, quint16 port)
+sockaddr_in ipv4(Ipv4Address host, quint16 port)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(host.toIPv4Address());
+    address.sin_addr.s_addr = htonl(host.value);
     return address;
 }
 
-std::optional<QString> sendFailure(ssize_t sent, qsizetype expected)
+SocketOutcome sendFailure(ssize_t sent, qsizetype expected)
 {
     if (sent < 0)
-        return errno == EMSGSIZE ? SocketFailure::PackageTooBig : lastErrorText();
+        return errno == EMSGSIZE ? SocketFailure::packageTooBig() : lastError();
     if (sent != expected)
-        return SocketFailure::NotAllBytesSent;
+        return SocketFailure::notAllBytesSent();
     return std::nullopt;
+}
+
+qint64 nanoseconds(const timespec &time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// The system's receive time of a datagram read with SO_TIMESTAMPNS on.
+std::optional<qint64> arrivalTime(const msghdr &message)
+{
+    for (const cmsghdr *header = CMSG_FIRSTHDR(&message); header;
+         header = CMSG_NXTHDR(const_cast<msghdr *>(&message), const_cast<cmsghdr *>(header))) {
+        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS) {
+            timespec time{};
+            std::memcpy(&time, CMSG_DATA(header), sizeof time);
+            return nanoseconds(time);
+        }
+    }
+    return std::nullopt;
+}
+
+// An interface's index from an address's label ("eth0:1" is an address of eth0).
+unsigned interfaceIndex(const char *label)
+{
+    const QByteArray name(label, qsizetype(std::strcspn(label, ":")));
+    return ::if_nametoindex(name.constData());
 }
 
 } // namespace
@@ -91,22 +119,24 @@ DatagramSocket::~DatagramSocket()
     close();
 }
 
-std::optional<QString> DatagramSocket::open(const QHostAddress &address, quint16 port, int receiveBufferBytes)
+SocketOutcome DatagramSocket::open(Ipv4Address address, quint16 port, int receiveBufferBytes)
 {
     close();
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_fd < 0)
-        return SocketFailure::CannotAllocate;
+        return SocketFailure::cannotAllocate(winsockNumber(errno));
 
     const sockaddr_in local = ipv4(address, port);
     if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
-        const QString failure = errno == EADDRINUSE ? SocketFailure::AddressInUse : lastErrorText();
+        const SocketFailure failure = errno == EADDRINUSE ? SocketFailure::addressInUse() : lastError();
         close();
         return failure;
     }
     const int on = -1;
-    if (::setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
-        const QString failure = lastErrorText();
+    // Receive times tell what came before a given moment: a new search drops them.
+    if (::setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
+        ::setsockopt(m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0) {
+        const SocketFailure failure = lastError();
         close();
         return failure;
     }
@@ -116,7 +146,7 @@ std::optional<QString> DatagramSocket::open(const QHostAddress &address, quint16
 
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wakeFd < 0) {
-        const QString failure = lastErrorText();
+        const SocketFailure failure = lastError();
         close();
         return failure;
     }
@@ -172,44 +202,59 @@ void DatagramSocket::interruptWait()
     ::eventfd_write(m_wakeFd, 1);
 }
 
-void DatagramSocket::receiveQueued(std::vector<ReceivedDatagram> &out)
+DatagramSocket::ReceiveCounts DatagramSocket::receiveQueued(std::vector<ReceivedDatagram> &out,
+                                                            qsizetype minimumSize)
 {
     // Many datagrams per system call: a burst of replies is drained far faster than the
     // kernel queue fills. The buffers are reused for every batch.
-    constexpr unsigned Batch = 32;
-    constexpr int MaxRounds = 64;
-    thread_local std::vector<char> storage(Batch * (MaxDatagramSize + 1));
-    std::array<iovec, Batch> iov{};
-    std::array<sockaddr_in, Batch> senders{};
-    std::array<mmsghdr, Batch> messages{};
-
-    for (int round = 0; round < MaxRounds; ++round) {
-        for (unsigned i = 0; i < Batch; ++i) {
-            iov[i] = {storage.data() + i * (MaxDatagramSize + 1), MaxDatagramSize + 1};
-            messages[i].msg_hdr = {};
-            messages[i].msg_hdr.msg_iov = &iov[i];
-            messages[i].msg_hdr.msg_iovlen = 1;
-            messages[i].msg_hdr.msg_name = &senders[i];
-            messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-        }
-        const int received = ::recvmmsg(m_fd, messages.data(), Batch, MSG_DONTWAIT, nullptr);
-        if (received <= 0)
-            return;
-        for (int i = 0; i < received; ++i) {
-            // One byte more than the limit is read, so a longer datagram shows as longer
-            // (or truncated) and is dropped whole; the handler never sees part of one.
-            const unsigned length = messages[i].msg_len;
-            if (length > MaxDatagramSize || (messages[i].msg_hdr.msg_flags & MSG_TRUNC))
-                continue;
-            out.push_back({QByteArray(static_cast<const char *>(iov[i].iov_base), length),
-                           QHostAddress(ntohl(senders[i].sin_addr.s_addr)), ntohs(senders[i].sin_port)});
-        }
-        if (received < int(Batch))
-            return;
+    constexpr qsizetype Slot = MaxDatagramSize + 1;
+    constexpr size_t ControlSize = CMSG_SPACE(sizeof(timespec));
+    thread_local std::vector<char> storage(ReceiveBatch * Slot);
+    thread_local std::vector<char> control(ReceiveBatch * ControlSize);
+    std::array<iovec, ReceiveBatch> iov{};
+    std::array<sockaddr_in, ReceiveBatch> senders{};
+    std::array<mmsghdr, ReceiveBatch> messages{};
+    for (int i = 0; i < ReceiveBatch; ++i) {
+        iov[i] = {storage.data() + i * Slot, size_t(Slot)};
+        messages[i].msg_hdr.msg_iov = &iov[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+        messages[i].msg_hdr.msg_name = &senders[i];
+        messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+        messages[i].msg_hdr.msg_control = control.data() + i * ControlSize;
+        messages[i].msg_hdr.msg_controllen = ControlSize;
     }
+    ReceiveCounts counts;
+    const int received = ::recvmmsg(m_fd, messages.data(), ReceiveBatch, MSG_DONTWAIT, nullptr);
+    if (received <= 0)
+        return counts;
+    counts.read = received;
+    const qint64 readTime = arrivalClockNs();
+    for (int i = 0; i < received; ++i) {
+        // One byte more than the limit is read, so a longer datagram shows as longer
+        // (or truncated) and is dropped whole; the handler never sees part of one.
+        const unsigned length = messages[i].msg_len;
+        if (length > MaxDatagramSize || (messages[i].msg_hdr.msg_flags & MSG_TRUNC))
+            continue;
+        if (qsizetype(length) < minimumSize) {
+            ++counts.tooSmall;
+            continue;
+        }
+        out.push_back({QByteArray(static_cast<const char *>(iov[i].iov_base), length),
+                       Ipv4Address{ntohl(senders[i].sin_addr.s_addr)}, ntohs(senders[i].sin_port),
+                       arrivalTime(messages[i].msg_hdr).value_or(readTime)});
+    }
+    return counts;
 }
 
-std::optional<QString> DatagramSocket::sendTo(const QHostAddress &host, quint16 port, QByteArrayView bytes)
+qint64 DatagramSocket::arrivalClockNs()
+{
+    // The clock SO_TIMESTAMPNS stamps datagrams with.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+SocketOutcome DatagramSocket::sendTo(Ipv4Address host, quint16 port, QByteArrayView bytes)
 {
     const sockaddr_in destination = ipv4(host, port);
     const ssize_t sent = ::sendto(m_fd, bytes.data(), bytes.size(), 0,
@@ -217,49 +262,53 @@ std::optional<QString> DatagramSocket::sendTo(const QHostAddress &host, quint16 
     return sendFailure(sent, bytes.size());
 }
 
-std::optional<QString> DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArrayView bytes)
+SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArrayView bytes)
 {
-    sockaddr_in destination = ipv4(QHostAddress::Broadcast, port);
+    sockaddr_in destination = ipv4(Ipv4Address::broadcast(), port);
     iovec payload{const_cast<char *>(bytes.data()), size_t(bytes.size())};
-    std::optional<QString> lastFailure;
+    SocketOutcome lastFailure;
     bool sentOnAny = false;
-    bool anyInterface = false;
+    std::vector<unsigned> sentOn;
 
-    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
-        const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::CanBroadcast) ||
-            flags.testFlag(QNetworkInterface::IsLoopBack))
+    ifaddrs *addresses = nullptr;
+    if (::getifaddrs(&addresses) != 0)
+        return lastError();
+    for (const ifaddrs *entry = addresses; entry; entry = entry->ifa_next) {
+        const unsigned flags = entry->ifa_flags;
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !(flags & IFF_UP) ||
+            !(flags & IFF_BROADCAST) || (flags & IFF_LOOPBACK))
             continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
-                continue;
-            anyInterface = true;
-            // IP_PKTINFO names the interface the datagram leaves by and its source
-            // address; the routing table is not consulted, so no gateway is needed.
-            alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
-            msghdr message{};
-            message.msg_name = &destination;
-            message.msg_namelen = sizeof destination;
-            message.msg_iov = &payload;
-            message.msg_iovlen = 1;
-            message.msg_control = control.data();
-            message.msg_controllen = control.size();
-            cmsghdr *header = CMSG_FIRSTHDR(&message);
-            header->cmsg_level = IPPROTO_IP;
-            header->cmsg_type = IP_PKTINFO;
-            header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-            in_pktinfo info{};
-            info.ipi_ifindex = interface.index();
-            info.ipi_spec_dst.s_addr = htonl(entry.ip().toIPv4Address());
-            std::memcpy(CMSG_DATA(header), &info, sizeof info);
+        // Once per interface, from its first IPv4 address.
+        const unsigned index = interfaceIndex(entry->ifa_name);
+        if (index == 0 || std::find(sentOn.begin(), sentOn.end(), index) != sentOn.end())
+            continue;
+        sentOn.push_back(index);
 
-            lastFailure = sendFailure(::sendmsg(m_fd, &message, 0), bytes.size());
-            sentOnAny = sentOnAny || !lastFailure;
-            break; // once per interface, from its first IPv4 address
-        }
+        // IP_PKTINFO names the interface the datagram leaves by and its source address;
+        // the routing table is not consulted, so no gateway is needed.
+        alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
+        msghdr message{};
+        message.msg_name = &destination;
+        message.msg_namelen = sizeof destination;
+        message.msg_iov = &payload;
+        message.msg_iovlen = 1;
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+        cmsghdr *header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = IPPROTO_IP;
+        header->cmsg_type = IP_PKTINFO;
+        header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info{};
+        info.ipi_ifindex = int(index);
+        info.ipi_spec_dst = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr;
+        std::memcpy(CMSG_DATA(header), &info, sizeof info);
+
+        lastFailure = sendFailure(::sendmsg(m_fd, &message, 0), bytes.size());
+        sentOnAny = sentOnAny || !lastFailure;
     }
-    if (!anyInterface)
-        return sendTo(QHostAddress::Broadcast, port, bytes);
+    ::freeifaddrs(addresses);
+    if (sentOn.empty())
+        return sendTo(Ipv4Address::broadcast(), port, bytes);
     return sentOnAny ? std::nullopt : lastFailure;
 }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace quenvo::SocketFailure {
+namespace quenvo {
 
 namespace {
 
@@ -41,19 +41,39 @@ constexpr std::pair<int, const char *> Descriptions[] = {
 
 } // namespace
 
-QString threadCreation(const QString &systemDescription)
+SocketFailure SocketFailure::cannotAllocate(int winsockNumber)
 {
-    return QStringLiteral("Thread creation error: %1").arg(systemDescription);
+    return {winsockNumber, QStringLiteral("Cannot allocate socket.")};
 }
 
-QString socketError(int winsockNumber)
+SocketFailure SocketFailure::addressInUse()
+{
+    return {10048, QStringLiteral("Could not bind socket. Address and port are already in use.")};
+}
+
+SocketFailure SocketFailure::packageTooBig()
+{
+    return {10040, QStringLiteral("Package Size Too Big.")};
+}
+
+SocketFailure SocketFailure::notAllBytesSent()
+{
+    return {0, QStringLiteral("Not all bytes sent.")};
+}
+
+SocketFailure SocketFailure::threadCreation(const QString &systemDescription)
+{
+    return {0, QStringLiteral("Thread creation error: %1").arg(systemDescription)};
+}
+
+SocketFailure SocketFailure::socketError(int winsockNumber)
 {
     QString description;
     for (const auto &[number, text] : Descriptions) {
         if (number == winsockNumber)
             description = QString::fromLatin1(text);
     }
-    return QStringLiteral("Socket Error # %1\r\n%2").arg(winsockNumber).arg(description);
+    return {winsockNumber, QStringLiteral("Socket Error # %1\r\n%2").arg(winsockNumber).arg(description)};
 }
 
-} // namespace quenvo::SocketFailure
+} // namespace quenvo

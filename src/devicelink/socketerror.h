@@ -2,20 +2,36 @@
 
 #include <QString>
 
-namespace quenvo::SocketFailure {
+#include <optional>
 
-// The texts the endpoint reports; the failure box shows them as they stand.
-inline const QString CannotAllocate = QStringLiteral("Cannot allocate socket.");
-inline const QString AddressInUse =
-    QStringLiteral("Could not bind socket. Address and port are already in use.");
-inline const QString PackageTooBig = QStringLiteral("Package Size Too Big.");
-inline const QString NotAllBytesSent = QStringLiteral("Not all bytes sent.");
+namespace quenvo {
 
-QString threadCreation(const QString &systemDescription);
+// Why the endpoint could not open or send: the condition's number, as Windows Sockets
+// numbers its errors (10000 plus the BSD number of the condition; 0 for a failure the
+// system did not number), and the text the failure box shows as it stands.
+struct SocketFailure
+{
+    int winsockNumber = 0;
+    QString text;
 
-// "Socket Error # <number>\r\n<description>", numbered as Windows Sockets numbers its
-// errors (10000 plus the BSD number of the condition); the description is empty for a
-// number without one.
-QString socketError(int winsockNumber);
+    friend bool operator==(const SocketFailure &, const SocketFailure &) = default;
 
-} // namespace quenvo::SocketFailure
+    static SocketFailure cannotAllocate(int winsockNumber);
+    static SocketFailure addressInUse();
+    static SocketFailure packageTooBig();
+    static SocketFailure notAllBytesSent();
+    static SocketFailure threadCreation(const QString &systemDescription);
+    // "Socket Error # <number>\r\n<description>"; the description is empty for a number
+    // without one.
+    static SocketFailure socketError(int winsockNumber);
+};
+
+// What opening or sending gives back: nothing when it worked.
+using SocketOutcome = std::optional<SocketFailure>;
+
+inline bool succeeded(const SocketOutcome &outcome)
+{
+    return !outcome.has_value();
+}
+
+} // namespace quenvo

@@ -1,7 +1,5 @@
 #include "devicelink/udpendpoint.h"
 
-#include "devicelink/socketerror.h"
-
 #include <QElapsedTimer>
 
 #include <system_error>
@@ -12,16 +10,16 @@ namespace {
 
 // How long the listener waits before it looks at a stop request again.
 constexpr int WaitPeriodMs = 1000;
-// Deliveries run in slices so the window repaints and stays responsive during a burst:
-// a slice, the repaint after it and the next slice stay well under 20 ms.
-constexpr qint64 DeliverySliceMs = 3;
-// What the listener holds for a main thread that does not come back; beyond it new
-// datagrams are dropped, as the kernel would drop them.
-constexpr qsizetype MaxQueuedBytes = 64 * 1024 * 1024;
+// The listener reads this many batches before it looks at a stop request again, so a
+// flood cannot keep it from stopping.
+constexpr int BatchesBetweenStopChecks = 64;
+// Deliveries run in slices of about one frame: a receiver shows each slice in one go, and
+// a slice with the repaint after it stays under 20 ms, so the window keeps moving.
+constexpr qint64 DeliverySliceMs = 12;
 
 } // namespace
 
-UdpEndpoint::UdpEndpoint(const QHostAddress &localAddress, quint16 localPort, const QHostAddress &destination,
+UdpEndpoint::UdpEndpoint(Ipv4Address localAddress, quint16 localPort, Ipv4Address destination,
                          quint16 destinationPort, QObject *parent)
     : QObject(parent), m_localAddress(localAddress), m_localPort(localPort), m_destination(destination),
       m_destinationPort(destinationPort)
@@ -32,7 +30,7 @@ UdpEndpoint::~UdpEndpoint()
     stopListener();
 }
 
-std::optional<QString> UdpEndpoint::open()
+SocketOutcome UdpEndpoint::open()
 {
     if (m_socket.isOpen())
         return std::nullopt;
@@ -53,9 +51,15 @@ void UdpEndpoint::close()
     if (!m_socket.isOpen())
         return;
     stopListener();
-    // Nothing arrives any more; what came before the stop is still handled, before the
-    // window that shows it is taken apart.
-    deliverPending();
+    // Nothing arrives any more; what came before is still handed over while there is
+    // time, before the window that shows it is taken apart.
+    deliverUntil(CloseDeliveryMs);
+    const std::lock_guard lock(m_queueMutex);
+    m_counters.earlier += qint64(m_queue.size() + m_delivering.size());
+    m_queue.clear();
+    m_delivering.clear();
+    m_counters.queuedCost = 0;
+    m_deliveredCost = 0;
 }
 
 void UdpEndpoint::stopListener()
@@ -68,75 +72,127 @@ void UdpEndpoint::stopListener()
     m_socket.close();
 }
 
-std::optional<QString> UdpEndpoint::sendDatagram(const QByteArray &bytes)
+void UdpEndpoint::discardReceived()
+{
+    const std::lock_guard lock(m_queueMutex);
+    // The system stamps every datagram with its arrival; the listener drops those stamped
+    // before now, also the ones it has read already and not yet queued.
+    m_discardBeforeNs = DatagramSocket::arrivalClockNs();
+    m_counters.earlier += qint64(m_queue.size() + m_delivering.size());
+    m_queue.clear();
+    m_delivering.clear();
+    m_counters.queuedCost = 0;
+    m_deliveredCost = 0;
+}
+
+SocketOutcome UdpEndpoint::sendDatagram(const QByteArray &bytes)
 {
     return sendDatagramTo(m_destination, m_destinationPort, bytes);
 }
 
-std::optional<QString> UdpEndpoint::sendDatagramTo(const QHostAddress &host, quint16 port,
-                                                   const QByteArray &bytes)
+SocketOutcome UdpEndpoint::sendDatagramTo(Ipv4Address host, quint16 port, const QByteArray &bytes)
 {
     if (auto failure = open())
         return failure;
-    if (host == QHostAddress(QHostAddress::Broadcast))
+    if (host == Ipv4Address::broadcast())
         return m_socket.broadcastOnEveryInterface(port, bytes);
     return m_socket.sendTo(host, port, bytes);
+}
+
+EndpointCounters UdpEndpoint::counters() const
+{
+    const std::lock_guard lock(m_queueMutex);
+    return m_counters;
 }
 
 void UdpEndpoint::listen()
 {
     std::vector<ReceivedDatagram> batch;
+    batch.reserve(DatagramSocket::ReceiveBatch);
     while (!m_stopRequested) {
-        if (!m_socket.waitReadable(WaitPeriodMs) || m_stopRequested)
+        if (!m_socket.waitReadable(WaitPeriodMs))
             continue;
-        batch.clear();
-        m_socket.receiveQueued(batch);
-        if (batch.empty())
-            continue;
-        {
-            const std::lock_guard lock(m_queueMutex);
-            for (ReceivedDatagram &datagram : batch) {
-                if (m_queuedBytes + datagram.data.size() > MaxQueuedBytes)
-                    break;
-                m_queuedBytes += datagram.data.size();
-                m_queue.push_back(std::move(datagram));
+        for (int round = 0; round < BatchesBetweenStopChecks && !m_stopRequested; ++round) {
+            batch.clear();
+            const DatagramSocket::ReceiveCounts counts = m_socket.receiveQueued(batch, MinDatagramSize);
+            if (counts.tooSmall > 0) {
+                const std::lock_guard lock(m_queueMutex);
+                m_counters.tooSmall += counts.tooSmall;
             }
+            if (!batch.empty())
+                queueBatch(batch);
+            if (counts.read < DatagramSocket::ReceiveBatch)
+                break;
         }
-        if (!m_deliveryPosted.exchange(true))
-            QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
     }
 }
 
+void UdpEndpoint::queueBatch(std::vector<ReceivedDatagram> &batch)
+{
+    {
+        const std::lock_guard lock(m_queueMutex);
+        for (ReceivedDatagram &datagram : batch) {
+            const qsizetype cost = queueCost(datagram.data.size());
+            if (datagram.arrivalNs < m_discardBeforeNs) {
+                ++m_counters.earlier;
+            } else if (m_counters.queuedCost + cost > MaxQueuedCost) {
+                ++m_counters.queueFull;
+            } else {
+                m_counters.queuedCost += cost;
+                m_counters.peakQueuedCost = std::max(m_counters.peakQueuedCost, m_counters.queuedCost);
+                ++m_counters.accepted;
+                m_queue.push_back(std::move(datagram));
+            }
+        }
+    }
+    if (!m_deliveryPosted.exchange(true))
+        QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
+}
+
 void UdpEndpoint::deliverPending()
+{
+    m_deliveryPosted = false;
+    deliverUntil(DeliverySliceMs);
+}
+
+void UdpEndpoint::deliverUntil(qint64 sliceMs)
 {
     // A handler that runs an event loop of its own must not see the next datagram
     // before it has returned; the outer delivery picks it up.
     if (m_inDelivery)
         return;
     m_inDelivery = true;
-    m_deliveryPosted = false;
 
-    const bool closing = !m_listener.joinable();
     QElapsedTimer slice;
     slice.start();
     bool delivered = false;
     while (true) {
         if (m_delivering.empty()) {
+            // What was delivered leaves the counters only after it was handed over (here
+            // and at the end of the slice), so the datagrams being delivered count
+            // against the bound until then.
             const std::lock_guard lock(m_queueMutex);
+            m_counters.queuedCost -= m_deliveredCost;
+            m_deliveredCost = 0;
             m_delivering.swap(m_queue);
-            m_queuedBytes = 0;
         }
         if (m_delivering.empty())
             break;
-        if (!closing && slice.elapsed() >= DeliverySliceMs) {
-            if (!m_deliveryPosted.exchange(true))
+        if (slice.elapsed() >= sliceMs) {
+            if (m_listener.joinable() && !m_deliveryPosted.exchange(true))
                 QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
             break;
         }
         const ReceivedDatagram datagram = std::move(m_delivering.front());
         m_delivering.pop_front();
+        m_deliveredCost += queueCost(datagram.data.size());
         delivered = true;
         emit datagramReceived(datagram.data, datagram.sender, datagram.senderPort);
+    }
+    if (m_deliveredCost > 0) {
+        const std::lock_guard lock(m_queueMutex);
+        m_counters.queuedCost -= m_deliveredCost;
+        m_deliveredCost = 0;
     }
     m_inDelivery = false;
     if (delivered)

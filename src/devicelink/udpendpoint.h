@@ -1,23 +1,38 @@
 #pragma once
 
 #include "devicelink/datagramsocket.h"
-#include "devicelink/deviceframe.h"
+#include "devicelink/ipv4address.h"
+#include "devicelink/socketerror.h"
 
-#include <QHostAddress>
 #include <QObject>
 
 #include <atomic>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace quenvo {
+
+// What the endpoint has received and dropped since it was made, for tests and benchmarks.
+struct EndpointCounters
+{
+    qint64 accepted = 0;   // queued for delivery
+    qint64 tooSmall = 0;   // shorter than any request or reply can be
+    qint64 queueFull = 0;  // the queue held its bound already
+    qint64 earlier = 0;    // received before discardReceived(), or left when close() gave up
+    qint64 queuedCost = 0; // what the queue holds now, by queueCost()
+    qint64 peakQueuedCost = 0;
+};
 
 // The one UDP endpoint through which every request leaves and every datagram arrives.
 // A listener thread drains the socket as fast as datagrams come, so a burst of replies
 // from a whole building loses none; the main thread receives them one at a time, in
 // order of arrival, through datagramReceived(), also while a modal dialog is open.
+//
+// Anyone on the network can send to the port, so what waits for the main thread is
+// bounded: a datagram too short to be a request or a reply is never queued, and the
+// queue holds at most MaxQueuedCost bytes counted by queueCost(), the datagrams being
+// delivered included.
 class UdpEndpoint final : public QObject
 {
     Q_OBJECT
@@ -26,47 +41,66 @@ public:
     static constexpr quint16 DefaultPort = 9192;
     // Several MiB hold thousands of replies while the main thread is busy.
     static constexpr int ReceiveBufferRequest = 4 * 1024 * 1024;
+    // A frame header and the smallest JSON object, "{}".
+    static constexpr qsizetype MinDatagramSize = 12;
+    // What one queued datagram costs beyond its bytes: its queue entry, the byte array's
+    // header and the allocator's bookkeeping, rounded up.
+    static constexpr qsizetype QueueEntryOverhead = 128;
+    static constexpr qsizetype MaxQueuedCost = 64 * 1024 * 1024;
+    static constexpr qsizetype queueCost(qsizetype datagramSize) { return datagramSize + QueueEntryOverhead; }
 
     // The program always uses the defaults; tests bind to loopback instead.
-    explicit UdpEndpoint(const QHostAddress &localAddress = QHostAddress::AnyIPv4,
-                         quint16 localPort = DefaultPort,
-                         const QHostAddress &destination = QHostAddress::Broadcast,
+    explicit UdpEndpoint(Ipv4Address localAddress = Ipv4Address::any(), quint16 localPort = DefaultPort,
+                         Ipv4Address destination = Ipv4Address::broadcast(),
                          quint16 destinationPort = DefaultPort, QObject *parent = nullptr);
-    // Stops the listener; datagrams not yet delivered are dropped (close() delivers them).
+    // Stops the listener; datagrams not yet delivered are dropped.
     ~UdpEndpoint() override;
     Q_DISABLE_COPY_MOVE(UdpEndpoint)
 
-    // Binds and starts the listener; the failure text when that is not possible.
-    std::optional<QString> open();
-    // Stops the listener, closes the socket, then delivers what was received before.
+    // Binds and starts the listener.
+    SocketOutcome open();
+    // Stops the listener and releases the port at once, then delivers what was received
+    // before for at most CloseDeliveryMs; whatever is left then is dropped, so closing
+    // during a flood still ends promptly.
     void close();
+    static constexpr int CloseDeliveryMs = 100;
     bool isActive() const { return m_socket.isOpen(); }
     quint16 localPort() const { return m_socket.localPort(); }
+    // The receive queue granted, as the system reports it.
     int receiveBufferBytes() const { return m_socket.receiveBufferBytes(); }
+    int receiveBufferRequest() const { return m_receiveBufferRequest; }
     // The receive queue asked for at the next opening; 0 keeps the system's default. The
     // program keeps ReceiveBufferRequest; a measurement of the default queue sets 0.
     void setReceiveBufferRequest(int bytes) { m_receiveBufferRequest = bytes; }
 
+    // Drops everything received until now, whether queued here or still waiting in the
+    // system's queue: a search sent next lists only what came after it.
+    void discardReceived();
+
     // Sends one datagram to the endpoint's destination, opening the endpoint first when
-    // an earlier opening failed; the failure text when it was not sent whole.
-    std::optional<QString> sendDatagram(const QByteArray &bytes);
+    // an earlier opening failed.
+    SocketOutcome sendDatagram(const QByteArray &bytes);
     // The same to any address: a simulated display answers whoever asked.
-    std::optional<QString> sendDatagramTo(const QHostAddress &host, quint16 port, const QByteArray &bytes);
+    SocketOutcome sendDatagramTo(Ipv4Address host, quint16 port, const QByteArray &bytes);
+
+    EndpointCounters counters() const;
 
 signals:
-    void datagramReceived(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);
+    void datagramReceived(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort);
     // After the last datagram of a delivery slice: what was received is all handed over
     // for now, so a receiver can show it in one go.
     void deliveryFinished();
 
 private:
     void listen();
+    void queueBatch(std::vector<ReceivedDatagram> &batch);
     void deliverPending();
+    void deliverUntil(qint64 sliceMs);
     void stopListener();
 
-    const QHostAddress m_localAddress;
+    const Ipv4Address m_localAddress;
     const quint16 m_localPort;
-    const QHostAddress m_destination;
+    const Ipv4Address m_destination;
     const quint16 m_destinationPort;
     int m_receiveBufferRequest = ReceiveBufferRequest;
 
@@ -74,14 +108,18 @@ private:
     std::thread m_listener;
     std::atomic<bool> m_stopRequested = false;
 
-    // Filled by the listener, emptied by the main thread.
-    std::mutex m_queueMutex;
+    // Filled by the listener, emptied by the main thread; the counters' queued cost covers
+    // m_delivering too, so the bound holds while a batch is delivered.
+    mutable std::mutex m_queueMutex;
     std::deque<ReceivedDatagram> m_queue;
-    qsizetype m_queuedBytes = 0;
+    EndpointCounters m_counters;
+    // Datagrams that arrived before this moment are dropped.
+    qint64 m_discardBeforeNs = 0;
     std::atomic<bool> m_deliveryPosted = false;
 
     // Main thread only.
     std::deque<ReceivedDatagram> m_delivering;
+    qsizetype m_deliveredCost = 0; // taken out of the queue, not yet off the counters
     bool m_inDelivery = false;
 };
 

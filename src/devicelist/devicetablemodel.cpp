@@ -1,6 +1,7 @@
 #include "devicelist/devicetablemodel.h"
 
 #include "devicelink/codepage936.h"
+#include "devicelist/devicewarnings.h"
 
 #include <QtEndian>
 
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace quenvo {
 
@@ -96,6 +98,8 @@ void DeviceTableModel::resetRows()
     m_firstFreeCandidate = 0;
     m_changedFirst = 0;
     m_changedLast = -1;
+    m_conflicts.clear();
+    m_conflictsChanged = false;
 }
 
 void DeviceTableModel::startSearch()
@@ -141,6 +145,8 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
         return std::nullopt;
     }
     m_firstFreeCandidate = row + 1;
+    if (m_conflicts.add(cells[MacBytesColumn], cells[IpColumn]))
+        m_conflictsChanged = true;
     const RowSpan span = storeRow(cells, ++m_deviceCount);
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
@@ -155,6 +161,11 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
 
 void DeviceTableModel::showListedRows()
 {
+    // A new conflict changes the marking of rows shown long before: still one change.
+    if (std::exchange(m_conflictsChanged, false) && m_rowCount > 0) {
+        m_changedFirst = 0;
+        m_changedLast = m_rowCount - 1;
+    }
     if (m_changedFirst <= m_changedLast) {
         emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, DeviceColumnCount - 1));
         m_changedFirst = 0;
@@ -206,10 +217,16 @@ void DeviceTableModel::sortRows(const SortKey &key)
         sortEntries<true>(key.column);
     else
         sortEntries<false>(key.column);
-    for (std::size_t row = 0; row < m_order.size(); ++row)
+    const quint32 currentSpan = m_order[std::size_t(m_currentRow)];
+    int followedRow = m_currentRow;
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
         m_order[row] = m_sortOrder[row].span;
+        if (m_order[row] == currentSpan)
+            followedRow = int(row);
+    }
     m_firstFreeCandidate = 0;
     emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+    setCurrentRow(followedRow);
 }
 
 template <bool Ascending> void DeviceTableModel::sortEntries(int column)
@@ -273,6 +290,14 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         return displayText(cellOf(spanOf(index.row()), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    case WarningRole: {
+        const RowSpan &span = spanOf(index.row());
+        return m_conflicts.marks(cellOf(span, MacBytesColumn), cellOf(span, IpColumn));
+    }
+    case Qt::ToolTipRole: {
+        const QString warning = rowWarningText(*this, index.row());
+        return warning.isEmpty() ? QVariant() : warning;
+    }
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicelist/devicecolumns.h"
+#include "devicelist/deviceconflicts.h"
 #include "export/workbookrows.h"
 
 #include <QAbstractTableModel>
@@ -27,6 +28,9 @@ public:
     static constexpr int EmptyRowCount = 4;
     // A full table, with its header row, still fits one .xlsx sheet (1,048,576 rows).
     static constexpr int MaxRowCount = 1'048'575;
+    // data(): true for a row whose device shares its IP address with another display or
+    // answered more than once; its tooltip (Qt::ToolTipRole) says which.
+    static constexpr int WarningRole = Qt::UserRole;
 
     struct SortKey
     {
@@ -70,9 +74,12 @@ public:
     // there; without Shift the column alone, reversed when it already was alone. Rows
     // then move whole, ordered by the first column of the list, bytes compared unsigned
     // (an empty key is the smallest), rows with equal keys keeping their order. The
-    // current row keeps its number.
+    // current row moves with its row, so the highlight stays on the device the user chose.
     void sortByHeaderClick(int column, bool shift);
     const QList<SortKey> &sortList() const { return m_sortList; }
+
+    // The conflicts among the devices listed since the search began.
+    const DeviceConflicts &conflicts() const { return m_conflicts; }
 
     // The header row, then every row in the order shown: what a saved workbook holds.
     // Views into the table, valid until it changes.
@@ -131,6 +138,10 @@ private:
     QList<SortKey> m_sortList;
     // Kept between clicks, so that a click on a table that has not grown allocates nothing.
     std::vector<SortEntry> m_sortOrder;
+    DeviceConflicts m_conflicts;
+    // A device listed since the last showListedRows() made a new conflict, which changes
+    // the marking of rows shown before.
+    bool m_conflictsChanged = false;
 };
 
 } // namespace quenvo

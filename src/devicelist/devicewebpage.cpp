@@ -1,11 +1,8 @@
 #include "devicelist/devicewebpage.h"
 
 #include "devicelink/codepage936.h"
+#include "ipaddress/dottedaddress.h"
 
-#include <QByteArrayList>
-
-#include <algorithm>
-#include <array>
 #include <optional>
 
 namespace quenvo {
@@ -15,25 +12,8 @@ namespace {
 // Enough of a forged cell to recognise it in a message box.
 constexpr qsizetype ShownCellLength = 40;
 
-std::optional<std::array<int, 4>> dottedOctets(QByteArrayView cell)
-{
-    const QByteArrayList parts = cell.toByteArray().split('.');
-    if (parts.size() != 4)
-        return std::nullopt;
-    std::array<int, 4> octets{};
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray &part = parts[i];
-        const bool digitsOnly =
-            std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (part.isEmpty() || part.size() > 3 || !digitsOnly || part.toInt() > 255)
-            return std::nullopt;
-        octets[i] = part.toInt();
-    }
-    return octets;
-}
-
 // Why no display can have the address, or nothing when one can.
-QString reservedAddressReason(const std::array<int, 4> &octets, const QString &host)
+QString reservedAddressReason(const Octets &octets, const QString &host)
 {
     if (octets[0] == 0)
         return QStringLiteral("%1 表示“本网络”，不是设备能有的地址").arg(host);
@@ -41,7 +21,7 @@ QString reservedAddressReason(const std::array<int, 4> &octets, const QString &h
         return QStringLiteral("%1 是本机的回环地址，不是设备能有的地址").arg(host);
     if (octets[0] >= 224 && octets[0] <= 239)
         return QStringLiteral("%1 是组播地址，不是设备能有的地址").arg(host);
-    if (octets == std::array<int, 4>{255, 255, 255, 255})
+    if (octets == Octets{255, 255, 255, 255})
         return QStringLiteral("%1 是广播地址，不是设备能有的地址").arg(host);
     return {};
 }
@@ -50,15 +30,14 @@ QString reservedAddressReason(const std::array<int, 4> &octets, const QString &h
 
 DeviceWebPage deviceWebPageUrl(QByteArrayView ipCell)
 {
-    const std::optional<std::array<int, 4>> octets = dottedOctets(ipCell);
+    const std::optional<Octets> octets = dottedAddress(ipCell);
     if (!octets) {
         QString shown = Cp936::decode(ipCell);
         if (shown.size() > ShownCellLength)
             shown = shown.left(ShownCellLength) + u'…';
         return {{}, QStringLiteral("设备报告的 IP 地址“%1”不是 IPv4 地址").arg(shown)};
     }
-    const QString host =
-        QStringLiteral("%1.%2.%3.%4").arg((*octets)[0]).arg((*octets)[1]).arg((*octets)[2]).arg((*octets)[3]);
+    const QString host = formatIpString(*octets);
     if (QString reason = reservedAddressReason(*octets, host); !reason.isEmpty())
         return {{}, reason};
     QUrl url;

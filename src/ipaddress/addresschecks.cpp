@@ -1,13 +1,10 @@
 #include "ipaddress/addresschecks.h"
 
+#include "ipaddress/dottedaddress.h"
+
 namespace quenvo {
 
 namespace {
-
-quint32 toNumber(const Octets &octets)
-{
-    return quint32(octets[0]) << 24 | quint32(octets[1]) << 16 | quint32(octets[2]) << 8 | quint32(octets[3]);
-}
 
 bool isReserved(const Octets &ip)
 {
@@ -20,7 +17,7 @@ bool isReserved(const Octets &ip)
 
 int maskPrefixLength(const Octets &octets)
 {
-    const quint32 mask = toNumber(octets);
+    const quint32 mask = addressNumber(octets);
     const quint32 inverted = ~mask;
     // Ones then zeros: the inverted mask is a run of low ones, so adding one clears it.
     if ((inverted & (inverted + 1)) != 0)
@@ -34,9 +31,9 @@ int maskPrefixLength(const Octets &octets)
 QList<AddressProblem> addressProblems(const Octets &ipOctets, const Octets &maskOctets,
                                       const Octets &gatewayOctets)
 {
-    const quint32 ip = toNumber(ipOctets);
-    const quint32 mask = toNumber(maskOctets);
-    const quint32 gateway = toNumber(gatewayOctets);
+    const quint32 ip = addressNumber(ipOctets);
+    const quint32 mask = addressNumber(maskOctets);
+    const quint32 gateway = addressNumber(gatewayOctets);
     const int prefix = maskPrefixLength(maskOctets);
 
     QList<AddressProblem> problems;

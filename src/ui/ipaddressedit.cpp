@@ -77,6 +77,18 @@ void IpAddressEdit::setIpString(const QString &text)
         m_fields[i]->setOctet((*octets)[i]);
 }
 
+void IpAddressEdit::clear()
+{
+    for (IpOctetEdit *field : m_fields)
+        field->clearOctet();
+}
+
+bool IpAddressEdit::isComplete() const
+{
+    return std::none_of(m_fields.begin(), m_fields.end(),
+                        [](const IpOctetEdit *field) { return field->text().isEmpty(); });
+}
+
 bool IpAddressEdit::hasError() const
 {
     return std::any_of(m_fields.begin(), m_fields.end(),

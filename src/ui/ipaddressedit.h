@@ -42,6 +42,10 @@ public:
     // A text with fewer than four dot-separated parts changes nothing; unreadable parts
     // become 255. Never reports a change or an error.
     void setIpString(const QString &text);
+    // Empties all four fields, for an address that is not known.
+    void clear();
+    // Every field shows an octet: the address on screen is the whole of ipString().
+    bool isComplete() const;
 
     // True only while a field's text is being rejected, that is inside fieldRejected.
     bool hasError() const;

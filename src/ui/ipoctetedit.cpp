@@ -28,8 +28,6 @@ TypedCharacter characterOf(const QKeyEvent &event)
     // and Ctrl+Z away from the field, while Shift+Insert and the context menu still paste.
     if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         return TypedCharacter::Refused;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
-        return TypedCharacter::Refused;
     const QString text = event.text();
     if (text.isEmpty() || !text.front().isPrint())
         return TypedCharacter::None;
@@ -70,6 +68,12 @@ void IpOctetEdit::setOctet(quint8 octet)
 {
     m_octetValue = octet;
     setTextByProgram(QString::number(octet));
+}
+
+void IpOctetEdit::clearOctet()
+{
+    m_octetValue = 0;
+    setTextByProgram(QString());
 }
 
 void IpOctetEdit::setTextByProgram(const QString &newText)
@@ -125,6 +129,12 @@ void IpOctetEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        // Left to the window: in a dialog they press its default button or close it.
+        event->ignore();
+        return;
     case Qt::Key_Backspace: {
         const bool atStart = caretColumn() == 0;
         QLineEdit::keyPressEvent(event);

@@ -23,6 +23,8 @@ public:
     void setCaretColumn(int column);
     // Stores `octet` first, so that showing it is no change to report.
     void setOctet(quint8 octet);
+    // Shows no octet; the value reads 0 until one is typed.
+    void clearOctet();
 
 signals:
     void octetChanged();

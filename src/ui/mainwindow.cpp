@@ -1,11 +1,15 @@
 #include "ui/mainwindow.h"
 
+#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
+#include "devicelink/receivequeuewarning.h"
 #include "devicelist/devicerow.h"
+#include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/browser.h"
+#include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
 #include "ui/mainwindowshortcuts.h"
@@ -13,6 +17,7 @@
 #include "ui/networksettingsdialog.h"
 #include "ui/savefolder.h"
 #include "ui/uifonts.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +51,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>()),
-      m_networkSettingsDialog(std::make_unique<NetworkSettingsDialog>())
+      m_networkSettingsDialog(new NetworkSettingsDialog(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
@@ -54,8 +59,8 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
     connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
-    connect(m_networkSettingsDialog.get(), &NetworkSettingsDialog::modifyRequested, this,
-            &MainWindow::modifySelectedDevice);
+    connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
+            &MainWindow::modifyDevice);
     openEndpoint();
 }
 
@@ -89,6 +94,7 @@ void MainWindow::buildControls()
     m_deviceTableView->setObjectName(QStringLiteral("deviceTable"));
     m_deviceTableView->setGeometry(23, 62, 714, 315);
     m_deviceTableView->setDeviceModel(&m_table);
+    m_deviceTableView->setItemDelegate(new DeviceRowDelegate(m_deviceTableView));
 
     m_deviceCountLabel = new QLabel(DeviceCountCaption, client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
@@ -124,19 +130,31 @@ void MainWindow::buildControls()
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
 }
 
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    keepOnScreen(this);
+}
+
 void MainWindow::openEndpoint()
 {
     // A failed start-up is only reported here; every send tries to open again.
-    const bool opened = !m_endpoint->open();
+    const bool opened = succeeded(m_endpoint->open());
     m_endpointStatusPanel->setText(
         opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
                : QStringLiteral("服务开启失败！"));
+    if (!opened)
+        return;
+    // A small receive queue loses replies in a burst; the technician is told how to fix it.
+    if (const auto warning =
+            receiveQueueWarning(m_endpoint->receiveBufferRequest(), m_endpoint->receiveBufferBytes()))
+        addNotice(*warning);
 }
 
 bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
 {
     if (const auto failure = m_endpoint->sendDatagram(frame)) {
-        MessageBox::critical(boxParent, *failure);
+        MessageBox::critical(boxParent, failure->text);
         return false;
     }
     return true;
@@ -166,6 +184,9 @@ void MainWindow::search()
     m_networkSettingsButton->setEnabled(false);
     m_restartButton->setEnabled(false);
     m_openPageButton->setEnabled(false);
+    // Only replies to this search are listed: whatever a flood or an earlier search left
+    // waiting goes.
+    m_endpoint->discardReceived();
     sendRequest(buildDeviceFrame({}, searchRequestText()), this);
 }
 
@@ -243,16 +264,17 @@ void MainWindow::editSelectedDevice()
     m_networkSettingsDialog->showDevice(cells);
 }
 
-void MainWindow::modifySelectedDevice(const NetworkSettings &settings)
+void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &settings)
 {
-    QWidget *dialog = m_networkSettingsDialog.get();
-    // A click on a row without a device empties the selection while the dialog is open;
-    // the request would then name no display.
-    if (m_selectedMac.isEmpty()) {
-        MessageBox::information(dialog, QStringLiteral("请选择设备"));
+    // A request without a MAC would be taken by every display.
+    if (mac.isEmpty())
         return;
-    }
-    if (sendRequest(buildDeviceFrame(m_selectedMac, setParametersText(settings)), dialog))
+    QWidget *dialog = m_networkSettingsDialog;
+    const QStringList warnings = settingsWarnings(m_table, mac, settings);
+    if (!warnings.isEmpty() &&
+        !MessageBox::question(dialog, warnings.join(u'\n') + QStringLiteral("\n\n仍要修改吗？")))
+        return;
+    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog))
         dialog->close();
 }
 

@@ -51,6 +51,9 @@ public:
     // 保存为Excel.
     void saveTable();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildControls();
     void openEndpoint();
@@ -62,8 +65,9 @@ private:
     // a line of its tooltip.
     void addNotice(const QString &text);
     void removeNotice(const QString &text);
-    // The settings dialog asked for its values to be sent to the selected display.
-    void modifySelectedDevice(const NetworkSettings &settings);
+    // The settings dialog asked for its values to be sent to the display it shows. What
+    // speaks against them is asked first, and nothing goes out without a Yes.
+    void modifyDevice(const QByteArray &mac, const NetworkSettings &settings);
     // Sends a request; shows the failure box and returns false when it could not go out.
     bool sendRequest(const QByteArray &frame, QWidget *boxParent);
 
@@ -82,7 +86,8 @@ private:
     QLabel *m_noticePanel = nullptr;
     QStringList m_notices;
 
-    std::unique_ptr<NetworkSettingsDialog> m_networkSettingsDialog;
+    // A child window: it stays above this one and goes with it.
+    NetworkSettingsDialog *m_networkSettingsDialog = nullptr;
 };
 
 } // namespace quenvo

@@ -15,6 +15,12 @@ std::function<void(MessageBox::Kind, const QString &)> &testAnswer()
     return answer;
 }
 
+bool &testQuestionAnswer()
+{
+    static bool yes = false;
+    return yes;
+}
+
 } // namespace
 
 void MessageBox::critical(QWidget *parent, const QString &text)
@@ -32,22 +38,42 @@ void MessageBox::copyable(QWidget *parent, const QString &text)
     show(parent, Kind::Copyable, text);
 }
 
+bool MessageBox::question(QWidget *parent, const QString &text)
+{
+    return show(parent, Kind::Question, text);
+}
+
 void MessageBox::setTestAnswer(std::function<void(Kind, const QString &)> answer)
 {
     testAnswer() = std::move(answer);
 }
 
-void MessageBox::show(QWidget *parent, Kind kind, const QString &text)
+void MessageBox::setTestQuestionAnswer(bool yes)
+{
+    testQuestionAnswer() = yes;
+}
+
+bool MessageBox::show(QWidget *parent, Kind kind, const QString &text)
 {
     if (testAnswer()) {
         testAnswer()(kind, text);
-        return;
+        return kind == Kind::Question && testQuestionAnswer();
     }
-    QMessageBox box(kind == Kind::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    applicationTitle(QApplication::applicationFilePath()), text, QMessageBox::Ok, parent);
+    const QString caption = applicationTitle(QApplication::applicationFilePath());
+    if (kind == Kind::Question) {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    QMessageBox box(kind == Kind::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     if (kind == Kind::Copyable)
         box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
+    return false;
 }
 
 } // namespace quenvo

@@ -8,8 +8,10 @@ class QWidget;
 
 namespace quenvo {
 
-// The program's message boxes: modal, the application title as caption, one OK button.
-// Tests answer them instead of a user, so a widget test never hangs on a modal box.
+// The program's message boxes: modal, the application title as caption, one OK button, or
+// Yes and No for a question. Their texts may carry what a display sent, so they are shown
+// as plain text, never as markup. Tests answer them instead of a user, so a widget test never
+// hangs on a modal box.
 class MessageBox final
 {
 public:
@@ -17,7 +19,8 @@ public:
     {
         Plain,
         Critical,
-        Copyable
+        Copyable,
+        Question,
     };
 
     // A failure the user must know about, with the error icon.
@@ -27,12 +30,18 @@ public:
     // A notice whose text the user can select and copy, such as an address to type into a
     // browser by hand.
     static void copyable(QWidget *parent, const QString &text);
+    // A question before something that cannot be taken back; true only for Yes. No is the
+    // default button, so Enter alone never agrees.
+    static bool question(QWidget *parent, const QString &text);
 
     // While set, boxes are handed to `answer` instead of being shown.
     static void setTestAnswer(std::function<void(Kind, const QString &)> answer);
+    // What a question handed to the test answer returns; No until set.
+    static void setTestQuestionAnswer(bool yes);
 
 private:
-    static void show(QWidget *parent, Kind kind, const QString &text);
+    // True when the box was answered with Yes.
+    static bool show(QWidget *parent, Kind kind, const QString &text);
 };
 
 } // namespace quenvo

@@ -2,9 +2,12 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
+#include "ipaddress/dottedaddress.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/ipaddressedit.h"
+#include "ui/messagebox.h"
 #include "ui/uifonts.h"
+#include "ui/windowplacement.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -40,9 +43,18 @@ IpAddressEdit *makeAddressField(QWidget *parent, const char *name, QPoint positi
     return field;
 }
 
+// The field's address from a table cell, or an empty field when the cell holds none.
+void fillAddressField(IpAddressEdit *field, QByteArrayView cell)
+{
+    if (const std::optional<Octets> address = dottedAddress(cell))
+        field->setIpString(formatIpString(*address));
+    else
+        field->clear();
+}
+
 } // namespace
 
-NetworkSettingsDialog::NetworkSettingsDialog(QWidget *parent) : QWidget(parent, Qt::Window)
+NetworkSettingsDialog::NetworkSettingsDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("networkSettingsDialog"));
     // Closing the main window ends the program, also while this dialog is open.
@@ -81,23 +93,39 @@ void NetworkSettingsDialog::buildControls()
     m_modifyButton = new QPushButton(QStringLiteral("修改"), this);
     m_modifyButton->setObjectName(QStringLiteral("modifyButton"));
     m_modifyButton->setGeometry(104, 304, 75, 25);
-    connect(m_modifyButton, &QPushButton::clicked, this, [this] {
-        emit modifyRequested({m_deviceName, m_ipAddressEdit->ipString(), m_subnetMaskEdit->ipString(),
-                              m_gatewayEdit->ipString(), m_dhcp});
-    });
+    m_modifyButton->setDefault(true);
+    connect(m_modifyButton, &QPushButton::clicked, this, &NetworkSettingsDialog::requestModify);
+}
+
+void NetworkSettingsDialog::requestModify()
+{
+    const std::pair<IpAddressEdit *, QString> fields[] = {
+        {m_ipAddressEdit, QStringLiteral("请填写完整的IP地址。")},
+        {m_subnetMaskEdit, QStringLiteral("请填写完整的子网掩码。")},
+        {m_gatewayEdit, QStringLiteral("请填写完整的网关。")},
+    };
+    for (const auto &[field, request] : fields) {
+        if (!field->isComplete()) {
+            MessageBox::information(this, request);
+            return;
+        }
+    }
+    emit modifyRequested(m_mac, {m_deviceName, m_ipAddressEdit->ipString(), m_subnetMaskEdit->ipString(),
+                                 m_gatewayEdit->ipString(), m_dhcp});
 }
 
 void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
 {
     const auto text = [&](int column) { return Cp936::decode(row[column]); };
+    m_mac = row[MacBytesColumn];
     m_deviceName = text(NameColumn);
     m_macLabel->setText(text(MacTextColumn));
     m_macLabel->adjustSize();
     m_modelLabel->setText(text(ModelColumn));
     m_modelLabel->adjustSize();
-    m_ipAddressEdit->setIpString(text(IpColumn));
-    m_gatewayEdit->setIpString(text(GatewayColumn));
-    m_subnetMaskEdit->setIpString(text(MaskColumn));
+    fillAddressField(m_ipAddressEdit, row[IpColumn]);
+    fillAddressField(m_gatewayEdit, row[GatewayColumn]);
+    fillAddressField(m_subnetMaskEdit, row[MaskColumn]);
 
     // A row that does not say keeps the mode and the look of the display shown before.
     if (row[DhcpColumn] == dhcpOnText() || row[DhcpColumn] == dhcpOffText()) {
@@ -108,6 +136,12 @@ void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
     show();
     raise();
     activateWindow();
+}
+
+void NetworkSettingsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    keepOnScreen(this);
 }
 
 void NetworkSettingsDialog::setAddressFieldsEditable(bool editable)

@@ -253,7 +253,7 @@ int measureEndpoint(Run &run, const Case &c, const Queue &queue)
     if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(c.count, c.rate)))
         return 0;
     auto endpoint =
-        std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, displays.port());
+        std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displays.port());
     endpoint->setReceiveBufferRequest(queue.request);
     MainWindow window(std::move(endpoint));
     showWindow(window);
@@ -280,7 +280,8 @@ int measureNaive(Run &run, const Case &c, const Queue &queue)
     if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(c.count, c.rate)))
         return 0;
     // The window's own endpoint listens on a port nobody sends to.
-    MainWindow window(std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
+    MainWindow window(
+        std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9));
     showWindow(window);
     QUdpSocket naive;
     if (!naive.bind(QHostAddress::LocalHost, 0))

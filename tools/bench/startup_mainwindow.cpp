@@ -9,8 +9,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    quenvo::MainWindow window(
-        std::make_unique<quenvo::UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 9));
+    quenvo::MainWindow window(std::make_unique<quenvo::UdpEndpoint>(quenvo::Ipv4Address::localHost(), 0,
+                                                                    quenvo::Ipv4Address::localHost(), 9));
     window.show();
     QTimer::singleShot(0, &app, &QApplication::quit);
     return QApplication::exec();

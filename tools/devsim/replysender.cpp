@@ -13,11 +13,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The conditions of a send queue that is only full for the moment (EAGAIN, ENOBUFS).
-bool isTransient(const QString &failure)
+bool isTransient(const SocketFailure &failure)
 {
-    static const QString wouldBlock = SocketFailure::socketError(10035);
-    static const QString noBufferSpace = SocketFailure::socketError(10055);
-    return failure == wouldBlock || failure == noBufferSpace;
+    constexpr int WouldBlock = 10035;
+    constexpr int NoBufferSpace = 10055;
+    return failure.winsockNumber == WouldBlock || failure.winsockNumber == NoBufferSpace;
 }
 
 // A queue that stays full this long is a fault, not a burst.
@@ -41,8 +41,7 @@ ReplySender::ReplySender(UdpEndpoint &endpoint, int repliesPerSecond)
     : m_endpoint(endpoint), m_repliesPerSecond(repliesPerSecond)
 {}
 
-std::optional<QString> ReplySender::send(const QList<QByteArray> &datagrams, const QHostAddress &host,
-                                         quint16 port)
+SocketOutcome ReplySender::send(const QList<QByteArray> &datagrams, Ipv4Address host, quint16 port)
 {
     // Paced like a wire: never two replies closer than the rate allows. A sender that
     // slept too long does not catch up with a burst, which a real segment could not carry.
@@ -60,12 +59,11 @@ std::optional<QString> ReplySender::send(const QList<QByteArray> &datagrams, con
     return std::nullopt;
 }
 
-std::optional<QString> ReplySender::sendOne(const QByteArray &datagram, const QHostAddress &host,
-                                            quint16 port)
+SocketOutcome ReplySender::sendOne(const QByteArray &datagram, Ipv4Address host, quint16 port)
 {
     const Clock::time_point deadline = Clock::now() + GiveUpAfter;
     while (true) {
-        std::optional<QString> failure = m_endpoint.sendDatagramTo(host, port, datagram);
+        SocketOutcome failure = m_endpoint.sendDatagramTo(host, port, datagram);
         if (!failure || !isTransient(*failure) || Clock::now() >= deadline)
             return failure;
         std::this_thread::sleep_for(RetryPause);

@@ -3,7 +3,6 @@
 #include "devicelink/udpendpoint.h"
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QList>
 #include <QString>
 
@@ -23,10 +22,10 @@ public:
     Q_DISABLE_COPY_MOVE(ReplySender)
 
     // The failure of the first datagram that could not be sent; the rest are then not sent.
-    std::optional<QString> send(const QList<QByteArray> &datagrams, const QHostAddress &host, quint16 port);
+    SocketOutcome send(const QList<QByteArray> &datagrams, Ipv4Address host, quint16 port);
 
 private:
-    std::optional<QString> sendOne(const QByteArray &datagram, const QHostAddress &host, quint16 port);
+    SocketOutcome sendOne(const QByteArray &datagram, Ipv4Address host, quint16 port);
 
     UdpEndpoint &m_endpoint;
     const int m_repliesPerSecond;

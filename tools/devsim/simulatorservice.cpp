@@ -25,7 +25,8 @@ constexpr qsizetype ListedDevices = 16;
 
 SimulatorService::SimulatorService(SimulatorOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_simulator(m_options.simulator),
-      m_endpoint(m_options.address, m_options.port, QHostAddress::Broadcast, m_options.replyPort),
+      m_endpoint(Ipv4Address{m_options.address.toIPv4Address()}, m_options.port, Ipv4Address::broadcast(),
+                 m_options.replyPort),
       m_sender(m_endpoint, m_options.repliesPerSecond)
 {
     connect(&m_endpoint, &UdpEndpoint::datagramReceived, this, &SimulatorService::handleDatagram);
@@ -34,7 +35,7 @@ SimulatorService::SimulatorService(SimulatorOptions options, QObject *parent)
 std::optional<QString> SimulatorService::start()
 {
     if (auto failure = m_endpoint.open())
-        return failure;
+        return failure->text;
     m_clock.start();
     m_localAddresses = QNetworkInterface::allAddresses();
 
@@ -52,9 +53,10 @@ std::optional<QString> SimulatorService::start()
     return std::nullopt;
 }
 
-void SimulatorService::handleDatagram(const QByteArray &datagram, const QHostAddress &sender,
+void SimulatorService::handleDatagram(const QByteArray &datagram, Ipv4Address senderAddress,
                                       quint16 senderPort)
 {
+    const QHostAddress sender(senderAddress.value);
     const ReceivedRequest request = readRequest(datagram);
     if (isOwnReply(request, sender, senderPort))
         return;
@@ -63,12 +65,12 @@ void SimulatorService::handleDatagram(const QByteArray &datagram, const QHostAdd
     if (outcome.replies.isEmpty())
         return;
 
-    const QHostAddress host = m_options.replyToSender ? sender : QHostAddress(QHostAddress::Broadcast);
+    const Ipv4Address host = m_options.replyToSender ? senderAddress : Ipv4Address::broadcast();
     const quint16 port = m_options.replyToSender ? senderPort : m_options.replyPort;
     QElapsedTimer burst;
     burst.start();
     if (auto failure = m_sender.send(outcome.replies, host, port)) {
-        printLine(QStringLiteral("send failed: %1").arg(failure->simplified()), stderr);
+        printLine(QStringLiteral("send failed: %1").arg(failure->text.simplified()), stderr);
         return;
     }
     // When the last reply left, for whoever measures how long listing them takes.

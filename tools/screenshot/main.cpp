@@ -58,10 +58,10 @@ int main(int argc, char *argv[])
     }
 
     // The program's own port where it is free, so the status bar reads as it does in use.
-    auto endpoint = std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, UdpEndpoint::DefaultPort,
-                                                  QHostAddress::LocalHost, port);
+    auto endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), UdpEndpoint::DefaultPort,
+                                                  Ipv4Address::localHost(), port);
     if (endpoint->open())
-        endpoint = std::make_unique<UdpEndpoint>(QHostAddress::LocalHost, 0, QHostAddress::LocalHost, port);
+        endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), port);
     MainWindow window(std::move(endpoint));
     window.show();
     window.search();

@@ -1,0 +1,79 @@
+#include "devicelist/deviceconflicts.h"
+
+#include "ipaddress/dottedaddress.h"
+
+#include <optional>
+
+namespace quenvo {
+
+namespace {
+
+quint64 macNumber(QByteArrayView mac)
+{
+    quint64 number = 0;
+    for (const char byte : mac)
+        number = number << 8 | quint8(byte);
+    return number;
+}
+
+std::optional<quint32> addressOf(QByteArrayView ipCell)
+{
+    if (const std::optional<Octets> octets = dottedAddress(ipCell))
+        return addressNumber(*octets);
+    return std::nullopt;
+}
+
+} // namespace
+
+void DeviceConflicts::clear()
+{
+    m_firstMacByAddress.clear();
+    m_sharedAddresses.clear();
+    m_answers.clear();
+    m_anyRepeated = false;
+}
+
+bool DeviceConflicts::add(QByteArrayView mac, QByteArrayView ipCell)
+{
+    if (mac.isEmpty())
+        return false;
+    const quint64 macKey = macNumber(mac);
+    bool changed = ++m_answers[macKey] == 2;
+    m_anyRepeated = m_anyRepeated || changed;
+
+    const std::optional<quint32> address = addressOf(ipCell);
+    if (!address)
+        return changed;
+    const auto first = m_firstMacByAddress.constFind(*address);
+    if (first == m_firstMacByAddress.constEnd()) {
+        m_firstMacByAddress.insert(*address, macKey);
+    } else if (*first != macKey) {
+        QList<quint64> &macs = m_sharedAddresses[*address];
+        if (macs.isEmpty())
+            macs.append(*first);
+        if (!macs.contains(macKey)) {
+            macs.append(macKey);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool DeviceConflicts::sharesAddress(QByteArrayView mac, QByteArrayView ipCell) const
+{
+    if (m_sharedAddresses.isEmpty() || mac.isEmpty())
+        return false;
+    const std::optional<quint32> address = addressOf(ipCell);
+    if (!address)
+        return false;
+    const auto shared = m_sharedAddresses.constFind(*address);
+    // A display that shares an address is listed among its MACs; the list holds at least two.
+    return shared != m_sharedAddresses.constEnd() && shared->contains(macNumber(mac));
+}
+
+bool DeviceConflicts::answeredRepeatedly(QByteArrayView mac) const
+{
+    return m_anyRepeated && !mac.isEmpty() && m_answers.value(macNumber(mac)) > 1;
+}
+
+} // namespace quenvo

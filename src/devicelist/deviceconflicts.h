@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+
+namespace quenvo {
+
+// Where the replies of one search disagree: an IP address that displays with different MAC
+// addresses report, and a MAC address that answered more than once. Kept up to date reply by
+// reply with a couple of hash look-ups, so that listing a building's worth of displays costs
+// no more than reading their replies.
+class DeviceConflicts final
+{
+public:
+    void clear();
+
+    // Records a listed reply by its raw MAC bytes and IP cell. True when it makes a conflict
+    // that was not there before, which changes the marking of replies listed earlier too.
+    bool add(QByteArrayView mac, QByteArrayView ipCell);
+
+    // A reply with this MAC and IP cell shares its address with another display.
+    bool sharesAddress(QByteArrayView mac, QByteArrayView ipCell) const;
+    // This MAC answered more than once.
+    bool answeredRepeatedly(QByteArrayView mac) const;
+    bool marks(QByteArrayView mac, QByteArrayView ipCell) const
+    {
+        return answeredRepeatedly(mac) || sharesAddress(mac, ipCell);
+    }
+
+private:
+    // Only the address cells that read as an address take part; the MAC as a number.
+    QHash<quint32, quint64> m_firstMacByAddress;
+    // Every MAC of an address that more than one MAC reports: rare, so a list each.
+    QHash<quint32, QList<quint64>> m_sharedAddresses;
+    QHash<quint64, int> m_answers;
+    bool m_anyRepeated = false;
+};
+
+} // namespace quenvo

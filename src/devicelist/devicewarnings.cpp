@@ -1,0 +1,79 @@
+#include "devicelist/devicewarnings.h"
+
+#include "devicelink/codepage936.h"
+#include "devicelist/devicetablemodel.h"
+#include "ipaddress/addresschecks.h"
+#include "ipaddress/dottedaddress.h"
+
+namespace quenvo {
+
+namespace {
+
+// A long list of names would make a box taller than the screen; the first few say enough.
+constexpr qsizetype NamedDisplays = 3;
+
+QString joinNames(const QStringList &names)
+{
+    const QString shown = names.first(std::min(names.size(), NamedDisplays)).join(u'、');
+    if (names.size() <= NamedDisplays)
+        return shown;
+    // One arg() call: a "%2" in a display's name stays as it is.
+    return QStringLiteral("%1等%2台设备").arg(shown, QString::number(names.size()));
+}
+
+std::optional<Octets> settingsAddress(const QString &text)
+{
+    return dottedAddress(text.toLatin1());
+}
+
+} // namespace
+
+QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &address,
+                                QByteArrayView exceptMac)
+{
+    QStringList names;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QByteArrayView mac = table.cellView(row, MacBytesColumn);
+        if (mac.isEmpty() || mac == exceptMac || dottedAddress(table.cellView(row, IpColumn)) != address)
+            continue;
+        const QString macText = Cp936::decode(table.cellView(row, MacTextColumn));
+        const QString name = Cp936::decode(table.cellView(row, NameColumn)).simplified();
+        names.append(name.isEmpty() ? macText : QStringLiteral("%1（%2）").arg(name, macText));
+    }
+    names.removeDuplicates(); // a display that answered twice is one display
+    return names;
+}
+
+QString rowWarningText(const DeviceTableModel &table, int row)
+{
+    const QByteArray mac = table.cell(row, MacBytesColumn);
+    const QByteArray ip = table.cell(row, IpColumn);
+    QStringList lines;
+    if (table.conflicts().sharesAddress(mac, ip)) {
+        const QStringList others = displaysWithAddress(table, *dottedAddress(ip), mac);
+        if (!others.isEmpty())
+            lines.append(QStringLiteral("IP地址冲突：%1").arg(joinNames(others)));
+    }
+    if (table.conflicts().answeredRepeatedly(mac))
+        lines.append(QStringLiteral("重复应答"));
+    return lines.join(u'\n');
+}
+
+QStringList settingsWarnings(const DeviceTableModel &table, QByteArrayView mac,
+                             const NetworkSettings &settings)
+{
+    const std::optional<Octets> ip = settingsAddress(settings.ipAddress);
+    const std::optional<Octets> mask = settingsAddress(settings.subnetMask);
+    const std::optional<Octets> gateway = settingsAddress(settings.gateway);
+    if (!ip || !mask || !gateway)
+        return {};
+    QStringList warnings;
+    const QStringList others = displaysWithAddress(table, *ip, mac);
+    if (!others.isEmpty())
+        warnings.append(QStringLiteral("IP地址%1已被%2使用。").arg(settings.ipAddress, joinNames(others)));
+    for (const AddressProblem problem : addressProblems(*ip, *mask, *gateway))
+        warnings.append(addressProblemText(problem));
+    return warnings;
+}
+
+} // namespace quenvo

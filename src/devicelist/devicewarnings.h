@@ -1,0 +1,29 @@
+#pragma once
+
+#include "devicelink/messages.h"
+#include "ipaddress/octetrules.h"
+
+#include <QByteArrayView>
+#include <QStringList>
+
+namespace quenvo {
+
+class DeviceTableModel;
+
+// The listed displays other than the one with raw MAC `exceptMac` whose IP cell reads as
+// `address`, each as "name（MAC）", in the order shown.
+QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &address,
+                                QByteArrayView exceptMac);
+
+// What a row's tooltip says about its device: "IP地址冲突：" naming the other displays that
+// report its address, and "重复应答" for a MAC that answered more than once; empty when the
+// row is in no conflict.
+QString rowWarningText(const DeviceTableModel &table, int row);
+
+// What speaks against sending `settings` to the display with raw MAC `mac`, one short
+// sentence each: another listed display already has the address, and whatever the address
+// rules find wrong with the address, mask and gateway. Empty when nothing does.
+QStringList settingsWarnings(const DeviceTableModel &table, QByteArrayView mac,
+                             const NetworkSettings &settings);
+
+} // namespace quenvo
