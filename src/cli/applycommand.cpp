@@ -51,10 +51,8 @@ int runApply(const QCommandLineParser &parser)
         return CannotStart;
     DisplaySearch search(*endpoint);
     const auto found = search.search(options.waitMs);
-    if (const QString *failure = std::get_if<QString>(&found)) {
-        printError(QStringLiteral("quenvo: the search could not be sent: %1").arg(failure->simplified()));
-        return NotAllDone;
-    }
+    if (const QString *failure = std::get_if<QString>(&found))
+        return searchNotSent(*failure);
     const QList<PlannedChange> changes = comparePlan(rows, std::get<QList<DisplayReport>>(found));
     printOut(dryRunTable(changes, options.force));
     if (dryRun) {

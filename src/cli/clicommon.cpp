@@ -1,5 +1,6 @@
 #include "cli/clicommon.h"
 
+#include "commissioning/macaddress.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/socketerror.h"
 #include "ipaddress/dottedaddress.h"
@@ -111,6 +112,27 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
             receiveQueueWarning(endpoint->receiveBufferRequest(), endpoint->receiveBufferBytes()))
         printError(QStringLiteral("quenvo: ") + *warning);
     return endpoint;
+}
+
+std::optional<QByteArray> macArgument(const QCommandLineParser &parser, const QString &usage)
+{
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1) {
+        usageError(usage);
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> mac = parseMac(arguments.first());
+    if (!mac)
+        usageError(QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 "
+                                  "hexadecimal digits)")
+                       .arg(arguments.first()));
+    return mac;
+}
+
+int searchNotSent(const QString &failure)
+{
+    printError(QStringLiteral("quenvo: the search could not be sent: %1").arg(failure.simplified()));
+    return NotAllDone;
 }
 
 } // namespace quenvo::cli

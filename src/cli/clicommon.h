@@ -33,6 +33,13 @@ std::variant<int, QString> millisecondsOption(const QCommandLineParser &parser, 
 // be opened.
 std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser);
 
+// The one MAC address a command names; none once the usage error, with `usage` as the
+// example of a right call, has been printed.
+std::optional<QByteArray> macArgument(const QCommandLineParser &parser, const QString &usage);
+
+// Says on standard error that a search could not be sent; NotAllDone.
+int searchNotSent(const QString &failure);
+
 // The one way a command fails before it starts: the message on standard error, prefixed
 // with the program's name, and CannotStart.
 int usageError(const QString &message);

@@ -1,7 +1,6 @@
 #include "cli/clicommon.h"
 #include "cli/commands.h"
 #include "commissioning/displaysearch.h"
-#include "commissioning/macaddress.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 
@@ -29,16 +28,10 @@ void addRestartOptions(QCommandLineParser &parser)
 
 int runRestart(const QCommandLineParser &parser)
 {
-    const QStringList arguments = parser.positionalArguments();
-    if (arguments.size() != 1)
-        return usageError(
-            QStringLiteral("restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E"));
-    const std::optional<QByteArray> mac = parseMac(arguments.first());
+    const std::optional<QByteArray> mac = macArgument(
+        parser, QStringLiteral("restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E"));
     if (!mac)
-        return usageError(
-            QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 "
-                           "hexadecimal digits)")
-                .arg(arguments.first()));
+        return CannotStart;
     std::optional<int> waitBackMs;
     if (parser.isSet(WaitBackOption)) {
         const auto wait = millisecondsOption(parser, WaitBackOption, 1);
@@ -66,11 +59,8 @@ int runRestart(const QCommandLineParser &parser)
     pause.exec();
     const DisplaySearch::Outcome outcome = search.waitForDisplay(
         *mac, [](const DisplayReport &) { return true; }, *waitBackMs - FirstSearchAfterMs);
-    if (outcome.sendFailure) {
-        printError(QStringLiteral("quenvo: the search could not be sent: %1")
-                       .arg(outcome.sendFailure->simplified()));
-        return NotAllDone;
-    }
+    if (outcome.sendFailure)
+        return searchNotSent(*outcome.sendFailure);
     if (!outcome.accepted) {
         printOut(QStringLiteral("%1: no answer within %2 s").arg(macText, parser.value(WaitBackOption)));
         return NotAllDone;

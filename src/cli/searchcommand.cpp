@@ -60,10 +60,8 @@ int runSearch(const QCommandLineParser &parser)
         listReply = [&listed](const DisplayReport &report) { printOut(jsonListingLine(report, ++listed)); };
     }
     const auto found = search.search(std::get<int>(waitMs), listReply);
-    if (const QString *failure = std::get_if<QString>(&found)) {
-        printError(QStringLiteral("quenvo: the search could not be sent: %1").arg(failure->simplified()));
-        return NotAllDone;
-    }
+    if (const QString *failure = std::get_if<QString>(&found))
+        return searchNotSent(*failure);
     const QList<DisplayReport> &reports = std::get<QList<DisplayReport>>(found);
     if (format == u"table")
         printOut(listingTable(reports));

@@ -2,7 +2,6 @@
 #include "cli/changerunner.h"
 #include "cli/clicommon.h"
 #include "cli/commands.h"
-#include "commissioning/macaddress.h"
 #include "devicelink/codepage936.h"
 #include "ipaddress/dottedaddress.h"
 
@@ -34,16 +33,11 @@ void addSetOptions(QCommandLineParser &parser)
 
 int runSet(const QCommandLineParser &parser)
 {
-    const QStringList arguments = parser.positionalArguments();
-    if (arguments.size() != 1)
-        return usageError(
-            QStringLiteral("set takes one MAC address, e.g. quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80"));
-    const std::optional<QByteArray> mac = parseMac(arguments.first());
+    const std::optional<QByteArray> mac = macArgument(
+        parser,
+        QStringLiteral("set takes one MAC address, e.g. quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80"));
     if (!mac)
-        return usageError(
-            QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 "
-                           "hexadecimal digits)")
-                .arg(arguments.first()));
+        return CannotStart;
 
     PlanRow row{0, *mac, {}};
     for (auto [option, target] :
@@ -82,10 +76,8 @@ int runSet(const QCommandLineParser &parser)
     // The display's name, DHCP mode and the addresses of every other display, to build the
     // request from and to check the change against.
     const auto found = search.search(options.waitMs);
-    if (const QString *failure = std::get_if<QString>(&found)) {
-        printError(QStringLiteral("quenvo: the search could not be sent: %1").arg(failure->simplified()));
-        return NotAllDone;
-    }
+    if (const QString *failure = std::get_if<QString>(&found))
+        return searchNotSent(*failure);
     const PlannedChange change = comparePlan({row}, std::get<QList<DisplayReport>>(found)).first();
     const ChangeResult result = carryOut(search, change, options, log);
     const QString what = change.current ? changeDescription(*change.current, change.target) : QString();
