@@ -21,11 +21,6 @@ QString joinNames(const QStringList &names)
     return QStringLiteral("%1等%2台设备").arg(shown, QString::number(names.size()));
 }
 
-std::optional<Octets> settingsAddress(const QString &text)
-{
-    return dottedAddress(text.toLatin1());
-}
-
 } // namespace
 
 QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &address,
@@ -62,9 +57,9 @@ QString rowWarningText(const DeviceTableModel &table, int row)
 QStringList settingsWarnings(const DeviceTableModel &table, QByteArrayView mac,
                              const NetworkSettings &settings)
 {
-    const std::optional<Octets> ip = settingsAddress(settings.ipAddress);
-    const std::optional<Octets> mask = settingsAddress(settings.subnetMask);
-    const std::optional<Octets> gateway = settingsAddress(settings.gateway);
+    const std::optional<Octets> ip = dottedAddress(QStringView(settings.ipAddress));
+    const std::optional<Octets> mask = dottedAddress(QStringView(settings.subnetMask));
+    const std::optional<Octets> gateway = dottedAddress(QStringView(settings.gateway));
     if (!ip || !mask || !gateway)
         return {};
     QStringList warnings;
