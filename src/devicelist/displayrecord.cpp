@@ -1,0 +1,26 @@
+#include "devicelist/displayrecord.h"
+
+#include "ipaddress/dottedaddress.h"
+
+namespace quenvo {
+
+std::optional<Ipv4Address> readAddress(QByteArrayView text)
+{
+    const std::optional<Octets> octets = dottedAddress(text);
+    if (!octets)
+        return std::nullopt;
+    return Ipv4Address{addressNumber(*octets)};
+}
+
+DisplayRecord displayRecord(const SearchReply &reply)
+{
+    return {reply.mac,
+            reply.name,
+            readAddress(reply.ip),
+            readAddress(reply.mask),
+            readAddress(reply.gateway),
+            reply.dhcp,
+            reply.model};
+}
+
+} // namespace quenvo
