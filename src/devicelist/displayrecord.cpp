@@ -14,13 +14,9 @@ std::optional<Ipv4Address> readAddress(QByteArrayView text)
 
 DisplayRecord displayRecord(const SearchReply &reply)
 {
-    return {reply.mac,
-            reply.name,
-            readAddress(reply.ip),
-            readAddress(reply.mask),
-            readAddress(reply.gateway),
-            reply.dhcp,
-            reply.model};
+    return {
+        reply.mac,  reply.name, readAddress(reply.ip), readAddress(reply.mask), readAddress(reply.gateway),
+        reply.dhcp, reply.model};
 }
 
 } // namespace quenvo
