@@ -291,8 +291,7 @@ void TestPlanReader::hostilePlans_data()
            "%1:2: the cell reference \"ｚｚｚ2\" names no cell of a sheet (A1 to XFD1048576)");
     script("reference-xfe.xlsx",
            "%1:2: the cell reference \"XFE2\" names no cell of a sheet (A1 to XFD1048576)");
-    script("row-beyond-sheet.xlsx",
-           "%1:1048577: the row number \"1048577\" is no row of a sheet (1 to 1048576)");
+    script("row-beyond-sheet.xlsx", "%1: the row number \"1048577\" is no row of a sheet (1 to 1048576)");
     script("deep.xml.xlsx", "%1: the sheet is damaged (elements nest deeper than 32)");
     script("long-cell.xlsx", "%1:2: a cell holds more than 32767 characters, more than a sheet's cell holds");
     script("shared-strings.xlsx", "%1: the workbook's shared texts hold more than 16777216 characters");

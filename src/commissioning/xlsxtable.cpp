@@ -136,9 +136,10 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
             bool ok = number.isEmpty();
             line = ok ? nextRow : number.toInt(&ok);
             if (!ok || line < 1 || line > MaxPlanRows)
-                return refused(QStringLiteral("the row number \"%1\" is no row of a sheet (1 to %2)")
-                                   .arg(number.left(32))
-                                   .arg(MaxPlanRows));
+                return PlanTableFailure{0,
+                                        QStringLiteral("the row number \"%1\" is no row of a sheet (1 to %2)")
+                                            .arg(number.left(32))
+                                            .arg(MaxPlanRows)};
             table.startRow(line);
             nextRow = line + 1;
             nextColumn = 0;
