@@ -3,6 +3,7 @@
 #include "cli/texttable.h"
 #include "commissioning/listingnotes.h"
 #include "devicelist/devicetablemodel.h"
+#include "devicelist/displaytext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,25 +31,17 @@ QString plainDhcp(const std::optional<bool> &dhcp)
     return dhcp ? (*dhcp ? QStringLiteral("1") : QStringLiteral("0")) : QString();
 }
 
-// A name may hold line breaks and tabs; in a table they would break the line.
-QString oneLine(QString text)
-{
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20)
-            c = u' ';
-    }
-    return text;
-}
-
 QStringList plainFields(const DisplayReport &report, int number)
 {
     return {QString::number(number), report.name,  report.ip,  report.macText(), report.gateway,
             plainDhcp(report.dhcp),  report.model, report.mask};
 }
 
+// Quoted by libcsv; a control character shows as a symbol, so that no field can end a
+// record or cut one short.
 QByteArray csvField(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = withControlsShown(text).toUtf8();
     QByteArray quoted(qsizetype(csv_write(nullptr, 0, utf8.constData(), std::size_t(utf8.size()))), '\0');
     csv_write(quoted.data(), std::size_t(quoted.size()), utf8.constData(), std::size_t(utf8.size()));
     return quoted;
@@ -70,9 +63,8 @@ QString listingTable(const QList<DisplayReport> &reports)
     QList<QStringList> rows{TableHeader};
     for (int i = 0; i < reports.size(); ++i) {
         const DisplayReport &report = reports[i];
-        rows.append({QString::number(i + 1), oneLine(report.name), oneLine(report.ip), report.macText(),
-                     oneLine(report.gateway), dhcpText(report.dhcp), oneLine(report.model),
-                     oneLine(report.mask), notes[i]});
+        rows.append({QString::number(i + 1), report.name, report.ip, report.macText(), report.gateway,
+                     dhcpText(report.dhcp), report.model, report.mask, notes[i]});
     }
     return alignedTable(rows) + QStringLiteral("设备数量：%1\n").arg(reports.size());
 }

@@ -1,6 +1,7 @@
 #include "commissioning/verification.h"
 
 #include "commissioning/plannedchange.h"
+#include "devicelist/displaytext.h"
 
 namespace quenvo {
 
@@ -73,8 +74,11 @@ QString settingsDescription(const QString &ip, const QString &mask, const QStrin
 QString changeLogLine(const QDateTime &time, const QString &macText, const QString &change,
                       const QString &result)
 {
+    // Tabs part the fields and a line feed ends the line: the names in a field show
+    // theirs as symbols, so no name can add a field or a line.
     return QStringLiteral("%1\t%2\t%3\t%4")
-        .arg(time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate), macText, change, result);
+        .arg(time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate), withControlsShown(macText),
+             withControlsShown(change), withControlsShown(result));
 }
 
 } // namespace quenvo

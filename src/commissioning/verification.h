@@ -43,7 +43,7 @@ QString settingsDescription(const QString &ip, const QString &mask, const QStrin
                             const QString &name);
 
 // One line of the change log, tab-separated: local time with its offset, MAC, the change,
-// the result.
+// the result, each with its control characters shown as symbols (displaytext.h).
 QString changeLogLine(const QDateTime &time, const QString &macText, const QString &change,
                       const QString &result);
 

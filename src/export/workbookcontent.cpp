@@ -1,26 +1,13 @@
 #include "export/workbookcontent.h"
 
 #include "devicelink/codepage936.h"
+#include "devicelist/displaytext.h"
 
 #include <algorithm>
 
 namespace quenvo {
 
 namespace {
-
-constexpr char16_t ControlPicturesBase = 0x2400;
-
-// XML 1.0, which holds the text of an .xlsx file, has no way to write most C0 controls.
-// Both writers get the same text, so an .xls file shows what an .xlsx file shows. (The
-// decoder yields no surrogates and no noncharacters, the other characters XML lacks.)
-void makeCarriable(QString &text)
-{
-    for (QChar &c : text) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x20 && unit != u'\t' && unit != u'\n')
-            c = QChar(char16_t(ControlPicturesBase + unit));
-    }
-}
 
 // True when the cell's text is its bytes as they are: ASCII without carriage returns
 // and without controls other than tab and line feed.
@@ -65,7 +52,10 @@ QAnyStringView WorkbookCellReader::text(QByteArrayView cell, int column)
         withoutCarriageReturns.removeIf([](char byte) { return byte == '\r'; });
         m_decoded = Cp936::decode(withoutCarriageReturns);
     }
-    makeCarriable(m_decoded);
+    // XML 1.0, which holds the text of an .xlsx file, has no way to write most C0 controls.
+    // Both writers get the same text, so an .xls file shows what an .xlsx file shows. (The
+    // decoder yields no surrogates and no noncharacters, the other characters XML lacks.)
+    showControls(m_decoded, ShownControls::ThoseXmlCannotCarry);
     return m_decoded;
 }
 
