@@ -41,37 +41,43 @@ bool XlsAnswerReader::readRecords()
 {
     qsizetype at = 0;
     while (!m_result && at < m_pending.size()) {
+        // Nothing comes after the end or a failure.
+        if (m_answer)
+            return wrongAnswer();
         const char *record = m_pending.constData() + at;
         const qsizetype available = m_pending.size() - at;
         const char tag = record[0];
         if (tag == EndTag) {
-            if (available != 1)
-                return wrongAnswer();
             if (m_row >= 0) {
                 if (std::optional<PlanTableFailure> failure = m_table.endRow())
                     return setResult(*failure);
             }
-            at = m_pending.size();
-            return setResult(std::move(m_table).table());
+            m_answer = std::move(m_table).table();
+            at += 1;
+            continue;
         }
         if (tag == FailureTag) {
             if (available < 1 + 1 + 4)
                 break;
             const quint8 reason = quint8(record[1]);
             const quint32 row = readLittleEndian<quint32>(record + 2);
-            if (available != 6 || row >= MaxRows)
+            if (row >= MaxRows)
                 return wrongAnswer();
             switch (reason) {
             case NoWorkbook:
-                return setResult(PlanTableFailure{0, QStringLiteral("is no .xls workbook that can be read")});
+                m_answer = PlanTableFailure{0, QStringLiteral("is no .xls workbook that can be read")};
+                break;
             case NoSheet:
-                return setResult(
-                    PlanTableFailure{0, QStringLiteral("the workbook has no sheet that can be read")});
+                m_answer = PlanTableFailure{0, QStringLiteral("the workbook has no sheet that can be read")};
+                break;
             case UnreadableCell:
-                return setResult(PlanTableFailure{int(row) + 1, QStringLiteral("a cell cannot be read")});
+                m_answer = PlanTableFailure{int(row) + 1, QStringLiteral("a cell cannot be read")};
+                break;
             default:
                 return wrongAnswer();
             }
+            at += 6;
+            continue;
         }
         if (tag != TextTag && tag != NumberTag)
             return wrongAnswer();
@@ -133,6 +139,8 @@ PlanTableResult XlsAnswerReader::result() &&
 {
     if (m_result)
         return std::move(*m_result);
+    if (m_answer)
+        return std::move(*m_answer);
     return PlanTableFailure{0, QStringLiteral("cannot be read: the .xls reader stopped before the end of the "
                                               "workbook")};
 }

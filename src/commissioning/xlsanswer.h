@@ -17,8 +17,8 @@ namespace quenvo {
 class XlsAnswerReader final
 {
 public:
-    // Takes the next bytes of the answer. False once the answer is complete or wrong:
-    // nothing more is wanted.
+    // Takes the next bytes of the answer. False once the answer is wrong or beyond a bound:
+    // nothing more is wanted. After its last record an answer must end.
     bool add(QByteArrayView bytes);
     // The table, or why there is none: also when the answer stopped before its end.
     PlanTableResult result() &&;
@@ -34,7 +34,8 @@ private:
     PlanTableBuilder m_table;
     qint64 m_lastCell = -1; // row * columns + column of the last cell
     int m_row = -1;
-    std::optional<PlanTableResult> m_result;
+    std::optional<PlanTableResult> m_answer; // what the last record said
+    std::optional<PlanTableResult> m_result; // an answer refused, final at once
 };
 
 // More than any workbook within the plan bounds makes the reader say.
