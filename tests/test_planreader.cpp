@@ -309,7 +309,12 @@ void TestPlanReader::hostilePlans()
     QFETCH(QByteArray, content);
     QFETCH(QString, answer);
     // Far above the 10 MiB a plan takes, far below what the unbounded reader took (gigabytes).
+#ifdef QUENVO_SANITIZED
+    // AddressSanitizer's shadow memory and its quarantine of freed blocks come on top.
+    constexpr long MaxPeakKiB = 1536 * 1024;
+#else
     constexpr long MaxPeakKiB = 384 * 1024;
+#endif
 
     const QString path = m_dir.filePath(QStringLiteral("hostile/") + fileName);
     const QByteArray name = QFile::encodeName(path);
