@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 using namespace quenvo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,6 +58,8 @@ private slots:
     void badPlans();
     void hostilePlans_data();
     void hostilePlans();
+    void xlsReaderFaultsRefuseThePlan_data();
+    void xlsReaderFaultsRefuseThePlan();
 
 private:
     QTemporaryDir m_dir;
@@ -346,6 +350,51 @@ void TestPlanReader::hostilePlans()
     QCOMPARE(lines[0], answer.contains(u"%1") ? answer.arg(path) : answer);
     const long peakKiB = lines[1].section(u' ', 2).toLong();
     QVERIFY2(peakKiB > 0 && peakKiB < MaxPeakKiB, qPrintable(lines[1]));
+}
+
+// Whatever becomes of the .xls reader process, the plan is refused and this process goes
+// on: here the process is a stand-in that answers nothing, dies, or cannot be started.
+void TestPlanReader::xlsReaderFaultsRefuseThePlan_data()
+{
+    QTest::addColumn<QString>("script"); // the stand-in, empty for none at all
+    QTest::addColumn<QString>("answer"); // %1: the plan's path, %2: the stand-in's
+
+    QTest::newRow("says nothing")
+        << u"exit 0"_s << u"%1: cannot be read: the .xls reader stopped before the end of the workbook"_s;
+    QTest::newRow("dies of a fault")
+        << u"kill -SEGV $$"_s
+        << u"%1: cannot be read: the .xls reader stopped on this workbook (signal "
+           "11); it is damaged or no workbook"_s;
+    QTest::newRow("answers nonsense") << u"printf 'T\\000'"_s
+                                      << u"%1: cannot be read: the .xls reader stopped before the end of the "
+                                         "workbook"_s;
+    QTest::newRow("answers after its end")
+        << u"printf 'ZZ'"_s
+        << u"%1: cannot be read: the .xls reader answered what no workbook "
+           "holds"_s;
+    QTest::newRow("missing") << QString() << u"%1: cannot be read: the .xls reader %2 cannot be started"_s;
+}
+
+void TestPlanReader::xlsReaderFaultsRefuseThePlan()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, answer);
+    const QString program = m_dir.filePath(u"standin-%1"_s.arg(QTest::currentDataTag()).remove(u' '));
+    if (!script.isEmpty()) {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script.toUtf8() + '\n');
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    }
+    setXlsReaderProgram(program);
+    const auto restore = qScopeGuard([] { setXlsReaderProgram(QStringLiteral(QUENVO_XLS_READER)); });
+    const QString plan = m_dir.filePath(u"plan-xlwt.xls"_s);
+
+    const auto read = readPlan(plan);
+    const PlanError *error = std::get_if<PlanError>(&read);
+    QVERIFY2(error, "read as a plan");
+    QCOMPARE(error->text(), answer.replace(u"%1"_s, plan).replace(u"%2"_s, program));
 }
 
 QTEST_GUILESS_MAIN(TestPlanReader)
