@@ -225,6 +225,8 @@ private slots:
         const Run set = quenvoAt(displays, {u"set"_s, u"02-00-00-00-02-02"_s, u"--name"_s, u"Lift"_s,
                                             u"--log"_s, log, u"--wait"_s, u"0.3"_s, u"--timeout"_s, u"5"_s});
         QVERIFY2(set.exitCode == 0, qPrintable(set.out + set.err));
+        QCOMPARE(set.out.trimmed(),
+                 u"02-00-00-00-02-02: name \"%1\" -> \"Lift\": verified"_s.arg(shownNames[1]));
         QFile logFile(log);
         QVERIFY(logFile.open(QIODevice::ReadOnly));
         const QStringList logLines = QString::fromUtf8(logFile.readAll()).split(u'\n', Qt::SkipEmptyParts);

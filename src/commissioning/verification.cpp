@@ -56,7 +56,8 @@ QString changeDescription(const DisplayReport &before, const NetworkSettings &ta
         if (from == to)
             return;
         const QString format = quoted ? QStringLiteral("%1 \"%2\" -> \"%3\"") : QStringLiteral("%1 %2 -> %3");
-        parts.append(format.arg(QLatin1String(what), from, to));
+        // A description is one line, whatever a display's name holds.
+        parts.append(format.arg(QLatin1String(what), withControlsShown(from), withControlsShown(to)));
     };
     compare("ip", before.ip, target.ipAddress);
     compare("mask", before.mask, target.subnetMask);
@@ -68,7 +69,8 @@ QString changeDescription(const DisplayReport &before, const NetworkSettings &ta
 QString settingsDescription(const QString &ip, const QString &mask, const QString &gateway,
                             const QString &name)
 {
-    return QStringLiteral("ip %1, mask %2, gateway %3, name \"%4\"").arg(ip, mask, gateway, name);
+    return QStringLiteral("ip %1, mask %2, gateway %3, name \"%4\"")
+        .arg(ip, mask, gateway, withControlsShown(name));
 }
 
 QString changeLogLine(const QDateTime &time, const QString &macText, const QString &change,
