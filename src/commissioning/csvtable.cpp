@@ -66,6 +66,13 @@ enum class PlanEncoding
     Gbk
 };
 
+PlanTableFailure recordTooLong(int line)
+{
+    return PlanTableFailure{line, QStringLiteral("the line, or the record that begins on it, is longer "
+                                                 "than %1 bytes")
+                                      .arg(MaxCsvRecordSize)};
+}
+
 // UTF-8 when every line is (a byte order mark says so whatever follows), otherwise code
 // page 936 when every line is that. A file that is neither is refused at the line where
 // the encoding that reads further stops.
@@ -74,13 +81,21 @@ std::variant<PlanEncoding, PlanTableFailure> planEncoding(QByteArrayView text)
     const bool byteOrderMark = text.startsWith("\xEF\xBB\xBF");
     int firstNonUtf8 = 0;
     int firstNonGbk = 0;
+    int firstTooLong = 0;
     forEachLine(text, [&](QByteArrayView line, int number) {
+        // Never decoded: the reading refuses it.
+        if (line.size() > MaxCsvRecordSize) {
+            firstTooLong = number;
+            return false;
+        }
         if (firstNonUtf8 == 0 && !isUtf8(line))
             firstNonUtf8 = number;
         if (!byteOrderMark && firstNonGbk == 0 && !decodeGbk(line))
             firstNonGbk = number;
         return firstNonUtf8 == 0 || (!byteOrderMark && firstNonGbk == 0);
     });
+    if (firstTooLong != 0 && (firstNonUtf8 == 0 || (!byteOrderMark && firstNonGbk == 0)))
+        return recordTooLong(firstTooLong);
     if (firstNonUtf8 == 0)
         return PlanEncoding::Utf8;
     if (byteOrderMark)
@@ -122,13 +137,6 @@ void collectRecord(int, void *context)
         collector.failure = collector.builder.endRow();
     collector.column = 0;
     collector.recordLine = 0;
-}
-
-PlanTableFailure recordTooLong(int line)
-{
-    return PlanTableFailure{line, QStringLiteral("the line, or the record that begins on it, is longer "
-                                                 "than %1 bytes")
-                                      .arg(MaxCsvRecordSize)};
 }
 
 } // namespace
