@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -404,6 +406,21 @@ private slots:
         QCOMPARE(apply.err.trimmed(),
                  u"quenvo: %1:3: ip \"10.0.0.2.\" is no IPv4 address like 192.168.1.80"_s.arg(planFile));
         QVERIFY(apply.out.isEmpty());
+        QTest::qWait(300);
+        QVERIFY2(!displays.log().contains(u"recv "_s), qPrintable(displays.log()));
+    }
+
+    // A plan that is no regular file is refused at once, before anything is sent.
+    void aFifoForAPlanSendsNothing()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(1)));
+        const QString fifo = m_dir.filePath(u"plan.xlsx"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const Run apply = quenvoAt(displays, {u"apply"_s, fifo, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(apply.exitCode, 2);
+        QCOMPARE(apply.err.trimmed(),
+                 u"quenvo: %1: is a FIFO, not a regular file that holds a plan"_s.arg(fifo));
         QTest::qWait(300);
         QVERIFY2(!displays.log().contains(u"recv "_s), qPrintable(displays.log()));
     }
