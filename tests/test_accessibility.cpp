@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace quenvo;
@@ -62,6 +63,8 @@ class TestAccessibility final : public QObject
 private slots:
     void initTestCase()
     {
+        // Windows read and write settings; never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
         // Bound to loopback on a free port: no request goes anywhere.
         m_window = std::make_unique<MainWindow>(
             std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9));

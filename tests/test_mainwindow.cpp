@@ -6,6 +6,7 @@
 #include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
 #include "ui/mainwindow.h"
+#include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -122,7 +124,13 @@ private slots:
         m_fixture.forgetRequests();
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        MessageBox::setTestQuestionAnswer(false);
+        MessageBox::setTestOptOut(false);
+        WindowFixture::clearSettings();
+    }
 
     void startState()
     {
@@ -141,6 +149,15 @@ private slots:
         QCOMPARE(grid()->horizontalHeader()->sectionSize(2), 129);
         QCOMPARE(grid()->rowHeight(0), 28);
         QVERIFY(m_window->selectedMac().isEmpty());
+        // The menu bar sits above the controls, which keep their client area.
+        const int menuHeight = m_window->menuBar()->height();
+        QVERIFY(menuHeight > 0);
+        QCOMPARE(m_window->centralWidget()->geometry(), QRect(0, menuHeight, 752, 414));
+        QCOMPARE(m_window->size(), QSize(752, 433 + menuHeight));
+        QCOMPARE(m_window->minimumSize(), m_window->size());
+        // No empty row looks chosen.
+        QCOMPARE(table().currentRow(), DeviceTableModel::NoRow);
+        QVERIFY(!grid()->selectionModel()->hasSelection());
     }
 
     void applicationTitle_data()
@@ -174,12 +191,33 @@ private slots:
                                      u"openPageButton"_s, u"deviceTable"_s, u"saveButton"_s}));
     }
 
-    void resizingMovesNothing()
+    // The table takes the room a larger window gains; the buttons above it keep their
+    // places, the count and the save button stay at the bottom corners. No smaller than
+    // the controls were placed for.
+    void resizeKeepsTheTableFillingTheWindow_data()
     {
-        const QRect before = button("saveButton")->geometry();
-        m_window->resize(1000, 700);
-        QCOMPARE(button("saveButton")->geometry(), before);
-        QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
+        QTest::addColumn<QSize>("grown");
+        QTest::newRow("wider and taller") << QSize(248, 266);
+        QTest::newRow("taller only") << QSize(0, 180);
+        QTest::newRow("asked smaller") << QSize(-300, -200);
+    }
+
+    void resizeKeepsTheTableFillingTheWindow()
+    {
+        QFETCH(QSize, grown);
+        const QSize start = m_window->size();
+        m_window->resize(start + grown);
+        QTRY_COMPARE(m_window->centralWidget()->width(), std::max(752, 752 + grown.width()));
+        const QSize added = m_window->size() - start;
+        QVERIFY(added.width() >= 0 && added.height() >= 0);
+        QCOMPARE(grid()->geometry(), QRect(23, 62, 714 + added.width(), 315 + added.height()));
+        QCOMPARE(button("networkSettingsButton")->geometry(), QRect(280, 16, 113, 33));
+        QCOMPARE(button("saveButton")->geometry(), QRect(640 + added.width(), 384 + added.height(), 99, 25));
+        QCOMPARE(m_window->findChild<QLabel *>(u"deviceCountLabel"_s)->pos(),
+                 QPoint(24, 392 + added.height()));
+        // The grid's columns reach its right edge: no grey strip beside them.
+        const QHeaderView *header = grid()->horizontalHeader();
+        QTRY_COMPARE(header->length(), grid()->viewport()->width());
     }
 
     void searchSendsTheSearchFrameAndDisablesTheDeviceButtons()
@@ -190,7 +228,8 @@ private slots:
         QVERIFY(!button("restartButton")->isEnabled());
         QVERIFY(!button("openPageButton")->isEnabled());
         QVERIFY(button("searchButton")->isEnabled());
-        QCOMPARE(label(), u"设备数量："_s); // unchanged until the first reply
+        // The count starts over at once, also for a search nobody answers.
+        QCOMPARE(label(), u"设备数量：0"_s);
     }
 
     void selectionRule()
@@ -266,8 +305,8 @@ private slots:
         clickRow(6);
         search(0);
         QCOMPARE(table().rowCount(), 4);
-        QCOMPARE(table().currentRow(), 3);
-        QCOMPARE(label(), u"设备数量：7"_s);
+        QCOMPARE(table().currentRow(), DeviceTableModel::NoRow);
+        QCOMPARE(label(), u"设备数量：0"_s);
         QCOMPARE(m_window->foundCount(), 0);
         for (int device = 1; device <= 5; ++device)
             m_window->listReply(searchReply(device + 20));
@@ -315,6 +354,7 @@ private slots:
         clickHeader(NumberColumn); // rows: 3, 2, 1, -
         QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), macOf(2));
         QVERIFY(grid()->selectionModel()->isRowSelected(table().currentRow()));
+        MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
         QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
@@ -496,6 +536,7 @@ private slots:
         search(2);
         m_fixture.forgetRequests();
         clickRow(1);
+        MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.size(), 30);

@@ -91,6 +91,7 @@ private slots:
     {
         listDevices(3);
         grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Down); // onto the first row: none is current after a search
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(m_window->deviceTable().currentRow(), 1);
         QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
@@ -119,6 +120,7 @@ private slots:
         QFETCH(int, key);
         listDevices(2);
         grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key(key));
         NetworkSettingsDialog &dialog = m_window->networkSettingsDialog();
