@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -96,6 +97,8 @@ private slots:
         m_answer = m_folder.filePath(u"other.xlsx"_s);
         exportList();
         QVERIFY(m_fixture.boxes.isEmpty());
+        QCOMPARE(m_window->findChild<QLabel *>(u"lastCommandPanel"_s)->text(),
+                 u"已保存到 "_s + QDir::toNativeSeparators(m_answer));
         // The same name every time, in the folder and the format of the last save.
         QCOMPARE(m_proposals.size(), 2);
         QCOMPARE(m_proposals.at(1), m_folder.filePath(u"网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s));
