@@ -293,14 +293,14 @@ void MainWindow::openSelectedDevicePage()
         MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
 }
 
-QString MainWindow::selectedDeviceLabel() const
+QString MainWindow::deviceLabel(QByteArrayView mac) const
 {
     for (int row = 0; row < m_table.rowCount(); ++row) {
-        if (m_table.cellView(row, MacBytesColumn) != m_selectedMac)
+        if (m_table.cellView(row, MacBytesColumn) != mac)
             continue;
-        const QString mac = Cp936::decode(m_table.cellView(row, MacTextColumn));
+        const QString macText = Cp936::decode(m_table.cellView(row, MacTextColumn));
         const QString name = Cp936::decode(m_table.cellView(row, NameColumn)).simplified();
-        return name.isEmpty() ? mac : QStringLiteral("%1（%2）").arg(name, mac);
+        return name.isEmpty() ? macText : QStringLiteral("%1（%2）").arg(name, macText);
     }
     return {};
 }
@@ -320,7 +320,7 @@ void MainWindow::restartSelectedDevice()
         return;
     }
     // A mistaken click would take a floor display in service dark.
-    const QString device = selectedDeviceLabel();
+    const QString device = deviceLabel(m_selectedMac);
     if (askBeforeRestart()) {
         bool optedOut = false;
         if (!MessageBox::question(this, tr("要重启 %1 吗？").arg(device), tr("不再询问"), optedOut))
@@ -351,13 +351,14 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     if (mac.isEmpty())
         return;
     QWidget *dialog = m_networkSettingsDialog;
-    const QStringList warnings = settingsWarnings(m_table, mac, settings);
+    // A display on DHCP takes its address from the network: the fields are not checked.
+    const QStringList warnings = settings.dhcp ? QStringList() : settingsWarnings(m_table, mac, settings);
     if (!warnings.isEmpty() &&
         !MessageBox::question(dialog, warnings.join(u'\n') + QStringLiteral("\n\n仍要修改吗？")))
         return;
     if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog)) {
         dialog->close();
-        reportDone(tr("已向 %1 发送网络参数").arg(selectedDeviceLabel()));
+        reportDone(tr("已向 %1 发送网络参数").arg(deviceLabel(mac)));
     }
 }
 

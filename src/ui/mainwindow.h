@@ -66,8 +66,8 @@ private:
     void buildStatusBar();
     void connectCommands();
     void setDeviceCommandsEnabled(bool enabled);
-    // The chosen display as the user knows it: its name and MAC, or the MAC alone.
-    QString selectedDeviceLabel() const;
+    // A listed display as the user knows it: its name and MAC, or the MAC alone.
+    QString deviceLabel(QByteArrayView mac) const;
     // The status bar's panel that says what the last command did.
     void reportDone(const QString &text);
     void openEndpoint();
