@@ -104,7 +104,7 @@ void NetworkSettingsDialog::buildControls()
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("deviceNameEdit"));
     m_nameEdit->setFont(songTiFont(14));
-    m_nameEdit->setGeometry(112, 86, 161, 22);
+    m_nameEdit->setGeometry(116, 86, 157, 22);
 
     m_dhcpRadio = new QRadioButton(QStringLiteral("自动获取"), group);
     m_dhcpRadio->setObjectName(QStringLiteral("dhcpRadio"));
