@@ -65,6 +65,7 @@ void describeMainWindowControls(QWidget &window)
                                  "回车修改网络参数，Ctrl+C复制当前行")},
                  {"deviceCountLabel", {}, QStringLiteral("搜索到的显示器数量")},
                  {"endpointStatusPanel", {}, QStringLiteral("搜索服务的状态")},
+                 {"lastCommandPanel", {}, QObject::tr("上一个命令做了什么")},
              });
 }
 
