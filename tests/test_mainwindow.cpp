@@ -666,6 +666,29 @@ private slots:
         QCOMPARE(m_window->size(), QSize(900, 640));
     }
 
+    // Dragging a column's right edge widens it and sorts nothing; a click inside still sorts.
+    void headerEdgeResizesWithoutSorting()
+    {
+        search(2);
+        QHeaderView *header = grid()->horizontalHeader();
+        const int edge = header->sectionViewportPosition(IpColumn) + header->sectionSize(IpColumn) - 1;
+        const int before = header->sectionSize(IpColumn);
+        const auto send = [header](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            const QPoint point(x, header->height() / 2);
+            QMouseEvent event(type, point, header->viewport()->mapToGlobal(point),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(header->viewport(), &event);
+        };
+        send(QEvent::MouseMove, edge, Qt::NoButton);
+        send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+        send(QEvent::MouseMove, edge + 40, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, edge + 40, Qt::NoButton);
+        QCOMPARE(header->sectionSize(IpColumn), before + 40);
+        QVERIFY(table().sortList().isEmpty());
+        clickHeader(IpColumn);
+        QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{IpColumn, true}}));
+    }
+
     // The last column shown cannot be hidden: the table never becomes a blank box.
     void lastShownColumnStays()
     {
