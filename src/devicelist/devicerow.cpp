@@ -5,15 +5,30 @@
 
 namespace quenvo {
 
+QString dhcpText(std::optional<bool> dhcp)
+{
+    return dhcp ? (*dhcp ? QStringLiteral("开启") : QStringLiteral("关闭")) : QString();
+}
+
 const QByteArray &dhcpOnText()
 {
-    static const QByteArray text = Cp936::encode(u"开启");
+    static const QByteArray text = Cp936::encode(dhcpText(true));
     return text;
 }
 
 const QByteArray &dhcpOffText()
 {
-    static const QByteArray text = Cp936::encode(u"关闭");
+    static const QByteArray text = Cp936::encode(dhcpText(false));
+    return text;
+}
+
+QString oneLineText(QByteArrayView cell)
+{
+    QString text = Cp936::decode(cell);
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
     return text;
 }
 

@@ -13,7 +13,6 @@ namespace quenvo {
 namespace {
 
 constexpr int RowHeight = 28;
-constexpr int ColumnWidths[DeviceColumnCount] = {48, 2, 129, 144, 144, 110, 140, 2, 3};
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -55,7 +54,7 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     setModel(model);
     m_header->setDeviceModel(model);
     for (int column = 0; column < DeviceColumnCount; ++column)
-        setColumnWidth(column, ColumnWidths[column]);
+        setColumnWidth(column, columnInfo(column).width);
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);
     // Inserting or removing rows may move the view's own idea of the current cell.
     connect(model, &QAbstractItemModel::rowsInserted, this, &DeviceTableView::showCurrentRow);

@@ -66,8 +66,8 @@ void listReplies(DeviceTableModel &model, const std::vector<QByteArray> &replies
     int inSlice = 0;
     for (const QByteArray &reply : replies) {
         const QByteArray received(reply.constData(), reply.size());
-        if (std::optional<DeviceRowCells> cells = readDeviceRow(received))
-            model.listDevice(*cells);
+        if (const std::optional<SearchReply> reply = parseSearchReply(received))
+            model.listDevice(*reply);
         if (++inSlice == RepliesPerSlice) {
             model.showListedRows();
             inSlice = 0;
