@@ -60,13 +60,15 @@ QString expectedCellText(const DeviceRowCells &row, int column)
 // The reply a sample row was listed from.
 SearchReply replyOf(const DeviceRowCells &row)
 {
-    return {row[MacBytesColumn],
-            row[NameColumn],
-            row[IpColumn],
-            row[GatewayColumn],
-            row[ModelColumn],
-            row[MaskColumn],
-            row[DhcpColumn] == dhcpOnText()};
+    SearchReply reply;
+    reply.mac = row[MacBytesColumn];
+    reply.name = row[NameColumn];
+    reply.ip = row[IpColumn];
+    reply.gateway = row[GatewayColumn];
+    reply.model = row[ModelColumn];
+    reply.mask = row[MaskColumn];
+    reply.dhcp = row[DhcpColumn] == dhcpOnText();
+    return reply;
 }
 
 // /proc files claim to be empty, so they are read whole rather than line by line.
