@@ -5,20 +5,15 @@
 
 namespace quenvo {
 
-QString dhcpText(std::optional<bool> dhcp)
-{
-    return dhcp ? (*dhcp ? QStringLiteral("开启") : QStringLiteral("关闭")) : QString();
-}
-
 const QByteArray &dhcpOnText()
 {
-    static const QByteArray text = Cp936::encode(dhcpText(true));
+    static const QByteArray text = Cp936::encode(u"开启");
     return text;
 }
 
 const QByteArray &dhcpOffText()
 {
-    static const QByteArray text = Cp936::encode(dhcpText(false));
+    static const QByteArray text = Cp936::encode(u"关闭");
     return text;
 }
 

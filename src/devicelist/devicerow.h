@@ -5,13 +5,10 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace quenvo {
 
-// The DHCP column's text for what a reply said: "开启", "关闭", or empty when it did not
-// say; the same in code page 936 as the cells hold it.
-QString dhcpText(std::optional<bool> dhcp);
+// The DHCP column's texts, in code page 936: the window, Ctrl+C, the command line's
+// table and a saved workbook all show these.
 const QByteArray &dhcpOnText();
 const QByteArray &dhcpOffText();
 
