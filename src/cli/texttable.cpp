@@ -22,7 +22,7 @@ QString alignedTable(QList<QStringList> rows)
 {
     for (QStringList &row : rows) {
         for (QString &cell : row)
-            showControls(cell, ShownControls::All);
+            cell = withControlsShown(std::move(cell));
     }
     QList<int> widths;
     for (const QStringList &row : std::as_const(rows)) {
