@@ -198,7 +198,9 @@ private:
             return;
         const DisplayRecord &target = checked.target;
         if (!target.ip || !target.mask) {
-            add(checked, problemOf(Kind::IncompleteAddress));
+            // Without a report the display's values are not known at all: NotListed says so.
+            if (checked.current)
+                add(checked, problemOf(Kind::IncompleteAddress));
             return;
         }
         if (m_ownAddresses.contains(target.ip->value))
@@ -265,6 +267,10 @@ private:
         }
         const auto conflict = [&](qsizetype i, const QByteArray &keeper) {
             CheckedChange &checked = m_checked[i];
+            // Two changes to one address say it already, and block it for good.
+            if (std::any_of(checked.problems.cbegin(), checked.problems.cend(),
+                            [](const ChangeProblem &p) { return p.kind == Kind::SameAddressTwice; }))
+                return;
             const bool wasSendable = checked.maySend();
             add(checked, problemOf(Kind::AddressInUse, checked.target.ip, keeper));
             if (wasSendable && !checked.maySend())

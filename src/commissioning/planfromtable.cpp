@@ -184,6 +184,9 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
         return failed(0, QStringLiteral("is empty: a plan needs a header row (mac, ip, mask, gateway, name) "
                                         "and a row for every display"));
 
+    const QString NoMacColumn =
+        QStringLiteral("the header row has no \"mac\" column; it names the columns mac, "
+                       "ip, mask, gateway and name");
     const PlanTableRow &header = table.first();
     const bool savedList = hasSavedListHeader(header.cells);
     ColumnPositions positions;
@@ -206,6 +209,9 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
             if (text.isEmpty())
                 continue;
             const auto found = columnNames().constFind(text.toLower());
+            // A MAC address where a header belongs: the plan has no header row.
+            if (found == columnNames().cend() && parseMac(text))
+                return failed(header.line, NoMacColumn);
             if (found == columnNames().cend())
                 return failed(header.line, unknownColumnMessage(text));
             if (*found == IgnoredColumn)
@@ -216,8 +222,7 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
             positions[*found] = column;
         }
         if (positions[MacPlanColumn] < 0)
-            return failed(header.line, QStringLiteral("the header row has no \"mac\" column; it names the "
-                                                      "columns mac, ip, mask, gateway and name"));
+            return failed(header.line, NoMacColumn);
     }
 
     Plan plan{fileName, {}};
