@@ -34,20 +34,21 @@ QString dhcpText(const std::optional<bool> &dhcp)
     return dhcp ? (*dhcp ? QStringLiteral("1") : QStringLiteral("0")) : QString();
 }
 
-// "now", or "now -> planned" where they differ; "? -> planned" for a display that did not
-// answer.
-QString transition(const CheckedChange &checked, const std::function<QString(const DisplayRecord &)> &field)
+// "now", or "now -> planned" where they differ; for a display that did not answer "?", or
+// "? -> planned" where the change gives the value.
+QString transition(const CheckedChange &checked, bool given,
+                   const std::function<QString(const DisplayRecord &)> &field)
 {
     const QString target = field(checked.target);
     if (!checked.current)
-        return target.isEmpty() ? QStringLiteral("?") : QStringLiteral("? -> %1").arg(target);
+        return given ? QStringLiteral("? -> %1").arg(target) : QStringLiteral("?");
     const QString now = field(*checked.current);
     return now == target ? now : QStringLiteral("%1 -> %2").arg(now, target);
 }
 
 QString nameOf(const DisplayRecord &record)
 {
-    return u'"' + visibleText(Cp936::decode(record.name)) + u'"';
+    return visibleText(Cp936::decode(record.name));
 }
 
 QString signalName(int signal)
@@ -197,19 +198,23 @@ void ChangeRun::searched()
     m_service.applyChanges(listed, m_changes, m_options.check);
 }
 
-void ChangeRun::printChecks(const QList<CheckedChange> &checked)
+void ChangeRun::printChecks(const QList<CheckedChange> &changes)
 {
     QList<QStringList> rows{{QStringLiteral("line"), QStringLiteral("mac"), QStringLiteral("name"),
                              QStringLiteral("dhcp"), QStringLiteral("ip"), QStringLiteral("mask"),
                              QStringLiteral("gateway"), QStringLiteral("status")}};
-    for (const CheckedChange &change : checked) {
-        rows.append({QString::number(change.change.line), macString(change.change.mac),
-                     transition(change, nameOf),
-                     transition(change, [](const DisplayRecord &r) { return dhcpText(r.dhcp); }),
-                     transition(change, [](const DisplayRecord &r) { return addressText(r.ip); }),
-                     transition(change, [](const DisplayRecord &r) { return addressText(r.mask); }),
-                     transition(change, [](const DisplayRecord &r) { return addressText(r.gateway); }),
-                     checkStatus(change)});
+    for (const CheckedChange &checked : changes) {
+        const DisplayChange &change = checked.change;
+        rows.append(
+            {QString::number(change.line), macString(change.mac),
+             transition(checked, bool(change.name), nameOf),
+             transition(checked, bool(change.dhcp), [](const DisplayRecord &r) { return dhcpText(r.dhcp); }),
+             transition(checked, bool(change.ip), [](const DisplayRecord &r) { return addressText(r.ip); }),
+             transition(checked, bool(change.mask),
+                        [](const DisplayRecord &r) { return addressText(r.mask); }),
+             transition(checked, bool(change.gateway),
+                        [](const DisplayRecord &r) { return addressText(r.gateway); }),
+             checkStatus(checked)});
     }
     printOut(alignedTable(rows));
 }

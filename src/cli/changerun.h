@@ -38,7 +38,7 @@ public:
 
 private:
     void searched();
-    void printChecks(const QList<CheckedChange> &checked);
+    void printChecks(const QList<CheckedChange> &changes);
     void printOutcome(const ChangeOutcome &outcome);
     void summarize();
     void interrupt(int signal, int count);
