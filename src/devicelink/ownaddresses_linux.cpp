@@ -1,10 +1,10 @@
-#include "cli/ownaddresses.h"
+#include "devicelink/ownaddresses.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
-namespace quenvo::cli {
+namespace quenvo {
 
 QList<Ipv4Address> ownAddresses()
 {
@@ -22,4 +22,4 @@ QList<Ipv4Address> ownAddresses()
     return addresses;
 }
 
-} // namespace quenvo::cli
+} // namespace quenvo
