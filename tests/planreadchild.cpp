@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     if (const PlanError *error = std::get_if<PlanError>(&plan))
         std::printf("%s\n", qPrintable(error->text()));
     else
-        std::printf("%lld rows\n", static_cast<long long>(std::get<Plan>(plan).rows.size()));
+        std::printf("%lld rows\n", static_cast<long long>(std::get<Plan>(plan).changes.size()));
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak KiB %ld\n", usage.ru_maxrss);
