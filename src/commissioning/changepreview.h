@@ -1,0 +1,34 @@
+#pragma once
+
+#include "commissioning/changecheck.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quenvo {
+
+// One row of the preview a batch or a plan shows before anything is sent.
+struct PreviewRow
+{
+    QByteArray mac;       // raw
+    QString name;         // 名称: the name the display is to have
+    QString macText;      // MAC地址
+    QString addressMove;  // 当前IP → 新IP
+    QStringList problems; // 问题: every problem, the window's words
+    // Whether it goes out as it is: no problem at all. A row with problems goes only when
+    // ticked, and only when `overridable`.
+    bool clean = true;
+    bool overridable = true; // no problem that nothing overrides
+};
+
+// The preview of checked changes, one row each in their order.
+QList<PreviewRow> previewRows(const QList<CheckedChange> &checked);
+
+// The changes to send: those of `changes` whose row in `rows` is ticked, a ticked row with
+// problems marked forced, so that its own override lets them through.
+QList<DisplayChange> tickedChanges(const QList<DisplayChange> &changes, const QList<PreviewRow> &rows,
+                                   const QList<bool> &ticked);
+
+} // namespace quenvo
