@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(m_window->deviceTable().currentRow(), 1);
         QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
         const QString copied = QGuiApplication::clipboard()->text();
-        QCOMPARE(copied, copiedRowText(m_window->deviceTable(), 1));
+        QCOMPARE(copied, copiedRowsText(m_window->deviceTable(), {1}));
         QVERIFY2(copied.contains(u"\tLift 2\t192.168.1.2\t"_s), qPrintable(copied));
     }
 

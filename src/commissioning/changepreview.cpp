@@ -36,10 +36,12 @@ QList<PreviewRow> previewRows(const QList<CheckedChange> &checked)
         row.macText = QString::fromLatin1(macText(change.change.mac));
         row.addressMove = addressMove(change);
         for (const ChangeProblem &problem : change.problems) {
-            row.problems.append(problemWording(problem));
+            row.problems.append(problem.blocks() ? problemWording(problem)
+                                                 : QCoreApplication::translate("ChangePreview", "%1（已强制）")
+                                                       .arg(problemWording(problem)));
             row.overridable = row.overridable && ChangeProblem::overridable(problem.kind);
         }
-        row.clean = change.problems.isEmpty();
+        row.clean = change.maySend();
         rows.append(row);
     }
     return rows;

@@ -16,9 +16,9 @@ struct PreviewRow
     QString name;         // 名称: the name the display is to have
     QString macText;      // MAC地址
     QString addressMove;  // 当前IP → 新IP
-    QStringList problems; // 问题: every problem, the window's words
-    // Whether it goes out as it is: no problem at all. A row with problems goes only when
-    // ticked, and only when `overridable`.
+    QStringList problems; // 问题: every problem, the window's words, overridden ones marked
+    // Whether it goes out as it is: no problem, or every one overridden (a plan's force
+    // column). Any other row goes only when ticked, and only when `overridable`.
     bool clean = true;
     bool overridable = true; // no problem that nothing overrides
 };

@@ -24,19 +24,26 @@ QString cellText(QByteArrayView bytes)
 
 } // namespace
 
-QString copiedRowText(const DeviceTableModel &table, int row)
+QString copiedRowsText(const DeviceTableModel &table, const QList<int> &rows)
 {
-    if (!table.holdsDevice(row))
+    QString text;
+    for (const int row : rows) {
+        if (!table.holdsDevice(row))
+            continue;
+        QStringList cells;
+        for (DeviceColumn column : CopiedColumns)
+            cells.append(cellText(table.cellView(row, column)));
+        text += cells.join(u'\t') + u'\n';
+    }
+    if (text.isEmpty())
         return {};
     QStringList names;
-    QStringList cells;
     for (DeviceColumn column : CopiedColumns) {
         // The mask's strip has no title of its own.
         names.append(column == MaskColumn ? QStringLiteral("子网掩码")
                                           : table.headerData(column, Qt::Horizontal).toString());
-        cells.append(cellText(table.cellView(row, column)));
     }
-    return names.join(u'\t') + u'\n' + cells.join(u'\t') + u'\n';
+    return names.join(u'\t') + u'\n' + text;
 }
 
 } // namespace quenvo

@@ -32,6 +32,22 @@ DeviceRowCells deviceRowCells(SearchReply reply)
     return cells;
 }
 
+DeviceRowCells deviceRowCells(const DisplayRecord &record)
+{
+    const auto text = [](const std::optional<Ipv4Address> &address) {
+        return address ? address->toString().toLatin1() : QByteArray();
+    };
+    SearchReply reply;
+    reply.mac = record.mac;
+    reply.name = record.name;
+    reply.ip = text(record.ip);
+    reply.gateway = text(record.gateway);
+    reply.model = record.model;
+    reply.mask = text(record.mask);
+    reply.dhcp = record.dhcp;
+    return deviceRowCells(std::move(reply));
+}
+
 std::optional<DeviceRowCells> readDeviceRow(QByteArrayView datagram)
 {
     std::optional<SearchReply> reply = parseSearchReply(datagram);

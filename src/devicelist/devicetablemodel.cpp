@@ -1,8 +1,10 @@
 #include "devicelist/devicetablemodel.h"
 
 #include "devicelink/codepage936.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicewarnings.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -112,7 +114,7 @@ void DeviceTableModel::startSearch()
             setCurrentRow(m_rowCount - 1);
     }
     resetRows();
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, StatusColumn));
 }
 
 DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, int number)
@@ -167,7 +169,7 @@ void DeviceTableModel::showListedRows()
         m_changedLast = m_rowCount - 1;
     }
     if (m_changedFirst <= m_changedLast) {
-        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, DeviceColumnCount - 1));
+        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, StatusColumn));
         m_changedFirst = 0;
         m_changedLast = -1;
     }
@@ -176,6 +178,81 @@ void DeviceTableModel::showListedRows()
         m_rowCount = int(m_order.size());
         endInsertRows();
     }
+}
+
+DisplayRecord DeviceTableModel::displayRecord(int row) const
+{
+    DisplayRecord record;
+    if (!holdsDevice(row))
+        return record;
+    const RowSpan &span = spanOf(row);
+    record.mac = cellOf(span, MacBytesColumn).toByteArray();
+    record.name = cellOf(span, NameColumn).toByteArray();
+    record.ip = readAddress(cellOf(span, IpColumn));
+    record.mask = readAddress(cellOf(span, MaskColumn));
+    record.gateway = readAddress(cellOf(span, GatewayColumn));
+    const QByteArrayView dhcp = cellOf(span, DhcpColumn);
+    if (dhcp == dhcpOnText())
+        record.dhcp = true;
+    else if (dhcp == dhcpOffText())
+        record.dhcp = false;
+    record.model = cellOf(span, ModelColumn).toByteArray();
+    return record;
+}
+
+QList<DisplayRecord> DeviceTableModel::listedDisplays() const
+{
+    QList<DisplayRecord> displays;
+    displays.reserve(m_deviceCount);
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        if (holdsDevice(row))
+            displays.append(displayRecord(row));
+    }
+    return displays;
+}
+
+void DeviceTableModel::showStates()
+{
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, StatusColumn), index(m_rowCount - 1, StatusColumn));
+}
+
+bool DeviceTableModel::updateDevice(const DeviceRowCells &cells)
+{
+    const QByteArrayView mac = cells[MacBytesColumn];
+    if (mac.isEmpty())
+        return false;
+    bool updated = false;
+    // The new text goes after the old, which stays unused until the next search.
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        if (cellView(row, MacBytesColumn) != mac)
+            continue;
+        int number = 0;
+        const QByteArrayView numberCell = cellView(row, NumberColumn);
+        std::from_chars(numberCell.data(), numberCell.data() + numberCell.size(), number);
+        m_spans[m_order[std::size_t(row)]] = storeRow(cells, number);
+        updated = true;
+    }
+    if (!updated)
+        return false;
+    recountConflicts();
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, StatusColumn));
+    return true;
+}
+
+void DeviceTableModel::recountConflicts()
+{
+    // In the order of arrival, as the replies were first listed.
+    std::vector<quint32> arrival(m_order.begin(), m_order.end());
+    std::sort(arrival.begin(), arrival.end());
+    m_conflicts.clear();
+    for (const quint32 span : arrival) {
+        const RowSpan &row = m_spans[span];
+        if (!cellOf(row, MacBytesColumn).isEmpty())
+            m_conflicts.add(cellOf(row, MacBytesColumn), cellOf(row, IpColumn));
+    }
+    m_conflictsChanged = false;
 }
 
 void DeviceTableModel::sortByHeaderClick(int column, bool shift)
@@ -196,7 +273,7 @@ void DeviceTableModel::sortByHeaderClick(int column, bool shift)
     }
     showListedRows();
     sortRows(m_sortList.first());
-    emit headerDataChanged(Qt::Horizontal, 0, DeviceColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, StatusColumn);
 }
 
 void DeviceTableModel::sortRows(const SortKey &key)
@@ -225,7 +302,7 @@ void DeviceTableModel::sortRows(const SortKey &key)
             followedRow = int(row);
     }
     m_firstFreeCandidate = 0;
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, StatusColumn));
     setCurrentRow(followedRow);
 }
 
@@ -278,13 +355,18 @@ int DeviceTableModel::rowCount(const QModelIndex &parent) const
 
 int DeviceTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : DeviceColumnCount;
+    return parent.isValid() ? 0 : DeviceColumnCount + 1;
 }
 
 QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    if (index.column() == StatusColumn) {
+        if (role != Qt::DisplayRole || !m_statusText)
+            return {};
+        return m_statusText(cellOf(spanOf(index.row()), MacBytesColumn));
+    }
     switch (role) {
     case Qt::DisplayRole:
         return displayText(cellOf(spanOf(index.row()), index.column()));
@@ -305,11 +387,11 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= DeviceColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section > StatusColumn)
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromUtf16(HeaderTexts[section]);
+        return section == StatusColumn ? QCoreApplication::translate("DeviceTableModel", "状态") : QString::fromUtf16(HeaderTexts[section]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

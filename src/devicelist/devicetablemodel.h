@@ -2,12 +2,14 @@
 
 #include "devicelist/devicecolumns.h"
 #include "devicelist/deviceconflicts.h"
+#include "devicelist/displayrecord.h"
 #include "export/workbookrows.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,9 @@ public:
     // data(): true for a row whose device shares its IP address with another display or
     // answered more than once; its tooltip (Qt::ToolTipRole) says which.
     static constexpr int WarningRole = Qt::UserRole;
+    // 状态, after the device columns: what became of the last change or restart asked of
+    // the row's display. Shown only: not sorted by, copied or saved.
+    static constexpr int StatusColumn = DeviceColumnCount;
 
     struct SortKey
     {
@@ -53,6 +58,24 @@ public:
     // Always a row of the table; the commands act on it.
     int currentRow() const { return m_currentRow; }
     void setCurrentRow(int row);
+
+    // What a listed display's row says of it, from its cells.
+    DisplayRecord displayRecord(int row) const;
+    // Every listed display, in the order shown.
+    QList<DisplayRecord> listedDisplays() const;
+
+    // Where the 状态 column reads its texts, by raw MAC, so a sort moves each with its
+    // display; none leaves the column empty.
+    void setStatusText(std::function<QString(QByteArrayView mac)> statusText)
+    {
+        m_statusText = std::move(statusText);
+    }
+    // The states changed: the column is drawn again.
+    void showStates();
+    // A listed display reported new values: every row with its MAC takes them, keeping
+    // its number, and the conflicts are worked out afresh. The count does not change and
+    // no row is added; false when no row has the MAC.
+    bool updateDevice(const DeviceRowCells &cells);
 
     // A new search: four empty rows, the count of devices back at zero.
     void startSearch();
@@ -118,6 +141,7 @@ private:
     void sortRows(const SortKey &key);
     template <bool Ascending> void sortEntries(int column);
     void resetRows();
+    void recountConflicts();
 
     const int m_maxRowCount;
     QByteArray m_text;
@@ -142,6 +166,7 @@ private:
     // A device listed since the last showListedRows() made a new conflict, which changes
     // the marking of rows shown before.
     bool m_conflictsChanged = false;
+    std::function<QString(QByteArrayView mac)> m_statusText;
 };
 
 } // namespace quenvo

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QWheelEvent>
 
 namespace quenvo {
@@ -13,7 +14,7 @@ namespace quenvo {
 namespace {
 
 constexpr int RowHeight = 28;
-constexpr int ColumnWidths[DeviceColumnCount] = {48, 2, 129, 144, 144, 110, 140, 2, 3};
+constexpr int ColumnWidths[DeviceColumnCount + 1] = {48, 2, 129, 144, 144, 110, 140, 2, 3, 200};
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -26,10 +27,11 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(RowHeight);
     verticalHeader()->setDefaultSectionSize(RowHeight);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The 状态 column lies beyond the window's first width.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
@@ -44,7 +46,7 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     connect(m_header, &SortHeaderView::released, this, [this](int section, bool shift) {
         emit click();
         if (section >= 0 && m_model)
-            m_model->sortByHeaderClick(section, shift);
+            sortByHeader(section, shift);
     });
     connect(m_header, &SortHeaderView::doubleClicked, this, &DeviceTableView::doubleClick);
 }
@@ -54,7 +56,7 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     m_model = model;
     setModel(model);
     m_header->setDeviceModel(model);
-    for (int column = 0; column < DeviceColumnCount; ++column)
+    for (int column = 0; column <= DeviceTableModel::StatusColumn; ++column)
         setColumnWidth(column, ColumnWidths[column]);
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);
     // Inserting or removing rows may move the view's own idea of the current cell.
@@ -65,30 +67,77 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     showCurrentRow();
 }
 
+QList<int> DeviceTableView::chosenDeviceRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows()) {
+        if (m_model->holdsDevice(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DeviceTableView::sortByHeader(int column, bool shift)
+{
+    QList<QByteArray> chosenMacs;
+    const QList<int> chosenRows = chosenDeviceRows();
+    for (const int row : chosenRows)
+        chosenMacs.append(m_model->cell(row, MacBytesColumn));
+    m_model->sortByHeaderClick(column, shift);
+    if (chosenMacs.size() < 2)
+        return; // the current row alone, which the sort already followed
+    const QSet<QByteArray> chosen(chosenMacs.cbegin(), chosenMacs.cend());
+    QItemSelection selection;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (chosen.contains(m_model->cell(row, MacBytesColumn)))
+            selection.select(m_model->index(row, 0), m_model->index(row, DeviceTableModel::StatusColumn));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void DeviceTableView::showCurrentRow()
 {
     const QModelIndex current = m_model->index(m_model->currentRow(), m_currentColumn);
+    if (m_extendingChoice) {
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        return;
+    }
     if (selectionModel()->currentIndex() == current && selectionModel()->isRowSelected(current.row()))
         return; // a burst of new rows below leaves the current row alone: no work per row
     selectionModel()->setCurrentIndex(current,
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void DeviceTableView::pressAt(const QPoint &position)
+void DeviceTableView::pressAt(const QPoint &position, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex index = indexAt(position);
     if (!index.isValid())
         return; // the empty area below the last row: the current row stays
     m_currentColumn = index.column();
+    const bool toggle = modifiers.testFlag(Qt::ControlModifier);
+    const bool range = modifiers.testFlag(Qt::ShiftModifier);
+    m_extendingChoice = toggle || range;
     m_model->setCurrentRow(index.row());
     showCurrentRow();
+    m_extendingChoice = false;
+    if (range) {
+        const QItemSelection rows(m_model->index(std::min(m_anchorRow, index.row()), 0),
+                                  m_model->index(std::max(m_anchorRow, index.row()), 0));
+        selectionModel()->select(rows, (toggle ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
+                                           QItemSelectionModel::Rows);
+        return;
+    }
+    m_anchorRow = index.row();
+    if (toggle)
+        selectionModel()->select(index, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
 }
 
 void DeviceTableView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::LeftButton && m_model)
-        pressAt(event->position().toPoint());
+        pressAt(event->position().toPoint(), event->modifiers());
 }
 
 void DeviceTableView::mouseMoveEvent(QMouseEvent *)
@@ -117,6 +166,7 @@ bool DeviceTableView::moveTo(int row, int column)
     if (row == m_model->currentRow() && column == m_currentColumn)
         return false;
     m_currentColumn = column;
+    m_anchorRow = row;
     m_model->setCurrentRow(row);
     showCurrentRow();
     scrollTo(m_model->index(row, column));
@@ -133,6 +183,11 @@ void DeviceTableView::keyPressEvent(QKeyEvent *event)
 {
     if (!m_model) {
         event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
         return;
     }
     const int row = m_model->currentRow();

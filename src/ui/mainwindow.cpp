@@ -4,7 +4,6 @@
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelist/devicerow.h"
-#include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
 #include "ui/accessibledescriptions.h"
@@ -24,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 
 namespace quenvo {
 
@@ -51,10 +51,11 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>()),
-      m_networkSettingsDialog(new NetworkSettingsDialog(this))
+      m_networkSettingsDialog(new NetworkSettingsDialog(this)), m_changeService(*m_endpoint, &m_changeLog)
 {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
+    connectChangeService();
     describeMainWindowControls(*this);
     addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
@@ -66,6 +67,11 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // A plan still being read is waited for: its thread writes into what this window holds.
+    if (m_planReader) {
+        m_planReader->wait();
+        delete m_planReader;
+    }
     // Stops the endpoint while the table still exists: a reply that was on its way is
     // listed before the window goes, and none reaches a window being taken apart.
     m_endpoint->close();
@@ -179,6 +185,11 @@ void MainWindow::removeNotice(const QString &text)
 
 void MainWindow::search()
 {
+    // The table stays as it is while the displays of a run are being confirmed.
+    if (m_changeService.isRunning())
+        return;
+    m_states.clear();
+    m_quietUntil = QDeadlineTimer();
     m_table.startSearch();
     removeNotice(tableFullNotice(m_table.maxRowCount()));
     m_networkSettingsButton->setEnabled(false);
@@ -198,6 +209,8 @@ void MainWindow::listReply(const QByteArray &datagram)
 
 void MainWindow::collectReply(const QByteArray &datagram)
 {
+    if (!listsReplies())
+        return;
     if (const std::optional<DeviceRowCells> cells = readDeviceRow(datagram))
         m_table.listDevice(*cells);
 }
@@ -242,15 +255,6 @@ void MainWindow::openSelectedDevicePage()
         MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
 }
 
-void MainWindow::restartSelectedDevice()
-{
-    if (m_selectedMac.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("请选择设备"));
-        return;
-    }
-    sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this);
-}
-
 void MainWindow::editSelectedDevice()
 {
     const int row = m_table.currentRow();
@@ -262,20 +266,6 @@ void MainWindow::editSelectedDevice()
     for (int column = 0; column < DeviceColumnCount; ++column)
         cells[column] = m_table.cell(row, column);
     m_networkSettingsDialog->showDevice(cells);
-}
-
-void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &settings)
-{
-    // A request without a MAC would be taken by every display.
-    if (mac.isEmpty())
-        return;
-    QWidget *dialog = m_networkSettingsDialog;
-    const QStringList warnings = settingsWarnings(m_table, mac, settings);
-    if (!warnings.isEmpty() &&
-        !MessageBox::question(dialog, warnings.join(u'\n') + QStringLiteral("\n\n仍要修改吗？")))
-        return;
-    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog))
-        dialog->close();
 }
 
 void MainWindow::saveTable()

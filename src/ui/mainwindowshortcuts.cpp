@@ -18,8 +18,7 @@ void addMainWindowShortcuts(MainWindow &window, QAbstractItemView &deviceTable)
                      &window, &MainWindow::saveTable);
     QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &window), &QShortcut::activated,
                      &window, [&window] {
-                         const DeviceTableModel &table = window.deviceTable();
-                         const QString text = copiedRowText(table, table.currentRow());
+                         const QString text = copiedRowsText(window.deviceTable(), window.chosenDeviceRows());
                          if (!text.isEmpty())
                              QGuiApplication::clipboard()->setText(text);
                      });
