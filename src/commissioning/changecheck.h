@@ -34,16 +34,16 @@ struct ChangeProblem
     enum class Kind
     {
         // Never overridden: without them the run cannot work or would break the network.
-        NotListed,         // no listed display has the MAC: it did not answer the search
-        MacTwice,          // the list names the display twice
-        SameAddressTwice,  // another change gives the same address (otherLine, otherMac)
-        OwnAddress,        // the address is one of this computer's own
-        DhcpNotGiven,      // the display is on DHCP and the change gives it addresses but no DHCP value
-        IncompleteAddress, // a fixed address without an IP or a mask (the display reported none)
-        NameNotStorable,   // the name has characters a display cannot store (code page 936)
-                         // Overridden by CheckOptions::allowConflict or the change's force.
-        AddressInUse, // a listed display that keeps its address has it (otherMac)
-                      // Overridden by CheckOptions::allowUnusual or the change's force.
+        NotListed,            // no listed display has the MAC: it did not answer the search
+        MacTwice,             // the list names the display twice
+        SameAddressTwice,     // another change gives the same address (otherLine, otherMac)
+        OwnAddress,           // the address is one of this computer's own
+        DhcpNotGiven,         // the display is on DHCP and the change gives it addresses but no DHCP value
+        IncompleteAddress,    // a fixed address without an IP or a mask (the display reported none)
+        NameNotStorable,      // the name has characters a display cannot store (code page 936)
+                              // Overridden by CheckOptions::allowConflict or the change's force.
+        AddressInUse,         // a listed display that keeps its address has it (otherMac)
+                              // Overridden by CheckOptions::allowUnusual or the change's force.
         NotUsableHost,        // the subnet's own network or broadcast address
         ReservedAddress,      // 0.x, 127.x, multicast, 240 and above
         MaskNotContiguous,    // not a run of ones followed by zeros

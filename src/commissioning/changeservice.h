@@ -29,9 +29,9 @@ struct ChangeOutcome
         Refused,       // a problem blocked it: `problems`; nothing sent
         Cancelled,     // the run was cancelled before it was sent
         SendFailed,    // the request could not be sent: `failure`
-                    // A restart.
-        Restarted,    // it missed a round after the request, then answered again
-        NotRestarted, // it answered every round after the request: it did not restart
+                       // A restart.
+        Restarted,     // it missed a round after the request, then answered again
+        NotRestarted,  // it answered every round after the request: it did not restart
     };
 
     QByteArray mac;
@@ -129,18 +129,21 @@ private:
     struct Pending
     {
         QByteArray mac;
-        bool toSend = false;  // still to be sent (not refused, not already showing its target)
+        bool toSend = false;  // to be sent: not refused, not showing its target already
+        bool sent = false;    // its request left
         bool waiting = false; // sent, no outcome yet
         bool concluded = false;
-        qint64 sentNs = 0;         // when its request left, on the endpoint's arrival clock
-        qsizetype firstRound = -1; // the first round sent after its request
-        qint64 deadlineMs = 0;     // on m_clock
-        bool missedRound = false;  // restart: a round after the request went unanswered
-        bool answeredSinceRound = false;
-        std::optional<DisplayRecord> reported;
+        qsizetype firstRound = -1;             // the first round sent after its request
+        qint64 deadlineMs = 0;                 // on m_clock
+        qsizetype lastAnsweredRound = -1;      // restart: the last round it answered
+        bool missedRound = false;              // restart: a round after the request went unanswered
+        std::optional<DisplayRecord> reported; // its last reply after the request
     };
+    static Pending pendingFor(const QByteArray &mac, bool toSend);
     void startRun();
+    void concludeUnsent(quint64 run);
     void sendNextGroup();
+    void pendingFailure(qsizetype index, const QString &failure);
     void sendRound();
     void receive(const QByteArray &datagram);
     void conclude(qsizetype index, ChangeOutcome::Kind kind);
@@ -154,10 +157,12 @@ private:
     bool m_running = false;
     bool m_restartRun = false;
     bool m_cancelled = false;
+    quint64 m_run = 0; // counts runs, so a step posted for one never acts on the next
 
     QList<CheckedChange> m_checked;
-    QList<Pending> m_pending;                 // one per display of the run
-    QHash<quint64, qsizetype> m_waitingByMac; // sent, not yet concluded: the MAC as a number
+    QList<Pending> m_pending; // one per display of the run
+    QHash<quint64, qsizetype> m_waitingByMac;
+    QHash<qsizetype, QString> m_failures; // SendFailed: why // sent, not yet concluded: the MAC as a number
     qsizetype m_nextToSend = 0;
     int m_sentCount = 0;
     int m_toSendCount = 0;
