@@ -192,7 +192,7 @@ void TestBatchAddresses::statesStayWithTheirDisplay()
     inUse.otherMac = mac(100);
     refused.problems = {inUse};
     states.setOutcome(refused);
-    QCOMPARE(states.text(mac(1)), QStringLiteral("已拒绝：IP地址 192.168.1.12 已被 00-1A-2B-3C-4D-64 使用"));
+    QCOMPARE(states.text(mac(1)), QStringLiteral("已拒绝：IP地址192.168.1.12已被00-1A-2B-3C-4D-64使用。"));
 
     ChangeOutcome restarted;
     restarted.mac = mac(2);

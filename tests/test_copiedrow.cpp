@@ -89,9 +89,11 @@ private slots:
         DeviceRowCells second = device(u"二号梯"_s);
         second[IpColumn] = "192.168.1.81";
         table.listDevice(second);
-        QCOMPARE(copiedRowsText(table, {0, 2, 1}),
-                 Names + u"1\t一号梯\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t255.255.255.0\n"
-                         u"2\t二号梯\t192.168.1.81\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t255.255.255.0\n"_s);
+        QCOMPARE(
+            copiedRowsText(table, {0, 2, 1}),
+            Names +
+                u"1\t一号梯\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t255.255.255.0\n"
+                u"2\t二号梯\t192.168.1.81\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t255.255.255.0\n"_s);
     }
 };
 

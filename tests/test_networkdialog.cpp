@@ -116,7 +116,10 @@ private slots:
         QVERIFY(!dialog().isVisible());
     }
 
-    void dhcpDeviceSendsItsListedValues()
+    // A display on DHCP shows its listed values greyed; 修改 with nothing changed asks the
+    // display for nothing: it already reports what it would be sent, so its row says 已确认
+    // at once and nothing goes out.
+    void dhcpDeviceUnchangedIsConfirmedWithoutSending()
     {
         openFor(0);
         QCOMPARE(dialog().findChild<QLabel *>(u"macLabel"_s)->text(), u"00-1A-2B-3C-4D-5E"_s);
@@ -128,16 +131,9 @@ private slots:
         QCOMPARE(field("subnetMaskEdit")->ipString(), u"255.255.255.0"_s);
 
         QTest::mouseClick(modify(), Qt::LeftButton);
-        const QByteArray frame = m_fixture.nextRequest();
-        QCOMPARE(frame.mid(2, 6), MacA);
-        const QJsonObject info = sentDevInfo(frame);
-        QCOMPARE(info["DevName"].toString(), u"一号梯"_s);
-        QCOMPARE(info["DevIP"].toString(), u"192.168.1.80"_s);
-        QCOMPARE(info["DevMGW"].toString(), u"255.255.255.0"_s);
-        QCOMPARE(info["GATE"].toString(), u"192.168.1.1"_s);
-        QCOMPARE(info["DHCP"].toString(), u"1"_s);
-        QCOMPARE(info["DevType"].toString(), u"KRM-PWX"_s);
         QVERIFY(!dialog().isVisible());
+        QTRY_COMPARE(m_window->displayStates().text(MacA), u"已确认"_s);
+        QVERIFY(m_fixture.nothingSent());
     }
 
     // A fixed display: the fields take input, and the name with a quotation mark, a
@@ -182,11 +178,12 @@ private slots:
     {
         QFETCH(int, chosenMeanwhile);
         openFor(1);
+        field("ipAddressEdit")->setIpString(u"10.0.0.70"_s);
         chooseRow(chosenMeanwhile);
         QTest::mouseClick(modify(), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.mid(2, 6), MacB);
-        QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), u"10.0.0.7"_s);
+        QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), u"10.0.0.70"_s);
         QVERIFY(m_fixture.boxes.isEmpty());
         QVERIFY(!dialog().isVisible());
     }
@@ -338,6 +335,7 @@ private slots:
 
         openFor(1);
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        field("gatewayEdit")->setIpString(u"10.0.0.254"_s);
         IpOctetEdit *octet = field("gatewayEdit")->field(3);
         octet->setFocus();
         QTest::keyClick(octet, Qt::Key_Return);

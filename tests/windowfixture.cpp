@@ -4,12 +4,16 @@
 #include "ui/messagebox.h"
 
 #include <QNetworkDatagram>
+#include <QStandardPaths>
+#include <QTest>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 bool WindowFixture::setUp()
 {
+    // The window's change log goes to a test folder, never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
         switch (kind) {
         case MessageBox::Kind::Plain:
@@ -33,16 +37,17 @@ std::unique_ptr<MainWindow> WindowFixture::makeWindow() const
         std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displaysPort()));
 }
 
+// The window's change service sends from its timers: the event loop runs while waiting.
 QByteArray WindowFixture::nextRequest(int timeoutMs)
 {
-    if (!m_displays.hasPendingDatagrams() && !m_displays.waitForReadyRead(timeoutMs))
+    if (!QTest::qWaitFor([this] { return m_displays.hasPendingDatagrams(); }, timeoutMs))
         return {};
     return m_displays.receiveDatagram().data();
 }
 
 bool WindowFixture::nothingSent(int timeoutMs)
 {
-    return !m_displays.hasPendingDatagrams() && !m_displays.waitForReadyRead(timeoutMs);
+    return !QTest::qWaitFor([this] { return m_displays.hasPendingDatagrams(); }, timeoutMs);
 }
 
 void WindowFixture::forgetRequests()

@@ -25,7 +25,7 @@ QString addressMove(const CheckedChange &checked)
 
 } // namespace
 
-QList<PreviewRow> previewRows(const QList<CheckedChange> &checked)
+QList<PreviewRow> previewRows(const QList<CheckedChange> &checked, const QHash<QByteArray, QString> &labels)
 {
     QList<PreviewRow> rows;
     rows.reserve(checked.size());
@@ -36,9 +36,10 @@ QList<PreviewRow> previewRows(const QList<CheckedChange> &checked)
         row.macText = QString::fromLatin1(macText(change.change.mac));
         row.addressMove = addressMove(change);
         for (const ChangeProblem &problem : change.problems) {
-            row.problems.append(problem.blocks() ? problemWording(problem)
-                                                 : QCoreApplication::translate("ChangePreview", "%1（已强制）")
-                                                       .arg(problemWording(problem)));
+            const QString wording = problemWording(problem, labels.value(problem.otherMac));
+            row.problems.append(
+                problem.blocks() ? wording
+                                 : QCoreApplication::translate("ChangePreview", "%1（已强制）").arg(wording));
             row.overridable = row.overridable && ChangeProblem::overridable(problem.kind);
         }
         row.clean = change.maySend();

@@ -3,6 +3,7 @@
 #include "commissioning/changecheck.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,8 +24,10 @@ struct PreviewRow
     bool overridable = true; // no problem that nothing overrides
 };
 
-// The preview of checked changes, one row each in their order.
-QList<PreviewRow> previewRows(const QList<CheckedChange> &checked);
+// The preview of checked changes, one row each in their order; `labels` names the listed
+// displays a conflict may concern, by raw MAC.
+QList<PreviewRow> previewRows(const QList<CheckedChange> &checked,
+                              const QHash<QByteArray, QString> &labels = {});
 
 // The changes to send: those of `changes` whose row in `rows` is ticked, a ticked row with
 // problems marked forced, so that its own override lets them through.

@@ -57,7 +57,7 @@ void DisplayStates::setOutcome(const ChangeOutcome &outcome, const std::optional
         QStringList reasons;
         for (const ChangeProblem &problem : outcome.problems)
             reasons.append(problemWording(problem));
-        entry.details = reasons.join(tr("；"));
+        entry.details = reasons.join(u' ');
         break;
     }
     case ChangeOutcome::Kind::SendFailed:

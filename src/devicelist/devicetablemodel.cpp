@@ -391,7 +391,8 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return section == StatusColumn ? QCoreApplication::translate("DeviceTableModel", "状态") : QString::fromUtf16(HeaderTexts[section]);
+        return section == StatusColumn ? QCoreApplication::translate("DeviceTableModel", "状态")
+                                       : QString::fromUtf16(HeaderTexts[section]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -79,8 +79,9 @@ void ChangeRunDialog::buildControls()
     m_previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_previewTable->setWordWrap(false);
     m_previewTable->horizontalHeader()->setStretchLastSection(true);
-    for (const auto [column, width] : {std::pair{NamePreviewColumn, 120}, std::pair{MacPreviewColumn, 140},
-                                       std::pair{AddressPreviewColumn, 220}, std::pair{ProblemPreviewColumn, 160}})
+    for (const auto &[column, width] :
+         {std::pair{NamePreviewColumn, 120}, std::pair{MacPreviewColumn, 140},
+          std::pair{AddressPreviewColumn, 220}, std::pair{ProblemPreviewColumn, 160}})
         m_previewTable->setColumnWidth(column, width);
     layout->addWidget(m_previewTable);
 
@@ -108,8 +109,9 @@ void ChangeRunDialog::buildControls()
 
     connect(m_startButton, &QPushButton::clicked, this, [this] { emit startRequested(tickedRows()); });
     connect(m_cancelButton, &QPushButton::clicked, this, &ChangeRunDialog::cancelOrClose);
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_startButton, m_cancelButton, m_previewTable,
-                                                            m_progressBar, m_startEdit, m_maskEdit, m_gatewayEdit})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_startButton, m_cancelButton, m_previewTable, m_progressBar,
+                                          m_startEdit, m_maskEdit, m_gatewayEdit})
         widget->setAccessibleName(widget->objectName());
     m_startButton->setAccessibleName(m_startButton->text());
     m_cancelButton->setAccessibleName(m_cancelButton->text());
@@ -181,7 +183,7 @@ void ChangeRunDialog::setPreview(const QList<PreviewRow> &rows, const QString &r
         m_previewTable->setItem(row, NamePreviewColumn, name);
         m_previewTable->setItem(row, MacPreviewColumn, textItem(preview.macText));
         m_previewTable->setItem(row, AddressPreviewColumn, textItem(preview.addressMove));
-        m_previewTable->setItem(row, ProblemPreviewColumn, textItem(preview.problems.join(tr("；"))));
+        m_previewTable->setItem(row, ProblemPreviewColumn, textItem(preview.problems.join(u' ')));
         m_previewTable->setItem(row, StatePreviewColumn, textItem({}));
     }
     m_reasonLabel->setText(reason);

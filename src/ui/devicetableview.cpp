@@ -124,8 +124,9 @@ void DeviceTableView::pressAt(const QPoint &position, Qt::KeyboardModifiers modi
     if (range) {
         const QItemSelection rows(m_model->index(std::min(m_anchorRow, index.row()), 0),
                                   m_model->index(std::max(m_anchorRow, index.row()), 0));
-        selectionModel()->select(rows, (toggle ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
-                                           QItemSelectionModel::Rows);
+        selectionModel()->select(
+            rows, (toggle ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
+                      QItemSelectionModel::Rows);
         return;
     }
     m_anchorRow = index.row();

@@ -106,6 +106,8 @@ private:
     // Search replies are listed except while changes are confirmed and shortly after: the
     // confirming rounds' answers change only the displays of the run, through the service.
     bool listsReplies() const;
+    // The endpoint is open, or opens now; else the failure is shown and false returned.
+    bool endpointReady(QWidget *boxParent);
     void startChanges(const QList<DisplayChange> &changes, bool fromDialog);
     void previewBatch(const BatchSettings &settings);
     void showPreview(const QList<DisplayChange> &changes);

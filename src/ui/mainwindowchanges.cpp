@@ -54,6 +54,26 @@ QString batchRangeText(const BatchAddresses &addresses, qsizetype wanted)
     return {};
 }
 
+// TEMPORARY until the plan reader gives changes itself.
+QList<DisplayChange> planChanges(const Plan &plan)
+{
+    QList<DisplayChange> changes;
+    for (const PlanRow &row : plan.rows) {
+        DisplayChange change;
+        change.mac = row.mac;
+        change.line = row.line;
+        if (row.change.ip)
+            change.ip = typedAddress(*row.change.ip);
+        if (row.change.mask)
+            change.mask = typedAddress(*row.change.mask);
+        if (row.change.gateway)
+            change.gateway = typedAddress(*row.change.gateway);
+        change.name = row.change.name;
+        changes.append(change);
+    }
+    return changes;
+}
+
 } // namespace
 
 void MainWindow::connectChangeService()
@@ -109,6 +129,17 @@ void MainWindow::setRunControls(bool running)
     m_changeRunDialog->setRunning(running);
 }
 
+bool MainWindow::endpointReady(QWidget *boxParent)
+{
+    if (m_endpoint->isActive())
+        return true;
+    if (const auto failure = m_endpoint->open()) {
+        MessageBox::critical(boxParent, failure->text);
+        return false;
+    }
+    return true;
+}
+
 void MainWindow::startChanges(const QList<DisplayChange> &changes, bool fromDialog)
 {
     const QList<DisplayRecord> listed = m_table.listedDisplays();
@@ -154,8 +185,11 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     const CheckedChange checked = checkChanges(listed, {change}, options).constFirst();
     QStringList refusals;
     QStringList warnings;
-    for (const ChangeProblem &problem : checked.problems)
-        (ChangeProblem::overridable(problem.kind) ? warnings : refusals).append(problemWording(problem));
+    const QHash<QByteArray, QString> labels = displayLabels();
+    for (const ChangeProblem &problem : checked.problems) {
+        (ChangeProblem::overridable(problem.kind) ? warnings : refusals)
+            .append(problemWording(problem, labels.value(problem.otherMac)));
+    }
     if (!refusals.isEmpty()) {
         MessageBox::critical(dialog, tr("无法修改：\n%1").arg(refusals.join(u'\n')));
         return;
@@ -164,6 +198,8 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     if (current && !current->dhcp && !settings.dhcp)
         warnings.append(tr("设备未报告DHCP状态：将以固定地址发送（DHCP 0）。"));
     if (!warnings.isEmpty() && !MessageBox::question(dialog, warnings.join(u'\n') + tr("\n\n仍要修改吗？")))
+        return;
+    if (!endpointReady(dialog))
         return;
     change.force = !checked.problems.isEmpty();
     startChanges({change}, false);
@@ -193,10 +229,11 @@ void MainWindow::restartSelectedDevice()
         QStringList names;
         for (const QByteArray &mac : macs)
             names.append(labels.value(mac, QString::fromLatin1(macText(mac))));
-        if (!MessageBox::question(this, tr("重启以下 %1 台设备吗？\n%2").arg(macs.size()).arg(names.join(u'\n'))))
+        if (!MessageBox::question(this,
+                                  tr("重启以下 %1 台设备吗？\n%2").arg(macs.size()).arg(names.join(u'\n'))))
             return;
     }
-    if (!m_changeService.restartDisplays(m_table.listedDisplays(), macs))
+    if (!endpointReady(this) || !m_changeService.restartDisplays(m_table.listedDisplays(), macs))
         return;
     m_dialogRun = false;
     m_runTargets.clear();
@@ -259,7 +296,7 @@ void MainWindow::showPreview(const QList<DisplayChange> &changes)
 {
     m_previewChanges = changes;
     const CheckOptions options{false, false, ownAddresses()};
-    m_previewRows = previewRows(checkChanges(m_table.listedDisplays(), changes, options));
+    m_previewRows = previewRows(checkChanges(m_table.listedDisplays(), changes, options), displayLabels());
     m_changeRunDialog->setPreview(m_previewRows);
 }
 
@@ -270,6 +307,8 @@ void MainWindow::startDialogRun(const QList<bool> &ticked)
         MessageBox::information(m_changeRunDialog, tr("没有勾选任何设备。"));
         return;
     }
+    if (!endpointReady(m_changeRunDialog))
+        return;
     m_changeRunDialog->setSummary(tr("正在修改…"));
     startChanges(changes, true);
 }
@@ -283,6 +322,11 @@ void MainWindow::takeOutcome(const ChangeOutcome &outcome)
         m_table.updateDevice(deviceRowCells(*outcome.reported));
     m_changeRunDialog->setRowState(outcome.mac, m_states.text(outcome.mac));
     m_tableRefresh.start();
+    // A single command's failure to send is told at once, as the button's own failure;
+    // shown from the event loop, not from inside the service's signal.
+    if (!m_dialogRun && outcome.kind == ChangeOutcome::Kind::SendFailed)
+        QTimer::singleShot(0, this,
+                           [this, failure = outcome.failure] { MessageBox::critical(this, failure); });
 }
 
 void MainWindow::endRun()
@@ -306,7 +350,8 @@ void MainWindow::endRun()
         }
         if (state != DisplayStates::State::Refused && state != DisplayStates::State::Cancelled)
             ++sent;
-        unconfirmed.append(tr("%1：%2").arg(labels.value(mac, QString::fromLatin1(macText(mac))), m_states.text(mac)));
+        unconfirmed.append(
+            tr("%1：%2").arg(labels.value(mac, QString::fromLatin1(macText(mac))), m_states.text(mac)));
     }
     sent += confirmed;
     QString summary = tr("已发送 %1 台，已确认 %2 台。").arg(sent).arg(confirmed);
@@ -322,8 +367,8 @@ void MainWindow::endRun()
 
 void MainWindow::openPlan()
 {
-    const QString fileName = FileDialog::getOpenFileName(
-        this, saveDialogFolder(), tr("计划 (*.csv *.xlsx *.xls)"));
+    const QString fileName =
+        FileDialog::getOpenFileName(this, saveDialogFolder(), tr("计划 (*.csv *.xlsx *.xls)"));
     if (!fileName.isEmpty())
         openPlanFile(fileName);
 }
@@ -360,7 +405,7 @@ void MainWindow::showPlanWhenReady()
         return;
     }
     m_changeRunDialog->showPlan(QDir::toNativeSeparators(m_planFile));
-    showPreview(std::get<Plan>(read).changes);
+    showPreview(planChanges(std::get<Plan>(read)));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
