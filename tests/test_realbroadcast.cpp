@@ -343,7 +343,7 @@ private slots:
 
     // The command line on the laptop, as a technician commissions the display segment: a
     // search lists every display, and a plan moves 50 of them, most from outside the
-    // laptop's subnet, onto the segment's addresses without a gateway, each verified.
+    // laptop's subnet, onto the segment's addresses without a gateway, each confirmed.
     void commandLineCommissionsTheSegment()
     {
         // The command line needs the port that the program's endpoint holds.
@@ -378,10 +378,11 @@ private slots:
         QByteArray applied;
         QCOMPARE(runCommand(u"ip"_s,
                             inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"3"_s,
-                                                   u"--timeout"_s, u"5"_s},
+                                                   u"--timeout"_s, u"5"_s, u"--log"_s,
+                                                   dir.filePath(u"changes.log"_s)},
                             &applied, 120000),
                  std::nullopt);
-        QVERIFY2(applied.contains("applied 50, verified 50, failed 0 of 50 planned"),
+        QVERIFY2(applied.contains("applied 50, confirmed 50, failed 0 of 50 planned"),
                  applied.right(2000).constData());
         QVERIFY(!m_liftsNearby->takeLine(u"mac=00-1A-2B-3C-4D-01 cmd=\"SetDevInfo\" -> applied"_s).isEmpty());
         QVERIFY(!m_liftsFar->takeLine(u"mac=%1 cmd=\"SetDevInfo\" -> applied"_s.arg(macs.last())).isEmpty());

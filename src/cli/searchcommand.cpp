@@ -4,6 +4,8 @@
 #include "commissioning/displaysearch.h"
 #include "export/saveworkbook.h"
 
+#include <QCoreApplication>
+
 namespace quenvo::cli {
 
 namespace {
@@ -52,17 +54,21 @@ int runSearch(const QCommandLineParser &parser)
     // depend on every reply, once the search is over.
     DisplaySearch search(*endpoint);
     int listed = 0;
-    std::function<void(const DisplayReport &)> listReply;
     if (format == u"csv") {
         printOut(csvListingHeader());
-        listReply = [&listed](const DisplayReport &report) { printOut(csvListingLine(report, ++listed)); };
+        QObject::connect(
+            &search, &DisplaySearch::reportReceived, &search,
+            [&listed](const DisplayReport &report) { printOut(csvListingLine(report, ++listed)); });
     } else if (format == u"json") {
-        listReply = [&listed](const DisplayReport &report) { printOut(jsonListingLine(report, ++listed)); };
+        QObject::connect(
+            &search, &DisplaySearch::reportReceived, &search,
+            [&listed](const DisplayReport &report) { printOut(jsonListingLine(report, ++listed)); });
     }
-    const auto found = search.search(std::get<int>(waitMs), listReply);
-    if (const QString *failure = std::get_if<QString>(&found))
+    QObject::connect(&search, &DisplaySearch::finished, &search, [] { QCoreApplication::exit(Success); });
+    if (const auto failure = search.start(std::get<int>(waitMs)))
         return searchNotSent(*failure);
-    const QList<DisplayReport> &reports = std::get<QList<DisplayReport>>(found);
+    QCoreApplication::exec();
+    const QList<DisplayReport> &reports = search.reports();
     if (format == u"table")
         printOut(listingTable(reports));
     if (parser.isSet(OutputOption)) {

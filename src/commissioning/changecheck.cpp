@@ -160,6 +160,14 @@ private:
         return checked.current && (!isStatic(checked) || checked.current->ip != checked.target.ip);
     }
 
+    static bool givesOtherAddress(const CheckedChange &checked)
+    {
+        const DisplayChange &change = checked.change;
+        const DisplayRecord &now = *checked.current;
+        return (change.ip && change.ip != now.ip) || (change.mask && change.mask != now.mask) ||
+               (change.gateway && *change.gateway != gatewayOrNone(now.gateway));
+    }
+
     void add(CheckedChange &checked, ChangeProblem problem) const
     {
         if (problem.kind == Kind::AddressInUse && m_options.allowConflict)
@@ -177,18 +185,22 @@ private:
         const DisplayChange &change = checked.change;
         if (change.name && Cp936::decode(checked.target.name) != *change.name)
             add(checked, problemOf(Kind::NameNotStorable));
-        if (!checked.changesSomething() || !changesAddress(checked))
-            return;
-        const bool givesAddress = change.ip || change.mask || change.gateway;
-        if (checked.current && checked.current->dhcp.value_or(false) && !change.dhcp && givesAddress) {
+        // A display on DHCP keeps DHCP unless told otherwise, and so would drop the
+        // addresses it is given: the change is refused rather than lost.
+        if (checked.current && checked.current->dhcp.value_or(false) && !change.dhcp &&
+            givesOtherAddress(checked)) {
             add(checked, problemOf(Kind::DhcpNotGiven));
             return;
         }
+        if (!checked.changesSomething() || !changesAddress(checked))
+            return;
         if (!isStatic(checked))
             return;
         const DisplayRecord &target = checked.target;
         if (!target.ip || !target.mask) {
-            add(checked, problemOf(Kind::IncompleteAddress));
+            // Without a report the display's values are not known at all: NotListed says so.
+            if (checked.current)
+                add(checked, problemOf(Kind::IncompleteAddress));
             return;
         }
         if (m_ownAddresses.contains(target.ip->value))
@@ -255,6 +267,10 @@ private:
         }
         const auto conflict = [&](qsizetype i, const QByteArray &keeper) {
             CheckedChange &checked = m_checked[i];
+            // Two changes to one address say it already, and block it for good.
+            if (std::any_of(checked.problems.cbegin(), checked.problems.cend(),
+                            [](const ChangeProblem &p) { return p.kind == Kind::SameAddressTwice; }))
+                return;
             const bool wasSendable = checked.maySend();
             add(checked, problemOf(Kind::AddressInUse, checked.target.ip, keeper));
             if (wasSendable && !checked.maySend())
@@ -299,21 +315,18 @@ QString ChangeProblem::text() const
         return otherLine > 0 ? tr("the display is already changed on line %1").arg(otherLine)
                              : tr("the display is named twice");
     case Kind::SameAddressTwice:
-        return otherLine > 0 ? tr("the IP %1 is also given on line %2 (%3)")
-                                   .arg(ip)
-                                   .arg(otherLine)
-                                   .arg(macString(otherMac))
-                             : tr("the IP %1 is also given to %2").arg(ip, macString(otherMac));
+        return otherLine > 0 ? tr("the same IP is planned on line %1").arg(otherLine)
+                             : tr("the same IP is given to %1").arg(macString(otherMac));
     case Kind::OwnAddress:
-        return tr("the IP %1 is this computer's own").arg(ip);
+        return tr("the IP %1 is this computer's own address").arg(ip);
     case Kind::DhcpNotGiven:
-        return tr("DHCP is on: put 0 in the dhcp column (or --dhcp 0) to give it a fixed address");
+        return tr("DHCP is on: put 0 in the plan's dhcp column (set: --dhcp 0) to give it a fixed address");
     case Kind::IncompleteAddress:
         return tr("a fixed address needs an IP and a mask, and the display reported none");
     case Kind::NameNotStorable:
         return tr("the name has characters a display cannot store");
     case Kind::AddressInUse:
-        return tr("the IP %1 is in use by another display, %2").arg(ip, macString(otherMac));
+        return tr("the IP is in use by another display, %1").arg(macString(otherMac));
     case Kind::NotUsableHost:
     case Kind::ReservedAddress:
     case Kind::MaskNotContiguous:

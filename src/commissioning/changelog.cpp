@@ -85,12 +85,10 @@ QString changeDescription(const std::optional<DisplayRecord> &current, const Dis
     };
     const DisplayRecord now = current.value_or(DisplayRecord{});
     const bool toDhcp = target.dhcp.value_or(false);
-    if (!toDhcp) {
-        compare("ip", addressText(now.ip), addressText(target.ip));
-        compare("mask", addressText(now.mask), addressText(target.mask));
-        compare("gateway", addressText(now.gateway.value_or(Ipv4Address::any())),
-                addressText(target.gateway.value_or(Ipv4Address::any())));
-    }
+    compare("ip", addressText(now.ip), addressText(target.ip));
+    compare("mask", addressText(now.mask), addressText(target.mask));
+    compare("gateway", addressText(now.gateway.value_or(Ipv4Address::any())),
+            addressText(target.gateway.value_or(Ipv4Address::any())));
     // A display that did not say is sent "0": that is no change worth a word.
     if (now.dhcp.value_or(false) != toDhcp || !current)
         compare("dhcp", dhcpText(now.dhcp), dhcpText(target.dhcp));

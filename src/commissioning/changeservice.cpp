@@ -65,6 +65,8 @@ QString ChangeOutcome::keyword(Kind kind)
         return QStringLiteral("restarted");
     case Kind::NotRestarted:
         return QStringLiteral("not-restarted");
+    case Kind::SentUnconfirmed:
+        return QStringLiteral("sent-unconfirmed");
     }
     return {};
 }
@@ -182,18 +184,23 @@ void ChangeService::sendNextGroup()
             continue;
         }
         pending.sent = true;
+        ++m_sentCount;
+        emit requestSent(pending.mac);
+        if (m_timing.confirmTimeoutMs <= 0) {
+            conclude(index, ChangeOutcome::Kind::SentUnconfirmed);
+            continue;
+        }
         pending.waiting = true;
         pending.firstRound = m_roundSentNs.size();
         pending.deadlineMs = m_clock.elapsed() + m_timing.confirmTimeoutMs;
         m_waitingByMac.insert(macKey(pending.mac), index);
-        ++m_sentCount;
-        emit requestSent(pending.mac);
         emit progress(m_sentCount, m_toSendCount, m_finishedCount, int(m_pending.size()));
         if (!m_roundTimer.isActive())
             m_roundTimer.start(m_timing.roundIntervalMs);
     }
     if (m_nextToSend >= m_pending.size())
         m_paceTimer.stop();
+    finishIfDone();
 }
 
 void ChangeService::pendingFailure(qsizetype index, const QString &failure)

@@ -29,9 +29,13 @@ struct ChangeOutcome
         Refused,       // a problem blocked it: `problems`; nothing sent
         Cancelled,     // the run was cancelled before it was sent
         SendFailed,    // the request could not be sent: `failure`
-                       // A restart.
-        Restarted,     // it missed a round after the request, then answered again
-        NotRestarted,  // it answered every round after the request: it did not restart
+
+        // A restart.
+        Restarted,    // it missed a round after the request, then answered again
+        NotRestarted, // it answered every round after the request: it did not restart
+
+        // Either.
+        SentUnconfirmed, // sent, and not to be confirmed (confirmTimeoutMs 0)
     };
 
     QByteArray mac;
@@ -53,7 +57,7 @@ struct ChangeTiming
     int paceIntervalMs = 10;      // requests leave in small groups this far apart...
     int requestsPerPace = 10;     // ...of at most this many, so 1,000 take about a second
     int roundIntervalMs = 1000;   // a shared search round this often while anything waits
-    int confirmTimeoutMs = 30000; // after its request a display has this long to confirm
+    int confirmTimeoutMs = 30000; // after its request a display has this long to confirm; 0: not confirmed
 };
 
 // Counts of one run, for tests and benchmarks.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicelist/devicecolumns.h"
+#include "devicelist/displayrecord.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,6 +23,7 @@ struct DisplayReport
     std::optional<bool> dhcp; // none when the reply did not say
     QString model;
     DeviceRowCells cells; // code page 936, the number column empty
+    DisplayRecord record; // the same, read into values for the rules
 
     QString macText() const;
 };

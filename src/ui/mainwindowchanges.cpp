@@ -54,26 +54,6 @@ QString batchRangeText(const BatchAddresses &addresses, qsizetype wanted)
     return {};
 }
 
-// TEMPORARY until the plan reader gives changes itself.
-QList<DisplayChange> planChanges(const Plan &plan)
-{
-    QList<DisplayChange> changes;
-    for (const PlanRow &row : plan.rows) {
-        DisplayChange change;
-        change.mac = row.mac;
-        change.line = row.line;
-        if (row.change.ip)
-            change.ip = typedAddress(*row.change.ip);
-        if (row.change.mask)
-            change.mask = typedAddress(*row.change.mask);
-        if (row.change.gateway)
-            change.gateway = typedAddress(*row.change.gateway);
-        change.name = row.change.name;
-        changes.append(change);
-    }
-    return changes;
-}
-
 } // namespace
 
 void MainWindow::connectChangeService()
@@ -405,7 +385,7 @@ void MainWindow::showPlanWhenReady()
         return;
     }
     m_changeRunDialog->showPlan(QDir::toNativeSeparators(m_planFile));
-    showPreview(planChanges(std::get<Plan>(read)));
+    showPreview(std::get<Plan>(read).changes);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
