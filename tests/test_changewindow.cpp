@@ -10,12 +10,16 @@
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quenvo;
@@ -337,6 +341,103 @@ private slots:
         QVERIFY2(m_boxes[0].contains(u"已发送 %1 台，已确认 %1 台。"_s.arg(confirmed)),
                  qPrintable(m_boxes[0]));
         QVERIFY(m_boxes[0].contains(u"已取消"_s));
+    }
+
+    // 打开计划… searches, reads the plan off the main thread and previews it with exactly
+    // the problems `quenvo apply --dry-run` finds on the same plan and displays, row by row
+    // and kind by kind.
+    void planPreviewEqualsTheDryRun()
+    {
+        // 1号梯 on DHCP, then 02-00-00-00-00-02 to -0B at 192.168.1.102 to .111.
+        QVERIFY(start(11, {u"--device"_s, u"mac=00-1A-2B-3C-4D-01,ip=192.168.1.120,dhcp=1"_s}));
+        QTemporaryDir folder;
+        const QString planFile = folder.filePath(u"plan.csv"_s);
+        QFile plan(planFile);
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("mac,ip,mask,gateway,dhcp,force\n"
+                   "02-00-00-00-00-02,192.168.1.150,,,0,\n" // the same address as the next row
+                   "02-00-00-00-00-03,192.168.1.150,,,0,\n"
+                   "02-00-00-00-00-04,192.168.1.109,,,0,\n"             // 09, outside the plan, has it
+                   "02-00-00-00-00-05,192.168.1.255,,,0,1\n"            // the broadcast address, forced
+                   "02-00-00-00-00-06,,,10.0.0.1,0,\n"                  // a gateway outside the subnet
+                   "02-00-00-00-00-19,192.168.1.91,,,0,\n"              // no such display
+                   "00-1A-2B-3C-4D-01,192.168.1.160,,,,\n"              // on DHCP, no dhcp value
+                   "02-00-00-00-00-07,127.0.0.1,255.0.0.0,0.0.0.0,0,\n" // reserved, and this computer's
+                   "02-00-00-00-00-08,,255.0.255.0,,0,\n"               // a mask with a hole
+                   "02-00-00-00-00-0A,192.168.1.170,,,0,\n");           // sound
+        plan.close();
+
+        m_window->setPlanSearchWait(500);
+        m_window->openPlanFile(planFile);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog().isVisible() && preview()->rowCount() == 10, 10000);
+        QVERIFY(dialog().windowTitle().contains(u"plan.csv"_s));
+        const QList<PreviewRow> rows = m_window->previewedRows();
+
+        QProcess dryRun;
+        dryRun.start(QStringLiteral(QUENVO_EXECUTABLE),
+                     {u"apply"_s, u"--dry-run"_s, u"--wait"_s, u"1"_s, u"--bind"_s, u"127.0.0.1:0"_s,
+                      u"--to"_s, u"127.0.0.1:%1"_s.arg(m_displays->port()), u"--log"_s,
+                      folder.filePath(u"changes.log"_s), planFile});
+        QVERIFY(dryRun.waitForFinished(20000));
+        const QString output = QString::fromUtf8(dryRun.readAllStandardOutput());
+        // "line  mac  name  dhcp  ip  mask  gateway  status": the status is what follows the
+        // gateway column.
+        QHash<int, QString> statusOfLine;
+        static const QRegularExpression lineRow(
+            u"^(\\d+)\\s.*?\\s{2,}(refused: .*|allowed by .*|ok|no change)$"_s);
+        for (const QString &line : output.split(u'\n')) {
+            const QRegularExpressionMatch match = lineRow.match(line);
+            if (match.hasMatch())
+                statusOfLine.insert(match.captured(1).toInt(), match.captured(2));
+        }
+        QCOMPARE(statusOfLine.size(), rows.size());
+
+        int withProblems = 0;
+        for (const PreviewRow &row : rows) {
+            QString status = statusOfLine.value(row.line);
+            QVERIFY2(!status.isEmpty(), qPrintable(output));
+            // Each of the window's problems is in the dry run's word on the line, and
+            // nothing else is: what is left once they are taken out is only the joining.
+            for (const ChangeProblem &problem : row.problems) {
+                QVERIFY2(status.contains(problem.text()), qPrintable(u"line %1: %2 / %3"_s.arg(row.line).arg(
+                                                              status, ChangeProblem::keyword(problem.kind))));
+                status.remove(problem.text());
+            }
+            static const QRegularExpression joining(u"refused: |allowed by [a-z -]+: |; |\\s"_s);
+            status.remove(joining);
+            if (row.problems.isEmpty())
+                QVERIFY2(status == u"ok"_s || status == u"nochange"_s, qPrintable(status));
+            else
+                QVERIFY2(status.isEmpty(), qPrintable(u"line %1 left: %2"_s.arg(row.line).arg(status)));
+            withProblems += !row.problems.isEmpty();
+        }
+        // Every kind the plan was written to show is there.
+        QSet<ChangeProblem::Kind> kinds;
+        for (const PreviewRow &row : rows) {
+            for (const ChangeProblem &problem : row.problems)
+                kinds.insert(problem.kind);
+        }
+        using Kind = ChangeProblem::Kind;
+        for (const Kind kind : {Kind::SameAddressTwice, Kind::AddressInUse, Kind::NotUsableHost,
+                                Kind::GatewayOutsideSubnet, Kind::NotListed, Kind::DhcpNotGiven,
+                                Kind::ReservedAddress, Kind::OwnAddress, Kind::MaskNotContiguous})
+            QVERIFY2(kinds.contains(kind), qPrintable(ChangeProblem::keyword(kind)));
+        QCOMPARE(withProblems, 9);
+        // Rows whose problems nothing lets through wait for their tick; the forced one and
+        // the sound ones are ticked.
+        const QList<bool> ticked = dialog().tickedRows();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            QCOMPARE(ticked[i], rows[i].clean);
+        QVERIFY(rows[3].clean); // the broadcast address, forced by its row
+
+        // 开始 sends the ticked rows alone.
+        QTest::mouseClick(child(&dialog(), "startButton"), Qt::LeftButton);
+        QVERIFY(runFinished());
+        QCOMPARE(m_window->displayStates().text(generatedMac(10)), u"已确认"_s);
+        QCOMPARE(table().cell(rowOf(generatedMac(10)), IpColumn), QByteArray("192.168.1.170"));
+        QCOMPARE(m_window->displayStates().text(generatedMac(5)), u"已确认"_s);
+        QCOMPARE(m_window->displayStates().text(generatedMac(2)), QString());
+        QCOMPARE(table().cell(rowOf(generatedMac(2)), IpColumn), QByteArray("192.168.1.102"));
     }
 
     // Closing the window during a run asks first; No keeps it open and the run going.

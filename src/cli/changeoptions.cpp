@@ -1,8 +1,8 @@
 #include "cli/changeoptions.h"
 
 #include "cli/clicommon.h"
-#include "devicelink/ownaddresses.h"
 #include "commissioning/changelog.h"
+#include "devicelink/ownaddresses.h"
 
 #include <QCoreApplication>
 

@@ -32,12 +32,14 @@ QList<PreviewRow> previewRows(const QList<CheckedChange> &checked, const QHash<Q
     for (const CheckedChange &change : checked) {
         PreviewRow row;
         row.mac = change.change.mac;
+        row.line = change.change.line;
+        row.problems = change.problems;
         row.name = Cp936::decode(change.target.name);
         row.macText = QString::fromLatin1(macText(change.change.mac));
         row.addressMove = addressMove(change);
         for (const ChangeProblem &problem : change.problems) {
             const QString wording = problemWording(problem, labels.value(problem.otherMac));
-            row.problems.append(
+            row.problemTexts.append(
                 problem.blocks() ? wording
                                  : QCoreApplication::translate("ChangePreview", "%1（已强制）").arg(wording));
             row.overridable = row.overridable && ChangeProblem::overridable(problem.kind);

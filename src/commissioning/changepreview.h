@@ -13,11 +13,13 @@ namespace quenvo {
 // One row of the preview a batch or a plan shows before anything is sent.
 struct PreviewRow
 {
-    QByteArray mac;       // raw
-    QString name;         // 名称: the name the display is to have
-    QString macText;      // MAC地址
-    QString addressMove;  // 当前IP → 新IP
-    QStringList problems; // 问题: every problem, the window's words, overridden ones marked
+    QByteArray mac;                // raw
+    int line = 0;                  // the plan line it comes from; 0: none
+    QString name;                  // 名称: the name the display is to have
+    QString macText;               // MAC地址
+    QString addressMove;           // 当前IP → 新IP
+    QList<ChangeProblem> problems; // every problem, overridden ones included
+    QStringList problemTexts;      // 问题: the same in the window's words, overridden ones marked
     // Whether it goes out as it is: no problem, or every one overridden (a plan's force
     // column). Any other row goes only when ticked, and only when `overridable`.
     bool clean = true;

@@ -24,6 +24,8 @@ DisplayStates::State stateOf(ChangeOutcome::Kind kind)
     case Kind::AnsweredOther:
         return State::AnsweredOther;
     case Kind::NoAnswer:
+    // Only a run that waits for nothing ends so, which the window never starts.
+    case Kind::SentUnconfirmed:
         return State::NoAnswer;
     case Kind::Refused:
     case Kind::SendFailed:

@@ -183,7 +183,7 @@ void ChangeRunDialog::setPreview(const QList<PreviewRow> &rows, const QString &r
         m_previewTable->setItem(row, NamePreviewColumn, name);
         m_previewTable->setItem(row, MacPreviewColumn, textItem(preview.macText));
         m_previewTable->setItem(row, AddressPreviewColumn, textItem(preview.addressMove));
-        m_previewTable->setItem(row, ProblemPreviewColumn, textItem(preview.problems.join(u' ')));
+        m_previewTable->setItem(row, ProblemPreviewColumn, textItem(preview.problemTexts.join(u' ')));
         m_previewTable->setItem(row, StatePreviewColumn, textItem({}));
     }
     m_reasonLabel->setText(reason);

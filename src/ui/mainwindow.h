@@ -68,6 +68,8 @@ public:
     const DisplayStates &displayStates() const { return m_states; }
     ChangeService &changeService() { return m_changeService; }
     ChangeRunDialog &changeRunDialog() { return *m_changeRunDialog; }
+    // What the dialog previews now, one row per change.
+    const QList<PreviewRow> &previewedRows() const { return m_previewRows; }
     // How long a plan's search waits for replies before its preview is shown.
     void setPlanSearchWait(int milliseconds) { m_planSearchWait.setInterval(milliseconds); }
 
