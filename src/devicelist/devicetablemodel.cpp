@@ -102,6 +102,7 @@ void DeviceTableModel::resetRows()
     m_changedLast = -1;
     m_conflicts.clear();
     m_conflictsChanged = false;
+    m_conflictsStale = false;
 }
 
 void DeviceTableModel::startSearch()
@@ -163,6 +164,8 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
 
 void DeviceTableModel::showListedRows()
 {
+    if (std::exchange(m_conflictsStale, false))
+        recountConflicts();
     // A new conflict changes the marking of rows shown long before: still one change.
     if (std::exchange(m_conflictsChanged, false) && m_rowCount > 0) {
         m_changedFirst = 0;
@@ -235,9 +238,9 @@ bool DeviceTableModel::updateDevice(const DeviceRowCells &cells)
     }
     if (!updated)
         return false;
-    recountConflicts();
-    if (m_rowCount > 0)
-        emit dataChanged(index(0, 0), index(m_rowCount - 1, StatusColumn));
+    // Worked out and drawn once for a burst of updates, at the next showListedRows().
+    m_conflictsStale = true;
+    m_conflictsChanged = true;
     return true;
 }
 
@@ -252,7 +255,6 @@ void DeviceTableModel::recountConflicts()
         if (!cellOf(row, MacBytesColumn).isEmpty())
             m_conflicts.add(cellOf(row, MacBytesColumn), cellOf(row, IpColumn));
     }
-    m_conflictsChanged = false;
 }
 
 void DeviceTableModel::sortByHeaderClick(int column, bool shift)

@@ -73,8 +73,8 @@ public:
     // The states changed: the column is drawn again.
     void showStates();
     // A listed display reported new values: every row with its MAC takes them, keeping
-    // its number, and the conflicts are worked out afresh. The count does not change and
-    // no row is added; false when no row has the MAC.
+    // its number; the next showListedRows() works the conflicts out afresh and draws the
+    // rows. The count does not change and no row is added; false when no row has the MAC.
     bool updateDevice(const DeviceRowCells &cells);
 
     // A new search: four empty rows, the count of devices back at zero.
@@ -166,6 +166,8 @@ private:
     // A device listed since the last showListedRows() made a new conflict, which changes
     // the marking of rows shown before.
     bool m_conflictsChanged = false;
+    // Rows took new values since the conflicts were last worked out.
+    bool m_conflictsStale = false;
     std::function<QString(QByteArrayView mac)> m_statusText;
 };
 
