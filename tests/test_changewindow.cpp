@@ -301,7 +301,7 @@ private slots:
             QCOMPARE(statusCell(row), u"已确认"_s);
             QCOMPARE(QString::fromLatin1(table().cell(row, IpColumn)), expectedIp.value(mac));
         }
-        QCOMPARE(m_boxes.size(), 1);
+        QTRY_COMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes[0].contains(u"已发送 50 台，已确认 49 台。"_s), qPrintable(m_boxes[0]));
         QVERIFY(m_boxes[0].contains(u"02-00-00-00-00-07"_s));
         QVERIFY(child(m_window.get(), "searchButton")->isEnabled());
@@ -337,7 +337,7 @@ private slots:
         QVERIFY2(confirmed >= 1 && cancelled >= 1 && confirmed + cancelled == 10,
                  qPrintable(u"%1 confirmed, %2 cancelled"_s.arg(confirmed).arg(cancelled)));
         QCOMPARE(progress->value(), 10);
-        QCOMPARE(m_boxes.size(), 1);
+        QTRY_COMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes[0].contains(u"已发送 %1 台，已确认 %1 台。"_s.arg(confirmed)),
                  qPrintable(m_boxes[0]));
         QVERIFY(m_boxes[0].contains(u"已取消"_s));

@@ -108,8 +108,9 @@ private:
     // Search replies are listed except while changes are confirmed and shortly after: the
     // confirming rounds' answers change only the displays of the run, through the service.
     bool listsReplies() const;
-    // The endpoint is open, or opens now; else the failure is shown and false returned.
-    bool endpointReady(QWidget *boxParent);
+    // Before a run: the change log open (a notice when it cannot be), and the endpoint
+    // open, or opening now; else the failure is shown and false returned.
+    bool readyToSend(QWidget *boxParent);
     void startChanges(const QList<DisplayChange> &changes, bool fromDialog);
     void previewBatch(const BatchSettings &settings);
     void showPreview(const QList<DisplayChange> &changes);

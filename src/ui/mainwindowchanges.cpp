@@ -60,8 +60,6 @@ void MainWindow::connectChangeService()
 {
     m_changeRunDialog = new ChangeRunDialog(this);
     m_table.setStatusText([this](QByteArrayView mac) { return m_states.text(mac); });
-    if (const std::optional<QString> failure = m_changeLog.open(ChangeLog::defaultFileName()))
-        addNotice(tr("修改日志无法写入：%1").arg(*failure));
     m_tableRefresh.setSingleShot(true);
     m_tableRefresh.setInterval(0);
     connect(&m_tableRefresh, &QTimer::timeout, this, [this] {
@@ -109,8 +107,14 @@ void MainWindow::setRunControls(bool running)
     m_changeRunDialog->setRunning(running);
 }
 
-bool MainWindow::endpointReady(QWidget *boxParent)
+bool MainWindow::readyToSend(QWidget *boxParent)
 {
+    // The log is opened with the first change, not at start-up: a window that only lists
+    // displays leaves no file behind.
+    if (!m_changeLog.isOpen()) {
+        if (const std::optional<QString> failure = m_changeLog.open(ChangeLog::defaultFileName()))
+            addNotice(tr("修改日志无法写入：%1").arg(*failure));
+    }
     if (m_endpoint->isActive())
         return true;
     if (const auto failure = m_endpoint->open()) {
@@ -179,7 +183,7 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
         warnings.append(tr("设备未报告DHCP状态：将以固定地址发送（DHCP 0）。"));
     if (!warnings.isEmpty() && !MessageBox::question(dialog, warnings.join(u'\n') + tr("\n\n仍要修改吗？")))
         return;
-    if (!endpointReady(dialog))
+    if (!readyToSend(dialog))
         return;
     change.force = !checked.problems.isEmpty();
     startChanges({change}, false);
@@ -213,7 +217,7 @@ void MainWindow::restartSelectedDevice()
                                   tr("重启以下 %1 台设备吗？\n%2").arg(macs.size()).arg(names.join(u'\n'))))
             return;
     }
-    if (!endpointReady(this) || !m_changeService.restartDisplays(m_table.listedDisplays(), macs))
+    if (!readyToSend(this) || !m_changeService.restartDisplays(m_table.listedDisplays(), macs))
         return;
     m_dialogRun = false;
     m_runTargets.clear();
@@ -287,7 +291,7 @@ void MainWindow::startDialogRun(const QList<bool> &ticked)
         MessageBox::information(m_changeRunDialog, tr("没有勾选任何设备。"));
         return;
     }
-    if (!endpointReady(m_changeRunDialog))
+    if (!readyToSend(m_changeRunDialog))
         return;
     m_changeRunDialog->setSummary(tr("正在修改…"));
     startChanges(changes, true);
@@ -342,7 +346,9 @@ void MainWindow::endRun()
     summary += unconfirmed.mid(0, SummaryLines).join(u'\n');
     if (unconfirmed.size() > SummaryLines)
         summary += tr("\n…另有 %1 台").arg(unconfirmed.size() - SummaryLines);
-    MessageBox::information(m_changeRunDialog, summary);
+    // Shown from the event loop, not from inside the service's signal.
+    QTimer::singleShot(0, m_changeRunDialog,
+                       [this, summary] { MessageBox::information(m_changeRunDialog, summary); });
 }
 
 void MainWindow::openPlan()
