@@ -440,6 +440,25 @@ private slots:
         QCOMPARE(table().cell(rowOf(generatedMac(2)), IpColumn), QByteArray("192.168.1.102"));
     }
 
+    // A plan that cannot be read is named with the reader's reason; no preview opens.
+    void unreadablePlanSaysWhy()
+    {
+        QVERIFY(start(2));
+        QTemporaryDir folder;
+        const QString planFile = folder.filePath(u"plan.csv"_s);
+        QFile plan(planFile);
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("mac,gatway\n02-00-00-00-00-01,192.168.1.1\n");
+        plan.close();
+        m_window->setPlanSearchWait(200);
+        m_window->openPlanFile(planFile);
+        QTRY_COMPARE_WITH_TIMEOUT(m_boxes.size(), 1, 10000);
+        QVERIFY2(m_boxes[0].startsWith(u"box: 无法读取计划："_s) && m_boxes[0].contains(u"gatway"_s),
+                 qPrintable(m_boxes[0]));
+        QVERIFY(!dialog().isVisible());
+        QCOMPARE(m_window->foundCount(), 2); // the plan's search listed the displays
+    }
+
     // Closing the window during a run asks first; No keeps it open and the run going.
     void closingDuringARunAsks()
     {
