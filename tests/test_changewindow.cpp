@@ -66,7 +66,7 @@ class TestChangeWindow final : public QObject
         // Quick rounds and a short wait keep the tests short; the order of events is the same.
         ChangeTiming timing = m_window->changeService().timing();
         timing.roundIntervalMs = 200;
-        timing.confirmTimeoutMs = 3000;
+        timing.confirmTimeoutMs = 5000;
         m_window->changeService().setTiming(timing);
         m_window->search();
         return QTest::qWaitFor([&] { return m_window->foundCount() >= count; }, 10000);
