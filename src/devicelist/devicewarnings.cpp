@@ -2,7 +2,6 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
-#include "ipaddress/addresschecks.h"
 #include "ipaddress/dottedaddress.h"
 
 namespace quenvo {
@@ -52,23 +51,6 @@ QString rowWarningText(const DeviceTableModel &table, int row)
     if (table.conflicts().answeredRepeatedly(mac))
         lines.append(QStringLiteral("重复应答"));
     return lines.join(u'\n');
-}
-
-QStringList settingsWarnings(const DeviceTableModel &table, QByteArrayView mac,
-                             const NetworkSettings &settings)
-{
-    const std::optional<Octets> ip = dottedAddress(QStringView(settings.ipAddress));
-    const std::optional<Octets> mask = dottedAddress(QStringView(settings.subnetMask));
-    const std::optional<Octets> gateway = dottedAddress(QStringView(settings.gateway));
-    if (!ip || !mask || !gateway)
-        return {};
-    QStringList warnings;
-    const QStringList others = displaysWithAddress(table, *ip, mac);
-    if (!others.isEmpty())
-        warnings.append(QStringLiteral("IP地址%1已被%2使用。").arg(settings.ipAddress, joinNames(others)));
-    for (const AddressProblem problem : addressProblems(*ip, *mask, *gateway))
-        warnings.append(addressProblemText(problem));
-    return warnings;
 }
 
 } // namespace quenvo
