@@ -242,6 +242,30 @@ private slots:
         QVERIFY2(set.out.trimmed().endsWith(u"no answer from %1"_s.arg(buildingMac(1))), qPrintable(set.out));
     }
 
+    // Displays that stop answering once they took their change: each waits the same bounded
+    // time, all at once, and the summary names every one.
+    void displaysThatStopAnsweringAreNamed()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays,
+                              buildingDevices(3) +
+                                  QStringList{u"--restart-on-set"_s, u"--restart-silence"_s, u"60000"_s}));
+        const QString planFile =
+            writeFile(u"silent.csv"_s, "mac,ip\n" + buildingMac(1).toUtf8() + ",192.168.1.201\n" +
+                                           buildingMac(2).toUtf8() + ",192.168.1.202\n" +
+                                           buildingMac(3).toUtf8() + ",192.168.1.203\n");
+        const Run apply =
+            quenvoAt(displays, {u"apply"_s, planFile, u"--wait"_s, u"0.3"_s, u"--timeout"_s, u"1.5"_s});
+        QCOMPARE(apply.exitCode, 1);
+        QVERIFY2(apply.out.contains(u"applied 3, confirmed 0, failed 3 of 3 planned"_s),
+                 qPrintable(apply.out));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY2(apply.out.contains(
+                         u"  line %1, %2: no answer from %2 (check its cable and power)"_s.arg(n + 1).arg(
+                             buildingMac(n))),
+                     qPrintable(apply.out));
+    }
+
     void restartWaitsUntilTheDisplayIsBack()
     {
         DevsimProcess displays;

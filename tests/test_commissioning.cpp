@@ -25,19 +25,6 @@ Ipv4Address address(const char *text)
     return *readAddress(text);
 }
 
-DisplayReport report(int last, const QString &ip, bool dhcp = false)
-{
-    DisplayReport display;
-    display.mac = mac(last);
-    display.name = QStringLiteral("%1号梯").arg(last);
-    display.ip = ip;
-    display.mask = QStringLiteral("255.255.255.0");
-    display.gateway = QStringLiteral("192.168.1.1");
-    display.dhcp = dhcp;
-    display.model = QStringLiteral("KRM-PWX");
-    return display;
-}
-
 // A display as the rules see it; `ip` as the display wrote it, read strictly.
 DisplayRecord record(int last, const char *ip, std::optional<bool> dhcp = false)
 {
@@ -49,6 +36,20 @@ DisplayRecord record(int last, const char *ip, std::optional<bool> dhcp = false)
     display.gateway = address("192.168.1.1");
     display.dhcp = dhcp;
     display.model = "KRM-PWX";
+    return display;
+}
+
+DisplayReport report(int last, const QString &ip, bool dhcp = false)
+{
+    DisplayReport display;
+    display.mac = mac(last);
+    display.name = QStringLiteral("%1号梯").arg(last);
+    display.ip = ip;
+    display.mask = QStringLiteral("255.255.255.0");
+    display.gateway = QStringLiteral("192.168.1.1");
+    display.dhcp = dhcp;
+    display.model = QStringLiteral("KRM-PWX");
+    display.record = record(last, qPrintable(ip), dhcp);
     return display;
 }
 
@@ -387,8 +388,9 @@ void TestCommissioning::reportShowsTarget()
 
 void TestCommissioning::listingMarksDuplicatesAndConflicts()
 {
+    // Display 3 writes the address of display 2 with leading zeros: the same address.
     const QList<DisplayReport> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
-                                          report(1, "192.168.1.101"), report(3, "192.168.1.150"),
+                                          report(1, "192.168.1.101"), report(3, "192.168.001.150"),
                                           report(4, "192.168.1.104")};
     QCOMPARE(listingNotes(reports), (QStringList{
                                         "",

@@ -164,7 +164,8 @@ void ChangeService::concludeUnsent(quint64 run)
 void ChangeService::sendNextGroup()
 {
     int sentNow = 0;
-    while (m_nextToSend < m_pending.size() && sentNow < m_timing.requestsPerPace && !m_cancelled) {
+    const int groupSize = std::max(1, m_timing.requestsPerPace);
+    while (m_nextToSend < m_pending.size() && sentNow < groupSize && !m_cancelled) {
         const qsizetype index = m_nextToSend++;
         Pending &pending = m_pending[index];
         if (!pending.toSend || pending.concluded)

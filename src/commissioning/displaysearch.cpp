@@ -9,6 +9,8 @@ namespace quenvo {
 DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, QObject *parent) : QObject(parent), m_endpoint(endpoint)
 {
     m_timer.setSingleShot(true);
+    // A coarse timer may end the search a twentieth early, before the last replies.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         disconnect(m_received);
         emit finished();

@@ -7,14 +7,16 @@ namespace quenvo {
 QStringList listingNotes(const QList<DisplayReport> &reports)
 {
     QHash<QByteArray, int> firstNumberOfMac;
-    QHash<QString, QList<int>> numbersOfIp; // one number per display, its first listing
+    // One number per display, its first listing; by the address read, so that 192.168.001.010
+    // and 192.168.1.10 are one address here as in the window and the change checks.
+    QHash<quint32, QList<int>> numbersOfIp;
     for (int i = 0; i < reports.size(); ++i) {
         const DisplayReport &report = reports[i];
         if (firstNumberOfMac.contains(report.mac))
             continue;
         firstNumberOfMac.insert(report.mac, i + 1);
-        if (!report.ip.isEmpty())
-            numbersOfIp[report.ip].append(i + 1);
+        if (report.record.ip)
+            numbersOfIp[report.record.ip->value].append(i + 1);
     }
 
     QStringList notes;
@@ -24,7 +26,7 @@ QStringList listingNotes(const QList<DisplayReport> &reports)
         const int first = firstNumberOfMac.value(report.mac);
         if (first != i + 1)
             parts.append(QStringLiteral("重复，同序号 %1").arg(first));
-        for (int other : numbersOfIp.value(report.ip)) {
+        for (int other : report.record.ip ? numbersOfIp.value(report.record.ip->value) : QList<int>()) {
             if (other != first)
                 parts.append(QStringLiteral("IP冲突，与序号 %1").arg(other));
         }
