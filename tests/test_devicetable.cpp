@@ -576,6 +576,8 @@ private slots:
         table.sortByHeaderClick(NumberColumn, false); // descending: rows 3, 2, 1
         QCOMPARE(table.cell(1, MacBytesColumn), second);
         QCOMPARE(status(1), u"已确认"_s);
+        QCOMPARE(table.data(table.index(1, DeviceTableModel::StatusColumn), Qt::ToolTipRole).toString(),
+                 u"已确认"_s);
         QCOMPARE(status(0), QString());
         QCOMPARE(table.workbookRows().rowAt(2)[MaskColumn].toByteArray(), QByteArray("255.255.255.0"));
         QCOMPARE(std::tuple_size_v<RowCellViews>, std::size_t(DeviceColumnCount));

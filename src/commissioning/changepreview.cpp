@@ -17,10 +17,13 @@ QString addressText(const std::optional<Ipv4Address> &address)
 
 QString addressMove(const CheckedChange &checked)
 {
-    const std::optional<Ipv4Address> current = checked.current ? checked.current->ip : std::nullopt;
+    QString current = addressText(checked.current ? checked.current->ip : std::nullopt);
+    // A display on DHCP shows the address its server gave it, marked so.
+    if (checked.current && checked.current->dhcp.value_or(false))
+        current = QCoreApplication::translate("ChangePreview", "%1（DHCP）").arg(current);
     const QString target =
         checked.target.dhcp.value_or(false) ? QStringLiteral("DHCP") : addressText(checked.target.ip);
-    return QCoreApplication::translate("ChangePreview", "%1 → %2").arg(addressText(current), target);
+    return QCoreApplication::translate("ChangePreview", "%1 → %2").arg(current, target);
 }
 
 } // namespace

@@ -365,9 +365,12 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (index.column() == StatusColumn) {
-        if (role != Qt::DisplayRole || !m_statusText)
+        // A long state (what a display answered instead, why a change was refused) shows
+        // whole in the tooltip.
+        if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !m_statusText)
             return {};
-        return m_statusText(cellOf(spanOf(index.row()), MacBytesColumn));
+        const QString text = m_statusText(cellOf(spanOf(index.row()), MacBytesColumn));
+        return text.isEmpty() ? QVariant() : text;
     }
     switch (role) {
     case Qt::DisplayRole:
