@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ class TestChangeWindow final : public QObject
     std::unique_ptr<DevsimProcess> m_displays;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_boxes;
+    QTemporaryDir m_settingsFolder;
 
     DeviceTableModel &table() { return m_window->deviceTable(); }
     DeviceTableView *grid() { return m_window->findChild<DeviceTableView *>(u"deviceTable"_s); }
@@ -124,6 +126,9 @@ class TestChangeWindow final : public QObject
 private slots:
     void initTestCase()
     {
+        // The window's settings and change log go to test folders, never the user's own.
+        QVERIFY(m_settingsFolder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
         QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
             m_boxes.append((kind == MessageBox::Kind::Question ? u"question: "_s : u"box: "_s) + text);
@@ -186,11 +191,13 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes[0].startsWith(u"question: 重启以下 2 台设备吗？"_s), qPrintable(m_boxes[0]));
         QVERIFY(m_boxes[0].contains(u"02-00-00-00-00-01"_s) && m_boxes[0].contains(u"02-00-00-00-00-03"_s));
-        QVERIFY(!m_window->changeService().isRunning()); // No: nothing sent
+        QVERIFY(!m_window->changeService().isRunning());                 // No: nothing sent
+        QVERIFY(grid()->isColumnHidden(DeviceTableModel::StatusColumn)); // no state yet
 
         MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(child(m_window.get(), "restartButton"), Qt::LeftButton);
         QCOMPARE(statusCell(rowOf(generatedMac(1))), u"等待重启…"_s);
+        QVERIFY(!grid()->isColumnHidden(DeviceTableModel::StatusColumn));
         QVERIFY(!child(m_window.get(), "searchButton")->isEnabled());
         QVERIFY(runFinished());
         QCOMPARE(statusCell(rowOf(generatedMac(1))), u"已重启"_s);

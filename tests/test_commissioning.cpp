@@ -39,18 +39,25 @@ DisplayRecord record(int last, const char *ip, std::optional<bool> dhcp = false)
     return display;
 }
 
-DisplayReport report(int last, const QString &ip, bool dhcp = false)
+SearchReply report(int last, const QString &ip, bool dhcp = false)
 {
-    DisplayReport display;
+    SearchReply display;
     display.mac = mac(last);
-    display.name = QStringLiteral("%1号梯").arg(last);
-    display.ip = ip;
-    display.mask = QStringLiteral("255.255.255.0");
-    display.gateway = QStringLiteral("192.168.1.1");
+    display.name = Cp936::encode(QStringLiteral("%1号梯").arg(last));
+    display.ip = ip.toLatin1();
+    display.mask = "255.255.255.0";
+    display.gateway = "192.168.1.1";
     display.dhcp = dhcp;
-    display.model = QStringLiteral("KRM-PWX");
-    display.record = record(last, qPrintable(ip), dhcp);
+    display.model = "KRM-PWX";
     return display;
+}
+
+QList<DisplayRecord> records(const QList<SearchReply> &replies)
+{
+    QList<DisplayRecord> all;
+    for (const SearchReply &reply : replies)
+        all.append(displayRecord(reply));
+    return all;
 }
 
 DisplayChange change(int line, int last, const char *ip, const char *mask = nullptr,
@@ -111,6 +118,7 @@ private slots:
     void reportShowsTarget_data();
     void reportShowsTarget();
     void listingMarksDuplicatesAndConflicts();
+    void leadingZerosAreTheSameAddress();
     void logLines();
     void visibleText_data();
     void visibleText();
@@ -389,16 +397,35 @@ void TestCommissioning::reportShowsTarget()
 void TestCommissioning::listingMarksDuplicatesAndConflicts()
 {
     // Display 3 writes the address of display 2 with leading zeros: the same address.
-    const QList<DisplayReport> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
-                                          report(1, "192.168.1.101"), report(3, "192.168.001.150"),
-                                          report(4, "192.168.1.104")};
-    QCOMPARE(listingNotes(reports), (QStringList{
-                                        "",
-                                        "IP冲突，与序号 4",
-                                        "重复，同序号 1",
-                                        "IP冲突，与序号 2",
-                                        "",
-                                    }));
+    const QList<SearchReply> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
+                                        report(1, "192.168.1.101"), report(3, "192.168.001.150"),
+                                        report(4, "192.168.1.104")};
+    QCOMPARE(listingNotes(records(reports)), (QStringList{
+                                                 "",
+                                                 "IP冲突，与序号 4",
+                                                 "重复，同序号 1",
+                                                 "IP冲突，与序号 2",
+                                                 "",
+                                             }));
+}
+
+// The window marks these two as a conflict; the listings and the change checks agree.
+void TestCommissioning::leadingZerosAreTheSameAddress()
+{
+    const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
+    QCOMPARE(listingNotes(records(reports)), (QStringList{"IP冲突，与序号 2", "IP冲突，与序号 1"}));
+    // A display given the address that another one reports with leading zeros conflicts.
+    const QList<SearchReply> listed = {report(2, "192.168.001.010"), report(3, "192.168.1.3")};
+    const QList<CheckedChange> checked = checkChanges(records(listed), {change(2, 3, "192.168.1.10")}, {});
+    QStringList found;
+    for (const ChangeProblem &problem : checked.first().problems)
+        found.append(described(problem));
+    QCOMPARE(found, QStringList{"address-in-use 00-1A-2B-3C-4D-02"});
+    // A display that reports its planned address with leading zeros has it already.
+    const DisplayRecord current = displayRecord(report(4, "192.168.001.010"));
+    const CheckedChange unchanged = checkChanges({current}, {change(2, 4, "192.168.1.10")}, {}).first();
+    QVERIFY(!unchanged.changesSomething());
+    QVERIFY(reportShows(current, unchanged.target));
 }
 
 void TestCommissioning::logLines()

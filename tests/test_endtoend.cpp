@@ -55,6 +55,7 @@ class TestEndToEnd final : public QObject
 private slots:
     void initTestCase()
     {
+        // The user's own settings (a restart question turned off) neither count nor change.
         QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
         QVERIFY2(m_displays.start(QStringLiteral(QUENVO_DEVSIM),
@@ -169,7 +170,18 @@ private slots:
         m_window->changeService().setTiming(timing);
         const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
         select(rowOf("00-1A-2B-3C-4D-5E"));
+        QStringList questions;
+        MessageBox::setTestAnswer([&questions](MessageBox::Kind kind, const QString &text) {
+            if (kind == MessageBox::Kind::Question)
+                questions.append(text);
+            else
+                QFAIL(qPrintable(text));
+        });
+        MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(button(m_window.get(), "restartButton"), Qt::LeftButton);
+        MessageBox::setTestQuestionAnswer(false);
+        MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
+        QCOMPARE(questions, QStringList{u"要重启 一号梯（00-1A-2B-3C-4D-5E） 吗？"_s});
         QVERIFY2(!m_displays.takeLine(u"restarting 00-1A-2B-3C-4D-5E"_s).isEmpty(),
                  qPrintable(m_displays.log()));
         QCOMPARE(m_window->displayStates().text(mac), u"等待重启…"_s);

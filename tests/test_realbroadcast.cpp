@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -258,7 +259,11 @@ private slots:
     // in its row through broadcast replies, nothing else in the list changed.
     void windowCommissionsTheSegment()
     {
-        QStandardPaths::setTestModeEnabled(true); // the window's change log
+        // The window's settings and change log go to test folders, never the user's own.
+        QTemporaryDir settingsFolder;
+        QVERIFY(settingsFolder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+        QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer(
             [this](MessageBox::Kind, const QString &text) { m_windowBoxes.append(text); });
         MainWindow window; // the program's own endpoint: 0.0.0.0:9192, broadcast

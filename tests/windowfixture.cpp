@@ -4,6 +4,7 @@
 #include "ui/messagebox.h"
 
 #include <QNetworkDatagram>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -12,8 +13,12 @@ using namespace Qt::StringLiterals;
 
 bool WindowFixture::setUp()
 {
-    // The window's change log goes to a test folder, never the user's own.
+    if (!m_settingsFolder.isValid())
+        return false;
+    // The window's settings and change log go to test folders, never the user's own.
     QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
+    clearSettings();
     MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
         switch (kind) {
         case MessageBox::Kind::Plain:
@@ -29,6 +34,11 @@ bool WindowFixture::setUp()
         }
     });
     return m_displays.bind(QHostAddress::LocalHost, 0);
+}
+
+void WindowFixture::clearSettings()
+{
+    QSettings().clear();
 }
 
 std::unique_ptr<MainWindow> WindowFixture::makeWindow() const

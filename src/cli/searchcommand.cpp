@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/searchlisting.h"
 #include "commissioning/displaysearch.h"
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 
 #include <QCoreApplication>
@@ -56,25 +57,23 @@ int runSearch(const QCommandLineParser &parser)
     int listed = 0;
     if (format == u"csv") {
         printOut(csvListingHeader());
-        QObject::connect(
-            &search, &DisplaySearch::reportReceived, &search,
-            [&listed](const DisplayReport &report) { printOut(csvListingLine(report, ++listed)); });
+        QObject::connect(&search, &DisplaySearch::reportReceived, &search,
+                         [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); });
     } else if (format == u"json") {
-        QObject::connect(
-            &search, &DisplaySearch::reportReceived, &search,
-            [&listed](const DisplayReport &report) { printOut(jsonListingLine(report, ++listed)); });
+        QObject::connect(&search, &DisplaySearch::reportReceived, &search,
+                         [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); });
     }
     QObject::connect(&search, &DisplaySearch::finished, &search, [] { QCoreApplication::exit(Success); });
     if (const auto failure = search.start(std::get<int>(waitMs)))
         return searchNotSent(*failure);
     QCoreApplication::exec();
-    const QList<DisplayReport> &reports = search.reports();
+    const QList<SearchReply> &reports = search.reports();
     if (format == u"table")
         printOut(listingTable(reports));
     if (parser.isSet(OutputOption)) {
         DeviceTableModel table;
         listInTable(reports, table);
-        if (const auto failure = saveTableAsWorkbook(parser.value(OutputOption), table.workbookRows())) {
+        if (const auto failure = saveTableAsWorkbook(parser.value(OutputOption), tableSheet(table))) {
             printError(
                 QStringLiteral("quenvo: %1 was not saved: %2").arg(parser.value(OutputOption), *failure));
             return NotAllDone;

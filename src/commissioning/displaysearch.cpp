@@ -23,7 +23,7 @@ std::optional<QString> DisplaySearch::start(int waitMs)
     disconnect(m_received);
     m_received =
         connect(&m_endpoint, &UdpEndpoint::datagramReceived, this, [this](const QByteArray &datagram) {
-            if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
+            if (std::optional<SearchReply> report = parseSearchReply(datagram)) {
                 m_reports.append(std::move(*report));
                 emit reportReceived(m_reports.last());
             }
@@ -40,8 +40,8 @@ QList<DisplayRecord> DisplaySearch::records() const
 {
     QList<DisplayRecord> records;
     records.reserve(m_reports.size());
-    for (const DisplayReport &report : m_reports)
-        records.append(report.record);
+    for (const SearchReply &report : m_reports)
+        records.append(displayRecord(report));
     return records;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "commissioning/displayreport.h"
+#include "devicelink/searchreply.h"
+#include "devicelist/displayrecord.h"
 
 #include <QList>
 #include <QObject>
@@ -26,18 +27,18 @@ public:
     // be sent (then nothing follows).
     std::optional<QString> start(int waitMs);
     // Every reply so far, in order of arrival.
-    const QList<DisplayReport> &reports() const { return m_reports; }
+    const QList<SearchReply> &reports() const { return m_reports; }
     // What each reply reported, in the same order.
     QList<DisplayRecord> records() const;
 
 signals:
-    void reportReceived(const DisplayReport &report);
+    void reportReceived(const SearchReply &report);
     // The time is up.
     void finished();
 
 private:
     UdpEndpoint &m_endpoint;
-    QList<DisplayReport> m_reports;
+    QList<SearchReply> m_reports;
     QTimer m_timer;
     QMetaObject::Connection m_received;
 };

@@ -28,39 +28,67 @@ enum PlanColumn : int
     IgnoredColumn = PlanColumnCount, // read and ignored: what a listing carries besides
 };
 
-constexpr std::array<const char16_t *, PlanColumnCount> ColumnWords = {u"mac",  u"ip",   u"mask", u"gateway",
-                                                                       u"name", u"dhcp", u"force"};
+// The device list's column each plan column but force reads: a saved list holds it there,
+// and its listing key and title are words a plan's header may use.
+constexpr std::array<DeviceColumn, ForcePlanColumn> ListColumns = {MacTextColumn, IpColumn,   MaskColumn,
+                                                                   GatewayColumn, NameColumn, DhcpColumn};
+
+// The plain word of a plan column: the listings' key of its column, or "force".
+QString columnWord(PlanColumn column)
+{
+    return column == ForcePlanColumn ? QStringLiteral("force")
+                                     : QString::fromLatin1(columnInfo(ListColumns[column]).key);
+}
 
 struct HeaderWord
 {
-    const char16_t *text;
+    QString text;
     PlanColumn column;
 };
 
-// Every header a plan may use, matched without regard to case: the English words, the
-// usual Chinese ones, the device list's own and every column `quenvo search --format csv`
-// writes.
-constexpr std::array<HeaderWord, 25> HeaderWords = {{
-    {u"mac", MacPlanColumn},          {u"MAC地址", MacPlanColumn},
-    {u"物理地址", MacPlanColumn},     {u"ip", IpPlanColumn},
-    {u"IP地址", IpPlanColumn},        {u"设备IP地址", IpPlanColumn},
-    {u"mask", MaskPlanColumn},        {u"netmask", MaskPlanColumn},
-    {u"子网掩码", MaskPlanColumn},    {u"掩码", MaskPlanColumn},
-    {u"gateway", GatewayPlanColumn},  {u"网关", GatewayPlanColumn},
-    {u"默认网关", GatewayPlanColumn}, {u"name", NamePlanColumn},
-    {u"名称", NamePlanColumn},        {u"设备名称", NamePlanColumn},
-    {u"dhcp", DhcpPlanColumn},        {u"force", ForcePlanColumn},
-    {u"number", IgnoredColumn},       {u"序号", IgnoredColumn},
-    {u"model", IgnoredColumn},        {u"设备型号", IgnoredColumn},
-    {u"interface", IgnoredColumn},    {u"notes", IgnoredColumn},
+// The usual words for a plan's columns that are no listed column's key or title.
+constexpr std::array<std::pair<const char16_t *, PlanColumn>, 10> OtherHeaderWords = {{
+    {u"物理地址", MacPlanColumn},
+    {u"IP地址", IpPlanColumn},
+    {u"netmask", MaskPlanColumn},
+    {u"掩码", MaskPlanColumn},
+    {u"默认网关", GatewayPlanColumn},
+    {u"名称", NamePlanColumn},
+    {u"force", ForcePlanColumn},
+    {u"interface", IgnoredColumn},
+    {u"notes", IgnoredColumn},
     {u"备注", IgnoredColumn},
 }};
 
-// The header of a saved device list, columns A to G; its H holds the MAC as twelve
-// hexadecimal digits and its I the subnet mask, both under an empty header.
-constexpr std::array<const char16_t *, 7> SavedListHeader = {u"序号", u"设备名称", u"设备IP地址", u"MAC地址",
-                                                             u"网关", u"DHCP",     u"设备型号"};
-constexpr int SavedListMacBytesColumn = 7;
+// Every header a plan may use, matched without regard to case: the key and title of every
+// column `quenvo search` lists (those a plan does not set, such as number and model, are
+// read and ignored), then the usual other words.
+const QList<HeaderWord> &headerWords()
+{
+    static const QList<HeaderWord> words = [] {
+        QList<HeaderWord> all;
+        const auto add = [&all](const QString &text, PlanColumn column) {
+            const bool known = std::any_of(all.cbegin(), all.cend(), [&](const HeaderWord &word) {
+                return word.text.compare(text, Qt::CaseInsensitive) == 0;
+            });
+            if (!known)
+                all.append({text, column});
+        };
+        for (const DeviceColumnInfo &info : DeviceColumns) {
+            if (!info.listed)
+                continue;
+            const auto planned = std::find(ListColumns.cbegin(), ListColumns.cend(), info.column);
+            const PlanColumn column =
+                planned == ListColumns.cend() ? IgnoredColumn : PlanColumn(planned - ListColumns.cbegin());
+            add(QString::fromLatin1(info.key), column);
+            add(columnSourceTitle(info.column), column);
+        }
+        for (const auto &[text, column] : OtherHeaderWords)
+            add(QString::fromUtf16(text), column);
+        return all;
+    }();
+    return words;
+}
 
 QString tr(const char *text)
 {
@@ -71,8 +99,8 @@ const QHash<QString, PlanColumn> &columnNames()
 {
     static const QHash<QString, PlanColumn> names = [] {
         QHash<QString, PlanColumn> all;
-        for (const HeaderWord &word : HeaderWords)
-            all.insert(QString::fromUtf16(word.text).toLower(), word.column);
+        for (const HeaderWord &word : headerWords())
+            all.insert(word.text.toLower(), word.column);
         return all;
     }();
     return names;
@@ -98,8 +126,8 @@ int editDistance(const QString &a, const QString &b)
 QString knownHeaders()
 {
     QStringList texts;
-    for (const HeaderWord &word : HeaderWords)
-        texts.append(QString::fromUtf16(word.text));
+    for (const HeaderWord &word : headerWords())
+        texts.append(word.text);
     return texts.join(QStringLiteral(", "));
 }
 
@@ -110,12 +138,11 @@ QString unknownColumnMessage(const QString &header)
     QString nearest;
     int best = std::numeric_limits<int>::max();
     if (header.size() <= 40) {
-        for (const HeaderWord &word : HeaderWords) {
-            const QString text = QString::fromUtf16(word.text);
-            const int distance = editDistance(header.toLower(), text.toLower());
+        for (const HeaderWord &word : headerWords()) {
+            const int distance = editDistance(header.toLower(), word.text.toLower());
             if (distance < best) {
                 best = distance;
-                nearest = text;
+                nearest = word.text;
             }
         }
     }
@@ -128,12 +155,17 @@ QString unknownColumnMessage(const QString &header)
 
 using ColumnPositions = std::array<int, PlanColumnCount>; // -1: no such column
 
+// A saved device list: its header row holds the titles of the list's columns A to G; its
+// H holds the MAC as twelve hexadecimal digits and its I the subnet mask. Lists saved
+// before a column was added after I are recognized as well.
+constexpr int SavedListTitledColumns = 7;
+
 bool hasSavedListHeader(const QStringList &header)
 {
-    if (header.size() < qsizetype(SavedListHeader.size()))
-        return false;
-    for (std::size_t i = 0; i < SavedListHeader.size(); ++i) {
-        if (header[qsizetype(i)].trimmed() != QString::fromUtf16(SavedListHeader[i]))
+    for (const DeviceColumnInfo &column : DeviceColumns) {
+        if (column.titledInWorkbook && column.workbookColumn < SavedListTitledColumns &&
+            (column.workbookColumn >= header.size() ||
+             header[column.workbookColumn].trimmed() != columnSourceTitle(column.column)))
             return false;
     }
     return true;
@@ -143,11 +175,11 @@ bool hasSavedListHeader(const QStringList &header)
 // under empty headers can no longer be told apart, so it is not read at all.
 bool isMovedSavedList(const QStringList &header)
 {
-    const auto has = [&](const char16_t *text) {
+    const auto has = [&](DeviceColumn column) {
         return std::any_of(header.cbegin(), header.cend(),
-                           [&](const QString &cell) { return cell.trimmed() == QString::fromUtf16(text); });
+                           [&](const QString &cell) { return cell.trimmed() == columnSourceTitle(column); });
     };
-    return has(u"序号") && has(u"设备型号");
+    return has(NumberColumn) && has(ModelColumn);
 }
 
 QString cell(const QStringList &cells, int column)
@@ -192,12 +224,8 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
     ColumnPositions positions;
     positions.fill(-1);
     if (savedList) {
-        positions[MacPlanColumn] = MacTextColumn;
-        positions[IpPlanColumn] = IpColumn;
-        positions[MaskPlanColumn] = MaskColumn;
-        positions[GatewayPlanColumn] = GatewayColumn;
-        positions[NamePlanColumn] = NameColumn;
-        positions[DhcpPlanColumn] = DhcpColumn;
+        for (int column = 0; column < ForcePlanColumn; ++column)
+            positions[column] = columnInfo(ListColumns[column]).workbookColumn;
     } else if (isMovedSavedList(header.cells)) {
         return failed(header.line, tr("this is a device list saved by Quenvo whose columns were moved; save "
                                       "the list again, or name the columns mac, ip, mask, gateway and name"));
@@ -218,7 +246,7 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
                 continue;
             if (positions[*found] >= 0)
                 return failed(header.line, QStringLiteral("the column \"%1\" appears twice in the header row")
-                                               .arg(QString::fromUtf16(ColumnWords[*found])));
+                                               .arg(columnWord(*found)));
             positions[*found] = column;
         }
         if (positions[MacPlanColumn] < 0)
@@ -234,7 +262,7 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
 
         QString macCell = cell(source.cells, positions[MacPlanColumn]);
         if (savedList && macCell.isEmpty())
-            macCell = cell(source.cells, SavedListMacBytesColumn);
+            macCell = cell(source.cells, columnInfo(MacBytesColumn).workbookColumn);
         if (macCell.isEmpty())
             return failed(change.line, QStringLiteral("no MAC address"));
         const std::optional<QByteArray> mac = parseMac(macCell);
@@ -258,7 +286,7 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
             *target = readAddress(text.toLatin1());
             if (!*target)
                 return failed(change.line, QStringLiteral("%1 \"%2\" is no IPv4 address like 192.168.1.80")
-                                               .arg(QString::fromUtf16(ColumnWords[column]), text));
+                                               .arg(columnWord(column), text));
         }
         if (const QString name = cell(source.cells, positions[NamePlanColumn]); !name.isEmpty()) {
             // The display stores its name in code page 936; a name it cannot hold would come

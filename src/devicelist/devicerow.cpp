@@ -17,6 +17,16 @@ const QByteArray &dhcpOffText()
     return text;
 }
 
+QString oneLineText(QByteArrayView cell)
+{
+    QString text = Cp936::decode(cell);
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return text;
+}
+
 DeviceRowCells deviceRowCells(SearchReply reply)
 {
     DeviceRowCells cells;
@@ -30,22 +40,6 @@ DeviceRowCells deviceRowCells(SearchReply reply)
     cells[MacBytesColumn] = std::move(reply.mac);
     cells[MaskColumn] = std::move(reply.mask);
     return cells;
-}
-
-DeviceRowCells deviceRowCells(const DisplayRecord &record)
-{
-    const auto text = [](const std::optional<Ipv4Address> &address) {
-        return address ? address->toString().toLatin1() : QByteArray();
-    };
-    SearchReply reply;
-    reply.mac = record.mac;
-    reply.name = record.name;
-    reply.ip = text(record.ip);
-    reply.gateway = text(record.gateway);
-    reply.model = record.model;
-    reply.mask = text(record.mask);
-    reply.dhcp = record.dhcp;
-    return deviceRowCells(std::move(reply));
 }
 
 std::optional<DeviceRowCells> readDeviceRow(QByteArrayView datagram)

@@ -2,7 +2,6 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
-#include "ipaddress/dottedaddress.h"
 
 namespace quenvo {
 
@@ -22,13 +21,12 @@ QString joinNames(const QStringList &names)
 
 } // namespace
 
-QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &address,
-                                QByteArrayView exceptMac)
+QStringList displaysWithAddress(const DeviceTableModel &table, Ipv4Address address, QByteArrayView exceptMac)
 {
     QStringList names;
     for (int row = 0; row < table.rowCount(); ++row) {
         const QByteArrayView mac = table.cellView(row, MacBytesColumn);
-        if (mac.isEmpty() || mac == exceptMac || dottedAddress(table.cellView(row, IpColumn)) != address)
+        if (mac.isEmpty() || mac == exceptMac || table.address(row, IpColumn) != address)
             continue;
         const QString macText = Cp936::decode(table.cellView(row, MacTextColumn));
         const QString name = Cp936::decode(table.cellView(row, NameColumn)).simplified();
@@ -41,10 +39,10 @@ QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &add
 QString rowWarningText(const DeviceTableModel &table, int row)
 {
     const QByteArray mac = table.cell(row, MacBytesColumn);
-    const QByteArray ip = table.cell(row, IpColumn);
+    const std::optional<Ipv4Address> ip = table.address(row, IpColumn);
     QStringList lines;
     if (table.conflicts().sharesAddress(mac, ip)) {
-        const QStringList others = displaysWithAddress(table, *dottedAddress(ip), mac);
+        const QStringList others = displaysWithAddress(table, *ip, mac);
         if (!others.isEmpty())
             lines.append(QStringLiteral("IP地址冲突：%1").arg(joinNames(others)));
     }

@@ -4,6 +4,7 @@
 #include "ui/sortheaderview.h"
 #include "ui/uifonts.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSet>
@@ -14,7 +15,7 @@ namespace quenvo {
 namespace {
 
 constexpr int RowHeight = 28;
-constexpr int ColumnWidths[DeviceColumnCount + 1] = {48, 2, 129, 144, 144, 110, 140, 2, 3, 200};
+constexpr int StatusColumnWidth = 200;
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -27,7 +28,6 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(RowHeight);
     verticalHeader()->setDefaultSectionSize(RowHeight);
-    // The 状态 column lies beyond the window's first width.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -38,7 +38,8 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     setAlternatingRowColors(false);
-    setContextMenuPolicy(Qt::NoContextMenu);
+    // The window adds the device commands, which a right click on a row offers.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     setDragEnabled(false);
     setFont(songTiFont(12));
     setStyleSheet(QStringLiteral("QTableView { gridline-color: silver; }"));
@@ -56,8 +57,21 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     m_model = model;
     setModel(model);
     m_header->setDeviceModel(model);
-    for (int column = 0; column <= DeviceTableModel::StatusColumn; ++column)
-        setColumnWidth(column, ColumnWidths[column]);
+    // A hidden column reads as 0 wide: its width is kept here from its last resize.
+    for (int column = 0; column < DeviceColumnCount; ++column)
+        m_widths[std::size_t(column)] = columnInfo(column).width;
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (width > 0)
+            m_widths[std::size_t(column)] = width;
+    });
+    for (int column = 0; column < DeviceColumnCount; ++column) {
+        setColumnWidth(column, columnInfo(column).width);
+        setColumnHidden(column, !columnInfo(column).shownAtFirst);
+    }
+    // 状态 shows once a change or restart gives a display a state.
+    setColumnWidth(DeviceTableModel::StatusColumn, StatusColumnWidth);
+    setColumnHidden(DeviceTableModel::StatusColumn, true);
+    addColumnActions();
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);
     // Inserting or removing rows may move the view's own idea of the current cell.
     connect(model, &QAbstractItemModel::rowsInserted, this, &DeviceTableView::showCurrentRow);
@@ -94,6 +108,76 @@ void DeviceTableView::sortByHeader(int column, bool shift)
             selection.select(m_model->index(row, 0), m_model->index(row, DeviceTableModel::StatusColumn));
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DeviceTableView::addColumnActions()
+{
+    for (int column = 0; column < DeviceColumnCount; ++column) {
+        if (column == MacBytesColumn)
+            continue;
+        auto *action = new QAction(m_model->headerData(column, Qt::Horizontal).toString(), m_header);
+        action->setObjectName(QStringLiteral("showColumn%1").arg(column));
+        action->setCheckable(true);
+        action->setData(column);
+        connect(action, &QAction::triggered, this, [this, column](bool shown) {
+            setColumnHidden(column, !shown);
+            updateColumnActions();
+            emit shownColumnsChanged();
+        });
+        m_columnActions.append(action);
+    }
+    m_header->addActions(m_columnActions);
+    m_header->setContextMenuPolicy(Qt::ActionsContextMenu);
+    updateColumnActions();
+}
+
+void DeviceTableView::updateColumnActions()
+{
+    const qsizetype shown = std::count_if(m_columnActions.begin(), m_columnActions.end(),
+                                          [this](QAction *a) { return !isColumnHidden(a->data().toInt()); });
+    for (QAction *action : m_columnActions) {
+        const bool isShown = !isColumnHidden(action->data().toInt());
+        action->setChecked(isShown);
+        action->setEnabled(!isShown || shown > 1);
+    }
+}
+
+QList<int> DeviceTableView::columnWidths() const
+{
+    return QList<int>(m_widths.begin(), m_widths.end());
+}
+
+void DeviceTableView::setColumnWidths(const QList<int> &widths)
+{
+    if (widths.size() != DeviceColumnCount)
+        return;
+    for (int column = 0; column < DeviceColumnCount; ++column) {
+        if (column != MacBytesColumn && widths[column] > 0) {
+            m_widths[std::size_t(column)] = widths[column];
+            setColumnWidth(column, widths[column]);
+        }
+    }
+}
+
+QList<int> DeviceTableView::hiddenColumns() const
+{
+    QList<int> hidden;
+    for (const QAction *action : m_columnActions) {
+        if (isColumnHidden(action->data().toInt()))
+            hidden.append(action->data().toInt());
+    }
+    return hidden;
+}
+
+void DeviceTableView::setHiddenColumns(const QList<int> &columns)
+{
+    for (const QAction *action : m_columnActions) {
+        const int column = action->data().toInt();
+        setColumnHidden(column, columns.contains(column));
+    }
+    if (hiddenColumns().size() == m_columnActions.size())
+        setColumnHidden(NumberColumn, false);
+    updateColumnActions();
 }
 
 void DeviceTableView::showCurrentRow()
@@ -137,8 +221,15 @@ void DeviceTableView::pressAt(const QPoint &position, Qt::KeyboardModifiers modi
 void DeviceTableView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton && m_model)
+    if (!m_model)
+        return;
+    if (event->button() == Qt::LeftButton)
         pressAt(event->position().toPoint(), event->modifiers());
+    // The menu that follows acts on the row under the pointer, chosen as a click chooses.
+    if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid()) {
+        pressAt(event->position().toPoint());
+        emit click();
+    }
 }
 
 void DeviceTableView::mouseMoveEvent(QMouseEvent *)

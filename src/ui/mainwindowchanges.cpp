@@ -10,15 +10,14 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/ownaddresses.h"
-#include "devicelist/devicerow.h"
 #include "ui/changerundialog.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
 #include "ui/savefolder.h"
+#include "ui/windowsettings.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QPushButton>
 #include <QThread>
@@ -103,7 +102,10 @@ QHash<QByteArray, QString> MainWindow::displayLabels() const
 
 void MainWindow::setRunControls(bool running)
 {
+    if (running)
+        m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, false);
     m_searchButton->setEnabled(!running);
+    m_actions.search->setEnabled(!running);
     m_changeRunDialog->setRunning(running);
 }
 
@@ -188,10 +190,13 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     change.force = !checked.problems.isEmpty();
     startChanges({change}, false);
     dialog->close();
+    reportDone(tr("已向 %1 发送网络参数").arg(deviceLabel(mac)));
 }
 
 void MainWindow::restartSelectedDevice()
 {
+    if (!m_actions.restart->isEnabled())
+        return;
     QList<QByteArray> macs;
     const QList<int> rows = chosenDeviceRows();
     if (rows.size() > 1) {
@@ -208,14 +213,28 @@ void MainWindow::restartSelectedDevice()
         MessageBox::information(this, tr("正在确认其他设备的修改，请稍候再重启。"));
         return;
     }
-    if (macs.size() > 1) {
+    // A mistaken click would take floor displays in service dark: one question names
+    // every display it would restart.
+    QString question;
+    QString done;
+    if (macs.size() == 1) {
+        const QString device = deviceLabel(macs.first());
+        question = tr("要重启 %1 吗？").arg(device);
+        done = tr("已向 %1 发送重启").arg(device);
+    } else {
         const QHash<QByteArray, QString> labels = displayLabels();
         QStringList names;
         for (const QByteArray &mac : macs)
             names.append(labels.value(mac, QString::fromLatin1(macText(mac))));
-        if (!MessageBox::question(this,
-                                  tr("重启以下 %1 台设备吗？\n%2").arg(macs.size()).arg(names.join(u'\n'))))
+        question = tr("重启以下 %1 台设备吗？\n%2").arg(macs.size()).arg(names.join(u'\n'));
+        done = tr("已向 %1 台设备发送重启").arg(macs.size());
+    }
+    if (askBeforeRestart()) {
+        bool optedOut = false;
+        if (!MessageBox::question(this, question, tr("不再询问"), optedOut))
             return;
+        if (optedOut)
+            setAskBeforeRestart(false);
     }
     if (!readyToSend(this) || !m_changeService.restartDisplays(m_table.listedDisplays(), macs))
         return;
@@ -225,6 +244,7 @@ void MainWindow::restartSelectedDevice()
         m_states.setAwaiting(mac, true);
     setRunControls(true);
     m_table.showStates();
+    reportDone(done);
 }
 
 void MainWindow::batchChangeSelected()
@@ -236,7 +256,7 @@ void MainWindow::batchChangeSelected()
     m_batchMacs.clear();
     QList<DisplayRecord> chosen;
     for (const int row : chosenDeviceRows()) {
-        chosen.append(m_table.displayRecord(row));
+        chosen.append(m_table.record(row));
         m_batchMacs.append(chosen.constLast().mac);
     }
     if (m_batchMacs.isEmpty()) {
@@ -303,7 +323,7 @@ void MainWindow::takeOutcome(const ChangeOutcome &outcome)
     m_states.setOutcome(outcome, target == m_runTargets.cend() ? std::nullopt : std::optional(*target));
     // The row takes what the display now reports; the count and the other rows stay.
     if (outcome.reported)
-        m_table.updateDevice(deviceRowCells(*outcome.reported));
+        m_table.updateDevice(*outcome.reported);
     m_changeRunDialog->setRowState(outcome.mac, m_states.text(outcome.mac));
     m_tableRefresh.start();
     // A single command's failure to send is told at once, as the button's own failure;
@@ -392,18 +412,6 @@ void MainWindow::showPlanWhenReady()
     }
     m_changeRunDialog->showPlan(QDir::toNativeSeparators(m_planFile));
     showPreview(std::get<Plan>(read).changes);
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_changeService.isRunning()) {
-        if (!MessageBox::question(this, tr("正在修改设备，尚未全部确认。停止并退出吗？"))) {
-            event->ignore();
-            return;
-        }
-        m_changeService.finishNow();
-    }
-    QMainWindow::closeEvent(event);
 }
 
 } // namespace quenvo

@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -132,7 +134,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    QStandardPaths::setTestModeEnabled(true); // the change log goes to a test folder
+    // The window's settings and change log go to test folders, never the user's own.
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QStandardPaths::setTestModeEnabled(true);
     MessageBox::setTestAnswer([](MessageBox::Kind, const QString &) {});
 
     std::vector<Run> runs;
