@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -206,10 +207,14 @@ void ChangeRunDialog::setRunning(bool running)
     m_batchFields->setEnabled(!running);
     if (!running)
         return;
+    // The ticks are fixed for the run: flags only, drawn once, not one change per row.
+    QAbstractItemModel *rows = m_previewTable->model();
+    const QSignalBlocker quiet(rows);
     for (int row = 0; row < m_previewTable->rowCount(); ++row) {
         QTableWidgetItem *name = m_previewTable->item(row, NamePreviewColumn);
         name->setFlags(name->flags() & ~Qt::ItemIsUserCheckable);
     }
+    m_previewTable->viewport()->update();
 }
 
 void ChangeRunDialog::setProgress(int sent, int toSend, int finished, int total)
