@@ -3,6 +3,7 @@
 #include "cli/texttable.h"
 #include "commissioning/listingnotes.h"
 #include "devicelist/devicetablemodel.h"
+#include "devicelist/displayrecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,10 +16,10 @@ namespace {
 const QStringList TableHeader = {
     QStringLiteral("序号"),     QStringLiteral("设备名称"), QStringLiteral("设备IP地址"),
     QStringLiteral("MAC地址"),  QStringLiteral("网关"),     QStringLiteral("DHCP"),
-    QStringLiteral("设备型号"), QStringLiteral("子网掩码"), QStringLiteral("备注")};
+    QStringLiteral("设备型号"), QStringLiteral("子网掩码"), QStringLiteral("本机网卡"), QStringLiteral("备注")};
 const QStringList PlainHeader = {QStringLiteral("number"), QStringLiteral("name"),    QStringLiteral("ip"),
                                  QStringLiteral("mac"),    QStringLiteral("gateway"), QStringLiteral("dhcp"),
-                                 QStringLiteral("model"),  QStringLiteral("mask")};
+                                 QStringLiteral("model"),  QStringLiteral("mask"),    QStringLiteral("interface")};
 
 QString dhcpText(const std::optional<bool> &dhcp)
 {
@@ -40,10 +41,36 @@ QString oneLine(QString text)
     return text;
 }
 
+// "eth0 192.168.1.5/24", empty when the system did not say.
+QString arrivalText(const DisplayReport &report)
+{
+    return report.arrivedOn ? interfaceText(*report.arrivedOn, readAddress(report.cells[IpColumn])) : QString();
+}
+
 QStringList plainFields(const DisplayReport &report, int number)
 {
     return {QString::number(number), report.name,  report.ip,  report.macText(), report.gateway,
-            plainDhcp(report.dhcp),  report.model, report.mask};
+            plainDhcp(report.dhcp),  report.model, report.mask, arrivalText(report)};
+}
+
+nlohmann::ordered_json listingObject(const DisplayReport &report, int number)
+{
+    const QStringList fields = plainFields(report, number);
+    nlohmann::ordered_json object;
+    object["number"] = number;
+    for (int field = 1; field < PlainHeader.size(); ++field) {
+        if (PlainHeader[field] == u"dhcp")
+            object["dhcp"] = report.dhcp ? nlohmann::ordered_json(*report.dhcp) : nullptr;
+        else
+            object[PlainHeader[field].toStdString()] = fields[field].toStdString();
+    }
+    return object;
+}
+
+QString jsonLine(const nlohmann::ordered_json &object)
+{
+    return QString::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
+           u'\n';
 }
 
 QByteArray csvField(const QString &text)
@@ -72,7 +99,7 @@ QString listingTable(const QList<DisplayReport> &reports)
         const DisplayReport &report = reports[i];
         rows.append({QString::number(i + 1), oneLine(report.name), oneLine(report.ip), report.macText(),
                      oneLine(report.gateway), dhcpText(report.dhcp), oneLine(report.model),
-                     oneLine(report.mask), notes[i]});
+                     oneLine(report.mask), arrivalText(report), notes[i]});
     }
     return alignedTable(rows) + QStringLiteral("设备数量：%1\n").arg(reports.size());
 }
@@ -89,24 +116,22 @@ QString csvListingLine(const DisplayReport &report, int number)
 
 QString jsonListingLine(const DisplayReport &report, int number)
 {
-    const QStringList fields = plainFields(report, number);
+    return jsonLine(listingObject(report, number));
+}
+
+QString jsonWatchLine(const DisplayWatch::Change &change)
+{
     nlohmann::ordered_json object;
-    object["number"] = number;
-    for (int field = 1; field < PlainHeader.size(); ++field) {
-        if (PlainHeader[field] == u"dhcp")
-            object["dhcp"] = report.dhcp ? nlohmann::ordered_json(*report.dhcp) : nullptr;
-        else
-            object[PlainHeader[field].toStdString()] = fields[field].toStdString();
-    }
-    return QString::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
-           u'\n';
+    object["event"] = changeName(change.kind);
+    object.update(listingObject(change.report, change.number));
+    return jsonLine(object);
 }
 
 void listInTable(const QList<DisplayReport> &reports, DeviceTableModel &table)
 {
     table.startSearch();
     for (const DisplayReport &report : reports)
-        table.listDevice(report.cells);
+        table.listDevice(report.cells, report.arrivedOn ? &*report.arrivedOn : nullptr);
     table.showListedRows();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/localinterface.h"
 #include "devicelist/devicecolumns.h"
 
 #include <QByteArray>
@@ -22,6 +23,8 @@ struct DisplayReport
     std::optional<bool> dhcp; // none when the reply did not say
     QString model;
     DeviceRowCells cells; // code page 936, the number column empty
+    // The laptop's interface the reply came in on, when known.
+    std::optional<LocalInterface> arrivedOn;
 
     QString macText() const;
 };

@@ -45,10 +45,15 @@ public:
     // One request to one display.
     std::optional<QString> send(const QByteArray &mac, const QByteArray &text);
 
+    // Replies lost during the last search() because the receive queue was full: the
+    // list it gave is incomplete.
+    qint64 droppedInLastSearch() const { return m_droppedInLastSearch; }
+
 private:
     std::optional<QString> sendSearch();
 
     UdpEndpoint &m_endpoint;
+    qint64 m_droppedInLastSearch = 0;
 };
 
 } // namespace quenvo

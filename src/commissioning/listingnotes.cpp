@@ -1,5 +1,8 @@
 #include "commissioning/listingnotes.h"
 
+#include "devicelist/displayrecord.h"
+#include "devicelist/reachability.h"
+
 #include <QHash>
 
 namespace quenvo {
@@ -28,6 +31,9 @@ QStringList listingNotes(const QList<DisplayReport> &reports)
             if (other != first)
                 parts.append(QStringLiteral("IP冲突，与序号 %1").arg(other));
         }
+        const std::optional<Ipv4Address> ip = readAddress(report.cells[IpColumn]);
+        if (ip && report.arrivedOn && outsideLocalSubnets(*ip, *report.arrivedOn))
+            parts.append(QStringLiteral("不在本机网段"));
         notes.append(parts.join(QStringLiteral("；")));
     }
     return notes;

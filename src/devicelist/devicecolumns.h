@@ -22,6 +22,15 @@ enum DeviceColumn : int
     DeviceColumnCount = 9,
 };
 
+// Columns the window shows after those above: worked out for the row rather than stored
+// as its text, and never saved, so a saved workbook keeps columns A to I.
+enum ShownColumn : int
+{
+    StatusColumn = DeviceColumnCount, // 离线 for a display that stopped answering
+    InterfaceColumn,                  // the laptop's interface the reply came in on
+    ShownColumnCount,
+};
+
 // One row of the table: 8-bit strings in code page 936, except the MAC column, which
 // holds the six raw bytes.
 using DeviceRowCells = std::array<QByteArray, DeviceColumnCount>;

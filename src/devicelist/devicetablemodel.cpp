@@ -2,11 +2,14 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelist/devicewarnings.h"
+#include "devicelist/displayrecord.h"
+#include "devicelist/reachability.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cstring>
 #include <numeric>
 #include <utility>
@@ -15,9 +18,17 @@ namespace quenvo {
 
 namespace {
 
-// The column titles; the two narrow strips at the end have none.
-constexpr char16_t const *HeaderTexts[DeviceColumnCount] = {
-    u"序号", u"设备名称", u"设备IP地址", u"MAC地址", u"网关", u"DHCP", u"设备型号", u"", u""};
+// The column titles; the two narrow strips have none.
+constexpr char16_t const *HeaderTexts[ShownColumnCount] = {
+    u"序号", u"设备名称", u"设备IP地址", u"MAC地址", u"网关", u"DHCP", u"设备型号", u"", u"", u"状态", u"本机网卡"};
+
+const QString OfflineText = QStringLiteral("离线");
+
+QString outsideSubnetText(const LocalInterface &interface)
+{
+    return QStringLiteral("不在本机网段：本机网卡 %1 上没有与设备同一网段的地址，打不开设备网页")
+        .arg(interfaceText(interface, std::nullopt));
+}
 
 // The titles as a saved workbook's header row holds them, in code page 936.
 const std::array<QByteArray, DeviceColumnCount> &headerCells()
@@ -100,6 +111,10 @@ void DeviceTableModel::resetRows()
     m_changedLast = -1;
     m_conflicts.clear();
     m_conflictsChanged = false;
+    m_interfaces.clear();
+    m_spanByMac.clear();
+    m_unusedText = 0;
+    m_rowsUpdated = false;
 }
 
 void DeviceTableModel::startSearch()
@@ -112,19 +127,23 @@ void DeviceTableModel::startSearch()
             setCurrentRow(m_rowCount - 1);
     }
     resetRows();
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, ShownColumnCount - 1));
 }
 
 DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, int number)
 {
     char digits[16];
     const auto numberEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    return storeRow(cells, QByteArrayView(digits, numberEnd - digits));
+}
+
+DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, QByteArrayView number)
+{
     RowSpan span;
     span.start = m_text.size();
     quint32 end = 0;
     for (int column = 0; column < DeviceColumnCount; ++column) {
-        const QByteArrayView text = column == NumberColumn ? QByteArrayView(digits, numberEnd - digits)
-                                                           : QByteArrayView(cells[column]);
+        const QByteArrayView text = column == NumberColumn ? number : QByteArrayView(cells[column]);
         m_text.append(text);
         end += quint32(text.size());
         span.ends[column] = end;
@@ -132,8 +151,30 @@ DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells
     return span;
 }
 
-std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
+quint16 DeviceTableModel::interfaceId(const LocalInterface *interface)
 {
+    if (!interface)
+        return 0;
+    // A computer has a handful of interfaces: a look along the list is enough.
+    qsizetype known = m_interfaces.indexOf(*interface);
+    if (known < 0) {
+        if (m_interfaces.size() >= std::numeric_limits<quint16>::max() - 1)
+            return 0;
+        m_interfaces.append(*interface);
+        known = m_interfaces.size() - 1;
+    }
+    return quint16(known + 1);
+}
+
+std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells, const LocalInterface *arrivedOn)
+{
+    const quint16 interface = interfaceId(arrivedOn);
+    if (m_rowsKeptPerMac) {
+        if (const auto known = m_spanByMac.constFind(cells[MacBytesColumn]); known != m_spanByMac.cend()) {
+            updateDevice(*known, cells, interface);
+            return std::nullopt;
+        }
+    }
     int row = m_firstFreeCandidate;
     while (row < m_rowCount && holdsDevice(row))
         ++row;
@@ -147,7 +188,10 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
     m_firstFreeCandidate = row + 1;
     if (m_conflicts.add(cells[MacBytesColumn], cells[IpColumn]))
         m_conflictsChanged = true;
-    const RowSpan span = storeRow(cells, ++m_deviceCount);
+    RowSpan span = storeRow(cells, ++m_deviceCount);
+    span.interfaceId = interface;
+    if (m_rowsKeptPerMac)
+        m_spanByMac.insert(cells[MacBytesColumn], row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
@@ -159,15 +203,140 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
     return row;
 }
 
+void DeviceTableModel::updateDevice(quint32 spanIndex, const DeviceRowCells &cells, quint16 interface)
+{
+    RowSpan &span = m_spans[spanIndex];
+    const bool wasOffline = span.missedRounds >= OfflineAfterRounds;
+    span.heard = true;
+    span.missedRounds = 0;
+    bool same = span.interfaceId == interface;
+    for (int column = NumberColumn + 1; same && column < DeviceColumnCount; ++column)
+        same = cellOf(span, column) == QByteArrayView(cells[column]);
+    if (same) {
+        m_rowsUpdated = m_rowsUpdated || wasOffline;
+        return;
+    }
+    // The row keeps its number; the new text goes at the end of the buffer, and the
+    // buffer is compacted once more of it is unused than used.
+    const QByteArray number = cellOf(span, NumberColumn).toByteArray();
+    const quint32 oldSize = span.ends[DeviceColumnCount - 1];
+    const bool addressChanged = cellOf(span, IpColumn) != QByteArrayView(cells[IpColumn]);
+    RowSpan updated = storeRow(cells, number);
+    updated.interfaceId = interface;
+    span = updated;
+    m_unusedText += oldSize;
+    if (m_unusedText > m_text.size() / 2)
+        compactText();
+    m_conflictsChanged = m_conflictsChanged || addressChanged;
+    if (addressChanged)
+        rebuildConflicts();
+    m_rowsUpdated = true;
+}
+
+void DeviceTableModel::rebuildConflicts()
+{
+    // Kept per MAC, each display is one row: the conflicts are those among the rows now.
+    m_conflicts.clear();
+    for (const RowSpan &span : m_spans) {
+        if (span.ends[MacBytesColumn] != span.ends[MacBytesColumn - 1])
+            m_conflicts.add(cellOf(span, MacBytesColumn), cellOf(span, IpColumn));
+    }
+}
+
+void DeviceTableModel::compactText()
+{
+    QByteArray compacted;
+    compacted.reserve(m_text.size() - m_unusedText);
+    for (RowSpan &span : m_spans) {
+        const qsizetype start = compacted.size();
+        compacted.append(m_text.constData() + span.start, span.ends[DeviceColumnCount - 1]);
+        span.start = start;
+    }
+    m_text = std::move(compacted);
+    m_unusedText = 0;
+}
+
+void DeviceTableModel::setRowsKeptPerMac(bool kept)
+{
+    if (kept == m_rowsKeptPerMac)
+        return;
+    m_rowsKeptPerMac = kept;
+    m_spanByMac.clear();
+    if (!kept)
+        return;
+    // The first row of a MAC listed twice becomes its row; a later one stays as it was.
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        const QByteArrayView mac = cellView(row, MacBytesColumn);
+        if (!mac.isEmpty() && !m_spanByMac.contains(mac.toByteArray()))
+            m_spanByMac.insert(mac.toByteArray(), m_order[std::size_t(row)]);
+    }
+}
+
+void DeviceTableModel::beginRefreshRound()
+{
+    for (RowSpan &span : m_spans) {
+        if (!span.heard && span.missedRounds < std::numeric_limits<quint8>::max()) {
+            ++span.missedRounds;
+            m_rowsUpdated = m_rowsUpdated || span.missedRounds == OfflineAfterRounds;
+        }
+        span.heard = false;
+    }
+    showListedRows();
+}
+
+bool DeviceTableModel::isOffline(int row) const
+{
+    return row >= 0 && row < int(m_order.size()) && holdsDevice(row) &&
+           spanOf(row).missedRounds >= OfflineAfterRounds;
+}
+
+int DeviceTableModel::onlineCount() const
+{
+    int online = 0;
+    for (const RowSpan &span : m_spans)
+        online += span.ends[MacBytesColumn] != span.ends[MacBytesColumn - 1] && span.missedRounds < OfflineAfterRounds;
+    return online;
+}
+
+const LocalInterface *DeviceTableModel::arrivalInterface(int row) const
+{
+    if (row < 0 || row >= int(m_order.size()))
+        return nullptr;
+    const quint16 id = spanOf(row).interfaceId;
+    return id == 0 ? nullptr : &m_interfaces[id - 1];
+}
+
+bool DeviceTableModel::outsideLocalSubnets(int row) const
+{
+    const LocalInterface *interface = arrivalInterface(row);
+    if (!interface || !holdsDevice(row))
+        return false;
+    const std::optional<Ipv4Address> ip = readAddress(cellView(row, IpColumn));
+    return ip && quenvo::outsideLocalSubnets(*ip, *interface);
+}
+
+QList<Ipv4Address> DeviceTableModel::listedAddresses() const
+{
+    QList<Ipv4Address> addresses;
+    for (const RowSpan &span : m_spans) {
+        for (const int column : {IpColumn, GatewayColumn}) {
+            if (const auto address = readAddress(cellOf(span, column)))
+                addresses.append(*address);
+        }
+    }
+    return addresses;
+}
+
 void DeviceTableModel::showListedRows()
 {
     // A new conflict changes the marking of rows shown long before: still one change.
-    if (std::exchange(m_conflictsChanged, false) && m_rowCount > 0) {
+    const bool rowsUpdated = std::exchange(m_rowsUpdated, false);
+    if ((std::exchange(m_conflictsChanged, false) || rowsUpdated) && m_rowCount > 0) {
         m_changedFirst = 0;
         m_changedLast = m_rowCount - 1;
     }
     if (m_changedFirst <= m_changedLast) {
-        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, DeviceColumnCount - 1));
+        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, ShownColumnCount - 1));
         m_changedFirst = 0;
         m_changedLast = -1;
     }
@@ -196,7 +365,7 @@ void DeviceTableModel::sortByHeaderClick(int column, bool shift)
     }
     showListedRows();
     sortRows(m_sortList.first());
-    emit headerDataChanged(Qt::Horizontal, 0, DeviceColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, ShownColumnCount - 1);
 }
 
 void DeviceTableModel::sortRows(const SortKey &key)
@@ -225,7 +394,7 @@ void DeviceTableModel::sortRows(const SortKey &key)
             followedRow = int(row);
     }
     m_firstFreeCandidate = 0;
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, ShownColumnCount - 1));
     setCurrentRow(followedRow);
 }
 
@@ -278,25 +447,41 @@ int DeviceTableModel::rowCount(const QModelIndex &parent) const
 
 int DeviceTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : DeviceColumnCount;
+    return parent.isValid() ? 0 : ShownColumnCount;
 }
 
 QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    const int row = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(cellOf(spanOf(index.row()), index.column()));
+        if (index.column() == StatusColumn)
+            return isOffline(row) ? OfflineText : QString();
+        if (index.column() == InterfaceColumn) {
+            const LocalInterface *interface = arrivalInterface(row);
+            return interface ? interfaceText(*interface, readAddress(cellView(row, IpColumn))) : QString();
+        }
+        return displayText(cellOf(spanOf(row), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    case OfflineRole:
+        return isOffline(row);
     case WarningRole: {
-        const RowSpan &span = spanOf(index.row());
-        return m_conflicts.marks(cellOf(span, MacBytesColumn), cellOf(span, IpColumn));
+        const RowSpan &span = spanOf(row);
+        return m_conflicts.marks(cellOf(span, MacBytesColumn), cellOf(span, IpColumn)) ||
+               outsideLocalSubnets(row);
     }
     case Qt::ToolTipRole: {
-        const QString warning = rowWarningText(*this, index.row());
-        return warning.isEmpty() ? QVariant() : warning;
+        QStringList lines;
+        if (const QString warning = rowWarningText(*this, row); !warning.isEmpty())
+            lines.append(warning);
+        if (outsideLocalSubnets(row))
+            lines.append(outsideSubnetText(*arrivalInterface(row)));
+        if (isOffline(row))
+            lines.append(QStringLiteral("离线：连续 %1 轮搜索没有应答").arg(OfflineAfterRounds));
+        return lines.isEmpty() ? QVariant() : lines.join(u'\n');
     }
     default:
         return {};
@@ -305,7 +490,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= DeviceColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= ShownColumnCount)
         return {};
     switch (role) {
     case Qt::DisplayRole:

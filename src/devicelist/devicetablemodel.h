@@ -2,9 +2,11 @@
 
 #include "devicelist/devicecolumns.h"
 #include "devicelist/deviceconflicts.h"
+#include "devicelink/localinterface.h"
 #include "export/workbookrows.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 #include <array>
@@ -28,9 +30,16 @@ public:
     static constexpr int EmptyRowCount = 4;
     // A full table, with its header row, still fits one .xlsx sheet (1,048,576 rows).
     static constexpr int MaxRowCount = 1'048'575;
-    // data(): true for a row whose device shares its IP address with another display or
-    // answered more than once; its tooltip (Qt::ToolTipRole) says which.
+    // data(): true for a row whose device shares its IP address with another display,
+    // answered more than once or is outside every subnet of the interface it answered on;
+    // its tooltip (Qt::ToolTipRole) says which.
     static constexpr int WarningRole = Qt::UserRole;
+    // data(): true for a row whose display stopped answering (a live list's 离线): the
+    // view greys it.
+    static constexpr int OfflineRole = Qt::UserRole + 1;
+    // While rows are kept per MAC: a display not heard for this many search rounds is
+    // marked 离线, greyed, and stays listed.
+    static constexpr int OfflineAfterRounds = 3;
 
     struct SortKey
     {
@@ -62,13 +71,37 @@ public:
     // row and shows at the next showListedRows(), so that a burst of replies is one
     // insertion for the view. At maxRowCount() rows a device that finds no free row is
     // counted in droppedCount() and not listed. Returns the row, or none when dropped.
-    std::optional<int> listDevice(const DeviceRowCells &cells);
+    //
+    // `arrivedOn` is the laptop's interface the reply came in on, when known. While rows
+    // are kept per MAC, a display already listed is updated in its row instead, keeping
+    // its number, and counts as heard in this round.
+    std::optional<int> listDevice(const DeviceRowCells &cells, const LocalInterface *arrivedOn = nullptr);
     // Shows every row listed since the last call: one insertion, one change.
     void showListedRows();
     // Devices listed since the search began: the last number given.
     int deviceCount() const { return m_deviceCount; }
     // Devices that found the table full since the search began.
     int droppedCount() const { return m_droppedCount; }
+
+    // A live list: every display has one row, found by its MAC, updated in place by each
+    // search round. Off by default: each search then lists every reply, so a display that
+    // answers twice is listed twice.
+    void setRowsKeptPerMac(bool kept);
+    bool rowsKeptPerMac() const { return m_rowsKeptPerMac; }
+    // A new round of a live list: displays not heard in the round before come a round
+    // closer to 离线. Rows, selection and sort order stay.
+    void beginRefreshRound();
+    bool isOffline(int row) const;
+    // Displays listed that are not offline.
+    int onlineCount() const;
+
+    // The interface the row's reply came in on; none when not known.
+    const LocalInterface *arrivalInterface(int row) const;
+    // The row's display is outside every subnet of the interface it answered on, so the
+    // laptop cannot open its page.
+    bool outsideLocalSubnets(int row) const;
+    // Every IP address and gateway the listed displays report, as addresses.
+    QList<Ipv4Address> listedAddresses() const;
 
     // A click on a column header: Shift adds the column to the sort list or reverses it
     // there; without Shift the column alone, reversed when it already was alone. Rows
@@ -100,6 +133,10 @@ private:
     {
         qsizetype start = 0;
         std::array<quint32, DeviceColumnCount> ends{};
+        // These fill what would be padding: a row costs no more for them.
+        quint16 interfaceId = 0; // 1 + its index in m_interfaces, 0 when not known
+        quint8 missedRounds = 0; // search rounds in a row it did not answer, while kept per MAC
+        bool heard = true;       // answered in the current round
     };
     // One row's key while sorting: its first sixteen bytes as two big-endian numbers
     // settle most comparisons without reading the text.
@@ -115,6 +152,12 @@ private:
     QByteArrayView cellOf(const RowSpan &span, int column) const;
     // Appends the cells to m_text; the number column gets `number`.
     RowSpan storeRow(const DeviceRowCells &cells, int number);
+    RowSpan storeRow(const DeviceRowCells &cells, QByteArrayView number);
+    quint16 interfaceId(const LocalInterface *interface);
+    // A display already listed while rows are kept per MAC: its row takes the new reply.
+    void updateDevice(quint32 spanIndex, const DeviceRowCells &cells, quint16 interface);
+    void rebuildConflicts();
+    void compactText();
     void sortRows(const SortKey &key);
     template <bool Ascending> void sortEntries(int column);
     void resetRows();
@@ -142,6 +185,15 @@ private:
     // A device listed since the last showListedRows() made a new conflict, which changes
     // the marking of rows shown before.
     bool m_conflictsChanged = false;
+
+    // The interfaces replies came in on since the search began; rows hold an index.
+    QList<LocalInterface> m_interfaces;
+    bool m_rowsKeptPerMac = false;
+    // While rows are kept per MAC: each listed MAC's span, and the bytes of m_text that
+    // updated rows no longer use.
+    QHash<QByteArray, quint32> m_spanByMac;
+    qsizetype m_unusedText = 0;
+    bool m_rowsUpdated = false;
 };
 
 } // namespace quenvo

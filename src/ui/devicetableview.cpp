@@ -13,7 +13,7 @@ namespace quenvo {
 namespace {
 
 constexpr int RowHeight = 28;
-constexpr int ColumnWidths[DeviceColumnCount] = {48, 2, 129, 144, 144, 110, 140, 2, 3};
+constexpr int ColumnWidths[ShownColumnCount] = {48, 2, 129, 144, 144, 110, 140, 2, 3, 60, 170};
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -26,7 +26,8 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(RowHeight);
     verticalHeader()->setDefaultSectionSize(RowHeight);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The status and interface columns lie beyond the table's first width.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -54,7 +55,7 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     m_model = model;
     setModel(model);
     m_header->setDeviceModel(model);
-    for (int column = 0; column < DeviceColumnCount; ++column)
+    for (int column = 0; column < ShownColumnCount; ++column)
         setColumnWidth(column, ColumnWidths[column]);
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);
     // Inserting or removing rows may move the view's own idea of the current cell.

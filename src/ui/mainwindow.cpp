@@ -6,6 +6,8 @@
 #include "devicelist/devicerow.h"
 #include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
+#include "devicelist/displayrecord.h"
+#include "devicelist/reachability.h"
 #include "export/saveworkbook.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/browser.h"
@@ -19,11 +21,14 @@
 #include "ui/uifonts.h"
 #include "ui/windowplacement.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace quenvo {
 
@@ -96,6 +101,16 @@ void MainWindow::buildControls()
     m_deviceTableView->setDeviceModel(&m_table);
     m_deviceTableView->setItemDelegate(new DeviceRowDelegate(m_deviceTableView));
 
+    m_autoRefreshAction = new QAction(QStringLiteral("自动刷新"), this);
+    m_autoRefreshAction->setObjectName(QStringLiteral("autoRefreshAction"));
+    m_autoRefreshAction->setCheckable(true);
+    addAction(m_autoRefreshAction);
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(RefreshIntervalMs);
+    m_searchRoundTimer = new QTimer(this);
+    m_searchRoundTimer->setSingleShot(true);
+    m_searchRoundTimer->setInterval(SearchRoundMs);
+
     m_deviceCountLabel = new QLabel(DeviceCountCaption, client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
@@ -128,6 +143,9 @@ void MainWindow::buildControls()
     connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::saveTable);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
+    connect(m_autoRefreshAction, &QAction::toggled, this, &MainWindow::setAutoRefresh);
+    connect(m_refreshTimer, &QTimer::timeout, this, &MainWindow::refreshRound);
+    connect(m_searchRoundTimer, &QTimer::timeout, this, &MainWindow::finishSearchRound);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -184,22 +202,62 @@ void MainWindow::search()
     m_networkSettingsButton->setEnabled(false);
     m_restartButton->setEnabled(false);
     m_openPageButton->setEnabled(false);
+    sendSearchRound();
+}
+
+void MainWindow::refreshRound()
+{
+    m_table.beginRefreshRound();
+    showDeviceCount();
+    sendSearchRound();
+}
+
+void MainWindow::sendSearchRound()
+{
+    // The round before has ended: its losses are counted before the next one starts.
+    if (m_searchRoundTimer->isActive())
+        finishSearchRound();
+    removeNotice(m_droppedNotice);
     // Only replies to this search are listed: whatever a flood or an earlier search left
     // waiting goes.
     m_endpoint->discardReceived();
-    sendRequest(buildDeviceFrame({}, searchRequestText()), this);
+    m_endpoint->beginSearchRound();
+    if (sendRequest(buildDeviceFrame({}, searchRequestText()), this))
+        m_searchRoundTimer->start();
 }
 
-void MainWindow::listReply(const QByteArray &datagram)
+void MainWindow::finishSearchRound()
 {
-    collectReply(datagram);
+    m_searchRoundTimer->stop();
+    const qint64 dropped = m_endpoint->droppedInSearchRound();
+    if (dropped <= 0)
+        return;
+    m_droppedNotice = droppedRepliesNotice(dropped, m_endpoint->receiveBufferRequest());
+    addNotice(m_droppedNotice);
+}
+
+void MainWindow::setAutoRefresh(bool on)
+{
+    m_table.setRowsKeptPerMac(on);
+    showDeviceCount();
+    if (!on) {
+        m_refreshTimer->stop();
+        return;
+    }
+    m_refreshTimer->start();
+    refreshRound();
+}
+
+void MainWindow::listReply(const QByteArray &datagram, int interfaceIndex)
+{
+    collectReply(datagram, {}, 0, interfaceIndex);
     showCollectedReplies();
 }
 
-void MainWindow::collectReply(const QByteArray &datagram)
+void MainWindow::collectReply(const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex)
 {
     if (const std::optional<DeviceRowCells> cells = readDeviceRow(datagram))
-        m_table.listDevice(*cells);
+        m_table.listDevice(*cells, findInterface(m_endpoint->localInterfaces(), interfaceIndex));
 }
 
 void MainWindow::showCollectedReplies()
@@ -207,10 +265,17 @@ void MainWindow::showCollectedReplies()
     m_table.showListedRows();
     if (m_table.droppedCount() > 0)
         addNotice(tableFullNotice(m_table.maxRowCount()));
+    showDeviceCount();
+}
+
+void MainWindow::showDeviceCount()
+{
     // Until the first reply the label keeps the count of the last search.
     if (m_table.deviceCount() == 0)
         return;
-    const QString text = DeviceCountCaption + QString::number(m_table.deviceCount());
+    QString text = DeviceCountCaption + QString::number(m_table.deviceCount());
+    if (m_table.rowsKeptPerMac())
+        text += QStringLiteral("（在线 %1）").arg(m_table.onlineCount());
     if (text == m_deviceCountLabel->text())
         return;
     // Sizing the label lays its text out; that is done only when the count gains a digit.
@@ -235,11 +300,54 @@ void MainWindow::openSelectedDevicePage()
     const int row = m_table.currentRow();
     if (!m_table.holdsDevice(row))
         return;
+    if (m_table.outsideLocalSubnets(row)) {
+        offerReachabilityFixes(row);
+        return;
+    }
     const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
     if (page.url.isValid())
         Browser::openPage(this, page.url);
     else
         MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
+}
+
+void MainWindow::offerReachabilityFixes(int row)
+{
+    const LocalInterface &interface = *m_table.arrivalInterface(row);
+    const Ipv4Address ip = *readAddress(m_table.cellView(row, IpColumn));
+    const QList<Ipv4Address> listed = m_table.listedAddresses();
+    const std::optional<ProposedAddress> proposal = proposedDisplayAddress(interface, listed);
+    const std::optional<QString> command =
+        laptopAddressCommand(ip, readAddress(m_table.cellView(row, MaskColumn)), interface, listed);
+
+    QString text = QStringLiteral("无法打开设备网页：设备地址 %1 不在本机网卡 %2 的网段内，本机到不了它。")
+                       .arg(ip.toString(), interfaceText(interface, std::nullopt));
+    QStringList choices;
+    if (proposal) {
+        text += QStringLiteral("\n\n办法一：把设备地址改为本机网段内的空闲地址 %1（子网掩码 %2）。")
+                    .arg(proposal->ip.toString(), proposal->mask.toString());
+        choices.append(QStringLiteral("修改设备地址"));
+    }
+    if (command) {
+        text += QStringLiteral("\n\n办法二：给本机加一个设备网段的地址（需要 root）：\n%1").arg(*command);
+        choices.append(QStringLiteral("复制命令"));
+    }
+    const int chosen = MessageBox::choose(this, text, choices);
+    if (chosen < 0)
+        return;
+    if (choices[chosen] == u"复制命令") {
+        QGuiApplication::clipboard()->setText(*command);
+        return;
+    }
+    // The settings dialog opens with the free address and the laptop's mask filled in;
+    // the user still presses 修改.
+    m_selectedMac = m_table.cell(row, MacBytesColumn);
+    DeviceRowCells cells;
+    for (int column = 0; column < DeviceColumnCount; ++column)
+        cells[column] = m_table.cell(row, column);
+    cells[IpColumn] = proposal->ip.toString().toLatin1();
+    cells[MaskColumn] = proposal->mask.toString().toLatin1();
+    m_networkSettingsDialog->showDevice(cells);
 }
 
 void MainWindow::restartSelectedDevice()
