@@ -157,16 +157,18 @@ private slots:
         const QStringList csvLines = csv.out.trimmed().split(u"\r\n"_s);
         QCOMPARE(csvLines.size(), 6);
         QCOMPARE(csvLines[0],
-                 u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\""_s);
+                 u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\",\"interface\""_s);
+        // The replies came in on loopback.
         QCOMPARE(
             csvLines[1],
-            u"\"1\",\"一号梯\",\"192.168.1.80\",\"00-1A-2B-3C-4D-5E\",\"192.168.1.1\",\"1\",\"KRM-PWX\",\"255.255.255.0\""_s);
+            u"\"1\",\"一号梯\",\"192.168.1.80\",\"00-1A-2B-3C-4D-5E\",\"192.168.1.1\",\"1\",\"KRM-PWX\",\"255.255.255.0\",\"lo 127.0.0.1/8\""_s);
 
         const Run json = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"json"_s});
         QCOMPARE(json.exitCode, 0);
         const QStringList jsonLines = json.out.trimmed().split(u'\n');
         QCOMPARE(jsonLines.size(), 5);
-        QVERIFY2(jsonLines[0].contains(u"\"name\":\"一号梯\""_s) && jsonLines[0].contains(u"\"dhcp\":true"_s),
+        QVERIFY2(jsonLines[0].contains(u"\"name\":\"一号梯\""_s) && jsonLines[0].contains(u"\"dhcp\":true"_s) &&
+                     jsonLines[0].contains(u"\"interface\":\"lo 127.0.0.1/8\""_s),
                  qPrintable(jsonLines[0]));
 
         // The workbook is the window's: header row, the displays, raw MAC in H, mask in I.

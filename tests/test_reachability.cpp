@@ -88,8 +88,11 @@ private slots:
         QFETCH(QStringList, laptop);
         QFETCH(QString, display);
         QFETCH(bool, outside);
-        QCOMPARE(quenvo::outsideLocalSubnets(ip(display.toLatin1().constData()), interface("eth0", laptop)),
-                 outside);
+        LocalInterface arrivedOn = interface("eth0", laptop);
+        QCOMPARE(quenvo::outsideLocalSubnets(ip(display.toLatin1().constData()), arrivedOn), outside);
+        // What came in on loopback came from this computer: never marked.
+        arrivedOn.loopback = true;
+        QVERIFY(!quenvo::outsideLocalSubnets(ip(display.toLatin1().constData()), arrivedOn));
     }
 
     void maskPrefixLength_data()

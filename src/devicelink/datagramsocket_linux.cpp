@@ -370,10 +370,12 @@ QList<LocalInterface> DatagramSocket::localInterfaces()
             continue;
         const auto known = std::find_if(interfaces.begin(), interfaces.end(),
                                         [index](const LocalInterface &interface) { return interface.index == index; });
-        LocalInterface &interface = known != interfaces.end() ? *known : interfaces.emplaceBack();
-        if (known == interfaces.end()) {
+        const bool first = known == interfaces.end();
+        LocalInterface &interface = first ? interfaces.emplaceBack() : *known;
+        if (first) {
             interface.index = index;
             interface.name = QByteArray(entry->ifa_name, qsizetype(std::strcspn(entry->ifa_name, ":")));
+            interface.loopback = entry->ifa_flags & IFF_LOOPBACK;
         }
         const quint32 mask =
             entry->ifa_netmask ? ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask)->sin_addr.s_addr) : 0;

@@ -26,6 +26,8 @@ struct LocalInterface
     int index = 0;   // the system's number for it
     QByteArray name; // "eth0"
     QList<InterfaceAddress> addresses;
+    // What comes in on loopback was sent by this computer itself.
+    bool loopback = false;
 
     bool operator==(const LocalInterface &) const = default;
 };

@@ -24,7 +24,8 @@ QList<Ipv4Address> withOwnAddresses(QList<Ipv4Address> taken, const LocalInterfa
 
 bool outsideLocalSubnets(Ipv4Address display, const LocalInterface &arrivedOn)
 {
-    return std::none_of(arrivedOn.addresses.cbegin(), arrivedOn.addresses.cend(),
+    return !arrivedOn.loopback &&
+           std::none_of(arrivedOn.addresses.cbegin(), arrivedOn.addresses.cend(),
                         [display](const InterfaceAddress &local) { return inSubnet(display, local); });
 }
 

@@ -14,7 +14,8 @@ namespace quenvo {
 // cannot: a display answers a broadcast from any subnet, but a page is fetched through the
 // routing table, which knows only the subnets of the laptop's own addresses.
 
-// The display's IP lies outside every subnet of the interface it answered on.
+// The display's IP lies outside every subnet of the interface it answered on. Never for
+// loopback: a reply that came in on it was sent from this computer, whatever it reports.
 bool outsideLocalSubnets(Ipv4Address display, const LocalInterface &arrivedOn);
 
 // The prefix length of a subnet mask, none when the mask is not one run of ones.
