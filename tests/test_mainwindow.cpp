@@ -9,6 +9,7 @@
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -485,6 +486,57 @@ private slots:
         doubleClick(grid()->viewport(), cellCentre(2));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.103"_s)}));
         QCOMPARE(m_window->selectedMac(), macOf(3));
+    }
+
+    // 自动刷新: off at first; on, each display keeps one row over the rounds, one not heard
+    // for three rounds is marked 离线 and counted apart, and the sort and the current row
+    // stay through a round.
+    void autoRefreshKeepsOneRowPerDisplay()
+    {
+        QAction *autoRefresh = m_window->autoRefreshAction();
+        QCOMPARE(autoRefresh->objectName(), u"autoRefreshAction"_s);
+        QVERIFY(autoRefresh->isCheckable() && !autoRefresh->isChecked());
+        search(2);
+        m_window->listReply(searchReply(1));
+        QCOMPARE(m_window->foundCount(), 3); // without it, a second answer is a second row
+
+        m_fixture.forgetRequests();
+        autoRefresh->setChecked(true);
+        QVERIFY(!m_fixture.nextRequest().isEmpty()); // a round goes out at once
+        m_window->search();
+        for (int device : {3, 1, 2, 1})
+            m_window->listReply(searchReply(device));
+        QCOMPARE(m_window->foundCount(), 3);
+        QCOMPARE(label(), u"设备数量：3（在线 3）"_s);
+
+        clickHeader(IpColumn);
+        table().setCurrentRow(table().rowCount() - 1);
+        const QByteArray chosen = table().cell(table().currentRow(), MacBytesColumn);
+        const auto sortList = table().sortList();
+        for (int round = 0; round <= DeviceTableModel::OfflineAfterRounds; ++round) {
+            m_window->refreshRound();
+            m_window->listReply(searchReply(1));
+            m_window->listReply(searchReply(2, "192.168.1.50"));
+        }
+        QCOMPARE(label(), u"设备数量：3（在线 2）"_s);
+        QCOMPARE(table().sortList(), sortList);
+        QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), chosen);
+        int offline = -1, moved = -1;
+        for (int row = 0; row < table().rowCount(); ++row) {
+            if (table().cell(row, MacBytesColumn) == macOf(3))
+                offline = row;
+            if (table().cell(row, MacBytesColumn) == macOf(2))
+                moved = row;
+        }
+        QCOMPARE(table().data(table().index(offline, StatusColumn)).toString(), u"离线"_s);
+        QCOMPARE(table().cell(moved, IpColumn), QByteArray("192.168.1.50"));
+
+        // Off again: a search lists every answer as it did.
+        autoRefresh->setChecked(false);
+        search(1);
+        m_window->listReply(searchReply(1));
+        QCOMPARE(m_window->foundCount(), 2);
+        QCOMPARE(label(), u"设备数量：2"_s);
     }
 
     void restart()
