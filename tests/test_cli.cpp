@@ -158,8 +158,9 @@ private slots:
         QCOMPARE(csv.exitCode, 0);
         const QStringList csvLines = csv.out.trimmed().split(u"\r\n"_s);
         QCOMPARE(csvLines.size(), 6);
-        QCOMPARE(csvLines[0],
-                 u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\",\"interface\""_s);
+        QCOMPARE(
+            csvLines[0],
+            u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\",\"interface\""_s);
         // The replies came in on loopback.
         QCOMPARE(
             csvLines[1],
@@ -169,7 +170,8 @@ private slots:
         QCOMPARE(json.exitCode, 0);
         const QStringList jsonLines = json.out.trimmed().split(u'\n');
         QCOMPARE(jsonLines.size(), 5);
-        QVERIFY2(jsonLines[0].contains(u"\"name\":\"一号梯\""_s) && jsonLines[0].contains(u"\"dhcp\":true"_s) &&
+        QVERIFY2(jsonLines[0].contains(u"\"name\":\"一号梯\""_s) &&
+                     jsonLines[0].contains(u"\"dhcp\":true"_s) &&
                      jsonLines[0].contains(u"\"interface\":\"lo 127.0.0.1/8\""_s),
                  qPrintable(jsonLines[0]));
 
@@ -260,8 +262,8 @@ private slots:
         QVERIFY(startDisplays(displays, buildingDevices(3) + QStringList{u"--restart-silence"_s, u"4000"_s}));
         QProcess watch;
         watch.start(QStringLiteral(QUENVO_EXECUTABLE),
-                    {u"search"_s, u"--watch"_s, u"--every"_s, u"0.5"_s, u"--bind"_s, u"127.0.0.1:0"_s, u"--to"_s,
-                     u"127.0.0.1:%1"_s.arg(displays.port())});
+                    {u"search"_s, u"--watch"_s, u"--every"_s, u"0.5"_s, u"--bind"_s, u"127.0.0.1:0"_s,
+                     u"--to"_s, u"127.0.0.1:%1"_s.arg(displays.port())});
         QList<QJsonObject> events;
         // The next event of `kind` for `mac`; false when none came within 15 s.
         const auto waitFor = [&](const QString &kind, const QString &mac) {

@@ -56,8 +56,8 @@ private slots:
         QFETCH(int, displays);
         DevsimProcess simulator;
         QVERIFY(startDisplays(simulator, displays));
-        auto endpoint =
-            std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), simulator.port());
+        auto endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(),
+                                                      simulator.port());
         if (queue > 0)
             endpoint->setReceiveBufferRequest(queue);
         MainWindow window(std::move(endpoint));
@@ -119,8 +119,8 @@ private slots:
         QVERIFY(quenvo.waitForFinished(60000));
         const int listed = int(quenvo.readAllStandardOutput().count("\r\n")) - 1;
         const QString errors = QString::fromUtf8(quenvo.readAllStandardError());
-        const qint64 dropped =
-            droppedInNotice(errors, QRegularExpression(u"(\\d+) replies were lost because the receive queue"_s));
+        const qint64 dropped = droppedInNotice(
+            errors, QRegularExpression(u"(\\d+) replies were lost because the receive queue"_s));
         qInfo("%d of %d listed, the command says %lld lost", listed, displays, dropped);
         if (listed < displays) {
             QVERIFY2(dropped > 0, qPrintable(errors));

@@ -80,13 +80,14 @@ private slots:
         QCOMPARE(table.headerData(InterfaceColumn, Qt::Horizontal).toString(), u"本机网卡"_s);
         QCOMPARE(shown(table, 0, InterfaceColumn), u"eth0 192.168.1.5/24"_s);
         QCOMPARE(shown(table, 2, InterfaceColumn), u"wlan0 10.8.0.20/16"_s);
-        QCOMPARE(shown(table, 3, InterfaceColumn), QString()); // the system did not say
+        QCOMPARE(shown(table, 3, InterfaceColumn), QString());              // the system did not say
         QCOMPARE(table.arrivalInterface(1), &table.arrivalInterface(0)[0]); // one copy per interface
 
         const QList<bool> outside{false, true, false, false};
         for (int row = 0; row < 4; ++row) {
             QCOMPARE(table.outsideLocalSubnets(row), outside[row]);
-            QCOMPARE(table.data(table.index(row, IpColumn), DeviceTableModel::WarningRole).toBool(), outside[row]);
+            QCOMPARE(table.data(table.index(row, IpColumn), DeviceTableModel::WarningRole).toBool(),
+                     outside[row]);
         }
         QVERIFY(table.data(table.index(1, NameColumn), Qt::ToolTipRole)
                     .toString()
@@ -194,12 +195,16 @@ private slots:
         QTest::newRow("appear once, then nothing")
             << QList<QList<DisplayReport>>{{a, b}, {b, a}, {a, a, b}}
             << QList<Changes>{{{u"appeared"_s, 1}, {u"appeared"_s, 2}}, {}, {}};
-        QTest::newRow("changed")
-            << QList<QList<DisplayReport>>{{a, b}, {aMoved, b}}
-            << QList<Changes>{{{u"appeared"_s, 1}, {u"appeared"_s, 2}}, {{u"changed"_s, 1}}};
+        QTest::newRow("changed") << QList<QList<DisplayReport>>{{a, b}, {aMoved, b}}
+                                 << QList<Changes>{{{u"appeared"_s, 1}, {u"appeared"_s, 2}},
+                                                   {{u"changed"_s, 1}}};
         QTest::newRow("offline after three silent rounds, once, then back")
             << QList<QList<DisplayReport>>{{a, b}, {a}, {a}, {a}, {a}, {a, b}}
-            << QList<Changes>{{{u"appeared"_s, 1}, {u"appeared"_s, 2}}, {}, {}, {{u"offline"_s, 2}}, {},
+            << QList<Changes>{{{u"appeared"_s, 1}, {u"appeared"_s, 2}},
+                              {},
+                              {},
+                              {{u"offline"_s, 2}},
+                              {},
                               {{u"appeared"_s, 2}}};
         QTest::newRow("silent for two rounds is not offline")
             << QList<QList<DisplayReport>>{{a}, {}, {}, {a}}

@@ -126,9 +126,9 @@ private slots:
             << u"192.168.1.254/24"_s << QStringList{} << u"192.168.1.1"_s;
         QTest::newRow("around past taken ones")
             << u"192.168.1.253/24"_s << QStringList{u"192.168.1.254"_s, u"192.168.1.1"_s} << u"192.168.1.2"_s;
-        QTest::newRow("/30 has two hosts")
-            << u"10.0.0.1/30"_s << QStringList{u"10.0.0.1"_s} << u"10.0.0.2"_s;
-        QTest::newRow("/30 full") << u"10.0.0.1/30"_s << QStringList{u"10.0.0.1"_s, u"10.0.0.2"_s} << QString();
+        QTest::newRow("/30 has two hosts") << u"10.0.0.1/30"_s << QStringList{u"10.0.0.1"_s} << u"10.0.0.2"_s;
+        QTest::newRow("/30 full") << u"10.0.0.1/30"_s << QStringList{u"10.0.0.1"_s, u"10.0.0.2"_s}
+                                  << QString();
         QTest::newRow("/31 holds no host") << u"10.0.0.0/31"_s << QStringList{} << QString();
         QTest::newRow("/32 holds no host") << u"10.0.0.0/32"_s << QStringList{} << QString();
         QTest::newRow("/0 is no subnet") << u"10.0.0.0/0"_s << QStringList{} << QString();
@@ -164,8 +164,8 @@ private slots:
         QTest::newRow("a full /30 gives way to the next subnet")
             << QStringList{u"10.9.9.1/30"_s, u"192.168.7.1/16"_s} << QStringList{u"10.9.9.2"_s}
             << u"192.168.7.2"_s << u"255.255.0.0"_s;
-        QTest::newRow("nothing free") << QStringList{u"10.9.9.1/30"_s} << QStringList{u"10.9.9.2"_s} << QString()
-                                      << QString();
+        QTest::newRow("nothing free")
+            << QStringList{u"10.9.9.1/30"_s} << QStringList{u"10.9.9.2"_s} << QString() << QString();
     }
 
     void proposedDisplayAddress()
@@ -186,7 +186,8 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("command");
         QTest::newRow("the display's subnet, next free")
-            << u"10.0.0.7"_s << u"255.255.255.0"_s << QStringList{u"10.0.0.7"_s} << u"ip addr add 10.0.0.8/24 dev eth0"_s;
+            << u"10.0.0.7"_s << u"255.255.255.0"_s << QStringList{u"10.0.0.7"_s}
+            << u"ip addr add 10.0.0.8/24 dev eth0"_s;
         QTest::newRow("listed displays skipped")
             << u"10.0.0.7"_s << u"255.255.0.0"_s << QStringList{u"10.0.0.7"_s, u"10.0.0.8"_s}
             << u"ip addr add 10.0.0.9/16 dev eth0"_s;
@@ -194,8 +195,8 @@ private slots:
             << u"10.0.0.254"_s << u"255.0.255.0"_s << QStringList{} << u"ip addr add 10.0.0.1/24 dev eth0"_s;
         QTest::newRow("no mask counts as /24")
             << u"10.0.0.7"_s << QString() << QStringList{} << u"ip addr add 10.0.0.8/24 dev eth0"_s;
-        QTest::newRow("a /31 mask counts as /24")
-            << u"10.0.0.7"_s << u"255.255.255.254"_s << QStringList{} << u"ip addr add 10.0.0.8/24 dev eth0"_s;
+        QTest::newRow("a /31 mask counts as /24") << u"10.0.0.7"_s << u"255.255.255.254"_s << QStringList{}
+                                                  << u"ip addr add 10.0.0.8/24 dev eth0"_s;
     }
 
     void laptopAddressCommand()
@@ -204,9 +205,9 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QStringList, listed);
         QFETCH(QString, command);
-        const auto text = quenvo::laptopAddressCommand(ip(display.toLatin1().constData()),
-                                                       readAddress(mask.toLatin1()),
-                                                       interface("eth0", {u"192.168.1.5/24"_s}), addresses(listed));
+        const auto text =
+            quenvo::laptopAddressCommand(ip(display.toLatin1().constData()), readAddress(mask.toLatin1()),
+                                         interface("eth0", {u"192.168.1.5/24"_s}), addresses(listed));
         QCOMPARE(text.value_or(QString()), command);
     }
 };

@@ -339,7 +339,8 @@ private slots:
             const QString explanation = boxes.takeFirst();
             QVERIFY2(explanation.contains(u"172.31.9.20"_s), qPrintable(explanation));
             const auto proposed =
-                QRegularExpression(u"空闲地址 (10\\.91\\.1\\.\\d+)（子网掩码 255\\.255\\.255\\.0）"_s).match(explanation);
+                QRegularExpression(u"空闲地址 (10\\.91\\.1\\.\\d+)（子网掩码 255\\.255\\.255\\.0）"_s)
+                    .match(explanation);
             QVERIFY2(proposed.hasMatch(), qPrintable(explanation));
             const Ipv4Address free = *readAddress(proposed.captured(1).toLatin1());
             QVERIFY(!listed.contains(free));
@@ -473,7 +474,8 @@ private slots:
             if (line.contains("10.91.1.20 ") || line.contains("10.92.1.30 "))
                 QVERIFY2(!line.contains("不在本机网段"), line.constData());
             if (line.contains("172.31.10."))
-                QVERIFY2(line.contains("display0 10.91.1.10/24") && line.contains("不在本机网段"), line.constData());
+                QVERIFY2(line.contains("display0 10.91.1.10/24") && line.contains("不在本机网段"),
+                         line.constData());
         }
 
         // The first lift, then 49 generated displays with fixed addresses (every other one).

@@ -52,7 +52,8 @@ void addSearchOptions(QCommandLineParser &parser)
              "table: aligned columns as the window shows them, a display listed twice, an IP "
              "that two displays report and one outside every subnet of the interface it answered on "
              "marked under 备注; csv: UTF-8 with a header row "
-             "(number,name,ip,mac,gateway,dhcp,model,mask,interface), ready to be edited into a plan; json: one "
+             "(number,name,ip,mac,gateway,dhcp,model,mask,interface), ready to be edited into a plan; json: "
+             "one "
              "object per line with the same names. csv and json print each reply as it arrives (default "
              "table)."),
          QStringLiteral("table|csv|json"), QStringLiteral("table")},

@@ -13,13 +13,15 @@ namespace quenvo::cli {
 
 namespace {
 
-const QStringList TableHeader = {
-    QStringLiteral("序号"),     QStringLiteral("设备名称"), QStringLiteral("设备IP地址"),
-    QStringLiteral("MAC地址"),  QStringLiteral("网关"),     QStringLiteral("DHCP"),
-    QStringLiteral("设备型号"), QStringLiteral("子网掩码"), QStringLiteral("本机网卡"), QStringLiteral("备注")};
-const QStringList PlainHeader = {QStringLiteral("number"), QStringLiteral("name"),    QStringLiteral("ip"),
-                                 QStringLiteral("mac"),    QStringLiteral("gateway"), QStringLiteral("dhcp"),
-                                 QStringLiteral("model"),  QStringLiteral("mask"),    QStringLiteral("interface")};
+const QStringList TableHeader = {QStringLiteral("序号"),       QStringLiteral("设备名称"),
+                                 QStringLiteral("设备IP地址"), QStringLiteral("MAC地址"),
+                                 QStringLiteral("网关"),       QStringLiteral("DHCP"),
+                                 QStringLiteral("设备型号"),   QStringLiteral("子网掩码"),
+                                 QStringLiteral("本机网卡"),   QStringLiteral("备注")};
+const QStringList PlainHeader = {
+    QStringLiteral("number"), QStringLiteral("name"),    QStringLiteral("ip"),
+    QStringLiteral("mac"),    QStringLiteral("gateway"), QStringLiteral("dhcp"),
+    QStringLiteral("model"),  QStringLiteral("mask"),    QStringLiteral("interface")};
 
 QString dhcpText(const std::optional<bool> &dhcp)
 {
@@ -44,12 +46,13 @@ QString oneLine(QString text)
 // "eth0 192.168.1.5/24", empty when the system did not say.
 QString arrivalText(const DisplayReport &report)
 {
-    return report.arrivedOn ? interfaceText(*report.arrivedOn, readAddress(report.cells[IpColumn])) : QString();
+    return report.arrivedOn ? interfaceText(*report.arrivedOn, readAddress(report.cells[IpColumn]))
+                            : QString();
 }
 
 QStringList plainFields(const DisplayReport &report, int number)
 {
-    return {QString::number(number), report.name,  report.ip,  report.macText(), report.gateway,
+    return {QString::number(number), report.name,  report.ip,   report.macText(),   report.gateway,
             plainDhcp(report.dhcp),  report.model, report.mask, arrivalText(report)};
 }
 

@@ -30,17 +30,18 @@ DisplaySearch::search(int waitMs, const std::function<void(const DisplayReport &
 {
     QList<DisplayReport> reports;
     QEventLoop loop;
-    const QMetaObject::Connection received = connect(
-        &m_endpoint, &UdpEndpoint::datagramReceived, &loop,
-        [&](const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex) {
-            if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
-                if (const LocalInterface *interface = findInterface(m_endpoint.localInterfaces(), interfaceIndex))
-                    report->arrivedOn = *interface;
-                if (onReport)
-                    onReport(*report);
-                reports.append(std::move(*report));
-            }
-        });
+    const QMetaObject::Connection received =
+        connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop,
+                [&](const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex) {
+                    if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
+                        if (const LocalInterface *interface =
+                                findInterface(m_endpoint.localInterfaces(), interfaceIndex))
+                            report->arrivedOn = *interface;
+                        if (onReport)
+                            onReport(*report);
+                        reports.append(std::move(*report));
+                    }
+                });
     m_endpoint.beginSearchRound();
     m_droppedInLastSearch = 0;
     if (std::optional<QString> failure = sendSearch())

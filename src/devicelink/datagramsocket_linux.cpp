@@ -368,8 +368,9 @@ QList<LocalInterface> DatagramSocket::localInterfaces()
         const int index = int(interfaceIndex(entry->ifa_name));
         if (index == 0)
             continue;
-        const auto known = std::find_if(interfaces.begin(), interfaces.end(),
-                                        [index](const LocalInterface &interface) { return interface.index == index; });
+        const auto known =
+            std::find_if(interfaces.begin(), interfaces.end(),
+                         [index](const LocalInterface &interface) { return interface.index == index; });
         const bool first = known == interfaces.end();
         LocalInterface &interface = first ? interfaces.emplaceBack() : *known;
         if (first) {
@@ -378,7 +379,9 @@ QList<LocalInterface> DatagramSocket::localInterfaces()
             interface.loopback = entry->ifa_flags & IFF_LOOPBACK;
         }
         const quint32 mask =
-            entry->ifa_netmask ? ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask)->sin_addr.s_addr) : 0;
+            entry->ifa_netmask
+                ? ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask)->sin_addr.s_addr)
+                : 0;
         interface.addresses.append(
             {Ipv4Address{ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr.s_addr)},
              std::popcount(mask)});

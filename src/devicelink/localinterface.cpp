@@ -6,8 +6,9 @@ namespace quenvo {
 
 const LocalInterface *findInterface(const QList<LocalInterface> &interfaces, int index)
 {
-    const auto found = std::find_if(interfaces.cbegin(), interfaces.cend(),
-                                    [index](const LocalInterface &interface) { return interface.index == index; });
+    const auto found =
+        std::find_if(interfaces.cbegin(), interfaces.cend(),
+                     [index](const LocalInterface &interface) { return interface.index == index; });
     return found == interfaces.cend() ? nullptr : &*found;
 }
 
@@ -19,7 +20,8 @@ QString interfaceText(const LocalInterface &interface, std::optional<Ipv4Address
     const auto speaking = std::find_if(
         interface.addresses.cbegin(), interface.addresses.cend(),
         [&display](const InterfaceAddress &local) { return display && inSubnet(*display, local); });
-    const InterfaceAddress &shown = speaking != interface.addresses.cend() ? *speaking : interface.addresses.first();
+    const InterfaceAddress &shown =
+        speaking != interface.addresses.cend() ? *speaking : interface.addresses.first();
     return QStringLiteral("%1 %2/%3").arg(name, shown.address.toString()).arg(shown.prefixLength);
 }
 

@@ -117,7 +117,8 @@ qint64 UdpEndpoint::droppedInSearchRound() const
 {
     const quint64 system = m_socket.droppedBySystem().value_or(m_roundSystemDrops);
     // The counter restarts with a socket opened again since the round began.
-    const qint64 bySystem = system >= m_roundSystemDrops ? qint64(system - m_roundSystemDrops) : qint64(system);
+    const qint64 bySystem =
+        system >= m_roundSystemDrops ? qint64(system - m_roundSystemDrops) : qint64(system);
     return bySystem + (counters().queueFull - m_roundQueueFull);
 }
 

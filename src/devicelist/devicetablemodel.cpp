@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -19,8 +19,9 @@ namespace quenvo {
 namespace {
 
 // The column titles; the two narrow strips have none.
-constexpr char16_t const *HeaderTexts[ShownColumnCount] = {
-    u"序号", u"设备名称", u"设备IP地址", u"MAC地址", u"网关", u"DHCP", u"设备型号", u"", u"", u"状态", u"本机网卡"};
+constexpr char16_t const *HeaderTexts[ShownColumnCount] = {u"序号", u"设备名称", u"设备IP地址", u"MAC地址",
+                                                           u"网关", u"DHCP",     u"设备型号",   u"",
+                                                           u"",     u"状态",     u"本机网卡"};
 
 const QString OfflineText = QStringLiteral("离线");
 
@@ -294,7 +295,8 @@ int DeviceTableModel::onlineCount() const
 {
     int online = 0;
     for (const RowSpan &span : m_spans)
-        online += span.ends[MacBytesColumn] != span.ends[MacBytesColumn - 1] && span.missedRounds < OfflineAfterRounds;
+        online += span.ends[MacBytesColumn] != span.ends[MacBytesColumn - 1] &&
+                  span.missedRounds < OfflineAfterRounds;
     return online;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "devicelink/localinterface.h"
 #include "devicelist/devicecolumns.h"
 #include "devicelist/deviceconflicts.h"
-#include "devicelink/localinterface.h"
 #include "export/workbookrows.h"
 
 #include <QAbstractTableModel>

@@ -37,7 +37,8 @@ std::optional<int> maskPrefixLength(Ipv4Address mask)
     return length;
 }
 
-std::optional<Ipv4Address> freeAddressInSubnet(const InterfaceAddress &subnet, const QList<Ipv4Address> &taken)
+std::optional<Ipv4Address> freeAddressInSubnet(const InterfaceAddress &subnet,
+                                               const QList<Ipv4Address> &taken)
 {
     if (subnet.prefixLength < 1 || subnet.prefixLength > LongestUsablePrefix)
         return std::nullopt;
@@ -75,7 +76,8 @@ std::optional<QString> laptopAddressCommand(Ipv4Address display, std::optional<I
                                             const LocalInterface &arrivedOn, const QList<Ipv4Address> &listed)
 {
     const std::optional<int> reported = displayMask ? maskPrefixLength(*displayMask) : std::nullopt;
-    const int prefix = reported && *reported >= 1 && *reported <= LongestUsablePrefix ? *reported : AssumedPrefix;
+    const int prefix =
+        reported && *reported >= 1 && *reported <= LongestUsablePrefix ? *reported : AssumedPrefix;
     const auto free = freeAddressInSubnet({display, prefix}, withOwnAddresses(listed, arrivedOn) << display);
     if (!free || arrivedOn.name.isEmpty())
         return std::nullopt;

@@ -24,7 +24,8 @@ std::optional<int> maskPrefixLength(Ipv4Address mask);
 // A host address in the subnet of `subnet` that is none of `taken`, the subnet's own
 // address or its broadcast address, looked for upwards from subnet.address and around;
 // none when every one is taken or the subnet holds no hosts (/31, /32).
-std::optional<Ipv4Address> freeAddressInSubnet(const InterfaceAddress &subnet, const QList<Ipv4Address> &taken);
+std::optional<Ipv4Address> freeAddressInSubnet(const InterfaceAddress &subnet,
+                                               const QList<Ipv4Address> &taken);
 
 // The address to give the display so that it is in the laptop's subnet on the interface
 // it answered on: free among `listed` (every address the list holds) and the laptop's own.
@@ -40,6 +41,7 @@ std::optional<ProposedAddress> proposedDisplayAddress(const LocalInterface &arri
 // interface, "ip addr add 172.31.9.1/24 dev eth0": the subnet of the display's mask
 // (/24 when it reported none that reads as a mask), an address free among `listed`.
 std::optional<QString> laptopAddressCommand(Ipv4Address display, std::optional<Ipv4Address> displayMask,
-                                            const LocalInterface &arrivedOn, const QList<Ipv4Address> &listed);
+                                            const LocalInterface &arrivedOn,
+                                            const QList<Ipv4Address> &listed);
 
 } // namespace quenvo
