@@ -138,6 +138,8 @@ private:
         quint8 missedRounds = 0; // search rounds in a row it did not answer, while kept per MAC
         bool heard = true;       // answered in the current round
     };
+    // What a listed row costs is gated: the live list's fields must stay in the padding.
+    static_assert(sizeof(qsizetype) != 8 || sizeof(RowSpan) == 48);
     // One row's key while sorting: its first sixteen bytes as two big-endian numbers
     // settle most comparisons without reading the text.
     struct SortEntry

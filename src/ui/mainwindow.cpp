@@ -214,9 +214,7 @@ void MainWindow::refreshRound()
 
 void MainWindow::sendSearchRound()
 {
-    // The round before has ended: its losses are counted before the next one starts.
-    if (m_searchRoundTimer->isActive())
-        finishSearchRound();
+    // A new round takes back what the last one lost; what it loses itself is counted anew.
     removeNotice(m_droppedNotice);
     // Only replies to this search are listed: whatever a flood or an earlier search left
     // waiting goes.
