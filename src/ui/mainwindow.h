@@ -2,6 +2,7 @@
 
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicetablemodel.h"
+#include "ui/mainwindowactions.h"
 
 #include <QMainWindow>
 
@@ -38,14 +39,15 @@ public:
     // The raw MAC of the device last chosen in the table, or empty.
     const QByteArray &selectedMac() const { return m_selectedMac; }
 
-    // 搜索设备: empties the list and broadcasts a search.
+    // 搜索设备: empties the list and broadcasts a search. Nothing is chosen afterwards: the
+    // device commands wait for the user to pick a row.
     void search();
     // Lists a received datagram when it is a search reply, and shows it; `interfaceIndex`
     // names the interface it came in on, as the endpoint reports it.
     void listReply(const QByteArray &datagram, int interfaceIndex = 0);
     // 自动刷新 (checkable, off at first): while on, a search round every RefreshIntervalMs
     // updates each display's row in place.
-    QAction *autoRefreshAction() const { return m_autoRefreshAction; }
+    QAction *autoRefreshAction() const { return m_actions.autoRefresh; }
     static constexpr int RefreshIntervalMs = 15000;
     // How long after a search the lost replies are counted: the replies of a building
     // have all come by then.
@@ -58,20 +60,32 @@ public:
     void finishSearchRound();
     // A click or a key in the table: the current row's device becomes the selection.
     void selectCurrentDevice();
+    // The device commands act only while their buttons are enabled, whether started by a
+    // button, a menu, Enter or a double click.
     // 登录设备, or a double click: the current row's web page in the browser.
     void openSelectedDevicePage();
-    // 修改网络参数: the settings dialog for the current row.
+    // 修改网络参数, or Enter: the settings dialog for the current row.
     void editSelectedDevice();
-    // 重启设备.
+    // 重启设备: asks first, unless the user said not to.
     void restartSelectedDevice();
     // 保存为Excel.
     void saveTable();
+    // 关于: the program's name and version.
+    void showAbout();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
+    void buildStatusBar();
+    void connectCommands();
+    void setDeviceCommandsEnabled(bool enabled);
+    // A listed display as the user knows it: its name and MAC, or the MAC alone.
+    QString deviceLabel(QByteArrayView mac) const;
+    // The status bar's panel that says what the last command did.
+    void reportDone(const QString &text);
     void openEndpoint();
     // Lists a datagram when it is a search reply; shown with the rest of its delivery.
     void collectReply(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort, int interfaceIndex);
@@ -106,9 +120,10 @@ private:
     QLabel *m_deviceCountLabel = nullptr;
     QLabel *m_endpointStatusPanel = nullptr;
     QLabel *m_noticePanel = nullptr;
+    QLabel *m_lastCommandPanel = nullptr;
+    MainWindowActions m_actions{};
     QStringList m_notices;
     QString m_droppedNotice;
-    QAction *m_autoRefreshAction = nullptr;
     QTimer *m_refreshTimer = nullptr;
     QTimer *m_searchRoundTimer = nullptr;
 

@@ -35,6 +35,9 @@ public:
     // A question before something that cannot be taken back; true only for Yes. No is the
     // default button, so Enter alone never agrees.
     static bool question(QWidget *parent, const QString &text);
+    // The same with a tick box captioned `optOutText` under the text; `optedOut` tells
+    // whether it was ticked.
+    static bool question(QWidget *parent, const QString &text, const QString &optOutText, bool &optedOut);
 
     // A notice that offers ways on, one button each and 取消 last; its text can be selected
     // and copied. Returns the index of the choice taken, -1 for 取消 or the close box.
@@ -46,10 +49,13 @@ public:
     static void setTestQuestionAnswer(bool yes);
     // What a choice handed to the test answer returns; -1 until set.
     static void setTestChoice(int choice);
+    // Whether a test's answer ticks a question's opt-out box; not until set.
+    static void setTestOptOut(bool ticked);
 
 private:
     // True when the box was answered with Yes.
-    static bool show(QWidget *parent, Kind kind, const QString &text);
+    static bool show(QWidget *parent, Kind kind, const QString &text, const QString &optOutText = {},
+                     bool *optedOut = nullptr);
 };
 
 } // namespace quenvo
