@@ -739,6 +739,21 @@ private slots:
         QCOMPARE(m_window->selectedMac(), macOf(3));
     }
 
+    // A reply that came over the network names the interface it came in on; one on
+    // loopback comes from this computer and is never marked as out of reach.
+    void repliesNameTheirInterface()
+    {
+        m_window->search();
+        QUdpSocket display;
+        display.writeDatagram(searchReply(1, "10.99.0.7"), QHostAddress::LocalHost,
+                              m_window->endpoint().localPort());
+        QTRY_COMPARE(m_window->foundCount(), 1);
+        QCOMPARE(table().data(table().index(0, InterfaceColumn)).toString(), u"lo 127.0.0.1/8"_s);
+        QCOMPARE(table().headerData(InterfaceColumn, Qt::Horizontal).toString(), u"本机网卡"_s);
+        QVERIFY(!table().outsideLocalSubnets(0));
+        QVERIFY(!grid()->isColumnHidden(InterfaceColumn));
+    }
+
     // 自动刷新: off at first; on, each display keeps one row over the rounds, one not heard
     // for three rounds is marked 离线 and counted apart, and the sort and the current row
     // stay through a round.
