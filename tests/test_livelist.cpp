@@ -16,14 +16,17 @@ namespace {
 const LocalInterface Wired{2, "eth0", {{*readAddress("192.168.1.5"), 24}}};
 const LocalInterface Wireless{3, "wlan0", {{*readAddress("10.8.0.20"), 16}}};
 
-DeviceRowCells display(char macByte, const QByteArray &ip, const QByteArray &name = "lift")
+SearchReply display(char macByte, const QByteArray &ip, const QByteArray &name = "lift",
+                    const LocalInterface *arrivedOn = &Wired)
 {
-    DeviceRowCells cells;
-    cells[NameColumn] = name;
-    cells[IpColumn] = ip;
-    cells[MacBytesColumn] = QByteArray(5, '\0') + macByte;
-    cells[MaskColumn] = "255.255.255.0";
-    return cells;
+    SearchReply reply;
+    reply.mac = QByteArray(5, '\0') + macByte;
+    reply.name = name;
+    reply.ip = ip;
+    reply.mask = "255.255.255.0";
+    if (arrivedOn)
+        reply.arrivedOn = *arrivedOn;
+    return reply;
 }
 
 QString shown(const DeviceTableModel &table, int row, int column)
@@ -32,26 +35,17 @@ QString shown(const DeviceTableModel &table, int row, int column)
 }
 
 // One round of a live list: every display in `heard` answers once.
-void round(DeviceTableModel &table, const QList<DeviceRowCells> &heard)
+void round(DeviceTableModel &table, const QList<SearchReply> &heard)
 {
     table.beginRefreshRound();
-    for (const DeviceRowCells &cells : heard)
-        table.listDevice(cells, &Wired);
+    for (const SearchReply &reply : heard)
+        table.listDevice(reply);
     table.showListedRows();
-}
-
-DisplayReport report(char macByte, const QString &ip)
-{
-    DisplayReport result;
-    result.mac = QByteArray(5, '\0') + macByte;
-    result.ip = ip;
-    result.cells = display(macByte, ip.toLatin1());
-    return result;
 }
 
 using Changes = QList<std::pair<QString, int>>; // event, number
 
-Changes changes(DisplayWatch &watch, const QList<DisplayReport> &replies)
+Changes changes(DisplayWatch &watch, const QList<SearchReply> &replies)
 {
     Changes result;
     for (const DisplayWatch::Change &change : watch.round(replies))
@@ -70,10 +64,10 @@ private slots:
     {
         DeviceTableModel table;
         QAbstractItemModelTester tester(&table);
-        table.listDevice(display(1, "192.168.1.20"), &Wired);
-        table.listDevice(display(2, "10.0.0.7"), &Wired);
-        table.listDevice(display(3, "10.8.3.3"), &Wireless);
-        table.listDevice(display(4, "10.0.0.8"));
+        table.listDevice(display(1, "192.168.1.20"));
+        table.listDevice(display(2, "10.0.0.7"));
+        table.listDevice(display(3, "10.8.3.3", "lift", &Wireless));
+        table.listDevice(display(4, "10.0.0.8", "lift", nullptr));
         table.showListedRows();
 
         QCOMPARE(table.columnCount(), int(ShownColumnCount));
@@ -153,14 +147,15 @@ private slots:
         table.setRowsKeptPerMac(true);
         round(table, {display(1, "192.168.1.30"), display(2, "192.168.1.10"), display(3, "192.168.1.20")});
         table.sortByHeaderClick(IpColumn, false);
-        table.setCurrentRow(2);
-        const QByteArray chosen = table.cell(2, MacBytesColumn);
+        table.setCurrentRow(1); // 192.168.1.20 in the order by address
+        const QByteArray chosen = table.cell(1, MacBytesColumn);
+        QCOMPARE(chosen.back(), char(3));
         const auto sortList = table.sortList();
         round(table, {display(3, "192.168.1.20", "renamed"), display(1, "192.168.1.30")});
         QCOMPARE(table.sortList(), sortList);
-        QCOMPARE(table.currentRow(), 2);
-        QCOMPARE(table.cell(2, MacBytesColumn), chosen);
-        QCOMPARE(table.cell(2, NameColumn), QByteArray("renamed"));
+        QCOMPARE(table.currentRow(), 1);
+        QCOMPARE(table.cell(1, MacBytesColumn), chosen);
+        QCOMPARE(table.cell(1, NameColumn), QByteArray("renamed"));
     }
 
     // A display that moves onto another's address makes a conflict; moving away ends it.
@@ -170,9 +165,9 @@ private slots:
         table.setRowsKeptPerMac(true);
         round(table, {display(1, "192.168.1.20"), display(2, "192.168.1.21")});
         round(table, {display(1, "192.168.1.20"), display(2, "192.168.1.20")});
-        QVERIFY(table.conflicts().sharesAddress(table.cell(0, MacBytesColumn), "192.168.1.20"));
+        QVERIFY(table.conflicts().sharesAddress(table.cell(0, MacBytesColumn), readAddress("192.168.1.20")));
         round(table, {display(1, "192.168.1.20"), display(2, "192.168.1.22")});
-        QVERIFY(!table.conflicts().sharesAddress(table.cell(0, MacBytesColumn), "192.168.1.20"));
+        QVERIFY(!table.conflicts().sharesAddress(table.cell(0, MacBytesColumn), readAddress("192.168.1.20")));
     }
 
     // Many rounds of changing replies do not grow the text without bound.
@@ -188,18 +183,18 @@ private slots:
 
     void watchedChanges_data()
     {
-        QTest::addColumn<QList<QList<DisplayReport>>>("rounds");
+        QTest::addColumn<QList<QList<SearchReply>>>("rounds");
         QTest::addColumn<QList<Changes>>("expected");
-        const DisplayReport a = report(1, u"192.168.1.20"_s), b = report(2, u"192.168.1.21"_s);
-        const DisplayReport aMoved = report(1, u"192.168.1.40"_s);
+        const SearchReply a = display(1, "192.168.1.20"), b = display(2, "192.168.1.21");
+        const SearchReply aMoved = display(1, "192.168.1.40");
         QTest::newRow("appear once, then nothing")
-            << QList<QList<DisplayReport>>{{a, b}, {b, a}, {a, a, b}}
+            << QList<QList<SearchReply>>{{a, b}, {b, a}, {a, a, b}}
             << QList<Changes>{{{u"appeared"_s, 1}, {u"appeared"_s, 2}}, {}, {}};
-        QTest::newRow("changed") << QList<QList<DisplayReport>>{{a, b}, {aMoved, b}}
+        QTest::newRow("changed") << QList<QList<SearchReply>>{{a, b}, {aMoved, b}}
                                  << QList<Changes>{{{u"appeared"_s, 1}, {u"appeared"_s, 2}},
                                                    {{u"changed"_s, 1}}};
         QTest::newRow("offline after three silent rounds, once, then back")
-            << QList<QList<DisplayReport>>{{a, b}, {a}, {a}, {a}, {a}, {a, b}}
+            << QList<QList<SearchReply>>{{a, b}, {a}, {a}, {a}, {a}, {a, b}}
             << QList<Changes>{{{u"appeared"_s, 1}, {u"appeared"_s, 2}},
                               {},
                               {},
@@ -207,13 +202,13 @@ private slots:
                               {},
                               {{u"appeared"_s, 2}}};
         QTest::newRow("silent for two rounds is not offline")
-            << QList<QList<DisplayReport>>{{a}, {}, {}, {a}}
+            << QList<QList<SearchReply>>{{a}, {}, {}, {a}}
             << QList<Changes>{{{u"appeared"_s, 1}}, {}, {}, {}};
     }
 
     void watchedChanges()
     {
-        QFETCH(QList<QList<DisplayReport>>, rounds);
+        QFETCH(QList<QList<SearchReply>>, rounds);
         QFETCH(QList<Changes>, expected);
         DisplayWatch watch;
         for (qsizetype i = 0; i < rounds.size(); ++i)

@@ -4,18 +4,19 @@ namespace quenvo {
 
 namespace {
 
-bool sameReport(const DisplayReport &a, const DisplayReport &b)
+bool sameReport(const SearchReply &a, const SearchReply &b)
 {
-    return a.cells == b.cells && a.arrivedOn == b.arrivedOn;
+    return a.name == b.name && a.ip == b.ip && a.gateway == b.gateway && a.model == b.model &&
+           a.mask == b.mask && a.dhcp == b.dhcp && a.arrivedOn == b.arrivedOn;
 }
 
 } // namespace
 
-QList<DisplayWatch::Change> DisplayWatch::round(const QList<DisplayReport> &replies)
+QList<DisplayWatch::Change> DisplayWatch::round(const QList<SearchReply> &replies)
 {
     QList<bool> heard(m_known.size(), false);
     QList<std::optional<Change::Kind>> kinds(m_known.size());
-    for (const DisplayReport &reply : replies) {
+    for (const SearchReply &reply : replies) {
         const auto known = m_indexOfMac.constFind(reply.mac);
         if (known == m_indexOfMac.cend()) {
             m_indexOfMac.insert(reply.mac, m_known.size());

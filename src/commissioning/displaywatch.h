@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commissioning/displayreport.h"
+#include "devicelink/searchreply.h"
 
 #include <QHash>
 #include <QList>
@@ -24,18 +24,18 @@ public:
             Offline,
         };
         Kind kind;
-        DisplayReport report; // as last heard
-        int number;           // in order of first appearance, from 1
+        SearchReply report; // as last heard
+        int number;         // in order of first appearance, from 1
     };
 
     // One round's replies, in order of arrival; a display that answered twice counts once,
     // with its last reply. The changes come in order of the displays' numbers.
-    QList<Change> round(const QList<DisplayReport> &replies);
+    QList<Change> round(const QList<SearchReply> &replies);
 
 private:
     struct Known
     {
-        DisplayReport report;
+        SearchReply report;
         int number = 0;
         int missedRounds = 0;
     };

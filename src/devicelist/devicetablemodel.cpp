@@ -1,9 +1,11 @@
 #include "devicelist/devicetablemodel.h"
 
 #include "devicelink/codepage936.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicewarnings.h"
-#include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
+
+#include <QCoreApplication>
 
 #include <QtEndian>
 
@@ -18,43 +20,6 @@ namespace quenvo {
 
 namespace {
 
-// The column titles; the two narrow strips have none.
-constexpr char16_t const *HeaderTexts[ShownColumnCount] = {u"序号", u"设备名称", u"设备IP地址", u"MAC地址",
-                                                           u"网关", u"DHCP",     u"设备型号",   u"",
-                                                           u"",     u"状态",     u"本机网卡"};
-
-const QString OfflineText = QStringLiteral("离线");
-
-QString outsideSubnetText(const LocalInterface &interface)
-{
-    return QStringLiteral("不在本机网段：本机网卡 %1 上没有与设备同一网段的地址，打不开设备网页")
-        .arg(interfaceText(interface, std::nullopt));
-}
-
-// The titles as a saved workbook's header row holds them, in code page 936.
-const std::array<QByteArray, DeviceColumnCount> &headerCells()
-{
-    static const std::array<QByteArray, DeviceColumnCount> cells = [] {
-        std::array<QByteArray, DeviceColumnCount> encoded;
-        for (int column = 0; column < DeviceColumnCount; ++column)
-            encoded[column] = Cp936::encode(HeaderTexts[column]);
-        return encoded;
-    }();
-    return cells;
-}
-
-// A cell is drawn on one line, exactly as stored: line breaks and other control
-// characters a display may have sent show as blanks instead of breaking the line.
-QString displayText(QByteArrayView bytes)
-{
-    QString text = Cp936::decode(bytes);
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u' ';
-    }
-    return text;
-}
-
 // Eight bytes from `offset` on as one big-endian number, zeros after the end: where two
 // of these differ they order the keys as their bytes do.
 quint64 bytePrefix(QByteArrayView key, qsizetype offset)
@@ -63,6 +28,18 @@ quint64 bytePrefix(QByteArrayView key, qsizetype offset)
     if (key.size() > offset)
         std::memcpy(bytes, key.data() + offset, std::size_t(std::min<qsizetype>(key.size() - offset, 8)));
     return qFromBigEndian<quint64>(bytes);
+}
+
+// The titles of the columns worked out for each row, after the column table's.
+constexpr const char *ShownColumnTitles[ShownColumnCount - DeviceColumnCount] = {
+    QT_TRANSLATE_NOOP("DeviceColumn", "状态"), QT_TRANSLATE_NOOP("DeviceColumn", "本机网卡")};
+
+const QString OfflineText = QStringLiteral("离线");
+
+QString outsideSubnetText(const LocalInterface &interface)
+{
+    return QStringLiteral("不在本机网段：本机网卡 %1 上没有与设备同一网段的地址，打不开设备网页")
+        .arg(interfaceText(interface, std::nullopt));
 }
 
 } // namespace
@@ -85,6 +62,49 @@ QByteArrayView DeviceTableModel::cellView(int row, int column) const
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= DeviceColumnCount)
         return {};
     return cellOf(spanOf(row), column);
+}
+
+std::optional<Ipv4Address> DeviceTableModel::addressOf(const RowSpan &span, int column)
+{
+    const auto known = [&span](RowValues::Known flag, int index) -> std::optional<Ipv4Address> {
+        if (!(span.values.known & flag))
+            return std::nullopt;
+        return Ipv4Address{span.values.addresses[std::size_t(index)]};
+    };
+    switch (column) {
+    case IpColumn:
+        return known(RowValues::Ip, 0);
+    case MaskColumn:
+        return known(RowValues::Mask, 1);
+    case GatewayColumn:
+        return known(RowValues::Gateway, 2);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Ipv4Address> DeviceTableModel::address(int row, DeviceColumn column) const
+{
+    if (row < 0 || row >= int(m_order.size()))
+        return std::nullopt;
+    return addressOf(spanOf(row), column);
+}
+
+DisplayRecord DeviceTableModel::record(int row) const
+{
+    if (row < 0 || row >= int(m_order.size()))
+        return {};
+    const RowSpan &span = spanOf(row);
+    std::optional<bool> dhcp;
+    if (span.values.known & RowValues::DhcpSaid)
+        dhcp = (span.values.known & RowValues::DhcpOn) != 0;
+    return {cellOf(span, MacBytesColumn).toByteArray(),
+            cellOf(span, NameColumn).toByteArray(),
+            addressOf(span, IpColumn),
+            addressOf(span, MaskColumn),
+            addressOf(span, GatewayColumn),
+            dhcp,
+            cellOf(span, ModelColumn).toByteArray()};
 }
 
 void DeviceTableModel::setCurrentRow(int row)
@@ -135,13 +155,6 @@ void DeviceTableModel::startSearch()
     }
 }
 
-DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, int number)
-{
-    char digits[16];
-    const auto numberEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    return storeRow(cells, QByteArrayView(digits, numberEnd - digits));
-}
-
 DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, QByteArrayView number)
 {
     RowSpan span;
@@ -153,6 +166,25 @@ DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells
         end += quint32(text.size());
         span.ends[column] = end;
     }
+    return span;
+}
+
+DeviceTableModel::RowSpan DeviceTableModel::storeDevice(const SearchReply &reply, QByteArrayView number,
+                                                        quint16 interface)
+{
+    const DisplayRecord record = displayRecord(reply);
+    RowSpan span = storeRow(deviceRowCells(reply), number);
+    const std::pair<const std::optional<Ipv4Address> &, RowValues::Known> addresses[] = {
+        {record.ip, RowValues::Ip}, {record.mask, RowValues::Mask}, {record.gateway, RowValues::Gateway}};
+    for (std::size_t i = 0; i < std::size(addresses); ++i) {
+        if (addresses[i].first) {
+            span.values.addresses[i] = addresses[i].first->value;
+            span.values.known |= addresses[i].second;
+        }
+    }
+    if (record.dhcp)
+        span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
+    span.interfaceId = interface;
     return span;
 }
 
@@ -171,12 +203,12 @@ quint16 DeviceTableModel::interfaceId(const LocalInterface *interface)
     return quint16(known + 1);
 }
 
-std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells, const LocalInterface *arrivedOn)
+std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
 {
-    const quint16 interface = interfaceId(arrivedOn);
+    const quint16 interface = interfaceId(reply.arrivedOn ? &*reply.arrivedOn : nullptr);
     if (m_rowsKeptPerMac) {
-        if (const auto known = m_spanByMac.constFind(cells[MacBytesColumn]); known != m_spanByMac.cend()) {
-            updateDevice(*known, cells, interface);
+        if (const auto known = m_spanByMac.constFind(reply.mac); known != m_spanByMac.cend()) {
+            updateDevice(*known, reply, interface);
             return std::nullopt;
         }
     }
@@ -191,12 +223,13 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells, con
         return std::nullopt;
     }
     m_firstFreeCandidate = row + 1;
-    if (m_conflicts.add(cells[MacBytesColumn], cells[IpColumn]))
+    char digits[16];
+    const auto numberEnd = std::to_chars(std::begin(digits), std::end(digits), ++m_deviceCount).ptr;
+    const RowSpan span = storeDevice(reply, QByteArrayView(digits, numberEnd - digits), interface);
+    if (m_conflicts.add(reply.mac, addressOf(span, IpColumn)))
         m_conflictsChanged = true;
-    RowSpan span = storeRow(cells, ++m_deviceCount);
-    span.interfaceId = interface;
     if (m_rowsKeptPerMac)
-        m_spanByMac.insert(cells[MacBytesColumn], row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
+        m_spanByMac.insert(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
@@ -208,12 +241,13 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells, con
     return row;
 }
 
-void DeviceTableModel::updateDevice(quint32 spanIndex, const DeviceRowCells &cells, quint16 interface)
+void DeviceTableModel::updateDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface)
 {
     RowSpan &span = m_spans[spanIndex];
     const bool wasOffline = span.missedRounds >= OfflineAfterRounds;
     span.heard = true;
     span.missedRounds = 0;
+    const DeviceRowCells cells = deviceRowCells(reply);
     bool same = span.interfaceId == interface;
     for (int column = NumberColumn + 1; same && column < DeviceColumnCount; ++column)
         same = cellOf(span, column) == QByteArrayView(cells[column]);
@@ -225,16 +259,16 @@ void DeviceTableModel::updateDevice(quint32 spanIndex, const DeviceRowCells &cel
     // buffer is compacted once more of it is unused than used.
     const QByteArray number = cellOf(span, NumberColumn).toByteArray();
     const quint32 oldSize = span.ends[DeviceColumnCount - 1];
-    const bool addressChanged = cellOf(span, IpColumn) != QByteArrayView(cells[IpColumn]);
-    RowSpan updated = storeRow(cells, number);
-    updated.interfaceId = interface;
+    const std::optional<Ipv4Address> oldIp = addressOf(span, IpColumn);
+    const RowSpan updated = storeDevice(reply, number, interface);
     span = updated;
     m_unusedText += oldSize;
     if (m_unusedText > m_text.size() / 2)
         compactText();
-    m_conflictsChanged = m_conflictsChanged || addressChanged;
-    if (addressChanged)
+    if (addressOf(span, IpColumn) != oldIp) {
         rebuildConflicts();
+        m_conflictsChanged = true;
+    }
     m_rowsUpdated = true;
 }
 
@@ -244,7 +278,7 @@ void DeviceTableModel::rebuildConflicts()
     m_conflicts.clear();
     for (const RowSpan &span : m_spans) {
         if (span.ends[MacBytesColumn] != span.ends[MacBytesColumn - 1])
-            m_conflicts.add(cellOf(span, MacBytesColumn), cellOf(span, IpColumn));
+            m_conflicts.add(cellOf(span, MacBytesColumn), addressOf(span, IpColumn));
     }
 }
 
@@ -317,7 +351,7 @@ bool DeviceTableModel::outsideLocalSubnets(int row) const
     const LocalInterface *interface = arrivalInterface(row);
     if (!interface || !holdsDevice(row))
         return false;
-    const std::optional<Ipv4Address> ip = readAddress(cellView(row, IpColumn));
+    const std::optional<Ipv4Address> ip = addressOf(spanOf(row), IpColumn);
     return ip && quenvo::outsideLocalSubnets(*ip, *interface);
 }
 
@@ -326,7 +360,7 @@ QList<Ipv4Address> DeviceTableModel::listedAddresses() const
     QList<Ipv4Address> addresses;
     for (const RowSpan &span : m_spans) {
         for (const int column : {IpColumn, GatewayColumn}) {
-            if (const auto address = readAddress(cellOf(span, column)))
+            if (const auto address = addressOf(span, column))
                 addresses.append(*address);
         }
     }
@@ -381,10 +415,16 @@ void DeviceTableModel::sortRows(const SortKey &key)
     // takes its new span index. Equal keys are told apart by the row they stood in, so the
     // unstable std::sort gives the stable order without the buffer std::stable_sort takes.
     m_sortOrder.resize(m_spans.size());
+    const bool byText = columnInfo(key.column).sort == ColumnSort::Text;
     for (std::size_t span = 0; span < m_spans.size(); ++span) {
-        const QByteArrayView cell = cellOf(m_spans[span], key.column);
-        m_sortOrder[span] = {
-            {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
+        if (byText) {
+            const QByteArrayView cell = cellOf(m_spans[span], key.column);
+            m_sortOrder[span] = {
+                {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
+        } else {
+            // Sizes all zero: the packed value settles the order, then the row.
+            m_sortOrder[span] = {valuePrefix(m_spans[span], key.column, key.ascending), 0, 0, quint32(span)};
+        }
     }
     for (std::size_t row = 0; row < m_order.size(); ++row)
         m_sortOrder[m_order[row]].position = quint32(row);
@@ -404,6 +444,26 @@ void DeviceTableModel::sortRows(const SortKey &key)
     m_firstFreeCandidate = 0;
     emit dataChanged(index(0, 0), index(m_rowCount - 1, ShownColumnCount - 1));
     setCurrentRow(followedRow);
+}
+
+std::array<quint64, 2> DeviceTableModel::valuePrefix(const RowSpan &span, int column, bool ascending) const
+{
+    std::optional<quint64> value;
+    if (columnInfo(column).sort == ColumnSort::Number) {
+        const QByteArrayView cell = cellOf(span, column);
+        quint64 number = 0;
+        const auto [end, error] = std::from_chars(cell.begin(), cell.end(), number);
+        if (!cell.isEmpty() && error == std::errc() && end == cell.end())
+            value = number;
+    } else if (const std::optional<Ipv4Address> address = addressOf(span, column)) {
+        value = address->value;
+    }
+    // The first number places the cells without a value. An empty number is the smallest,
+    // as an empty text is; an address that cannot be read comes last either way.
+    const bool lastWhenNone = columnInfo(column).sort == ColumnSort::Address;
+    if (!value)
+        return {lastWhenNone && ascending ? 2u : 0u, 0};
+    return {1u, *value};
 }
 
 template <bool Ascending> void DeviceTableModel::sortEntries(int column)
@@ -433,21 +493,6 @@ template <bool Ascending> void DeviceTableModel::sortEntries(int column)
     });
 }
 
-WorkbookRows DeviceTableModel::workbookRows() const
-{
-    return {qsizetype(m_rowCount) + 1, [this](qsizetype row) {
-                RowCellViews views;
-                if (row == 0) {
-                    for (int column = 0; column < DeviceColumnCount; ++column)
-                        views[column] = headerCells()[column];
-                } else {
-                    for (int column = 0; column < DeviceColumnCount; ++column)
-                        views[column] = cellOf(spanOf(int(row - 1)), column);
-                }
-                return views;
-            }};
-}
-
 int DeviceTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;
@@ -469,18 +514,18 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
             return isOffline(row) ? OfflineText : QString();
         if (index.column() == InterfaceColumn) {
             const LocalInterface *interface = arrivalInterface(row);
-            return interface ? interfaceText(*interface, readAddress(cellView(row, IpColumn))) : QString();
+            return interface ? interfaceText(*interface, addressOf(spanOf(row), IpColumn)) : QString();
         }
-        return displayText(cellOf(spanOf(row), index.column()));
+        return oneLineText(cellOf(spanOf(row), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    case OfflineRole:
-        return isOffline(row);
     case WarningRole: {
         const RowSpan &span = spanOf(row);
-        return m_conflicts.marks(cellOf(span, MacBytesColumn), cellOf(span, IpColumn)) ||
+        return m_conflicts.marks(cellOf(span, MacBytesColumn), addressOf(span, IpColumn)) ||
                outsideLocalSubnets(row);
     }
+    case OfflineRole:
+        return isOffline(row);
     case Qt::ToolTipRole: {
         QStringList lines;
         if (const QString warning = rowWarningText(*this, row); !warning.isEmpty())
@@ -502,11 +547,10 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        // The mask has no title in a saved workbook, whose header row stays as it is; a
-        // technician who shows the column sees what it holds.
-        if (section == MaskColumn)
-            return QStringLiteral("子网掩码");
-        return QString::fromUtf16(HeaderTexts[section]);
+        return section < DeviceColumnCount
+                   ? columnTitle(section)
+                   : QCoreApplication::translate("DeviceColumn",
+                                                 ShownColumnTitles[section - DeviceColumnCount]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -14,12 +14,20 @@ namespace quenvo {
 namespace {
 
 constexpr int RowHeight = 28;
-// 设备型号 shows the 137 pixels the grid leaves it at the window's first size; the status
-// and interface columns come after the mask, beyond the grid's first width.
-constexpr int ColumnWidths[ShownColumnCount] = {48, 120, 129, 144, 144, 110, 137, 0, 129, 60, 170};
-// Shown until the user hides them; the raw MAC is for the commands and never shown.
-constexpr bool ShownAtFirst[ShownColumnCount] = {true, false, true,  true, true, true,
-                                                 true, false, false, true, true};
+// The columns worked out for each row, after those of the column table: 状态 and 本机网卡,
+// shown at first, beyond the grid's first width.
+constexpr int ShownColumnWidths[ShownColumnCount - DeviceColumnCount] = {60, 170};
+
+int firstWidth(int column)
+{
+    return column < DeviceColumnCount ? columnInfo(column).width
+                                      : ShownColumnWidths[column - DeviceColumnCount];
+}
+
+bool shownAtFirst(int column)
+{
+    return column >= DeviceColumnCount || columnInfo(column).shownAtFirst;
+}
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -62,14 +70,15 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     setModel(model);
     m_header->setDeviceModel(model);
     // A hidden column reads as 0 wide: its width is kept here from its last resize.
-    std::copy(std::begin(ColumnWidths), std::end(ColumnWidths), m_widths.begin());
+    for (int column = 0; column < ShownColumnCount; ++column)
+        m_widths[std::size_t(column)] = firstWidth(column);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (width > 0)
             m_widths[std::size_t(column)] = width;
     });
     for (int column = 0; column < ShownColumnCount; ++column) {
-        setColumnWidth(column, ColumnWidths[column]);
-        setColumnHidden(column, !ShownAtFirst[column]);
+        setColumnWidth(column, firstWidth(column));
+        setColumnHidden(column, !shownAtFirst(column));
     }
     addColumnActions();
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);

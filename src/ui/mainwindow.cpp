@@ -4,11 +4,12 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
-#include "devicelist/devicerow.h"
+#include "devicelink/searchreply.h"
 #include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
 #include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/anchorlayout.h"
@@ -309,8 +310,12 @@ void MainWindow::listReply(const QByteArray &datagram, int interfaceIndex)
 
 void MainWindow::collectReply(const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex)
 {
-    if (const std::optional<DeviceRowCells> cells = readDeviceRow(datagram))
-        m_table.listDevice(*cells, findInterface(m_endpoint->localInterfaces(), interfaceIndex));
+    std::optional<SearchReply> reply = parseSearchReply(datagram);
+    if (!reply)
+        return;
+    if (const LocalInterface *interface = findInterface(m_endpoint->localInterfaces(), interfaceIndex))
+        reply->arrivedOn = *interface;
+    m_table.listDevice(*reply);
 }
 
 void MainWindow::showCollectedReplies()
@@ -360,11 +365,11 @@ void MainWindow::openSelectedDevicePage()
 void MainWindow::offerReachabilityFixes(int row)
 {
     const LocalInterface &interface = *m_table.arrivalInterface(row);
-    const Ipv4Address ip = *readAddress(m_table.cellView(row, IpColumn));
+    const Ipv4Address ip = *m_table.address(row, IpColumn);
     const QList<Ipv4Address> listed = m_table.listedAddresses();
     const std::optional<ProposedAddress> proposal = proposedDisplayAddress(interface, listed);
     const std::optional<QString> command =
-        laptopAddressCommand(ip, readAddress(m_table.cellView(row, MaskColumn)), interface, listed);
+        laptopAddressCommand(ip, m_table.address(row, MaskColumn), interface, listed);
 
     QString text = QStringLiteral("无法打开设备网页：设备地址 %1 不在本机网卡 %2 的网段内，本机到不了它。")
                        .arg(ip.toString(), interfaceText(interface, std::nullopt));
@@ -472,7 +477,7 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.workbookRows());
+    const std::optional<QString> failure = saveTableAsWorkbook(fileName, tableSheet(m_table));
     QApplication::restoreOverrideCursor();
     // A list that was not saved must not look saved.
     if (failure) {
