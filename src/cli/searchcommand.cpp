@@ -5,6 +5,8 @@
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 
+#include <QCoreApplication>
+
 namespace quenvo::cli {
 
 namespace {
@@ -30,15 +32,17 @@ int watch(UdpEndpoint &endpoint, int everyMs)
 {
     DisplaySearch search(endpoint);
     DisplayWatch list;
-    while (true) {
-        const auto found = search.search(everyMs);
-        if (const QString *failure = std::get_if<QString>(&found))
-            return searchNotSent(*failure);
-        if (search.droppedInLastSearch() > 0)
-            reportDropped(search.droppedInLastSearch(), endpoint.receiveBufferRequest());
-        for (const DisplayWatch::Change &change : list.round(std::get<QList<SearchReply>>(found)))
+    QObject::connect(&search, &DisplaySearch::finished, &search, [&] {
+        if (search.dropped() > 0)
+            reportDropped(search.dropped(), endpoint.receiveBufferRequest());
+        for (const DisplayWatch::Change &change : list.round(search.reports()))
             printOut(jsonWatchLine(change));
-    }
+        if (const auto failure = search.start(everyMs))
+            QCoreApplication::exit(searchNotSent(*failure));
+    });
+    if (const auto failure = search.start(everyMs))
+        return searchNotSent(*failure);
+    return QCoreApplication::exec();
 }
 
 } // namespace
@@ -99,22 +103,24 @@ int runSearch(const QCommandLineParser &parser)
     // depend on every reply, once the search is over.
     DisplaySearch search(*endpoint);
     int listed = 0;
-    std::function<void(const SearchReply &)> listReply;
     if (format == u"csv") {
         printOut(csvListingHeader());
-        listReply = [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); };
+        QObject::connect(&search, &DisplaySearch::reportReceived, &search,
+                         [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); });
     } else if (format == u"json") {
-        listReply = [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); };
+        QObject::connect(&search, &DisplaySearch::reportReceived, &search,
+                         [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); });
     }
-    const auto found = search.search(std::get<int>(waitMs), listReply);
-    if (const QString *failure = std::get_if<QString>(&found))
+    QObject::connect(&search, &DisplaySearch::finished, &search, [] { QCoreApplication::exit(Success); });
+    if (const auto failure = search.start(std::get<int>(waitMs)))
         return searchNotSent(*failure);
-    const QList<SearchReply> &reports = std::get<QList<SearchReply>>(found);
+    QCoreApplication::exec();
+    const QList<SearchReply> &reports = search.reports();
     if (format == u"table")
         printOut(listingTable(reports));
-    const bool complete = search.droppedInLastSearch() == 0;
+    const bool complete = search.dropped() == 0;
     if (!complete)
-        reportDropped(search.droppedInLastSearch(), endpoint->receiveBufferRequest());
+        reportDropped(search.dropped(), endpoint->receiveBufferRequest());
     if (parser.isSet(OutputOption)) {
         DeviceTableModel table;
         listInTable(reports, table);

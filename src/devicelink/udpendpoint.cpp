@@ -204,6 +204,7 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
         m_delivering.pop_front();
         m_deliveredCost += queueCost(datagram.data.size());
         delivered = true;
+        m_deliveringArrivalNs = datagram.arrivalNs;
         emit datagramReceived(datagram.data, datagram.sender, datagram.senderPort, datagram.interfaceIndex);
     }
     if (m_deliveredCost > 0) {

@@ -85,6 +85,10 @@ public:
     SocketOutcome sendDatagramTo(Ipv4Address host, quint16 port, const QByteArray &bytes);
 
     EndpointCounters counters() const;
+    // While datagramReceived() is being emitted: when the system received that datagram, on
+    // the clock of DatagramSocket::arrivalClockNs(), so a receiver can tell whether it came
+    // after something it sent, however long it waited in the queue.
+    qint64 deliveringArrivalNs() const { return m_deliveringArrivalNs; }
 
     // A search begins: the computer's interfaces are listed again, so that an address
     // added since counts, and the count of lost datagrams starts again from zero.
@@ -139,6 +143,7 @@ private:
     std::deque<ReceivedDatagram> m_delivering;
     qsizetype m_deliveredCost = 0; // taken out of the queue, not yet off the counters
     bool m_inDelivery = false;
+    qint64 m_deliveringArrivalNs = 0;
 };
 
 } // namespace quenvo
