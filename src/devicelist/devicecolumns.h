@@ -110,8 +110,8 @@ inline QString columnSourceTitle(int column)
 // view's.
 enum ShownColumn : int
 {
-    StatusColumn = DeviceColumnCount, // 离线 for a display that stopped answering
-    InterfaceColumn,                  // the laptop's interface the reply came in on
+    StatusColumn = DeviceColumnCount, // 状态: a change's state, or 离线 for a display that stopped answering
+    InterfaceColumn,                  // 本机网卡: the laptop's interface the reply came in on
     ShownColumnCount,
 };
 

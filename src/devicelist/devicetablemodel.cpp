@@ -6,7 +6,6 @@
 #include "devicelist/reachability.h"
 
 #include <QCoreApplication>
-
 #include <QtEndian>
 
 #include <algorithm>
@@ -29,10 +28,6 @@ quint64 bytePrefix(QByteArrayView key, qsizetype offset)
         std::memcpy(bytes, key.data() + offset, std::size_t(std::min<qsizetype>(key.size() - offset, 8)));
     return qFromBigEndian<quint64>(bytes);
 }
-
-// The titles of the columns worked out for each row, after the column table's.
-constexpr const char *ShownColumnTitles[ShownColumnCount - DeviceColumnCount] = {
-    QT_TRANSLATE_NOOP("DeviceColumn", "状态"), QT_TRANSLATE_NOOP("DeviceColumn", "本机网卡")};
 
 const QString OfflineText = QStringLiteral("离线");
 
@@ -133,6 +128,7 @@ void DeviceTableModel::resetRows()
     m_changedLast = -1;
     m_conflicts.clear();
     m_conflictsChanged = false;
+    m_conflictsStale = false;
     m_interfaces.clear();
     m_spanByMac.clear();
     m_unusedText = 0;
@@ -155,13 +151,16 @@ void DeviceTableModel::startSearch()
     }
 }
 
-DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, QByteArrayView number)
+DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, int number)
 {
+    char digits[16];
+    const auto numberEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
     RowSpan span;
     span.start = m_text.size();
     quint32 end = 0;
     for (int column = 0; column < DeviceColumnCount; ++column) {
-        const QByteArrayView text = column == NumberColumn ? number : QByteArrayView(cells[column]);
+        const QByteArrayView text = column == NumberColumn ? QByteArrayView(digits, numberEnd - digits)
+                                                           : QByteArrayView(cells[column]);
         m_text.append(text);
         end += quint32(text.size());
         span.ends[column] = end;
@@ -169,10 +168,9 @@ DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells
     return span;
 }
 
-DeviceTableModel::RowSpan DeviceTableModel::storeDevice(const SearchReply &reply, QByteArrayView number,
-                                                        quint16 interface)
+DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply, const DisplayRecord &record,
+                                                       int number)
 {
-    const DisplayRecord record = displayRecord(reply);
     RowSpan span = storeRow(deviceRowCells(reply), number);
     const std::pair<const std::optional<Ipv4Address> &, RowValues::Known> addresses[] = {
         {record.ip, RowValues::Ip}, {record.mask, RowValues::Mask}, {record.gateway, RowValues::Gateway}};
@@ -184,7 +182,6 @@ DeviceTableModel::RowSpan DeviceTableModel::storeDevice(const SearchReply &reply
     }
     if (record.dhcp)
         span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
-    span.interfaceId = interface;
     return span;
 }
 
@@ -208,7 +205,7 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     const quint16 interface = interfaceId(reply.arrivedOn ? &*reply.arrivedOn : nullptr);
     if (m_rowsKeptPerMac) {
         if (const auto known = m_spanByMac.constFind(reply.mac); known != m_spanByMac.cend()) {
-            updateDevice(*known, reply, interface);
+            refreshDevice(*known, reply, interface);
             return std::nullopt;
         }
     }
@@ -223,11 +220,11 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
         return std::nullopt;
     }
     m_firstFreeCandidate = row + 1;
-    char digits[16];
-    const auto numberEnd = std::to_chars(std::begin(digits), std::end(digits), ++m_deviceCount).ptr;
-    const RowSpan span = storeDevice(reply, QByteArrayView(digits, numberEnd - digits), interface);
-    if (m_conflicts.add(reply.mac, addressOf(span, IpColumn)))
+    const DisplayRecord record = displayRecord(reply);
+    if (m_conflicts.add(record.mac, record.ip))
         m_conflictsChanged = true;
+    RowSpan span = storeReply(reply, record, ++m_deviceCount);
+    span.interfaceId = interface;
     if (m_rowsKeptPerMac)
         m_spanByMac.insert(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
@@ -241,7 +238,78 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     return row;
 }
 
-void DeviceTableModel::updateDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface)
+QList<DisplayRecord> DeviceTableModel::listedDisplays() const
+{
+    QList<DisplayRecord> displays;
+    displays.reserve(m_deviceCount);
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        if (holdsDevice(row))
+            displays.append(record(row));
+    }
+    return displays;
+}
+
+void DeviceTableModel::showStates()
+{
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, StatusColumn), index(m_rowCount - 1, ShownColumnCount - 1));
+}
+
+bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
+{
+    if (reported.mac.isEmpty())
+        return false;
+    // The row's cells as a reply with these values would give them, addresses written plainly.
+    const auto text = [](const std::optional<Ipv4Address> &address) {
+        return address ? address->toString().toLatin1() : QByteArray();
+    };
+    SearchReply reply;
+    reply.mac = reported.mac;
+    reply.name = reported.name;
+    reply.ip = text(reported.ip);
+    reply.gateway = text(reported.gateway);
+    reply.model = reported.model;
+    reply.mask = text(reported.mask);
+    reply.dhcp = reported.dhcp;
+    bool updated = false;
+    // The new text goes after the old, which stays unused until the next search.
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        if (cellView(row, MacBytesColumn) != reported.mac)
+            continue;
+        int number = 0;
+        const QByteArrayView numberCell = cellView(row, NumberColumn);
+        std::from_chars(numberCell.data(), numberCell.data() + numberCell.size(), number);
+        RowSpan &span = m_spans[m_order[std::size_t(row)]];
+        RowSpan stored = storeReply(reply, reported, number);
+        // Where it answered and whether it is heard stay as the searches found them.
+        stored.interfaceId = span.interfaceId;
+        stored.missedRounds = span.missedRounds;
+        stored.heard = span.heard;
+        span = stored;
+        updated = true;
+    }
+    if (!updated)
+        return false;
+    // Worked out and drawn once for a burst of updates, at the next showListedRows().
+    m_conflictsStale = true;
+    m_conflictsChanged = true;
+    return true;
+}
+
+void DeviceTableModel::recountConflicts()
+{
+    // In the order of arrival, as the replies were first listed.
+    std::vector<quint32> arrival(m_order.begin(), m_order.end());
+    std::sort(arrival.begin(), arrival.end());
+    m_conflicts.clear();
+    for (const quint32 span : arrival) {
+        const RowSpan &row = m_spans[span];
+        if (!cellOf(row, MacBytesColumn).isEmpty())
+            m_conflicts.add(cellOf(row, MacBytesColumn), addressOf(row, IpColumn));
+    }
+}
+
+void DeviceTableModel::refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface)
 {
     RowSpan &span = m_spans[spanIndex];
     const bool wasOffline = span.missedRounds >= OfflineAfterRounds;
@@ -257,29 +325,20 @@ void DeviceTableModel::updateDevice(quint32 spanIndex, const SearchReply &reply,
     }
     // The row keeps its number; the new text goes at the end of the buffer, and the
     // buffer is compacted once more of it is unused than used.
-    const QByteArray number = cellOf(span, NumberColumn).toByteArray();
+    int number = 0;
+    const QByteArrayView numberCell = cellOf(span, NumberColumn);
+    std::from_chars(numberCell.data(), numberCell.data() + numberCell.size(), number);
     const quint32 oldSize = span.ends[DeviceColumnCount - 1];
     const std::optional<Ipv4Address> oldIp = addressOf(span, IpColumn);
-    const RowSpan updated = storeDevice(reply, number, interface);
+    RowSpan updated = storeReply(reply, displayRecord(reply), number);
+    updated.interfaceId = interface;
     span = updated;
     m_unusedText += oldSize;
     if (m_unusedText > m_text.size() / 2)
         compactText();
-    if (addressOf(span, IpColumn) != oldIp) {
-        rebuildConflicts();
-        m_conflictsChanged = true;
-    }
+    if (addressOf(span, IpColumn) != oldIp)
+        m_conflictsStale = true;
     m_rowsUpdated = true;
-}
-
-void DeviceTableModel::rebuildConflicts()
-{
-    // Kept per MAC, each display is one row: the conflicts are those among the rows now.
-    m_conflicts.clear();
-    for (const RowSpan &span : m_spans) {
-        if (span.ends[MacBytesColumn] != span.ends[MacBytesColumn - 1])
-            m_conflicts.add(cellOf(span, MacBytesColumn), addressOf(span, IpColumn));
-    }
 }
 
 void DeviceTableModel::compactText()
@@ -369,6 +428,8 @@ QList<Ipv4Address> DeviceTableModel::listedAddresses() const
 
 void DeviceTableModel::showListedRows()
 {
+    if (std::exchange(m_conflictsStale, false))
+        recountConflicts();
     // A new conflict changes the marking of rows shown long before: still one change.
     const bool rowsUpdated = std::exchange(m_rowsUpdated, false);
     if ((std::exchange(m_conflictsChanged, false) || rowsUpdated) && m_rowCount > 0) {
@@ -508,14 +569,26 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const int row = index.row();
+    if (role == OfflineRole)
+        return isOffline(row);
+    if (index.column() == StatusColumn) {
+        // A long state (what a display answered instead, why a change was refused) shows
+        // whole in the tooltip; without one, a display that stopped answering shows 离线.
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            return {};
+        const QString text = m_statusText ? m_statusText(cellOf(spanOf(row), MacBytesColumn)) : QString();
+        if (!text.isEmpty())
+            return text;
+        return isOffline(row) ? OfflineText : QVariant();
+    }
+    if (index.column() == InterfaceColumn) {
+        if (role != Qt::DisplayRole)
+            return {};
+        const LocalInterface *interface = arrivalInterface(row);
+        return interface ? interfaceText(*interface, addressOf(spanOf(row), IpColumn)) : QVariant();
+    }
     switch (role) {
     case Qt::DisplayRole:
-        if (index.column() == StatusColumn)
-            return isOffline(row) ? OfflineText : QString();
-        if (index.column() == InterfaceColumn) {
-            const LocalInterface *interface = arrivalInterface(row);
-            return interface ? interfaceText(*interface, addressOf(spanOf(row), IpColumn)) : QString();
-        }
         return oneLineText(cellOf(spanOf(row), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
@@ -524,8 +597,6 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         return m_conflicts.marks(cellOf(span, MacBytesColumn), addressOf(span, IpColumn)) ||
                outsideLocalSubnets(row);
     }
-    case OfflineRole:
-        return isOffline(row);
     case Qt::ToolTipRole: {
         QStringList lines;
         if (const QString warning = rowWarningText(*this, row); !warning.isEmpty())
@@ -547,10 +618,10 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return section < DeviceColumnCount
-                   ? columnTitle(section)
-                   : QCoreApplication::translate("DeviceColumn",
-                                                 ShownColumnTitles[section - DeviceColumnCount]);
+        if (section == InterfaceColumn)
+            return QCoreApplication::translate("DeviceColumn", "本机网卡");
+        return section == StatusColumn ? QCoreApplication::translate("DeviceColumn", "状态")
+                                       : columnTitle(section);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

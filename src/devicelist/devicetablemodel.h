@@ -11,6 +11,7 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     // While rows are kept per MAC: a display not heard for this many search rounds is
     // marked 离线, greyed, and stays listed.
     static constexpr int OfflineAfterRounds = 3;
+    // 状态, after the cell columns: what became of the last change or restart asked of the
+    // row's display. Shown only: not stored in the row, not sorted by, copied or saved.
+    static constexpr int StatusColumn = DeviceColumnCount;
 
     struct SortKey
     {
@@ -64,6 +68,8 @@ public:
     // The same for one address column (IpColumn, MaskColumn, GatewayColumn) without a
     // copy: none where the cell reads as no address.
     std::optional<Ipv4Address> address(int row, DeviceColumn column) const;
+    // Every listed display, in the order shown.
+    QList<DisplayRecord> listedDisplays() const;
     // A row holds a device exactly when its raw MAC cell is not empty.
     bool holdsDevice(int row) const { return !cellView(row, MacBytesColumn).isEmpty(); }
     int maxRowCount() const { return m_maxRowCount; }
@@ -75,6 +81,19 @@ public:
     int currentRow() const { return m_currentRow; }
     // A row outside the table is the nearest row; NoRow leaves no row current.
     void setCurrentRow(int row);
+
+    // Where the 状态 column reads its texts, by raw MAC, so a sort moves each with its
+    // display; none leaves the column empty.
+    void setStatusText(std::function<QString(QByteArrayView mac)> statusText)
+    {
+        m_statusText = std::move(statusText);
+    }
+    // The states changed: the column is drawn again.
+    void showStates();
+    // A listed display reported new values: every row with its MAC takes them, keeping
+    // its number; the next showListedRows() works the conflicts out afresh and draws the
+    // rows. The count does not change and no row is added; false when no row has the MAC.
+    bool updateDevice(const DisplayRecord &reported);
 
     // A new search: four empty rows, the count of devices back at zero, no current row and
     // no sort list (the rows come in order of arrival).
@@ -182,13 +201,12 @@ private:
     QByteArrayView cellOf(const RowSpan &span, int column) const;
     static std::optional<Ipv4Address> addressOf(const RowSpan &span, int column);
     // Appends the cells to m_text; the number column gets `number`.
-    RowSpan storeRow(const DeviceRowCells &cells, QByteArrayView number);
-    // The reply's cells and typed values, numbered `number`.
-    RowSpan storeDevice(const SearchReply &reply, QByteArrayView number, quint16 interface);
+    RowSpan storeRow(const DeviceRowCells &cells, int number);
+    // The same for a reply, with its record's values beside the offsets.
+    RowSpan storeReply(const SearchReply &reply, const DisplayRecord &record, int number);
     quint16 interfaceId(const LocalInterface *interface);
     // A display already listed while rows are kept per MAC: its row takes the new reply.
-    void updateDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface);
-    void rebuildConflicts();
+    void refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface);
     void compactText();
     void sortRows(const SortKey &key);
     // The sort key of a number or address cell, packed so that the entries compare as
@@ -196,6 +214,7 @@ private:
     std::array<quint64, 2> valuePrefix(const RowSpan &span, int column, bool ascending) const;
     template <bool Ascending> void sortEntries(int column);
     void resetRows();
+    void recountConflicts();
 
     const int m_maxRowCount;
     QByteArray m_text;
@@ -220,7 +239,9 @@ private:
     // A device listed since the last showListedRows() made a new conflict, which changes
     // the marking of rows shown before.
     bool m_conflictsChanged = false;
-
+    // Rows took new values since the conflicts were last worked out.
+    bool m_conflictsStale = false;
+    std::function<QString(QByteArrayView mac)> m_statusText;
     // The interfaces replies came in on since the search began; rows hold an index.
     QList<LocalInterface> m_interfaces;
     bool m_rowsKeptPerMac = false;
