@@ -216,9 +216,10 @@ private slots:
         QCOMPARE(button("saveButton")->geometry(), QRect(640 + added.width(), 384 + added.height(), 99, 25));
         QCOMPARE(m_window->findChild<QLabel *>(u"deviceCountLabel"_s)->pos(),
                  QPoint(24, 392 + added.height()));
-        // The grid's columns reach its right edge: no grey strip beside them.
+        // The grid's columns reach its right edge, the status and interface columns beyond
+        // it until the window is wide enough: no grey strip beside them.
         const QHeaderView *header = grid()->horizontalHeader();
-        QTRY_COMPARE(header->length(), grid()->viewport()->width());
+        QTRY_VERIFY(header->length() >= grid()->viewport()->width());
     }
 
     void searchSendsTheSearchFrameAndDisablesTheDeviceButtons()
@@ -638,7 +639,7 @@ private slots:
         for (const QAction *action : header->actions())
             offered.append(action->text());
         QCOMPARE(offered, (QStringList{u"序号"_s, u"设备名称"_s, u"设备IP地址"_s, u"MAC地址"_s, u"网关"_s,
-                                       u"DHCP"_s, u"设备型号"_s, u"子网掩码"_s}));
+                                       u"DHCP"_s, u"设备型号"_s, u"子网掩码"_s, u"状态"_s, u"本机网卡"_s}));
         const auto columnAction = [&header](int column) {
             return header->findChild<QAction *>(u"showColumn%1"_s.arg(column));
         };
@@ -736,6 +737,72 @@ private slots:
         doubleClick(grid()->viewport(), cellCentre(2));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.103"_s)}));
         QCOMPARE(m_window->selectedMac(), macOf(3));
+    }
+
+    // A reply that came over the network names the interface it came in on; one on
+    // loopback comes from this computer and is never marked as out of reach.
+    void repliesNameTheirInterface()
+    {
+        m_window->search();
+        QUdpSocket display;
+        display.writeDatagram(searchReply(1, "10.99.0.7"), QHostAddress::LocalHost,
+                              m_window->endpoint().localPort());
+        QTRY_COMPARE(m_window->foundCount(), 1);
+        QCOMPARE(table().data(table().index(0, InterfaceColumn)).toString(), u"lo 127.0.0.1/8"_s);
+        QCOMPARE(table().headerData(InterfaceColumn, Qt::Horizontal).toString(), u"本机网卡"_s);
+        QVERIFY(!table().outsideLocalSubnets(0));
+        QVERIFY(!grid()->isColumnHidden(InterfaceColumn));
+    }
+
+    // 自动刷新: off at first; on, each display keeps one row over the rounds, one not heard
+    // for three rounds is marked 离线 and counted apart, and the sort and the current row
+    // stay through a round.
+    void autoRefreshKeepsOneRowPerDisplay()
+    {
+        QAction *autoRefresh = m_window->autoRefreshAction();
+        QCOMPARE(autoRefresh->objectName(), u"autoRefreshAction"_s);
+        QVERIFY(autoRefresh->isCheckable() && !autoRefresh->isChecked());
+        search(2);
+        m_window->listReply(searchReply(1));
+        QCOMPARE(m_window->foundCount(), 3); // without it, a second answer is a second row
+
+        m_fixture.forgetRequests();
+        autoRefresh->setChecked(true);
+        QVERIFY(!m_fixture.nextRequest().isEmpty()); // a round goes out at once
+        m_window->search();
+        for (int device : {3, 1, 2, 1})
+            m_window->listReply(searchReply(device));
+        QCOMPARE(m_window->foundCount(), 3);
+        QCOMPARE(label(), u"设备数量：3（在线 3）"_s);
+
+        clickHeader(IpColumn);
+        table().setCurrentRow(table().rowCount() - 1);
+        const QByteArray chosen = table().cell(table().currentRow(), MacBytesColumn);
+        const auto sortList = table().sortList();
+        for (int round = 0; round <= DeviceTableModel::OfflineAfterRounds; ++round) {
+            m_window->refreshRound();
+            m_window->listReply(searchReply(1));
+            m_window->listReply(searchReply(2, "192.168.1.50"));
+        }
+        QCOMPARE(label(), u"设备数量：3（在线 2）"_s);
+        QCOMPARE(table().sortList(), sortList);
+        QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), chosen);
+        int offline = -1, moved = -1;
+        for (int row = 0; row < table().rowCount(); ++row) {
+            if (table().cell(row, MacBytesColumn) == macOf(3))
+                offline = row;
+            if (table().cell(row, MacBytesColumn) == macOf(2))
+                moved = row;
+        }
+        QCOMPARE(table().data(table().index(offline, StatusColumn)).toString(), u"离线"_s);
+        QCOMPARE(table().cell(moved, IpColumn), QByteArray("192.168.1.50"));
+
+        // Off again: a search lists every answer as it did.
+        autoRefresh->setChecked(false);
+        search(1);
+        m_window->listReply(searchReply(1));
+        QCOMPARE(m_window->foundCount(), 2);
+        QCOMPARE(label(), u"设备数量：2"_s);
     }
 
     void restart()

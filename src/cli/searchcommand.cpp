@@ -13,6 +13,38 @@ namespace {
 const QString WaitOption = QStringLiteral("wait");
 const QString FormatOption = QStringLiteral("format");
 const QString OutputOption = QStringLiteral("output");
+const QString WatchOption = QStringLiteral("watch");
+const QString EveryOption = QStringLiteral("every");
+
+// Replies were lost in the system's full receive queue: the list is incomplete.
+void reportDropped(qint64 dropped, int queueRequest)
+{
+    printError(QStringLiteral("quenvo: %1 replies were lost because the receive queue was full; the list is "
+                              "incomplete. Search again; if it recurs, raise the queue's cap as root: "
+                              "sysctl -w net.core.rmem_max=%2")
+                   .arg(dropped)
+                   .arg(queueRequest));
+}
+
+// Searches every `everyMs`, each search collecting replies until the next, and prints one
+// JSON line per change of the list; runs until interrupted.
+int watch(UdpEndpoint &endpoint, int everyMs)
+{
+    DisplaySearch search(endpoint);
+    DisplayWatch list;
+    QObject::connect(&search, &DisplaySearch::finished, &search, [&] {
+        if (search.dropped() > 0)
+            reportDropped(search.dropped(), endpoint.receiveBufferRequest());
+        for (const DisplayWatch::Change &change : list.round(search.reports()))
+            printOut(jsonWatchLine(change));
+        if (const auto failure = search.start(everyMs))
+            QCoreApplication::exit(searchNotSent(*failure));
+    });
+    if (const auto failure = search.start(everyMs))
+        return searchNotSent(*failure);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 void addSearchOptions(QCommandLineParser &parser)
@@ -22,9 +54,11 @@ void addSearchOptions(QCommandLineParser &parser)
          QStringLiteral("2")},
         {FormatOption,
          QStringLiteral(
-             "table: aligned columns as the window shows them, a display listed twice and an IP "
-             "that two displays report marked under 备注; csv: UTF-8 with a header row "
-             "(number,name,ip,mac,gateway,dhcp,model,mask), ready to be edited into a plan; json: one "
+             "table: aligned columns as the window shows them, a display listed twice, an IP "
+             "that two displays report and one outside every subnet of the interface it answered on "
+             "marked under 备注; csv: UTF-8 with a header row "
+             "(number,name,ip,mac,gateway,dhcp,model,mask,interface), ready to be edited into a plan; json: "
+             "one "
              "object per line with the same names. csv and json print each reply as it arrives (default "
              "table)."),
          QStringLiteral("table|csv|json"), QStringLiteral("table")},
@@ -33,6 +67,12 @@ void addSearchOptions(QCommandLineParser &parser)
              "Also save the list as the window's 保存为Excel does: .xls for a name ending in .xls, "
              "else .xlsx."),
          QStringLiteral("file")},
+        {WatchOption,
+         QStringLiteral("Search again and again and print one JSON line per change until interrupted: "
+                        "\"event\" is appeared, changed or offline (not heard for three searches in a row), "
+                        "then the display's fields as json prints them.")},
+        {EveryOption, QStringLiteral("With --watch, the time between searches (default 15)."),
+         QStringLiteral("seconds"), QStringLiteral("15")},
     });
 }
 
@@ -48,9 +88,17 @@ int runSearch(const QCommandLineParser &parser)
     if (format != u"table" && format != u"csv" && format != u"json")
         return usageError(QStringLiteral("--format \"%1\" is none of table, csv, json").arg(format));
 
+    const auto everyMs = millisecondsOption(parser, EveryOption, 0.2);
+    if (const QString *failure = std::get_if<QString>(&everyMs))
+        return usageError(*failure);
+    if (parser.isSet(WatchOption) && parser.isSet(OutputOption))
+        return usageError(QStringLiteral("--watch prints changes as they come and saves no --output"));
+
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
+    if (parser.isSet(WatchOption))
+        return watch(*endpoint, std::get<int>(everyMs));
     // CSV and JSON lines are printed as the replies arrive; the table, whose columns and marks
     // depend on every reply, once the search is over.
     DisplaySearch search(*endpoint);
@@ -70,6 +118,9 @@ int runSearch(const QCommandLineParser &parser)
     const QList<SearchReply> &reports = search.reports();
     if (format == u"table")
         printOut(listingTable(reports));
+    const bool complete = search.dropped() == 0;
+    if (!complete)
+        reportDropped(search.dropped(), endpoint->receiveBufferRequest());
     if (parser.isSet(OutputOption)) {
         DeviceTableModel table;
         listInTable(reports, table);
@@ -79,7 +130,7 @@ int runSearch(const QCommandLineParser &parser)
             return NotAllDone;
         }
     }
-    return Success;
+    return complete ? Success : NotAllDone;
 }
 
 } // namespace quenvo::cli

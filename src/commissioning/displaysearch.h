@@ -30,6 +30,9 @@ public:
     const QList<SearchReply> &reports() const { return m_reports; }
     // What each reply reported, in the same order.
     QList<DisplayRecord> records() const;
+    // Replies lost since start() because the receive queue was full, counted when the
+    // time is up: the list is then incomplete.
+    qint64 dropped() const { return m_dropped; }
 
 signals:
     void reportReceived(const SearchReply &report);
@@ -41,6 +44,7 @@ private:
     QList<SearchReply> m_reports;
     QTimer m_timer;
     QMetaObject::Connection m_received;
+    qint64 m_dropped = 0;
 };
 
 } // namespace quenvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicelink/localinterface.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -19,6 +21,9 @@ struct SearchReply
     QByteArray mask;
     // Only "1" (the string or the number) means on; none when the reply does not say.
     std::optional<bool> dhcp;
+    // Not what the display sent: the laptop's interface the reply came in on, when the
+    // receiver knows it.
+    std::optional<LocalInterface> arrivedOn;
 };
 
 // The command name of a search reply, "ReSearch", ASCII case ignored; nothing is trimmed.

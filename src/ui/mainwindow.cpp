@@ -6,6 +6,8 @@
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/searchreply.h"
 #include "devicelist/devicewebpage.h"
+#include "devicelist/displayrecord.h"
+#include "devicelist/reachability.h"
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 #include "ui/accessibledescriptions.h"
@@ -22,7 +24,9 @@
 #include "ui/windowplacement.h"
 #include "ui/windowsettings.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -30,6 +34,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 
 namespace quenvo {
 
@@ -116,6 +121,12 @@ void MainWindow::buildControls()
     m_deviceTableView->setItemDelegate(new DeviceRowDelegate(m_deviceTableView));
     addDeviceActions(*m_deviceTableView, m_actions);
 
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(RefreshIntervalMs);
+    m_searchRoundTimer = new QTimer(this);
+    m_searchRoundTimer->setSingleShot(true);
+    m_searchRoundTimer->setInterval(SearchRoundMs);
+
     m_deviceCountLabel = new QLabel(DeviceCountCaption, client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
@@ -180,6 +191,9 @@ void MainWindow::connectCommands()
     connect(m_actions.batchChange, &QAction::triggered, this, &MainWindow::batchChangeSelected);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
+    connect(m_actions.autoRefresh, &QAction::toggled, this, &MainWindow::setAutoRefresh);
+    connect(m_refreshTimer, &QTimer::timeout, this, &MainWindow::refreshRound);
+    connect(m_searchRoundTimer, &QTimer::timeout, this, &MainWindow::finishSearchRound);
     connect(m_deviceTableView, &DeviceTableView::shownColumnsChanged, this,
             [this] { saveHiddenColumns(*m_deviceTableView); });
 }
@@ -258,7 +272,8 @@ void MainWindow::search()
     if (m_changeService.isRunning())
         return;
     m_states.clear();
-    m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, true);
+    // A live list keeps 状态 for its 离线 marks.
+    m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, !m_table.rowsKeptPerMac());
     m_quietUntil = QDeadlineTimer();
     m_table.startSearch();
     m_selectedMac.clear();
@@ -266,24 +281,68 @@ void MainWindow::search()
     setDeviceCommandsEnabled(false);
     // The count starts over with the search, also when no display answers it.
     m_deviceCountLabel->setText(DeviceCountCaption + QString::number(0));
+    sendSearchRound();
+}
+
+void MainWindow::refreshRound()
+{
+    m_table.beginRefreshRound();
+    showDeviceCount();
+    sendSearchRound();
+}
+
+void MainWindow::sendSearchRound()
+{
+    // A new round takes back what the last one lost; what it loses itself is counted anew.
+    removeNotice(m_droppedNotice);
     // Only replies to this search are listed: whatever a flood or an earlier search left
     // waiting goes.
     m_endpoint->discardReceived();
-    sendRequest(buildDeviceFrame({}, searchRequestText()), this);
+    m_endpoint->beginSearchRound();
+    if (sendRequest(buildDeviceFrame({}, searchRequestText()), this))
+        m_searchRoundTimer->start();
 }
 
-void MainWindow::listReply(const QByteArray &datagram)
+void MainWindow::finishSearchRound()
 {
-    collectReply(datagram);
+    m_searchRoundTimer->stop();
+    const qint64 dropped = m_endpoint->droppedInSearchRound();
+    if (dropped <= 0)
+        return;
+    m_droppedNotice = droppedRepliesNotice(dropped, m_endpoint->receiveBufferRequest());
+    addNotice(m_droppedNotice);
+}
+
+void MainWindow::setAutoRefresh(bool on)
+{
+    m_table.setRowsKeptPerMac(on);
+    if (on)
+        m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, false);
+    showDeviceCount();
+    if (!on) {
+        m_refreshTimer->stop();
+        return;
+    }
+    m_refreshTimer->start();
+    refreshRound();
+}
+
+void MainWindow::listReply(const QByteArray &datagram, int interfaceIndex)
+{
+    collectReply(datagram, {}, 0, interfaceIndex);
     showCollectedReplies();
 }
 
-void MainWindow::collectReply(const QByteArray &datagram)
+void MainWindow::collectReply(const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex)
 {
     if (!listsReplies())
         return;
-    if (const std::optional<SearchReply> reply = parseSearchReply(datagram))
-        m_table.listDevice(*reply);
+    std::optional<SearchReply> reply = parseSearchReply(datagram);
+    if (!reply)
+        return;
+    if (const LocalInterface *interface = findInterface(m_endpoint->localInterfaces(), interfaceIndex))
+        reply->arrivedOn = *interface;
+    m_table.listDevice(*reply);
 }
 
 void MainWindow::showCollectedReplies()
@@ -291,9 +350,17 @@ void MainWindow::showCollectedReplies()
     m_table.showListedRows();
     if (m_table.droppedCount() > 0)
         addNotice(tableFullNotice(m_table.maxRowCount()));
+    showDeviceCount();
+}
+
+void MainWindow::showDeviceCount()
+{
+    // Until the first reply the label keeps the count of the last search.
     if (m_table.deviceCount() == 0)
         return;
-    const QString text = DeviceCountCaption + QString::number(m_table.deviceCount());
+    QString text = DeviceCountCaption + QString::number(m_table.deviceCount());
+    if (m_table.rowsKeptPerMac())
+        text += QStringLiteral("（在线 %1）").arg(m_table.onlineCount());
     if (text != m_deviceCountLabel->text())
         m_deviceCountLabel->setText(text);
 }
@@ -311,11 +378,54 @@ void MainWindow::openSelectedDevicePage()
     const int row = m_table.currentRow();
     if (!m_actions.openPage->isEnabled() || !m_table.holdsDevice(row))
         return;
+    if (m_table.outsideLocalSubnets(row)) {
+        offerReachabilityFixes(row);
+        return;
+    }
     const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
     if (page.url.isValid())
         Browser::openPage(this, page.url);
     else
         MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
+}
+
+void MainWindow::offerReachabilityFixes(int row)
+{
+    const LocalInterface &interface = *m_table.arrivalInterface(row);
+    const Ipv4Address ip = *m_table.address(row, IpColumn);
+    const QList<Ipv4Address> listed = m_table.listedAddresses();
+    const std::optional<ProposedAddress> proposal = proposedDisplayAddress(interface, listed);
+    const std::optional<QString> command =
+        laptopAddressCommand(ip, m_table.address(row, MaskColumn), interface, listed);
+
+    QString text = QStringLiteral("无法打开设备网页：设备地址 %1 不在本机网卡 %2 的网段内，本机到不了它。")
+                       .arg(ip.toString(), interfaceText(interface, std::nullopt));
+    QStringList choices;
+    if (proposal) {
+        text += QStringLiteral("\n\n办法一：把设备地址改为本机网段内的空闲地址 %1（子网掩码 %2）。")
+                    .arg(proposal->ip.toString(), proposal->mask.toString());
+        choices.append(QStringLiteral("修改设备地址"));
+    }
+    if (command) {
+        text += QStringLiteral("\n\n办法二：给本机加一个设备网段的地址（需要 root）：\n%1").arg(*command);
+        choices.append(QStringLiteral("复制命令"));
+    }
+    const int chosen = MessageBox::choose(this, text, choices);
+    if (chosen < 0)
+        return;
+    if (choices[chosen] == u"复制命令") {
+        QGuiApplication::clipboard()->setText(*command);
+        return;
+    }
+    // The settings dialog opens with the free address and the laptop's mask filled in;
+    // the user still presses 修改.
+    m_selectedMac = m_table.cell(row, MacBytesColumn);
+    DeviceRowCells cells;
+    for (int column = 0; column < DeviceColumnCount; ++column)
+        cells[column] = m_table.cell(row, column);
+    cells[IpColumn] = proposal->ip.toString().toLatin1();
+    cells[MaskColumn] = proposal->mask.toString().toLatin1();
+    m_networkSettingsDialog->showDevice(cells);
 }
 
 QString MainWindow::deviceLabel(QByteArrayView mac) const

@@ -27,6 +27,7 @@ MainWindowActions createMainWindowActions(QWidget *window)
         makeAction(window, "saveAction", MainWindow::tr("保存为Excel"), QKeySequence(Qt::CTRL | Qt::Key_S)),
         makeAction(window, "quitAction", MainWindow::tr("退出"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
         makeAction(window, "searchAction", MainWindow::tr("搜索设备"), QKeySequence(Qt::Key_F5)),
+        makeAction(window, "autoRefreshAction", MainWindow::tr("自动刷新")),
         makeAction(window, "networkSettingsAction", MainWindow::tr("修改网络参数")),
         makeAction(window, "batchChangeAction", MainWindow::tr("批量修改…")),
         makeAction(window, "restartAction", MainWindow::tr("重启设备")),
@@ -35,6 +36,7 @@ MainWindowActions createMainWindowActions(QWidget *window)
         makeAction(window, "aboutAction", MainWindow::tr("关于")),
     };
     actions.help->setEnabled(false);
+    actions.autoRefresh->setCheckable(true);
     actions.quit->setMenuRole(QAction::QuitRole);
     actions.about->setMenuRole(QAction::AboutRole);
     return actions;
@@ -50,7 +52,7 @@ void fillMenuBar(QMenuBar &menuBar, const MainWindowActions &actions)
 
     QMenu *device = menuBar.addMenu(MainWindow::tr("设备"));
     device->setObjectName(QStringLiteral("deviceMenu"));
-    device->addAction(actions.search);
+    device->addActions({actions.search, actions.autoRefresh});
     device->addSeparator();
     device->addActions({actions.networkSettings, actions.batchChange, actions.restart, actions.openPage});
 
