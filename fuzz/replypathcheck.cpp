@@ -1,13 +1,48 @@
 #include "replypathcheck.h"
 
+#include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "devicelink/jsonreader.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
 
 namespace quenvo {
 
+namespace {
+
+// The reply as read from its whole JSON document: the reference the streaming reader must
+// match, member for member.
+std::optional<SearchReply> documentSearchReply(QByteArrayView datagram)
+{
+    const std::optional<JsonValue> reply = parseFirstJsonValue(Cp936::decode(DeviceFrame::payload(datagram)));
+    if (!reply)
+        return std::nullopt;
+    const JsonValue *command = jsonMember(*reply, "CMD");
+    if (!command || !isSearchReplyCommand(Cp936::encode(jsonValueText(*command))))
+        return std::nullopt;
+    const JsonValue *info = jsonMember(*reply, "DevInfo");
+    const auto text = [info](const char *name) {
+        const JsonValue *member = info ? jsonMember(*info, name) : nullptr;
+        return member ? Cp936::encode(jsonValueText(*member)) : QByteArray();
+    };
+    SearchReply result{DeviceFrame::macBytes(datagram).toByteArray(),
+                       text("DevName"),
+                       text("DevIP"),
+                       text("GATE"),
+                       text("DevType"),
+                       text("DevMGW"),
+                       {}};
+    if (const JsonValue *dhcp = info ? jsonMember(*info, "DHCP") : nullptr)
+        result.dhcp = jsonValueText(*dhcp) == u"1";
+    return result;
+}
+
+} // namespace
+
 std::optional<QString> checkReplyPath(QByteArrayView datagram)
 {
+    if (parseSearchReply(datagram) != documentSearchReply(datagram))
+        return QStringLiteral("the streaming reader and the document reader read the reply differently");
     const std::optional<DeviceRowCells> cells = readDeviceRow(datagram);
     if (!cells)
         return std::nullopt;

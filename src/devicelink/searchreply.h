@@ -19,6 +19,8 @@ struct SearchReply
     QByteArray mask;
     // Only "1" (the string or the number) means on; none when the reply does not say.
     std::optional<bool> dhcp;
+
+    bool operator==(const SearchReply &) const = default;
 };
 
 // The command name of a search reply, "ReSearch", ASCII case ignored; nothing is trimmed.
