@@ -37,11 +37,34 @@ std::optional<SearchReply> documentSearchReply(QByteArrayView datagram)
     return result;
 }
 
+// A text as kept: the whole text, or one longer than the bound cut at a character's end
+// and marked with "…".
+bool keptAs(const QByteArray &kept, const QByteArray &whole)
+{
+    if (whole.size() <= MaxReplyTextBytes)
+        return kept == whole;
+    const QByteArray marker = Cp936::encode(u"…");
+    const QByteArray head = kept.chopped(marker.size());
+    return kept.size() <= MaxReplyTextBytes && kept.endsWith(marker) && whole.startsWith(head) &&
+           Cp936::encode(Cp936::decode(head)) == head;
+}
+
+bool sameReply(const std::optional<SearchReply> &streamed, const std::optional<SearchReply> &document)
+{
+    if (!streamed || !document)
+        return !streamed && !document;
+    return streamed->mac == document->mac && keptAs(streamed->name, document->name) &&
+           streamed->nameCut == (document->name.size() > MaxReplyTextBytes) &&
+           keptAs(streamed->ip, document->ip) && keptAs(streamed->gateway, document->gateway) &&
+           keptAs(streamed->model, document->model) && keptAs(streamed->mask, document->mask) &&
+           streamed->dhcp == document->dhcp;
+}
+
 } // namespace
 
 std::optional<QString> checkReplyPath(QByteArrayView datagram)
 {
-    if (parseSearchReply(datagram) != documentSearchReply(datagram))
+    if (!sameReply(parseSearchReply(datagram), documentSearchReply(datagram)))
         return QStringLiteral("the streaming reader and the document reader read the reply differently");
     const std::optional<DeviceRowCells> cells = readDeviceRow(datagram);
     if (!cells)

@@ -24,6 +24,7 @@ std::optional<DisplayReport> readDisplayReport(QByteArrayView datagram)
     report.gateway = Cp936::decode(reply->gateway);
     report.model = Cp936::decode(reply->model);
     report.dhcp = reply->dhcp;
+    report.nameCut = reply->nameCut;
     report.cells = deviceRowCells(std::move(*reply));
     return report;
 }

@@ -21,6 +21,7 @@ struct DisplayReport
     QString gateway;
     std::optional<bool> dhcp; // none when the reply did not say
     QString model;
+    bool nameCut = false; // the name was too long and is cut: never send it back
     DeviceRowCells cells; // code page 936, the number column empty
 
     QString macText() const;

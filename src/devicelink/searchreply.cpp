@@ -55,6 +55,27 @@ QByteArray codePageText(std::string_view utf8)
     return Cp936::encode(QStringView(utf16.constData(), end - utf16.constData()));
 }
 
+// Cuts a text longer than MaxReplyTextBytes at a character's end, marked with "…"
+// within the bound; whether it was cut.
+bool keepBounded(QByteArray &text)
+{
+    if (text.size() <= MaxReplyTextBytes)
+        return false;
+    static const QByteArray marker = Cp936::encode(u"…");
+    const qsizetype room = MaxReplyTextBytes - marker.size();
+    qsizetype end = 0;
+    while (end < room) {
+        // A lead byte of code page 936 starts a character of two bytes.
+        const qsizetype step = quint8(text[end]) >= 0x81 && quint8(text[end]) <= 0xFE ? 2 : 1;
+        if (end + step > room)
+            break;
+        end += step;
+    }
+    text.truncate(end);
+    text += marker;
+    return true;
+}
+
 // Reads a reply as the parser meets it, keeping only the texts a search reply has: no
 // document is built, so a reply costs the parser's own buffers and the texts kept. A member
 // that is itself an object or an array (never in a display's reply) is built as a value,
@@ -180,6 +201,14 @@ private:
         }
     }
 
+    void keep(Member member, QByteArray value)
+    {
+        const bool cut = keepBounded(value);
+        *text(member) = std::move(value);
+        if (member == Member::Name)
+            m_info.nameCut = cut;
+    }
+
     template <typename Number> bool number(Number value)
     {
         NumberTextBuffer buffer;
@@ -194,8 +223,8 @@ private:
             m_isSearchReply = isSearchReplyCommand(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
         else if (member == Member::Dhcp)
             m_info.dhcp = utf8 == "1";
-        else if (QByteArray *target = text(member))
-            *target = codePageText(utf8);
+        else if (text(member))
+            keep(member, codePageText(utf8));
         return true;
     }
 
@@ -227,7 +256,7 @@ private:
             return false;
         if (m_nested && m_depth == m_nestedDepth) {
             m_nested.reset();
-            *text(m_nestedMember) = Cp936::encode(jsonValueText(m_nestedValue));
+            keep(m_nestedMember, Cp936::encode(jsonValueText(m_nestedValue)));
         } else if (!m_nested && m_inInfo && m_depth == 2) {
             m_inInfo = false;
         }
