@@ -63,6 +63,12 @@ int runSearch(const QCommandLineParser &parser)
     if (const QString *failure = std::get_if<QString>(&found))
         return searchNotSent(*failure);
     const QList<DisplayReport> &reports = std::get<QList<DisplayReport>>(found);
+    if (search.repliesNotKept() > 0)
+        printError(
+            QStringLiteral("quenvo: %1 more datagrams came after %2 replies and were not read: a search "
+                           "lists at most %2, as the window does")
+                .arg(search.repliesNotKept())
+                .arg(DisplaySearch::MaxReports));
     if (format == u"table")
         printOut(listingTable(reports));
     if (parser.isSet(OutputOption)) {

@@ -29,10 +29,13 @@ std::variant<QList<DisplayReport>, QString>
 DisplaySearch::search(int waitMs, const std::function<void(const DisplayReport &)> &onReport)
 {
     QList<DisplayReport> reports;
+    m_notKept = 0;
     QEventLoop loop;
     const QMetaObject::Connection received =
         connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
-            if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
+            if (reports.size() >= MaxReports) {
+                ++m_notKept;
+            } else if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
                 if (onReport)
                     onReport(*report);
                 reports.append(std::move(*report));

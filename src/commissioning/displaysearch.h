@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commissioning/displayreport.h"
+#include "devicelist/devicetablemodel.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,11 +25,17 @@ public:
     explicit DisplaySearch(UdpEndpoint &endpoint, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(DisplaySearch)
 
+    // The most replies one search keeps, as many as the window lists: a flood of replies
+    // cannot take the machine's memory.
+    static constexpr int MaxReports = DeviceTableModel::MaxRowCount;
+
     // Every reply to one search, in order of arrival, collected for `waitMs` and each also
-    // handed to `onReport` as it comes; the send failure instead when the search could not
-    // be sent.
+    // handed to `onReport` as it comes, up to MaxReports; the send failure instead when the
+    // search could not be sent.
     std::variant<QList<DisplayReport>, QString>
     search(int waitMs, const std::function<void(const DisplayReport &)> &onReport = {});
+    // Replies the last search() neither kept nor handed on, past MaxReports.
+    qint64 repliesNotKept() const { return m_notKept; }
 
     struct Outcome
     {
@@ -49,6 +56,7 @@ private:
     std::optional<QString> sendSearch();
 
     UdpEndpoint &m_endpoint;
+    qint64 m_notKept = 0;
 };
 
 } // namespace quenvo
