@@ -46,6 +46,9 @@ constexpr qint64 MiB = 1024 * 1024;
 // each growing by doubling to the longest token (the name, 8 and 3 blocks), and its
 // nesting stack.
 constexpr double ReplyReadAllocations = 19;
+// A tooltip naming three displays and counting 30,000 (measured: 38): the three names, the
+// list of MACs growing by doubling.
+constexpr qint64 ConflictTooltipAllocations = 40;
 constexpr char NotCounting[] = "SKIPPED: AddressSanitizer brings its own allocator, which this gate cannot "
                                "count; the normal build gates allocations";
 
@@ -346,6 +349,28 @@ private slots:
         QVERIFY2(loaded.contains("libQt6Core"), "the loader reported nothing: LD_DEBUG had no effect");
         QVERIFY2(!loaded.contains("libQt6Gui") && !loaded.contains("libQt6Widgets"),
                  "the command line loaded the widget libraries");
+    }
+
+    // The tooltip of a row that shares its address with thousands names a few and counts
+    // the rest, without building every other name first.
+    void conflictTooltipAllocatesLittle()
+    {
+        if (!allocationCountingActive())
+            QSKIP(NotCounting);
+        DeviceTableModel table;
+        table.startSearch();
+        for (const QByteArray &reply : sampleReplies(30000)) {
+            DeviceRowCells cells = *readDeviceRow(reply);
+            cells[IpColumn] = "10.0.0.1";
+            table.listDevice(cells);
+        }
+        table.showListedRows();
+        const qint64 before = allocationCounts().allocations;
+        const QString tooltip = table.data(table.index(0, NumberColumn), Qt::ToolTipRole).toString();
+        const qint64 allocations = allocationCounts().allocations - before;
+        QVERIFY2(tooltip.contains(u"等29999台设备"_s), qPrintable(tooltip));
+        qInfo("%lld allocations for the tooltip", allocations);
+        QVERIFY2(allocations <= ConflictTooltipAllocations, qPrintable(QString::number(allocations)));
     }
 
     // Clicking a sorted column again reverses it in place.

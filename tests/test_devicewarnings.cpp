@@ -245,6 +245,20 @@ private slots:
                  QStringList{u"IP地址192.168.1.9已被1号梯（00-A0-B0-C0-D0-01）、2号梯（00-A0-B0-C0-D0-02）、"
                              u"3号梯（00-A0-B0-C0-D0-03）等6台设备使用。"_s});
     }
+
+    // Displays that answered more than once are named and counted once each.
+    void repeatedAnswersAmongMany()
+    {
+        DeviceTableModel table;
+        listDisplays(table, QByteArrayList(5, "192.168.1.9"));
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            listDisplay(table, 1, "192.168.1.9");
+            listDisplay(table, 5, "192.168.1.9");
+        }
+        QCOMPARE(tooltip(table, 1).section(u'\n', 0, 0),
+                 u"IP地址冲突：1号梯（00-A0-B0-C0-D0-01）、3号梯（00-A0-B0-C0-D0-03）、"
+                 u"4号梯（00-A0-B0-C0-D0-04）等4台设备"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDeviceWarnings)
