@@ -349,9 +349,6 @@ private slots:
 
         QVERIFY2(QFileInfo(path).size() > rows * 8, "the workbook was not written");
         qInfo("the save added at most %.2f MiB", double(added) / MiB);
-        // Known short of the goal: the .xls save's string table and cell index take about
-        // 18.5 MiB at a full sheet.
-        QEXPECT_FAIL("xls, 65,535 rows", "the .xls save adds about 18.5 MiB at a full sheet", Continue);
         QVERIFY2(added <= budget,
                  qPrintable(u"the save added %1 MiB, budget %2 MiB"_s.arg(double(added) / MiB, 0, 'f', 2)
                                 .arg(budget / MiB)));

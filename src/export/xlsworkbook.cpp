@@ -6,6 +6,7 @@
 #include "export/workbookcontent.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace quenvo {
@@ -183,14 +184,16 @@ QByteArray window2()
 constexpr qsizetype LabelSstDataSize = 10;
 constexpr qsizetype LabelSstSize = 4 + LabelSstDataSize;
 
-void appendLabelSst(QByteArray &records, quint16 row, quint16 column, quint32 stringIndex)
+// Writes the record in place: a sheet has hundreds of thousands of them.
+char *writeLabelSst(char *out, quint16 row, quint16 column, quint32 stringIndex)
 {
-    appendU16(records, LabelSstRecord);
-    appendU16(records, LabelSstDataSize);
-    appendU16(records, row);
-    appendU16(records, column);
-    appendU16(records, CellXf);
-    appendU32(records, stringIndex);
+    qToLittleEndian(quint16(LabelSstRecord), out);
+    qToLittleEndian(quint16(LabelSstDataSize), out + 2);
+    qToLittleEndian(row, out + 4);
+    qToLittleEndian(column, out + 6);
+    qToLittleEndian(CellXf, out + 8);
+    qToLittleEndian(stringIndex, out + 10);
+    return out + LabelSstSize;
 }
 
 // The string each cell shows, a row's cells side by side: gathered in a first pass over
@@ -215,15 +218,14 @@ public:
     // The LABELSST record of every cell that shows a string.
     void writeRecords(BufferedOutput &out) const
     {
-        QByteArray records;
-        records.reserve(DeviceColumnCount * LabelSstSize);
+        std::array<char, DeviceColumnCount * LabelSstSize> records;
         for (std::size_t first = 0; first < m_indexes.size(); first += DeviceColumnCount) {
-            records.resize(0);
+            char *end = records.data();
             for (int column = 0; column < DeviceColumnCount; ++column) {
                 if (const quint32 index = m_indexes[first + std::size_t(column)]; index != Blank)
-                    appendLabelSst(records, quint16(first / DeviceColumnCount), quint16(column), index);
+                    end = writeLabelSst(end, quint16(first / DeviceColumnCount), quint16(column), index);
             }
-            out.append(records);
+            out.append(QByteArrayView(records.data(), end - records.data()));
         }
     }
 
@@ -244,7 +246,7 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const WorkbookRows &rows
 {
     Q_ASSERT(rows.count <= qsizetype(MaxXlsRows));
 
-    SharedStringTable strings(rows.count * DeviceColumnCount);
+    SharedStringTable strings;
     CellStrings cells(rows.count);
     const std::optional<QString> failure = forEachWorkbookCell(
         rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
