@@ -7,6 +7,7 @@
 // is the same close with no flood, alternating with the flooded one.
 //
 //   bench_close [RUNS [FLOOD_MS]]     5 runs after 3000 ms unless told
+#include "figure.h"
 #include "samplereplies.h"
 #include "spread.h"
 #include "ui/mainwindow.h"
@@ -187,8 +188,11 @@ int main(int argc, char *argv[])
     std::vector<double> ratio;
     for (int run = 0; run < runs; ++run)
         ratio.push_back(flooded[0][run] / quiet[0][run]);
-    out << "close to exit, flood / quiet per pair: " << spreadText(spreadOf(ratio), 2) << "\n"
-        << "bound: close to exit within 1000 ms under a flood, median "
-        << (spreadOf(flooded[0]).median <= 1000 ? "met" : "NOT met") << Qt::endl;
+    out << "close to exit, flood / quiet per pair: " << spreadText(spreadOf(ratio), 2) << Qt::endl;
+    printFigure(out, {u"Close to exit under a flood of valid replies (%1 rows listed)"_s.arg(
+                          spreadText(spreadOf(listed), 0)),
+                      spreadText(spreadOf(flooded[0]), 1) + u" ms"_s,
+                      u"the same close, no flood: "_s + spreadText(spreadOf(quiet[0]), 1) + u" ms"_s,
+                      ratioText(spreadOf(ratio)), u"≤ 1000 ms"_s, spreadOf(flooded[0]).median <= 1000});
     return 0;
 }

@@ -6,6 +6,7 @@
 // libraries and work add to the floor's.
 //
 //   bench_startup [RUNS]     20 unless told
+#include "figure.h"
 #include "spread.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,7 @@ struct Pair
     QString floorName;
     Start floor;
     Start ours;
+    double goal; // the median ratio to the floor
 };
 
 int main(int argc, char *argv[])
@@ -84,14 +86,16 @@ int main(int argc, char *argv[])
         {u"main window with its endpoint"_s,
          u"minimal Qt Widgets window"_s,
          {QStringLiteral(QUENVO_STARTUP_MINIMAL), {}},
-         {QStringLiteral(QUENVO_STARTUP_MAINWINDOW), {}}},
-        {u"quenvo --version"_s, u"Qt Core program"_s, core, {quenvo, {u"--version"_s}}},
+         {QStringLiteral(QUENVO_STARTUP_MAINWINDOW), {}},
+         1.15},
+        {u"quenvo --version"_s, u"Qt Core program"_s, core, {quenvo, {u"--version"_s}}, 1.5},
         {u"quenvo search --wait 0"_s,
          u"Qt Core program"_s,
          core,
          {quenvo,
           {u"search"_s, u"--wait"_s, u"0"_s, u"--bind"_s, u"127.0.0.1:0"_s, u"--to"_s,
-           u"127.0.0.1:%1"_s.arg(loopbackPort())}}},
+           u"127.0.0.1:%1"_s.arg(loopbackPort())}},
+         1.5},
     };
     QTextStream out(stdout);
     out << runs << " starts each, alternating with the floor, launch to exit; min / median / max.\n";
@@ -116,6 +120,10 @@ int main(int argc, char *argv[])
         out << pair.name << ": " << spreadText(spreadOf(oursMs), 1) << " ms; floor, " << pair.floorName
             << ": " << spreadText(spreadOf(floorMs), 1)
             << " ms; ratio per pair: " << spreadText(spreadOf(ratio), 2) << Qt::endl;
+        printFigure(out, {u"Start-up, "_s + pair.name, spreadText(spreadOf(oursMs), 1) + u" ms"_s,
+                          pair.floorName + u" "_s + spreadText(spreadOf(floorMs), 1) + u" ms"_s,
+                          ratioText(spreadOf(ratio)), u"≤ %1×"_s.arg(pair.goal),
+                          spreadOf(ratio).median <= pair.goal});
     }
     return 0;
 }
