@@ -1,10 +1,15 @@
+#include "commissioning/displaysearch.h"
 #include "commissioning/listingnotes.h"
 #include "commissioning/macaddress.h"
 #include "commissioning/plannedchange.h"
 #include "commissioning/verification.h"
 
+#include "devicelink/deviceframe.h"
+#include "devicelink/udpendpoint.h"
+
 #include <QTest>
 #include <QTimeZone>
+#include <QUdpSocket>
 
 using namespace quenvo;
 
@@ -66,6 +71,7 @@ private slots:
     void aDisplayAnsweringTwiceCountsOnce();
     void listingMarksDuplicatesAndConflicts();
     void changeLogLine();
+    void searchKeepsAtMostItsCap();
 };
 
 void TestCommissioning::parseMac_data()
@@ -214,6 +220,28 @@ void TestCommissioning::changeLogLine()
     QCOMPARE(quenvo::changeLogLine(time, "00-1A-2B-3C-4D-5E", "ip 192.168.1.101 -> 10.0.0.5", "verified"),
              QStringLiteral(
                  "2026-12-17T05:30:01+08:00\t00-1A-2B-3C-4D-5E\tip 192.168.1.101 -> 10.0.0.5\tverified"));
+}
+
+// A flood of replies cannot take the memory of a search: past its cap, replies are counted
+// and neither kept nor handed on.
+void TestCommissioning::searchKeepsAtMostItsCap()
+{
+    QUdpSocket displays;
+    QVERIFY(displays.bind(QHostAddress::LocalHost, 0));
+    UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displays.localPort());
+    QCOMPARE(endpoint.open(), std::nullopt);
+    constexpr int Cap = 3;
+    constexpr int Sent = 5;
+    for (int display = 1; display <= Sent; ++display)
+        displays.writeDatagram(buildDeviceFrame(mac(display), R"({"CMD":"ReSearch","DevInfo":{}})"),
+                               QHostAddress::LocalHost, endpoint.localPort());
+    DisplaySearch search(endpoint, Cap);
+    int handedOn = 0;
+    const auto found = search.search(1000, [&](const DisplayReport &) { ++handedOn; });
+    QVERIFY(std::holds_alternative<QList<DisplayReport>>(found));
+    QCOMPARE(std::get<QList<DisplayReport>>(found).size(), Cap);
+    QCOMPARE(handedOn, Cap);
+    QCOMPARE(search.repliesNotKept(), Sent - Cap);
 }
 
 QTEST_GUILESS_MAIN(TestCommissioning)

@@ -10,7 +10,8 @@
 
 namespace quenvo {
 
-DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, QObject *parent) : QObject(parent), m_endpoint(endpoint)
+DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, int maxReports, QObject *parent)
+    : QObject(parent), m_endpoint(endpoint), m_maxReports(maxReports)
 {}
 
 std::optional<QString> DisplaySearch::sendSearch()
@@ -33,7 +34,7 @@ DisplaySearch::search(int waitMs, const std::function<void(const DisplayReport &
     QEventLoop loop;
     const QMetaObject::Connection received =
         connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
-            if (reports.size() >= MaxReports) {
+            if (reports.size() >= m_maxReports) {
                 ++m_notKept;
             } else if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
                 if (onReport)

@@ -22,19 +22,20 @@ class DisplaySearch final : public QObject
     Q_OBJECT
 
 public:
-    explicit DisplaySearch(UdpEndpoint &endpoint, QObject *parent = nullptr);
-    Q_DISABLE_COPY_MOVE(DisplaySearch)
-
     // The most replies one search keeps, as many as the window lists: a flood of replies
     // cannot take the machine's memory.
     static constexpr int MaxReports = DeviceTableModel::MaxRowCount;
 
+    // `maxReports`: the most replies one search() keeps.
+    explicit DisplaySearch(UdpEndpoint &endpoint, int maxReports = MaxReports, QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(DisplaySearch)
+
     // Every reply to one search, in order of arrival, collected for `waitMs` and each also
-    // handed to `onReport` as it comes, up to MaxReports; the send failure instead when the
+    // handed to `onReport` as it comes, up to maxReports; the send failure instead when the
     // search could not be sent.
     std::variant<QList<DisplayReport>, QString>
     search(int waitMs, const std::function<void(const DisplayReport &)> &onReport = {});
-    // Replies the last search() neither kept nor handed on, past MaxReports.
+    // Replies the last search() neither kept nor handed on, past maxReports.
     qint64 repliesNotKept() const { return m_notKept; }
 
     struct Outcome
@@ -56,6 +57,7 @@ private:
     std::optional<QString> sendSearch();
 
     UdpEndpoint &m_endpoint;
+    const int m_maxReports;
     qint64 m_notKept = 0;
 };
 
