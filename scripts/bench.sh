@@ -57,7 +57,7 @@ rmem_max=$(cat /proc/sys/net/core/rmem_max)
     section "Reading one search reply, datagram to row cells"
     run bench_decode build-bench/tools/bench/bench_decode
     section "Saving the table as a workbook"
-    run bench_export build-bench/tools/bench/bench_export 10000 65535 100000
+    run bench_export build-bench/tools/bench/bench_export
     section "Closing the window under a flood of valid replies"
     run bench_close build-bench/tools/bench/bench_close 2> >(quiet_qt)
     section "Start-up"
