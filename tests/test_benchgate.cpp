@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -240,6 +241,8 @@ class TestBenchGate final : public QObject
 private slots:
     void initTestCase()
     {
+        // Windows read and write settings; never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
     }
 

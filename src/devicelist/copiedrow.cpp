@@ -31,9 +31,7 @@ QString copiedRowText(const DeviceTableModel &table, int row)
     QStringList names;
     QStringList cells;
     for (DeviceColumn column : CopiedColumns) {
-        // The mask's strip has no title of its own.
-        names.append(column == MaskColumn ? QStringLiteral("子网掩码")
-                                          : table.headerData(column, Qt::Horizontal).toString());
+        names.append(table.headerData(column, Qt::Horizontal).toString());
         cells.append(cellText(table.cellView(row, column)));
     }
     return names.join(u'\t') + u'\n' + cells.join(u'\t') + u'\n';

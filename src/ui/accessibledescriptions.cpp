@@ -65,16 +65,22 @@ void describeMainWindowControls(QWidget &window)
                                  "回车修改网络参数，Ctrl+C复制当前行")},
                  {"deviceCountLabel", {}, QStringLiteral("搜索到的显示器数量")},
                  {"endpointStatusPanel", {}, QStringLiteral("搜索服务的状态")},
+                 {"lastCommandPanel", {}, QObject::tr("上一个命令做了什么")},
              });
 }
 
 void describeNetworkSettingsControls(QWidget &dialog)
 {
-    describe(dialog, {
-                         {"macLabel", {}, QStringLiteral("显示器的MAC地址")},
-                         {"modelLabel", {}, QStringLiteral("显示器的设备类型")},
-                         {"modifyButton", {}, QStringLiteral("把这些网络参数发送给显示器")},
-                     });
+    describe(dialog,
+             {
+                 {"macLabel", {}, QStringLiteral("显示器的MAC地址")},
+                 {"modelLabel", {}, QStringLiteral("显示器的设备类型")},
+                 {"deviceNameEdit", QObject::tr("设备名称"),
+                  QObject::tr("显示器的名称，最多64字节（一个汉字占2字节）")},
+                 {"dhcpRadio", {}, QObject::tr("显示器从网络自动获取IP地址（DHCP）")},
+                 {"staticAddressRadio", {}, QObject::tr("显示器使用下面填写的IP地址、子网掩码和网关")},
+                 {"modifyButton", {}, QStringLiteral("把这些网络参数发送给显示器")},
+             });
     describeAddressField(dialog, "ipAddressEdit", QStringLiteral("IP地址"),
                          QStringLiteral("显示器的新IP地址"));
     describeAddressField(dialog, "subnetMaskEdit", QStringLiteral("子网掩码"),

@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
@@ -8,6 +9,7 @@
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
 #include "ui/accessibledescriptions.h"
+#include "ui/anchorlayout.h"
 #include "ui/browser.h"
 #include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
@@ -18,10 +20,12 @@
 #include "ui/savefolder.h"
 #include "ui/uifonts.h"
 #include "ui/windowplacement.h"
+#include "ui/windowsettings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -37,15 +41,18 @@ QString tableFullNotice(int maxRowCount)
         .arg(maxRowCount);
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
-                        int fontPixels)
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, int fontPixels)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
     button->setFont(songTiFont(fontPixels));
     return button;
 }
+
+// The client area that a 768 × 471 window keeps inside a standard frame, less the status
+// bar: the controls were placed for it, and the window is never smaller.
+constexpr QSize DesignClientSize(752, 414);
+constexpr int StatusBarHeight = 19;
 
 } // namespace
 
@@ -54,13 +61,22 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
       m_networkSettingsDialog(new NetworkSettingsDialog(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
+    m_actions = createMainWindowActions(this);
     buildControls();
+    buildStatusBar();
     describeMainWindowControls(*this);
+    connectCommands();
     addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
     connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
     connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
             &MainWindow::modifyDevice);
+
+    // The menu bar is added above the controls: the window grows by its height.
+    resize(DesignClientSize.width(),
+           DesignClientSize.height() + StatusBarHeight + menuBar()->sizeHint().height());
+    move(590, 268);
+    restoreWindowSettings(*this, *m_deviceTableView);
     openEndpoint();
 }
 
@@ -75,59 +91,101 @@ void MainWindow::buildControls()
 {
     setWindowTitle(QStringLiteral("Quenvo V3.66"));
     setFont(sansSerifFont(11));
-    // The client area that a 768 × 471 window keeps inside a standard frame; the controls
-    // were placed for it and keep their places when the window is resized.
-    resize(752, 433);
-    move(590, 268);
+    fillMenuBar(*menuBar(), m_actions);
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
 
     auto *client = new QWidget(this);
     setCentralWidget(client);
-    m_searchButton = makeButton(client, "searchButton", QStringLiteral("搜索设备"), {32, 16, 89, 33}, 14);
-    m_openPageButton =
-        makeButton(client, "openPageButton", QStringLiteral("登录设备"), {152, 16, 89, 33}, 14);
-    m_networkSettingsButton =
-        makeButton(client, "networkSettingsButton", QStringLiteral("修改网络参数"), {280, 16, 113, 33}, 14);
-    m_restartButton = makeButton(client, "restartButton", QStringLiteral("重启设备"), {416, 16, 89, 33}, 14);
-    m_saveButton = makeButton(client, "saveButton", QStringLiteral("保存为Excel"), {640, 384, 99, 25}, 13);
+    m_searchButton = makeButton(client, "searchButton", QStringLiteral("搜索设备"), 14);
+    m_openPageButton = makeButton(client, "openPageButton", QStringLiteral("登录设备"), 14);
+    m_networkSettingsButton = makeButton(client, "networkSettingsButton", QStringLiteral("修改网络参数"), 14);
+    m_restartButton = makeButton(client, "restartButton", QStringLiteral("重启设备"), 14);
+    m_saveButton = makeButton(client, "saveButton", QStringLiteral("保存为Excel"), 13);
 
     m_deviceTableView = new DeviceTableView(client);
     m_deviceTableView->setObjectName(QStringLiteral("deviceTable"));
-    m_deviceTableView->setGeometry(23, 62, 714, 315);
     m_deviceTableView->setDeviceModel(&m_table);
     m_deviceTableView->setItemDelegate(new DeviceRowDelegate(m_deviceTableView));
+    addDeviceActions(*m_deviceTableView, m_actions);
 
     m_deviceCountLabel = new QLabel(DeviceCountCaption, client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
-    m_deviceCountLabel->move(24, 392);
-    m_deviceCountLabel->adjustSize();
 
-    QStatusBar *status = statusBar();
-    status->setObjectName(QStringLiteral("statusBar"));
-    status->setFixedHeight(19);
-    status->setSizeGripEnabled(false);
-    m_endpointStatusPanel = new QLabel(status);
-    m_endpointStatusPanel->setObjectName(QStringLiteral("endpointStatusPanel"));
-    m_endpointStatusPanel->setFixedWidth(200);
-    m_noticePanel = new QLabel(status);
-    m_noticePanel->setObjectName(QStringLiteral("noticePanel"));
-    m_noticePanel->setFixedWidth(50);
-    status->addWidget(m_endpointStatusPanel);
-    status->addWidget(m_noticePanel);
+    // The table takes whatever room the window gains; the buttons above it keep their
+    // places, the count and the save button stay below it at the bottom corners.
+    using Anchor = AnchorLayout::Anchor;
+    auto *layout = new AnchorLayout(client, DesignClientSize);
+    layout->addWidget(m_searchButton, {32, 16, 89, 33});
+    layout->addWidget(m_openPageButton, {152, 16, 89, 33});
+    layout->addWidget(m_networkSettingsButton, {280, 16, 113, 33});
+    layout->addWidget(m_restartButton, {416, 16, 89, 33});
+    layout->addWidget(m_deviceTableView, {23, 62, 714, 315}, AnchorLayout::AllEdges);
+    layout->addWidget(m_deviceCountLabel, {24, 392, 240, m_deviceCountLabel->sizeHint().height()},
+                      Anchor::Left | Anchor::Bottom);
+    layout->addWidget(m_saveButton, {640, 384, 99, 25}, Anchor::Right | Anchor::Bottom);
 
     setTabOrder(m_searchButton, m_networkSettingsButton);
     setTabOrder(m_networkSettingsButton, m_restartButton);
     setTabOrder(m_restartButton, m_openPageButton);
     setTabOrder(m_openPageButton, m_deviceTableView);
     setTabOrder(m_deviceTableView, m_saveButton);
+}
 
-    connect(m_searchButton, &QPushButton::clicked, this, &MainWindow::search);
-    connect(m_networkSettingsButton, &QPushButton::clicked, this, &MainWindow::editSelectedDevice);
-    connect(m_restartButton, &QPushButton::clicked, this, &MainWindow::restartSelectedDevice);
-    connect(m_openPageButton, &QPushButton::clicked, this, &MainWindow::openSelectedDevicePage);
-    connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::saveTable);
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *status = statusBar();
+    status->setObjectName(QStringLiteral("statusBar"));
+    status->setFixedHeight(StatusBarHeight);
+    m_endpointStatusPanel = new QLabel(status);
+    m_endpointStatusPanel->setObjectName(QStringLiteral("endpointStatusPanel"));
+    m_endpointStatusPanel->setFixedWidth(200);
+    m_noticePanel = new QLabel(status);
+    m_noticePanel->setObjectName(QStringLiteral("noticePanel"));
+    m_noticePanel->setFixedWidth(50);
+    // A panel of its own: a status bar message would cover the other two.
+    m_lastCommandPanel = new QLabel(status);
+    m_lastCommandPanel->setObjectName(QStringLiteral("lastCommandPanel"));
+    status->addWidget(m_endpointStatusPanel);
+    status->addWidget(m_noticePanel);
+    status->addWidget(m_lastCommandPanel, 1);
+}
+
+void MainWindow::connectCommands()
+{
+    // The buttons and the menu entries are two ways to one command, enabled together.
+    const std::pair<QPushButton *, QAction *> twins[] = {
+        {m_searchButton, m_actions.search},   {m_networkSettingsButton, m_actions.networkSettings},
+        {m_restartButton, m_actions.restart}, {m_openPageButton, m_actions.openPage},
+        {m_saveButton, m_actions.save},
+    };
+    for (const auto &[button, action] : twins)
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(m_actions.search, &QAction::triggered, this, &MainWindow::search);
+    connect(m_actions.networkSettings, &QAction::triggered, this, &MainWindow::editSelectedDevice);
+    connect(m_actions.restart, &QAction::triggered, this, &MainWindow::restartSelectedDevice);
+    connect(m_actions.openPage, &QAction::triggered, this, &MainWindow::openSelectedDevicePage);
+    connect(m_actions.save, &QAction::triggered, this, &MainWindow::saveTable);
+    connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
+    connect(m_actions.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
+    connect(m_deviceTableView, &DeviceTableView::shownColumnsChanged, this,
+            [this] { saveHiddenColumns(*m_deviceTableView); });
+}
+
+void MainWindow::setDeviceCommandsEnabled(bool enabled)
+{
+    for (QWidget *button : {m_networkSettingsButton, m_restartButton, m_openPageButton})
+        button->setEnabled(enabled);
+    for (QAction *action : {m_actions.networkSettings, m_actions.restart, m_actions.openPage})
+        action->setEnabled(enabled);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveWindowSettings(*this, *m_deviceTableView);
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -180,10 +238,11 @@ void MainWindow::removeNotice(const QString &text)
 void MainWindow::search()
 {
     m_table.startSearch();
+    m_selectedMac.clear();
     removeNotice(tableFullNotice(m_table.maxRowCount()));
-    m_networkSettingsButton->setEnabled(false);
-    m_restartButton->setEnabled(false);
-    m_openPageButton->setEnabled(false);
+    setDeviceCommandsEnabled(false);
+    // The count starts over with the search, also when no display answers it.
+    m_deviceCountLabel->setText(DeviceCountCaption + QString::number(0));
     // Only replies to this search are listed: whatever a flood or an earlier search left
     // waiting goes.
     m_endpoint->discardReceived();
@@ -207,17 +266,11 @@ void MainWindow::showCollectedReplies()
     m_table.showListedRows();
     if (m_table.droppedCount() > 0)
         addNotice(tableFullNotice(m_table.maxRowCount()));
-    // Until the first reply the label keeps the count of the last search.
     if (m_table.deviceCount() == 0)
         return;
     const QString text = DeviceCountCaption + QString::number(m_table.deviceCount());
-    if (text == m_deviceCountLabel->text())
-        return;
-    // Sizing the label lays its text out; that is done only when the count gains a digit.
-    const bool longer = text.size() > m_deviceCountLabel->text().size();
-    m_deviceCountLabel->setText(text);
-    if (longer)
-        m_deviceCountLabel->adjustSize();
+    if (text != m_deviceCountLabel->text())
+        m_deviceCountLabel->setText(text);
 }
 
 void MainWindow::selectCurrentDevice()
@@ -225,15 +278,13 @@ void MainWindow::selectCurrentDevice()
     m_selectedMac = m_table.cell(m_table.currentRow(), MacBytesColumn);
     if (m_selectedMac.isEmpty())
         return;
-    m_networkSettingsButton->setEnabled(true);
-    m_restartButton->setEnabled(true);
-    m_openPageButton->setEnabled(true);
+    setDeviceCommandsEnabled(true);
 }
 
 void MainWindow::openSelectedDevicePage()
 {
     const int row = m_table.currentRow();
-    if (!m_table.holdsDevice(row))
+    if (!m_actions.openPage->isEnabled() || !m_table.holdsDevice(row))
         return;
     const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
     if (page.url.isValid())
@@ -242,20 +293,50 @@ void MainWindow::openSelectedDevicePage()
         MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
 }
 
+QString MainWindow::deviceLabel(QByteArrayView mac) const
+{
+    for (int row = 0; row < m_table.rowCount(); ++row) {
+        if (m_table.cellView(row, MacBytesColumn) != mac)
+            continue;
+        const QString macText = Cp936::decode(m_table.cellView(row, MacTextColumn));
+        const QString name = Cp936::decode(m_table.cellView(row, NameColumn)).simplified();
+        return name.isEmpty() ? macText : QStringLiteral("%1（%2）").arg(name, macText);
+    }
+    return {};
+}
+
+void MainWindow::reportDone(const QString &text)
+{
+    m_lastCommandPanel->setText(text);
+    m_lastCommandPanel->setToolTip(text);
+}
+
 void MainWindow::restartSelectedDevice()
 {
+    if (!m_actions.restart->isEnabled())
+        return;
     if (m_selectedMac.isEmpty()) {
         MessageBox::information(this, QStringLiteral("请选择设备"));
         return;
     }
-    sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this);
+    // A mistaken click would take a floor display in service dark.
+    const QString device = deviceLabel(m_selectedMac);
+    if (askBeforeRestart()) {
+        bool optedOut = false;
+        if (!MessageBox::question(this, tr("要重启 %1 吗？").arg(device), tr("不再询问"), optedOut))
+            return;
+        if (optedOut)
+            setAskBeforeRestart(false);
+    }
+    if (sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this))
+        reportDone(tr("已向 %1 发送重启").arg(device));
 }
 
 void MainWindow::editSelectedDevice()
 {
     const int row = m_table.currentRow();
     const QByteArray mac = m_table.cell(row, MacBytesColumn);
-    if (mac.isEmpty())
+    if (!m_actions.networkSettings->isEnabled() || mac.isEmpty())
         return;
     m_selectedMac = mac;
     DeviceRowCells cells;
@@ -270,30 +351,40 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     if (mac.isEmpty())
         return;
     QWidget *dialog = m_networkSettingsDialog;
-    const QStringList warnings = settingsWarnings(m_table, mac, settings);
+    // A display on DHCP takes its address from the network: the fields are not checked.
+    const QStringList warnings = settings.dhcp ? QStringList() : settingsWarnings(m_table, mac, settings);
     if (!warnings.isEmpty() &&
         !MessageBox::question(dialog, warnings.join(u'\n') + QStringLiteral("\n\n仍要修改吗？")))
         return;
-    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog))
+    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog)) {
         dialog->close();
+        reportDone(tr("已向 %1 发送网络参数").arg(deviceLabel(mac)));
+    }
 }
 
 void MainWindow::saveTable()
 {
-    const QString fileName = FileDialog::getSaveFileName(
-        this, QDir(saveDialogFolder()).filePath(QStringLiteral("网络电梯楼显IP列表.xls")),
-        QStringLiteral("xls (*.xls *.xlsx)"));
+    const QString fileName =
+        FileDialog::getSaveFileName(this, proposedSaveFileName(), QStringLiteral("xls (*.xls *.xlsx)"));
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.workbookRows());
     QApplication::restoreOverrideCursor();
-    // Saving shows nothing when it works; a list that was not saved must not look saved.
-    if (failure)
+    // A list that was not saved must not look saved.
+    if (failure) {
         MessageBox::critical(
             this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
-    else
-        rememberSaveFolder(fileName);
+        return;
+    }
+    rememberSavedFile(fileName);
+    reportDone(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)));
+}
+
+void MainWindow::showAbout()
+{
+    MessageBox::information(this, tr("Quenvo %1\n查找并设置网络电梯楼层显示器。\n许可证：GPL-3.0-or-later")
+                                      .arg(QStringLiteral(QT_STRINGIFY(QUENVO_VERSION))));
 }
 
 } // namespace quenvo

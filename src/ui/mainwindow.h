@@ -2,6 +2,7 @@
 
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicetablemodel.h"
+#include "ui/mainwindowactions.h"
 
 #include <QMainWindow>
 
@@ -36,26 +37,39 @@ public:
     // The raw MAC of the device last chosen in the table, or empty.
     const QByteArray &selectedMac() const { return m_selectedMac; }
 
-    // 搜索设备: empties the list and broadcasts a search.
+    // 搜索设备: empties the list and broadcasts a search. Nothing is chosen afterwards: the
+    // device commands wait for the user to pick a row.
     void search();
     // Lists a received datagram when it is a search reply, and shows it.
     void listReply(const QByteArray &datagram);
     // A click or a key in the table: the current row's device becomes the selection.
     void selectCurrentDevice();
+    // The device commands act only while their buttons are enabled, whether started by a
+    // button, a menu, Enter or a double click.
     // 登录设备, or a double click: the current row's web page in the browser.
     void openSelectedDevicePage();
-    // 修改网络参数: the settings dialog for the current row.
+    // 修改网络参数, or Enter: the settings dialog for the current row.
     void editSelectedDevice();
-    // 重启设备.
+    // 重启设备: asks first, unless the user said not to.
     void restartSelectedDevice();
     // 保存为Excel.
     void saveTable();
+    // 关于: the program's name and version.
+    void showAbout();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
+    void buildStatusBar();
+    void connectCommands();
+    void setDeviceCommandsEnabled(bool enabled);
+    // A listed display as the user knows it: its name and MAC, or the MAC alone.
+    QString deviceLabel(QByteArrayView mac) const;
+    // The status bar's panel that says what the last command did.
+    void reportDone(const QString &text);
     void openEndpoint();
     // Lists a datagram when it is a search reply; shown with the rest of its delivery.
     void collectReply(const QByteArray &datagram);
@@ -84,6 +98,8 @@ private:
     QLabel *m_deviceCountLabel = nullptr;
     QLabel *m_endpointStatusPanel = nullptr;
     QLabel *m_noticePanel = nullptr;
+    QLabel *m_lastCommandPanel = nullptr;
+    MainWindowActions m_actions{};
     QStringList m_notices;
 
     // A child window: it stays above this one and goes with it.

@@ -10,6 +10,8 @@ namespace quenvo {
 namespace {
 
 const QString SaveFolderKey = QStringLiteral("saveFolder");
+const QString SaveFormatKey = QStringLiteral("saveFormat");
+const QString ProposedBaseName = QStringLiteral("网络电梯楼显IP列表");
 
 } // namespace
 
@@ -26,9 +28,21 @@ QString saveDialogFolder()
     return QDir::homePath();
 }
 
-void rememberSaveFolder(const QString &savedFile)
+QString proposedSaveFileName()
 {
-    QSettings().setValue(SaveFolderKey, QFileInfo(savedFile).absolutePath());
+    const QString format = QSettings().value(SaveFormatKey).toString() == u"xlsx" ? QStringLiteral("xlsx")
+                                                                                  : QStringLiteral("xls");
+    return QDir(saveDialogFolder()).filePath(ProposedBaseName + u'.' + format);
+}
+
+void rememberSavedFile(const QString &savedFile)
+{
+    QSettings settings;
+    const QFileInfo saved(savedFile);
+    settings.setValue(SaveFolderKey, saved.absolutePath());
+    const QString format = saved.suffix().toLower();
+    if (format == u"xls" || format == u"xlsx")
+        settings.setValue(SaveFormatKey, format);
 }
 
 } // namespace quenvo
