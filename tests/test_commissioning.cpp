@@ -3,6 +3,7 @@
 #include "commissioning/macaddress.h"
 #include "commissioning/plannedchange.h"
 #include "commissioning/verification.h"
+#include "devicelink/codepage936.h"
 
 #include "devicelink/deviceframe.h"
 #include "devicelink/udpendpoint.h"
@@ -20,17 +21,25 @@ QByteArray mac(int last)
     return QByteArray::fromHex("001A2B3C4D") + char(last);
 }
 
-DisplayReport report(int last, const QString &ip, bool dhcp = false)
+SearchReply report(int last, const QString &ip, bool dhcp = false)
 {
-    DisplayReport display;
+    SearchReply display;
     display.mac = mac(last);
-    display.name = QStringLiteral("%1号梯").arg(last);
-    display.ip = ip;
-    display.mask = QStringLiteral("255.255.255.0");
-    display.gateway = QStringLiteral("192.168.1.1");
+    display.name = Cp936::encode(QStringLiteral("%1号梯").arg(last));
+    display.ip = ip.toLatin1();
+    display.mask = "255.255.255.0";
+    display.gateway = "192.168.1.1";
     display.dhcp = dhcp;
-    display.model = QStringLiteral("KRM-PWX");
+    display.model = "KRM-PWX";
     return display;
+}
+
+QList<DisplayRecord> records(const QList<SearchReply> &replies)
+{
+    QList<DisplayRecord> all;
+    for (const SearchReply &reply : replies)
+        all.append(displayRecord(reply));
+    return all;
 }
 
 PlanRow planRow(int line, int last, std::optional<QString> ip, std::optional<QString> mask = {},
@@ -70,6 +79,7 @@ private slots:
     void plannedSettingsKeepWhatThePlanLeavesOut();
     void aDisplayAnsweringTwiceCountsOnce();
     void listingMarksDuplicatesAndConflicts();
+    void leadingZerosAreTheSameAddress();
     void changeLogLine();
     void searchKeepsAtMostItsCap();
 };
@@ -133,7 +143,7 @@ void TestCommissioning::dryRunMarksEveryProblem()
     QFETCH(int, line);
     QFETCH(QStringList, problems);
 
-    const QList<DisplayReport> reports = {
+    const QList<SearchReply> reports = {
         report(1, "192.168.1.101"),  report(2, "192.168.1.102"),       report(4, "192.168.1.104"),
         report(5, "192.168.1.105"),  report(6, "192.168.1.106"),       report(7, "192.168.1.107"),
         report(8, "192.168.1.108"),  report(9, "192.168.1.109", true), report(10, "192.168.1.110"),
@@ -172,7 +182,7 @@ void TestCommissioning::dryRunMarksEveryProblem()
 
 void TestCommissioning::plannedSettingsKeepWhatThePlanLeavesOut()
 {
-    DisplayReport current = report(1, "192.168.1.101", true);
+    SearchReply current = report(1, "192.168.1.101", true);
     const NetworkSettings target =
         plannedSettings(current, {QStringLiteral("10.0.0.5"), {}, QStringLiteral("0.0.0.0"), {}});
     QCOMPARE(target.ipAddress, QStringLiteral("10.0.0.5"));
@@ -183,8 +193,8 @@ void TestCommissioning::plannedSettingsKeepWhatThePlanLeavesOut()
     QCOMPARE(changeDescription(current, target),
              QStringLiteral("ip 192.168.1.101 -> 10.0.0.5, gateway 192.168.1.1 -> 0.0.0.0"));
     QVERIFY(!reportShows(current, target));
-    current.ip = target.ipAddress;
-    current.gateway = target.gateway;
+    current.ip = target.ipAddress.toLatin1();
+    current.gateway = target.gateway.toLatin1();
     QVERIFY(reportShows(current, target));
     QCOMPARE(changeDescription(current, target), QStringLiteral("no change"));
 }
@@ -192,8 +202,8 @@ void TestCommissioning::plannedSettingsKeepWhatThePlanLeavesOut()
 void TestCommissioning::aDisplayAnsweringTwiceCountsOnce()
 {
     // The same display listed twice must not look like two displays with one address.
-    const QList<DisplayReport> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.102"),
-                                          report(2, "192.168.1.102")};
+    const QList<SearchReply> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.102"),
+                                        report(2, "192.168.1.102")};
     const QList<PlannedChange> changes = comparePlan({planRow(2, 1, "192.168.1.102")}, reports);
     QCOMPARE(changes.first().problems.size(), 1);
     QCOMPARE(kindName(changes.first().problems.first()), QStringLiteral("ip used by 00-1A-2B-3C-4D-02"));
@@ -202,16 +212,35 @@ void TestCommissioning::aDisplayAnsweringTwiceCountsOnce()
 
 void TestCommissioning::listingMarksDuplicatesAndConflicts()
 {
-    const QList<DisplayReport> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
-                                          report(1, "192.168.1.101"), report(3, "192.168.1.150"),
-                                          report(4, "192.168.1.104")};
-    QCOMPARE(listingNotes(reports), (QStringList{
-                                        "",
-                                        "IP冲突，与序号 4",
-                                        "重复，同序号 1",
-                                        "IP冲突，与序号 2",
-                                        "",
-                                    }));
+    const QList<SearchReply> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
+                                        report(1, "192.168.1.101"), report(3, "192.168.1.150"),
+                                        report(4, "192.168.1.104")};
+    QCOMPARE(listingNotes(records(reports)), (QStringList{
+                                                 "",
+                                                 "IP冲突，与序号 4",
+                                                 "重复，同序号 1",
+                                                 "IP冲突，与序号 2",
+                                                 "",
+                                             }));
+}
+
+// The window marks these two as a conflict; the listings and the plan comparison agree.
+void TestCommissioning::leadingZerosAreTheSameAddress()
+{
+    const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
+    QCOMPARE(listingNotes(records(reports)), (QStringList{"IP冲突，与序号 2", "IP冲突，与序号 1"}));
+    const QList<PlannedChange> changes = comparePlan({planRow(2, 3, "192.168.1.10")}, reports);
+    QStringList found;
+    for (const PlanProblem &problem : changes.first().problems)
+        found.append(kindName(problem));
+    found.sort();
+    QCOMPARE(found,
+             (QStringList{"ip used by 00-1A-2B-3C-4D-01", "ip used by 00-1A-2B-3C-4D-02", "no answer"}));
+    // A display that reports its planned address with leading zeros has it already.
+    SearchReply current = report(4, "192.168.001.010");
+    const PlannedChange unchanged = comparePlan({planRow(2, 4, "192.168.1.10")}, {current}).first();
+    QVERIFY(!unchanged.changesAddress());
+    QVERIFY(reportShows(current, unchanged.target));
 }
 
 void TestCommissioning::changeLogLine()
@@ -237,9 +266,9 @@ void TestCommissioning::searchKeepsAtMostItsCap()
                                QHostAddress::LocalHost, endpoint.localPort());
     DisplaySearch search(endpoint, Cap);
     int handedOn = 0;
-    const auto found = search.search(1000, [&](const DisplayReport &) { ++handedOn; });
-    QVERIFY(std::holds_alternative<QList<DisplayReport>>(found));
-    QCOMPARE(std::get<QList<DisplayReport>>(found).size(), Cap);
+    const auto found = search.search(1000, [&](const SearchReply &) { ++handedOn; });
+    QVERIFY(std::holds_alternative<QList<SearchReply>>(found));
+    QCOMPARE(std::get<QList<SearchReply>>(found).size(), Cap);
     QCOMPARE(handedOn, Cap);
     QCOMPARE(search.repliesNotKept(), Sent - Cap);
 }

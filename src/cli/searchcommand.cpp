@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/searchlisting.h"
 #include "commissioning/displaysearch.h"
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 
 namespace quenvo::cli {
@@ -52,17 +53,17 @@ int runSearch(const QCommandLineParser &parser)
     // depend on every reply, once the search is over.
     DisplaySearch search(*endpoint);
     int listed = 0;
-    std::function<void(const DisplayReport &)> listReply;
+    std::function<void(const SearchReply &)> listReply;
     if (format == u"csv") {
         printOut(csvListingHeader());
-        listReply = [&listed](const DisplayReport &report) { printOut(csvListingLine(report, ++listed)); };
+        listReply = [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); };
     } else if (format == u"json") {
-        listReply = [&listed](const DisplayReport &report) { printOut(jsonListingLine(report, ++listed)); };
+        listReply = [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); };
     }
     const auto found = search.search(std::get<int>(waitMs), listReply);
     if (const QString *failure = std::get_if<QString>(&found))
         return searchNotSent(*failure);
-    const QList<DisplayReport> &reports = std::get<QList<DisplayReport>>(found);
+    const QList<SearchReply> &reports = std::get<QList<SearchReply>>(found);
     if (search.repliesNotKept() > 0)
         printError(
             QStringLiteral("quenvo: %1 more datagrams came after %2 replies and were not read: a search "
@@ -74,7 +75,7 @@ int runSearch(const QCommandLineParser &parser)
     if (parser.isSet(OutputOption)) {
         DeviceTableModel table;
         listInTable(reports, table);
-        if (const auto failure = saveTableAsWorkbook(parser.value(OutputOption), table.workbookRows())) {
+        if (const auto failure = saveTableAsWorkbook(parser.value(OutputOption), tableSheet(table))) {
             printError(
                 QStringLiteral("quenvo: %1 was not saved: %2").arg(parser.value(OutputOption), *failure));
             return NotAllDone;

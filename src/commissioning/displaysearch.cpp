@@ -26,17 +26,17 @@ std::optional<QString> DisplaySearch::send(const QByteArray &mac, const QByteArr
     return std::nullopt;
 }
 
-std::variant<QList<DisplayReport>, QString>
-DisplaySearch::search(int waitMs, const std::function<void(const DisplayReport &)> &onReport)
+std::variant<QList<SearchReply>, QString>
+DisplaySearch::search(int waitMs, const std::function<void(const SearchReply &)> &onReport)
 {
-    QList<DisplayReport> reports;
+    QList<SearchReply> reports;
     m_notKept = 0;
     QEventLoop loop;
     const QMetaObject::Connection received =
         connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
             if (reports.size() >= m_maxReports) {
                 ++m_notKept;
-            } else if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
+            } else if (std::optional<SearchReply> report = parseSearchReply(datagram)) {
                 if (onReport)
                     onReport(*report);
                 reports.append(std::move(*report));
@@ -51,7 +51,7 @@ DisplaySearch::search(int waitMs, const std::function<void(const DisplayReport &
 }
 
 DisplaySearch::Outcome DisplaySearch::waitForDisplay(const QByteArray &mac,
-                                                     const std::function<bool(const DisplayReport &)> &accept,
+                                                     const std::function<bool(const SearchReply &)> &accept,
                                                      int timeoutMs, int intervalMs)
 {
     Outcome outcome;
@@ -60,7 +60,7 @@ DisplaySearch::Outcome DisplaySearch::waitForDisplay(const QByteArray &mac,
     QEventLoop loop;
     QTimer resend;
     connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
-        std::optional<DisplayReport> report = readDisplayReport(datagram);
+        std::optional<SearchReply> report = parseSearchReply(datagram);
         if (!report || report->mac != mac)
             return;
         outcome.lastReport = std::move(*report);

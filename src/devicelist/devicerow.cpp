@@ -17,6 +17,16 @@ const QByteArray &dhcpOffText()
     return text;
 }
 
+QString oneLineText(QByteArrayView cell)
+{
+    QString text = Cp936::decode(cell);
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return text;
+}
+
 DeviceRowCells deviceRowCells(SearchReply reply)
 {
     DeviceRowCells cells;

@@ -16,7 +16,7 @@ namespace {
 constexpr qsizetype NamedDisplays = 3;
 
 // The displays with an address, the first few by name, the rest counted.
-QString displaysText(const DeviceTableModel &table, const Octets &address, QByteArrayView exceptMac)
+QString displaysText(const DeviceTableModel &table, Ipv4Address address, QByteArrayView exceptMac)
 {
     const DisplaysWithAddress displays = displaysWithAddress(table, address, exceptMac, NamedDisplays);
     const QString shown = displays.named.join(u'、');
@@ -28,7 +28,7 @@ QString displaysText(const DeviceTableModel &table, const Octets &address, QByte
 
 } // namespace
 
-DisplaysWithAddress displaysWithAddress(const DeviceTableModel &table, const Octets &address,
+DisplaysWithAddress displaysWithAddress(const DeviceTableModel &table, Ipv4Address address,
                                         QByteArrayView exceptMac, qsizetype named)
 {
     DisplaysWithAddress displays;
@@ -37,7 +37,7 @@ DisplaysWithAddress displaysWithAddress(const DeviceTableModel &table, const Oct
     std::vector<QByteArrayView> namedMacs;
     for (int row = 0; row < table.rowCount(); ++row) {
         const QByteArrayView mac = table.cellView(row, MacBytesColumn);
-        if (mac.isEmpty() || mac == exceptMac || dottedAddress(table.cellView(row, IpColumn)) != address)
+        if (mac.isEmpty() || mac == exceptMac || table.address(row, IpColumn) != address)
             continue;
         macs.push_back(mac);
         if (qsizetype(namedMacs.size()) >= named ||
@@ -57,10 +57,10 @@ DisplaysWithAddress displaysWithAddress(const DeviceTableModel &table, const Oct
 QString rowWarningText(const DeviceTableModel &table, int row)
 {
     const QByteArray mac = table.cell(row, MacBytesColumn);
-    const QByteArray ip = table.cell(row, IpColumn);
+    const std::optional<Ipv4Address> ip = table.address(row, IpColumn);
     QStringList lines;
     if (table.conflicts().sharesAddress(mac, ip)) {
-        const QString others = displaysText(table, *dottedAddress(ip), mac);
+        const QString others = displaysText(table, *ip, mac);
         if (!others.isEmpty())
             lines.append(QStringLiteral("IP地址冲突：%1").arg(others));
     }
@@ -73,15 +73,15 @@ QStringList settingsWarnings(const DeviceTableModel &table, QByteArrayView mac,
                              const NetworkSettings &settings)
 {
     const std::optional<Octets> ip = dottedAddress(QStringView(settings.ipAddress));
-    const std::optional<Octets> mask = dottedAddress(QStringView(settings.subnetMask));
-    const std::optional<Octets> gateway = dottedAddress(QStringView(settings.gateway));
-    if (!ip || !mask || !gateway)
+    if (!ip || !dottedAddress(QStringView(settings.subnetMask)) ||
+        !dottedAddress(QStringView(settings.gateway)))
         return {};
     QStringList warnings;
-    const QString others = displaysText(table, *ip, mac);
+    const QString others = displaysText(table, Ipv4Address{addressNumber(*ip)}, mac);
     if (!others.isEmpty())
         warnings.append(QStringLiteral("IP地址%1已被%2使用。").arg(settings.ipAddress, others));
-    for (const AddressProblem problem : addressProblems(*ip, *mask, *gateway))
+    for (const AddressProblem problem :
+         settingsProblems(settings.ipAddress, settings.subnetMask, settings.gateway))
         warnings.append(addressProblemText(problem));
     return warnings;
 }
