@@ -89,7 +89,8 @@ DisplayRecord DeviceTableModel::record(int row) const
             addressOf(span, MaskColumn),
             addressOf(span, GatewayColumn),
             dhcp,
-            cellOf(span, ModelColumn).toByteArray()};
+            cellOf(span, ModelColumn).toByteArray(),
+            (span.values.known & RowValues::NameCut) != 0};
 }
 
 void DeviceTableModel::setCurrentRow(int row)
@@ -180,6 +181,8 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     }
     if (record.dhcp)
         span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
+    if (record.nameCut)
+        span.values.known |= RowValues::NameCut;
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
