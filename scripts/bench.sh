@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench and runs them all, one report on standard output:
 # reply bursts with both receive queues and the window's stalls, table sort and listing
-# memory, reply decoding, workbook export, closing under a flood, start-up, and the counts
+# memory, reply decoding, workbook export, closing under a flood, start-up, the window during a batch of changes (Xvfb),
+# and the counts
 # of the gate that have goals of their own. Every figure is printed beside its baseline or
 # floor, measured in the same run, as min / median / max over at least five runs. Then it
 # writes the figure table of README.md (between its "bench.sh figures" markers) from the
@@ -21,7 +22,7 @@ update_readme=yes
 ./scripts/install-deps.sh || exit 1
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 cmake --build build-bench -j "$(nproc)" --target bench_burst bench_table bench_decode bench_export bench_close \
-    bench_startup test_benchgate quenvo quenvo-devsim >&2 || exit 1
+    bench_startup bench_changerun test_benchgate quenvo quenvo-devsim >&2 || exit 1
 export QT_QPA_PLATFORM=offscreen
 
 report=$(mktemp)
@@ -62,6 +63,9 @@ rmem_max=$(cat /proc/sys/net/core/rmem_max)
     run bench_close build-bench/tools/bench/bench_close 2> >(quiet_qt)
     section "Start-up"
     run bench_startup build-bench/tools/bench/bench_startup 2> >(quiet_qt)
+    section "The window during a batch of 1,000 changes, beside listing their replies (Xvfb)"
+    run bench_changerun env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
+        build-bench/tools/bench/bench_changerun 2> >(grep -v -e XDG_RUNTIME_DIR -e QStandardPaths >&2)
     section "Counts of the gate (tests/test_benchgate.cpp) that have goals"
     gate=$(build-bench/tests/test_benchgate allocationsAndBytesPerListedRow 2>/dev/null)
     echo "$gate" | grep -e QINFO -e FAIL
