@@ -190,6 +190,20 @@ private slots:
         QCOMPARE(table.data(table.index(0, NameColumn)).toString(), u"<b>A  B</b>"_s);
     }
 
+    // A name the reader had to cut stays marked in the row's record, so that no command
+    // sends it back to the display as its name.
+    void aCutNameStaysMarked()
+    {
+        DeviceTableModel table;
+        SearchReply cut = device("10.0.0.1", QByteArray::fromHex("001A2B3C4D5E"));
+        cut.nameCut = true;
+        table.listDevice(cut);
+        table.listDevice(device("10.0.0.2", QByteArray::fromHex("001A2B3C4D5F")));
+        table.showListedRows();
+        QVERIFY(table.record(0).nameCut);
+        QVERIFY(!table.record(1).nameCut);
+    }
+
     // A search leaves no row current and no sort marks: the commands cannot act on
     // whatever display comes to sit where the last choice was, and the next header click
     // sorts ascending.

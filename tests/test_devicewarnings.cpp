@@ -176,6 +176,20 @@ private slots:
         table.sortByHeaderClick(IpColumn, false); // .2, .9, .9, - (no address last)
         QVERIFY(!marked(table, 0) && marked(table, 1) && marked(table, 2) && !marked(table, 3));
     }
+
+    // Displays that answered more than once are named and counted once each.
+    void repeatedAnswersAmongMany()
+    {
+        DeviceTableModel table;
+        listDisplays(table, QByteArrayList(5, "192.168.1.9"));
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            listDisplay(table, 1, "192.168.1.9");
+            listDisplay(table, 5, "192.168.1.9");
+        }
+        QCOMPARE(tooltip(table, 1).section(u'\n', 0, 0),
+                 u"IP地址冲突：1号梯（00-A0-B0-C0-D0-01）、3号梯（00-A0-B0-C0-D0-03）、"
+                 u"4号梯（00-A0-B0-C0-D0-04）等4台设备"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDeviceWarnings)

@@ -116,6 +116,12 @@ int runSearch(const QCommandLineParser &parser)
         return searchNotSent(*failure);
     QCoreApplication::exec();
     const QList<SearchReply> &reports = search.reports();
+    if (search.repliesNotKept() > 0)
+        printError(
+            QStringLiteral("quenvo: %1 more datagrams came after %2 replies and were not read: a search "
+                           "lists at most %2, as the window does")
+                .arg(search.repliesNotKept())
+                .arg(DisplaySearch::MaxReports));
     if (format == u"table")
         printOut(listingTable(reports));
     const bool complete = search.dropped() == 0;

@@ -6,7 +6,8 @@
 
 namespace quenvo {
 
-DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, QObject *parent) : QObject(parent), m_endpoint(endpoint)
+DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, int maxReports, QObject *parent)
+    : QObject(parent), m_endpoint(endpoint), m_maxReports(maxReports)
 {
     m_timer.setSingleShot(true);
     // A coarse timer may end the search a twentieth early, before the last replies.
@@ -22,9 +23,14 @@ std::optional<QString> DisplaySearch::start(int waitMs)
 {
     m_reports.clear();
     m_dropped = 0;
+    m_notKept = 0;
     disconnect(m_received);
     m_received = connect(&m_endpoint, &UdpEndpoint::datagramReceived, this,
                          [this](const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex) {
+                             if (m_reports.size() >= m_maxReports) {
+                                 ++m_notKept;
+                                 return;
+                             }
                              std::optional<SearchReply> report = parseSearchReply(datagram);
                              if (!report)
                                  return;

@@ -9,8 +9,13 @@
 
 namespace quenvo {
 
+// A text of a reply longer than this many bytes is kept cut to it, marked at its end with
+// "…", so that whatever a display sends, a listed row stays small.
+inline constexpr qsizetype MaxReplyTextBytes = 256;
+
 // What a display says about itself in answer to a search. Texts are code page 936 bytes
-// exactly as the display sent them; a member the reply lacks is empty.
+// exactly as the display sent them, but for one longer than MaxReplyTextBytes; a member the
+// reply lacks is empty.
 struct SearchReply
 {
     QByteArray mac; // the six raw bytes of the frame header
@@ -24,6 +29,11 @@ struct SearchReply
     // Not what the display sent: the laptop's interface the reply came in on, when the
     // receiver knows it.
     std::optional<LocalInterface> arrivedOn;
+    // The name was cut: it is not the display's, so it must never be sent back to it as
+    // the name to keep.
+    bool nameCut = false;
+
+    bool operator==(const SearchReply &) const = default;
 };
 
 // The command name of a search reply, "ReSearch", ASCII case ignored; nothing is trimmed.

@@ -99,7 +99,8 @@ DisplayRecord DeviceTableModel::record(int row) const
             addressOf(span, MaskColumn),
             addressOf(span, GatewayColumn),
             dhcp,
-            cellOf(span, ModelColumn).toByteArray()};
+            cellOf(span, ModelColumn).toByteArray(),
+            (span.values.known & RowValues::NameCut) != 0};
 }
 
 void DeviceTableModel::setCurrentRow(int row)
@@ -182,6 +183,8 @@ DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply,
     }
     if (record.dhcp)
         span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
+    if (record.nameCut)
+        span.values.known |= RowValues::NameCut;
     return span;
 }
 

@@ -171,6 +171,7 @@ private:
             Gateway = 4,
             DhcpSaid = 8,
             DhcpOn = 16,
+            NameCut = 32, // the name is cut: never send it back
         };
         std::array<quint32, 3> addresses{}; // ip, mask, gateway
         quint8 known = 0;

@@ -183,14 +183,16 @@ QByteArray window2()
 constexpr qsizetype LabelSstDataSize = 10;
 constexpr qsizetype LabelSstSize = 4 + LabelSstDataSize;
 
-void appendLabelSst(QByteArray &records, quint16 row, quint16 column, quint32 stringIndex)
+// Writes the record in place: a sheet has hundreds of thousands of them.
+char *writeLabelSst(char *out, quint16 row, quint16 column, quint32 stringIndex)
 {
-    appendU16(records, LabelSstRecord);
-    appendU16(records, LabelSstDataSize);
-    appendU16(records, row);
-    appendU16(records, column);
-    appendU16(records, CellXf);
-    appendU32(records, stringIndex);
+    qToLittleEndian(quint16(LabelSstRecord), out);
+    qToLittleEndian(quint16(LabelSstDataSize), out + 2);
+    qToLittleEndian(row, out + 4);
+    qToLittleEndian(column, out + 6);
+    qToLittleEndian(CellXf, out + 8);
+    qToLittleEndian(stringIndex, out + 10);
+    return out + LabelSstSize;
 }
 
 // The string each cell shows, a row's cells side by side: gathered in a first pass over
@@ -217,15 +219,14 @@ public:
     // The LABELSST record of every cell that shows a string.
     void writeRecords(BufferedOutput &out) const
     {
-        QByteArray records;
-        records.reserve(qsizetype(m_columnCount) * LabelSstSize);
+        std::vector<char> records(m_columnCount * LabelSstSize);
         for (std::size_t first = 0; first < m_indexes.size(); first += m_columnCount) {
-            records.resize(0);
+            char *end = records.data();
             for (std::size_t column = 0; column < m_columnCount; ++column) {
                 if (const quint32 index = m_indexes[first + column]; index != Blank)
-                    appendLabelSst(records, quint16(first / m_columnCount), quint16(column), index);
+                    end = writeLabelSst(end, quint16(first / m_columnCount), quint16(column), index);
             }
-            out.append(records);
+            out.append(QByteArrayView(records.data(), end - records.data()));
         }
     }
 
@@ -247,7 +248,7 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 {
     Q_ASSERT(rows.rowCount <= qsizetype(MaxXlsRows));
 
-    SharedStringTable strings(rows.rowCount * rows.columnCount);
+    SharedStringTable strings;
     CellStrings cells(rows.rowCount, rows.columnCount);
     const std::optional<QString> failure = forEachWorkbookCell(
         rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
