@@ -4,6 +4,7 @@
 #include "commissioning/listingnotes.h"
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
+#include "devicelist/displaytext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,9 +62,11 @@ QStringList plainFields(const SearchReply &reply, int number)
     return fields;
 }
 
+// Quoted by libcsv; a control character shows as a symbol, so that no field can end a
+// record or cut one short.
 QByteArray csvField(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = withControlsShown(text).toUtf8();
     QByteArray quoted(qsizetype(csv_write(nullptr, 0, utf8.constData(), std::size_t(utf8.size()))), '\0');
     csv_write(quoted.data(), std::size_t(quoted.size()), utf8.constData(), std::size_t(utf8.size()));
     return quoted;
@@ -91,8 +94,9 @@ QString listingTable(const QList<SearchReply> &replies)
         QStringList row;
         for (const DeviceColumnInfo &column : DeviceColumns) {
             if (column.listed)
+                // Control characters show as symbols (alignedTable()), not blanks.
                 row.append(column.column == NumberColumn ? QString::number(i + 1)
-                                                         : oneLineText(cells[column.column]));
+                                                         : Cp936::decode(cells[column.column]));
         }
         rows.append(row << notes[i]);
     }
