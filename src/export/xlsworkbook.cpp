@@ -274,7 +274,7 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
             if (!index || strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
                 return tooLargeReason();
             cells.set(row, column, *index);
-            // widths.add(column, text);
+            widths.add(column, text);
             return std::nullopt;
         });
     if (failure)

@@ -80,7 +80,7 @@ std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &r
             if (error != LXW_NO_ERROR)
                 return xlsxFailure(error);
             ++cellCount;
-            // widths.add(column, text);
+            widths.add(column, text);
             return std::nullopt;
         });
     if (failure) {
