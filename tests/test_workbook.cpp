@@ -2,6 +2,7 @@
 // the writers: openpyxl for .xlsx, xlrd for .xls (tests/read_workbook.py).
 #include "devicelink/codepage936.h"
 #include "devicelist/tablesheet.h"
+#include "export/columnwidths.h"
 #include "export/saveworkbook.h"
 #include "workbookreadback.h"
 
@@ -191,6 +192,15 @@ QString repeated(const QString &piece, qsizetype length)
     return piece.repeated(length / piece.size() + 1).left(length);
 }
 
+// A sheet of texts, one list a row.
+SheetRows textRows(const std::vector<std::vector<QAnyStringView>> &rows)
+{
+    return {qsizetype(rows.size()), int(rows.front().size()),
+            [&rows](qsizetype row, std::span<QAnyStringView> cells) {
+                std::copy(rows[std::size_t(row)].begin(), rows[std::size_t(row)].end(), cells.begin());
+            }};
+}
+
 } // namespace
 
 class TestWorkbook final : public QObject
@@ -304,6 +314,57 @@ private slots:
         QCOMPARE(sheet.nonText, QStringList());
         const QString difference = firstDifference(sheet.cells, table.cells);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Each column as wide as its widest text, header included, within the limits; a
+    // column without text keeps the sheet's default width.
+    void columnsFitTheirText_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("width"); // 0: none given
+        for (const char *suffix : Suffixes) {
+            const auto add = [suffix](const char *name, const char *column, int width) {
+                QTest::addRow("%s%s", name, suffix)
+                    << QString::fromLatin1(suffix) << QString::fromLatin1(column) << width;
+            };
+            add("ASCII addresses", "A", 15 + 1);
+            add("Chinese names count two a character", "B", 16 + 1);
+            add("no text", "C", 0);
+            add("a long name stops at the widest", "D", MaxFittedColumnWidth);
+            add("a wider header", "E", 8 + 1);
+            add("short texts get the narrowest", "F", MinFittedColumnWidth);
+            add("characters beyond UTF-16's first plane", "G", 10 + 1);
+            add("Chinese names in UTF-8", "H", 16 + 1);
+        }
+    }
+
+    void columnsFitTheirText()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, column);
+        QFETCH(int, width);
+        // The texts in each of the kinds a sheet's rows hand over: Latin-1, UTF-16, UTF-8.
+        const QString longName = repeated(u"Floor display "_s, 200);
+        const std::vector<std::vector<QAnyStringView>> rows = {
+            {"IP"_L1, u"设备名称", {}, u"名称", u"设备型号", u"序号", u"𠀀", u8"名称"},
+            {"192.168.100.200"_L1, u"一号梯", {}, longName, u"FD-3", u"1", u"A𠀀𠀁𠀂𠀃B", u8"一号梯"},
+            {"10.99.2.3"_L1, u"地下二层货梯楼显", {}, u"二号梯", u"FD-30", u"2", u"𠀀", u8"地下二层货梯楼显"},
+        };
+        const QString fileName = path(u"widths"_s + suffix);
+        const std::optional<QString> failure = saveTableAsWorkbook(fileName, textRows(rows));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+
+        const ReadBack sheet = readBack(fileName);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        if (width == 0) {
+            QVERIFY(!sheet.widths.contains(column));
+            return;
+        }
+        QVERIFY(sheet.widths.contains(column));
+        // Both formats store the cell's margins (under one character) with the width.
+        const double stored = sheet.widths.value(column);
+        QVERIFY2(stored >= width && stored < width + 1, qPrintable(QString::number(stored)));
     }
 
     void aNameWithoutKnownEndingGetsXlsx()

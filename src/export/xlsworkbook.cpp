@@ -1,6 +1,7 @@
 #include "export/xlsworkbook.h"
 
 #include "export/biffrecord.h"
+#include "export/columnwidths.h"
 #include "export/compounddocument.h"
 #include "export/sharedstringtable.h"
 #include "export/workbookcontent.h"
@@ -22,6 +23,7 @@ enum RecordType : quint16
     StyleRecord = 0x0293,
     BoundSheetRecord = 0x0085,
     BofRecord = 0x0809,
+    ColInfoRecord = 0x007D,
     DimensionsRecord = 0x0200,
     Window2Record = 0x023E,
     LabelSstRecord = 0x00FD,
@@ -164,6 +166,21 @@ QByteArray dimensions(const UsedRange &range)
     return data;
 }
 
+// One column's width, in 1/256 of a character. The stored width includes the cell's
+// margins (five pixels of a seven-pixel digit), as an .xlsx writer adds them, so a
+// column is as wide in either format.
+QByteArray colInfo(quint16 column, int width)
+{
+    QByteArray data;
+    appendU16(data, column); // first column
+    appendU16(data, column); // last column
+    appendU16(data, quint16((width * 7 + 5) * 256 / 7));
+    appendU16(data, CellXf);
+    appendU16(data, 0); // shown, not collapsed, no outline level
+    appendU16(data, 0);
+    return data;
+}
+
 QByteArray window2()
 {
     QByteArray data;
@@ -250,6 +267,7 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 
     SharedStringTable strings;
     CellStrings cells(rows.rowCount, rows.columnCount);
+    ColumnWidths widths(rows.columnCount);
     const std::optional<QString> failure = forEachWorkbookCell(
         rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
             const std::optional<quint32> index = strings.add(text);
@@ -257,6 +275,7 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
             if (!index || strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
                 return tooLargeReason();
             cells.set(row, column, *index);
+            widths.add(column, text);
             return std::nullopt;
         });
     if (failure)
@@ -281,6 +300,11 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 
     QByteArray sheetStart;
     appendBiffRecord(sheetStart, BofRecord, bof(WorksheetSubstream));
+    // The column records precede the sheet's dimensions.
+    for (int column = 0; column < rows.columnCount; ++column) {
+        if (const std::optional<int> width = widths.of(column))
+            appendBiffRecord(sheetStart, ColInfoRecord, colInfo(quint16(column), *width));
+    }
     appendBiffRecord(sheetStart, DimensionsRecord, dimensions(cells.range()));
     appendBiffRecord(sheetStart, Window2Record, window2());
 
