@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that the build keeps the libraries in their order.
 
-For every library folder under src/, one probe file is compiled with the exact command
+For every library folder under src/ with sources, one probe file is compiled with the exact command
 the build uses for that folder's own sources (from compile_commands.json): it includes a
 header of each other folder. A folder the library links, directly or through its links,
 must compile; any other must fail because the compiler cannot find that header, not for
@@ -22,9 +22,10 @@ import tempfile
 
 # What each folder may include, as the libraries link: the order the code keeps.
 DIRECT_LINKS = {
+    "result": [],
     "devicelink": [],
     "ipaddress": [],
-    "export": [],
+    "export": ["result"],
     "devicelist": ["devicelink", "ipaddress", "export"],
     "commissioning": ["devicelist"],
     "cli": ["commissioning"],
@@ -74,10 +75,10 @@ def main():
     command_of = {}
     for folder in DIRECT_LINKS:
         own = [e for e in entries if pathlib.Path(e["file"]).resolve().parent == src / folder]
-        if not own:
-            failures.append(f"no compile command for a source in src/{folder}")
-        else:
+        if own:
             command_of[folder] = own[0]
+        elif any((src / folder).glob("*.cpp")):
+            failures.append(f"no compile command for a source in src/{folder}")
 
     scratch = pathlib.Path(tempfile.mkdtemp(prefix="quenvo-layering-"))
 

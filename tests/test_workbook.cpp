@@ -24,6 +24,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Saves as the window does: nothing when the workbook was saved, else the text the user reads.
+std::optional<QString> savedOrWhyNot(const QString &fileName, const SheetRows &rows)
+{
+    const SaveOutcome saved = saveTableAsWorkbook(fileName, rows);
+    if (saved)
+        return std::nullopt;
+    return saveFailureText(saved.failure());
+}
+
 // A table as the device list holds it, and the cells its workbook must show.
 struct Table
 {
@@ -292,7 +301,7 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(u"导出"_s));
         const QString fileName = path(u"导出/网络电梯楼显IP列表"_s + suffix);
 
-        const std::optional<QString> failure = saveTableAsWorkbook(fileName, cellRowsSheet(table.rows));
+        const std::optional<QString> failure = savedOrWhyNot(fileName, cellRowsSheet(table.rows));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
 
         const ReadBack sheet = readBack(fileName);
@@ -307,7 +316,7 @@ private slots:
     void aNameWithoutKnownEndingGetsXlsx()
     {
         const QString fileName = path(u"table"_s);
-        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().emptyRows(4).rows)));
+        QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(Table().header().emptyRows(4).rows)));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.format, u"xlsx"_s);
@@ -324,7 +333,7 @@ private slots:
         const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(fileName, permissions));
 
-        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
+        QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows)));
         QCOMPARE(readBack(fileName).cells.value(u"I2"_s), u"255.255.255.0"_s);
         QCOMPARE(QFile::permissions(fileName) & 0x7077, permissions & 0x7077);
 
@@ -332,7 +341,7 @@ private slots:
         const QString newName = path(u"new"_s + suffix);
         const QString reference = path(u"reference"_s);
         QVERIFY(writeFile(reference, {}));
-        QVERIFY(!saveTableAsWorkbook(newName, cellRowsSheet(Table().header().rows)));
+        QVERIFY(!savedOrWhyNot(newName, cellRowsSheet(Table().header().rows)));
         QCOMPARE(QFile::permissions(newName), QFile::permissions(reference));
     }
 
@@ -373,7 +382,7 @@ private slots:
         const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
         const std::optional<QString> failure =
-            saveTableAsWorkbook(folder.filePath(target), cellRowsSheet(table.rows));
+            savedOrWhyNot(folder.filePath(target), cellRowsSheet(table.rows));
         QVERIFY(failure);
         QVERIFY2(!failure->isEmpty() && failure->contains(reasonPart), qPrintable(*failure));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
@@ -387,7 +396,7 @@ private slots:
         Table table;
         table.header().emptyRows(65535).device(65536);
         const QString fileName = path(u"long.xlsx"_s);
-        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(table.rows)));
+        QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(table.rows)));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.cells.value(u"A65537"_s), u"65536"_s);
@@ -401,7 +410,8 @@ private slots:
         QTest::addColumn<QString>("reasonPart"); // empty when the table fits
         QTest::newRow("xls, full sheet") << u".xls"_s << qsizetype(65536) << QString();
         QTest::newRow("xls, one row over")
-            << u".xls"_s << qsizetype(65537) << u".xls 文件最多容纳 65536 行"_s;
+            << u".xls"_s << qsizetype(65537)
+            << u"表格有 65537 行，而 .xls 文件最多容纳 65536 行；请保存为 .xlsx 文件"_s;
         QTest::newRow("xlsx, full sheet") << u".xlsx"_s << qsizetype(1048576) << QString();
         QTest::newRow("xlsx, one row over")
             << u".xlsx"_s << qsizetype(1048577) << u"表格有 1048577 行，而 .xlsx 文件最多容纳 1048576 行"_s;
@@ -416,7 +426,7 @@ private slots:
         QVERIFY(folder.isValid());
         const QString fileName = folder.filePath(u"long"_s + suffix);
         int rowsRead = 0;
-        const std::optional<QString> failure = saveTableAsWorkbook(fileName, sparseRows(rowCount, rowsRead));
+        const std::optional<QString> failure = savedOrWhyNot(fileName, sparseRows(rowCount, rowsRead));
         if (!reasonPart.isEmpty()) {
             QVERIFY(failure);
             QVERIFY2(failure->contains(reasonPart), qPrintable(*failure));
@@ -478,7 +488,7 @@ private slots:
         const QStringList before = entries(folder.path());
 
         const std::optional<QString> failure =
-            saveTableAsWorkbook(folder.filePath(links[0]), cellRowsSheet(Table().header().device(1).rows));
+            savedOrWhyNot(folder.filePath(links[0]), cellRowsSheet(Table().header().device(1).rows));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
 
         for (qsizetype i = 0; i + 1 < links.size(); i += 2)
@@ -525,7 +535,7 @@ private slots:
         QCOMPARE(entries(folder.path()), before);
         QCOMPARE(readFile(fileName), QByteArray("an older list"));
 
-        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
+        QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows)));
         QCOMPARE(entries(folder.path()), before);
     }
 
@@ -574,7 +584,7 @@ private slots:
 
         for (const char *suffix : Suffixes) {
             const QString fileName = folder.filePath(u"list"_s + QString::fromLatin1(suffix));
-            QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
+            QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows)));
             QCOMPARE(entries(folder.path()).contains(name), !removed);
         }
     }
@@ -606,7 +616,7 @@ private slots:
             QCOMPARE(child.exitCode(), 1);
             failure = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         } else {
-            failure = saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows));
+            failure = savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows));
         }
         QVERIFY(failure);
         QVERIFY2(failure->startsWith(u"无法在文件夹“%1”中创建文件："_s.arg(folder)), qPrintable(*failure));
@@ -632,7 +642,7 @@ private slots:
         std::optional<QString> failure;
         {
             const FileSizeLimit limit(16 * 1024);
-            failure = saveTableAsWorkbook(fileName, cellRowsSheet(table.rows));
+            failure = savedOrWhyNot(fileName, cellRowsSheet(table.rows));
         }
         QVERIFY(failure);
         QVERIFY(!failure->isEmpty());
