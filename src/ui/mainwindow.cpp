@@ -5,7 +5,6 @@
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/searchreply.h"
-#include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
@@ -24,11 +23,13 @@
 #include "ui/windowsettings.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 
 namespace quenvo {
 
@@ -59,12 +60,13 @@ constexpr int StatusBarHeight = 19;
 
 MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>()),
-      m_networkSettingsDialog(new NetworkSettingsDialog(this))
+      m_networkSettingsDialog(new NetworkSettingsDialog(this)), m_changeService(*m_endpoint, &m_changeLog)
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_actions = createMainWindowActions(this);
     buildControls();
     buildStatusBar();
+    connectChangeService();
     describeMainWindowControls(*this);
     connectCommands();
     addMainWindowShortcuts(*this, *m_deviceTableView);
@@ -83,6 +85,11 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // A plan still being read is waited for: its thread writes into what this window holds.
+    if (m_planReader) {
+        m_planReader->wait();
+        delete m_planReader;
+    }
     // Stops the endpoint while the table still exists: a reply that was on its way is
     // listed before the window goes, and none reaches a window being taken apart.
     m_endpoint->close();
@@ -169,6 +176,8 @@ void MainWindow::connectCommands()
     connect(m_actions.save, &QAction::triggered, this, &MainWindow::saveTable);
     connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
     connect(m_actions.about, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_actions.openPlan, &QAction::triggered, this, &MainWindow::openPlan);
+    connect(m_actions.batchChange, &QAction::triggered, this, &MainWindow::batchChangeSelected);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
     connect(m_deviceTableView, &DeviceTableView::shownColumnsChanged, this,
@@ -185,6 +194,13 @@ void MainWindow::setDeviceCommandsEnabled(bool enabled)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_changeService.isRunning()) {
+        if (!MessageBox::question(this, tr("正在修改设备，尚未全部确认。停止并退出吗？"))) {
+            event->ignore();
+            return;
+        }
+        m_changeService.finishNow();
+    }
     saveWindowSettings(*this, *m_deviceTableView);
     QMainWindow::closeEvent(event);
 }
@@ -238,6 +254,12 @@ void MainWindow::removeNotice(const QString &text)
 
 void MainWindow::search()
 {
+    // The table stays as it is while the displays of a run are being confirmed.
+    if (m_changeService.isRunning())
+        return;
+    m_states.clear();
+    m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, true);
+    m_quietUntil = QDeadlineTimer();
     m_table.startSearch();
     m_selectedMac.clear();
     removeNotice(tableFullNotice(m_table.maxRowCount()));
@@ -258,6 +280,8 @@ void MainWindow::listReply(const QByteArray &datagram)
 
 void MainWindow::collectReply(const QByteArray &datagram)
 {
+    if (!listsReplies())
+        return;
     if (const std::optional<SearchReply> reply = parseSearchReply(datagram))
         m_table.listDevice(*reply);
 }
@@ -312,27 +336,6 @@ void MainWindow::reportDone(const QString &text)
     m_lastCommandPanel->setToolTip(text);
 }
 
-void MainWindow::restartSelectedDevice()
-{
-    if (!m_actions.restart->isEnabled())
-        return;
-    if (m_selectedMac.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("请选择设备"));
-        return;
-    }
-    // A mistaken click would take a floor display in service dark.
-    const QString device = deviceLabel(m_selectedMac);
-    if (askBeforeRestart()) {
-        bool optedOut = false;
-        if (!MessageBox::question(this, tr("要重启 %1 吗？").arg(device), tr("不再询问"), optedOut))
-            return;
-        if (optedOut)
-            setAskBeforeRestart(false);
-    }
-    if (sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this))
-        reportDone(tr("已向 %1 发送重启").arg(device));
-}
-
 void MainWindow::editSelectedDevice()
 {
     const int row = m_table.currentRow();
@@ -344,23 +347,6 @@ void MainWindow::editSelectedDevice()
     for (int column = 0; column < DeviceColumnCount; ++column)
         cells[column] = m_table.cell(row, column);
     m_networkSettingsDialog->showDevice(cells);
-}
-
-void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &settings)
-{
-    // A request without a MAC would be taken by every display.
-    if (mac.isEmpty())
-        return;
-    QWidget *dialog = m_networkSettingsDialog;
-    // A display on DHCP takes its address from the network: the fields are not checked.
-    const QStringList warnings = settings.dhcp ? QStringList() : settingsWarnings(m_table, mac, settings);
-    if (!warnings.isEmpty() &&
-        !MessageBox::question(dialog, warnings.join(u'\n') + QStringLiteral("\n\n仍要修改吗？")))
-        return;
-    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog)) {
-        dialog->close();
-        reportDone(tr("已向 %1 发送网络参数").arg(deviceLabel(mac)));
-    }
 }
 
 void MainWindow::saveTable()

@@ -34,8 +34,7 @@ MainWindowActions createMainWindowActions(QWidget *window)
         makeAction(window, "helpAction", MainWindow::tr("使用说明"), QKeySequence(Qt::Key_F1)),
         makeAction(window, "aboutAction", MainWindow::tr("关于")),
     };
-    for (QAction *pending : {actions.openPlan, actions.batchChange, actions.help})
-        pending->setEnabled(false);
+    actions.help->setEnabled(false);
     actions.quit->setMenuRole(QAction::QuitRole);
     actions.about->setMenuRole(QAction::AboutRole);
     return actions;

@@ -23,8 +23,8 @@ struct MainWindowActions
     QAction *about;
 };
 
-// The actions, owned by `window` and active wherever its focus is. 打开计划…, 批量修改… and
-// 使用说明 start disabled: what they open is not in the window yet.
+// The actions, owned by `window` and active wherever its focus is. 使用说明 starts
+// disabled: what it opens is not in the window yet.
 MainWindowActions createMainWindowActions(QWidget *window);
 
 // 文件, 设备 and 帮助.

@@ -1,0 +1,64 @@
+#include "commissioning/problemwording.h"
+
+#include "devicelink/deviceframe.h"
+#include "ipaddress/addresschecks.h"
+
+#include <QCoreApplication>
+
+namespace quenvo {
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("ProblemWording", text);
+}
+
+QString addressText(const ChangeProblem &problem)
+{
+    return problem.address ? problem.address->toString() : QString();
+}
+
+} // namespace
+
+QString problemWording(const ChangeProblem &problem, const QString &otherDisplay)
+{
+    using Kind = ChangeProblem::Kind;
+    const QString other =
+        otherDisplay.isEmpty() ? QString::fromLatin1(macText(problem.otherMac)) : otherDisplay;
+    switch (problem.kind) {
+    case Kind::NotListed:
+        return translated("设备未应答搜索。");
+    case Kind::MacTwice:
+        return translated("同一设备出现了两次。");
+    case Kind::SameAddressTwice:
+        return problem.otherLine > 0 ? translated("IP地址%1也分给了第%2行的%3。")
+                                           .arg(addressText(problem))
+                                           .arg(problem.otherLine)
+                                           .arg(other)
+                                     : translated("IP地址%1也分给了%2。").arg(addressText(problem), other);
+    case Kind::OwnAddress:
+        return translated("IP地址%1是本机的地址。").arg(addressText(problem));
+    case Kind::DhcpNotGiven:
+        return translated("设备使用DHCP：要给它固定地址，请把DHCP设为0。");
+    case Kind::IncompleteAddress:
+        return translated("缺少IP地址或子网掩码。");
+    case Kind::NameNotStorable:
+        return translated("名称含有设备无法保存的字符。");
+    case Kind::AddressInUse:
+        return translated("IP地址%1已被%2使用。").arg(addressText(problem), other);
+    case Kind::NotUsableHost:
+        return addressProblemText(AddressProblem::NotUsableHost);
+    case Kind::ReservedAddress:
+        return addressProblemText(AddressProblem::ReservedAddress);
+    case Kind::MaskNotContiguous:
+        return addressProblemText(AddressProblem::MaskNotContiguous);
+    case Kind::GatewayOutsideSubnet:
+        return addressProblemText(AddressProblem::GatewayOutsideSubnet);
+    case Kind::GatewayIsAddress:
+        return addressProblemText(AddressProblem::GatewayIsAddress);
+    }
+    return {};
+}
+
+} // namespace quenvo
