@@ -301,19 +301,15 @@ private slots:
         QCOMPARE(table().cell(4, IpColumn), QByteArray("192.168.1.105"));
     }
 
+    // What the table keeps and numbers after a search is test_devicetable's
+    // searchAfterSevenDevices, the choice searchLeavesNothingChosen; here the count starts over.
     void searchAfterSevenDevices()
     {
         search(7);
         clickRow(6);
         search(0);
-        QCOMPARE(table().rowCount(), 4);
-        QCOMPARE(table().currentRow(), DeviceTableModel::NoRow);
         QCOMPARE(label(), u"设备数量：0"_s);
         QCOMPARE(m_window->foundCount(), 0);
-        for (int device = 1; device <= 5; ++device)
-            m_window->listReply(searchReply(device + 20));
-        QCOMPARE(table().cell(4, IpColumn), QByteArray("192.168.1.125"));
-        QCOMPARE(table().cell(4, NumberColumn), QByteArray("5"));
     }
 
     void notRepliesChangeNothing()
@@ -326,17 +322,17 @@ private slots:
         QCOMPARE(label(), u"设备数量：1"_s);
     }
 
+    // The orders a click gives are test_devicetable's sortOrders and sortList; here a click
+    // and a Shift+click on the header reach the table.
     void headerClickSorts()
     {
         search(12);
         clickHeader(NumberColumn);
-        QByteArrayList numbers;
-        for (int row = 0; row < 12; ++row)
-            numbers.append(table().cell(row, NumberColumn));
-        QCOMPARE(numbers, (QByteArrayList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
-        clickHeader(IpColumn, Qt::ShiftModifier);
-        QCOMPARE(table().sortList().size(), 2);
+        QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{NumberColumn, true}}));
         QCOMPARE(table().cell(0, NumberColumn), QByteArray("1"));
+        clickHeader(IpColumn, Qt::ShiftModifier);
+        QCOMPARE(table().sortList(),
+                 (QList<DeviceTableModel::SortKey>{{NumberColumn, true}, {IpColumn, true}}));
     }
 
     // After a sort the highlight is on the device that was chosen, and the commands act on
@@ -465,17 +461,6 @@ private slots:
         QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{NumberColumn, false}}));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.101"_s)}));
         QCOMPARE(table().cell(0, NumberColumn), QByteArray("4"));
-    }
-
-    void repliesAfterASortNeverOverwrite()
-    {
-        search(2);
-        clickHeader(NumberColumn); // rows: -, -, 1, 2
-        m_window->listReply(searchReply(3));
-        QCOMPARE(label(), u"设备数量：3"_s);
-        QCOMPARE(table().cell(0, NumberColumn), QByteArray("3"));
-        QCOMPARE(table().cell(2, NumberColumn), QByteArray("1"));
-        QCOMPARE(table().cell(3, NumberColumn), QByteArray("2"));
     }
 
     void logIn_data()

@@ -284,7 +284,8 @@ private slots:
     {
         auto second = std::make_unique<UdpEndpoint>();
         const SocketOutcome inUse =
-            SocketFailure{10048, u"Could not bind socket. Address and port are already in use."_s};
+            SocketFailure{10048, u"Could not bind socket. Address and port are already in use."_s,
+                          SocketFailure::Kind::AddressInUse};
         QCOMPARE(second->open(), inUse);
         QCOMPARE(second->sendDatagram(searchFrame()), inUse);
 

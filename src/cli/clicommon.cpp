@@ -114,7 +114,7 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
         std::make_unique<UdpEndpoint>(local->first, local->second, destination->first, destination->second);
     endpoint->setReceiveBufferRequest(queueBytes);
     if (const SocketOutcome failure = endpoint->open()) {
-        if (*failure == SocketFailure::addressInUse())
+        if (failure->kind == SocketFailure::Kind::AddressInUse)
             printError(
                 QStringLiteral("quenvo: UDP port %1 is in use by another program, most likely the Quenvo "
                                "window; close it and try again.")

@@ -130,9 +130,10 @@ int runSearch(const QCommandLineParser &parser)
     if (parser.isSet(OutputOption)) {
         DeviceTableModel table;
         listInTable(reports, table);
-        if (const auto failure = saveTableAsWorkbook(parser.value(OutputOption), tableSheet(table))) {
-            printError(
-                QStringLiteral("quenvo: %1 was not saved: %2").arg(parser.value(OutputOption), *failure));
+        if (const SaveOutcome saved = saveTableAsWorkbook(parser.value(OutputOption), tableSheet(table));
+            !saved) {
+            printError(QStringLiteral("quenvo: %1 was not saved: %2")
+                           .arg(parser.value(OutputOption), saveFailureText(saved.failure())));
             return NotAllDone;
         }
     }

@@ -466,12 +466,13 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName, tableSheet(m_table));
+    const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(m_table));
     QApplication::restoreOverrideCursor();
     // A list that was not saved must not look saved.
-    if (failure) {
-        MessageBox::critical(
-            this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
+    if (!saved) {
+        MessageBox::critical(this,
+                             QStringLiteral("保存失败：%1\n%2")
+                                 .arg(QDir::toNativeSeparators(fileName), saveFailureText(saved.failure())));
         return;
     }
     rememberSavedFile(fileName);

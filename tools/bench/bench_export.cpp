@@ -165,7 +165,9 @@ int runOnce(const QString &writer, int devices, const QString &fileName, const Q
         // Saved from the table as 保存为Excel saves it.
         QElapsedTimer timer;
         timer.start();
-        failure = saveTableAsWorkbook(fileName, tableSheet(table));
+        const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(table));
+        if (!saved)
+            failure = saveFailureText(saved.failure());
         seconds = timer.nsecsElapsed() / 1e9;
     }
     if (failure) {
