@@ -210,6 +210,9 @@ void TestCommissioning::checkMarksEveryProblem_data()
     QTest::newRow("switch to DHCP") << 24 << false << false << none << true;
     QTest::newRow("no DHCP value reported, fixed address kept") << 25 << false << false << none << true;
     QTest::newRow("mask with holes") << 26 << false << false << QStringList{"mask-not-contiguous"} << false;
+    // A name cut for the list would go back to the display with every request.
+    QTest::newRow("cut name sent back") << 27 << true << true << QStringList{"name-cut"} << false;
+    QTest::newRow("cut name, a new one given") << 28 << false << false << none << true;
 }
 
 void TestCommissioning::checkMarksEveryProblem()
@@ -229,6 +232,14 @@ void TestCommissioning::checkMarksEveryProblem()
     listed.append(record(98, "192.168.001.098")); // not in the plan
     listed.append(record(99, "192.168.1.199"));   // not in the plan
     listed.append(record(97, "192.168.1.197"));   // not in the plan
+    for (int last : {27, 28}) {
+        DisplayRecord cut = record(last, qPrintable(QStringLiteral("192.168.1.%1").arg(100 + last)));
+        cut.name = "long name cut\xe2\x80\xa6";
+        cut.nameCut = true;
+        listed.append(cut);
+    }
+    DisplayChange renamed = change(28, 28, "192.168.1.228");
+    renamed.name = QStringLiteral("三号梯");
 
     DisplayChange named = change(2, 1, "192.168.1.201");
     named.name = QStringLiteral("大堂");
@@ -260,6 +271,8 @@ void TestCommissioning::checkMarksEveryProblem()
         change(24, 24, nullptr, nullptr, nullptr, true),
         change(25, 16, nullptr, nullptr, "192.168.1.1", false),
         change(26, 25, nullptr, "255.0.255.0"),
+        change(27, 27, "192.168.1.227"),
+        renamed,
     };
     const QList<DisplayChange> &plan = changes;
 

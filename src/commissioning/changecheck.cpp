@@ -185,6 +185,9 @@ private:
         const DisplayChange &change = checked.change;
         if (change.name && Cp936::decode(checked.target.name) != *change.name)
             add(checked, problemOf(Kind::NameNotStorable));
+        // Every request carries the name; a cut one would shorten the display's own for good.
+        if (checked.current && checked.current->nameCut && checked.target.name == checked.current->name)
+            add(checked, problemOf(Kind::NameCut));
         // A display on DHCP keeps DHCP unless told otherwise, and so would drop the
         // addresses it is given: the change is refused rather than lost.
         if (checked.current && checked.current->dhcp.value_or(false) && !change.dhcp &&
@@ -325,6 +328,8 @@ QString ChangeProblem::text() const
         return tr("a fixed address needs an IP and a mask, and the display reported none");
     case Kind::NameNotStorable:
         return tr("the name has characters a display cannot store");
+    case Kind::NameCut:
+        return tr("the display's name is too long to be listed whole: give it a new name");
     case Kind::AddressInUse:
         return tr("the IP is in use by another display, %1").arg(macString(otherMac));
     case Kind::NotUsableHost:
@@ -354,6 +359,8 @@ QString ChangeProblem::keyword(Kind kind)
         return QStringLiteral("incomplete-address");
     case Kind::NameNotStorable:
         return QStringLiteral("name-not-storable");
+    case Kind::NameCut:
+        return QStringLiteral("name-cut");
     case Kind::AddressInUse:
         return QStringLiteral("address-in-use");
     case Kind::NotUsableHost:

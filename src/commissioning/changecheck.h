@@ -41,6 +41,7 @@ struct ChangeProblem
         DhcpNotGiven,         // the display is on DHCP and the change gives it addresses but no DHCP value
         IncompleteAddress,    // a fixed address without an IP or a mask (the display reported none)
         NameNotStorable,      // the name has characters a display cannot store (code page 936)
+        NameCut,              // the listed name was cut, and the change would send it back as it is
                               // Overridden by CheckOptions::allowConflict or the change's force.
         AddressInUse,         // a listed display that keeps its address has it (otherMac)
                               // Overridden by CheckOptions::allowUnusual or the change's force.

@@ -45,6 +45,8 @@ QString problemWording(const ChangeProblem &problem, const QString &otherDisplay
         return translated("缺少IP地址或子网掩码。");
     case Kind::NameNotStorable:
         return translated("名称含有设备无法保存的字符。");
+    case Kind::NameCut:
+        return translated("设备名称过长，列表中只有它的开头：请先给它一个新名称。");
     case Kind::AddressInUse:
         return translated("IP地址%1已被%2使用。").arg(addressText(problem), other);
     case Kind::NotUsableHost:
