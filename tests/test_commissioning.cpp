@@ -118,6 +118,7 @@ private slots:
     void checkMarksEveryProblem();
     void targetKeepsWhatTheChangeLeavesOut();
     void aDisplayAnsweringTwiceCountsOnce();
+    void windowAndCommandLineShareOneLog();
     void checkGrowsLinearlyWithTheList();
     void reportShowsTarget_data();
     void reportShowsTarget();
@@ -514,6 +515,23 @@ void TestCommissioning::searchKeepsAtMostItsCap()
     QCOMPARE(search.reports().size(), Cap);
     QCOMPARE(signalled, Cap);
     QCOMPARE(search.repliesNotKept(), Sent - Cap);
+}
+
+// The window and the command line name themselves differently; their changes go to one log.
+void TestCommissioning::windowAndCommandLineShareOneLog()
+{
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Quenvo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quenvo"));
+    const QString windows = ChangeLog::defaultFileName();
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("quenvo"));
+    const QString commandLines = ChangeLog::defaultFileName();
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(application);
+    QCOMPARE(windows, commandLines);
+    QVERIFY2(windows.endsWith(u"/quenvo/changes.log"), qPrintable(windows));
 }
 
 QTEST_GUILESS_MAIN(TestCommissioning)

@@ -48,7 +48,9 @@ QString line(const QStringList &fields)
 
 QString ChangeLog::defaultFileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/changes.log");
+    // One log for the window and the command line, whatever names each program gives itself.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/quenvo/changes.log");
 }
 
 std::optional<QString> ChangeLog::open(const QString &fileName)

@@ -26,8 +26,8 @@ public:
     ChangeLog() = default;
     Q_DISABLE_COPY_MOVE(ChangeLog)
 
-    // The file every run appends to unless told otherwise: changes.log in the user's data
-    // folder of this program (QStandardPaths::AppDataLocation).
+    // The file every run appends to unless told otherwise, the window's and the command
+    // line's alike: quenvo/changes.log in the user's data folder.
     static QString defaultFileName();
     // Opens `fileName` for appending, creating its folder; the reason when it cannot.
     std::optional<QString> open(const QString &fileName);
