@@ -46,6 +46,8 @@ expected_files=(
     share/man/man1/quenvo-devsim.1.gz
     share/doc/quenvo/copyright
     share/doc/quenvo/changelog.Debian.gz
+    share/bash-completion/completions/quenvo
+    share/bash-completion/completions/quenvo-devsim
     lib/sysctl.d/60-quenvo.conf
 )
 icon_sizes=(16 22 24 32 48 64 128 256)
@@ -69,11 +71,13 @@ grep -qx 'net.core.rmem_max = 4194304' "$stage/lib/sysctl.d/60-quenvo.conf" ||
 
 echo "== launcher entry"
 desktop=$stage/share/applications/$app_id.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
+# Hints count too: two main categories would show the program twice in some menus.
+validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects $app_id.desktop"
+[[ -z $validation ]] || fail "desktop-file-validate says: $validation"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(entry Name) == 网络楼显配置 ]] || fail "Name is \"$(entry Name)\", not 网络楼显配置"
 [[ -n $(entry 'Name\[en\]') ]] || fail "no English Name[en]"
-[[ $(entry Categories) == "Network;Utility;" ]] || fail "Categories are \"$(entry Categories)\""
+[[ $(entry Categories) == "Network;" ]] || fail "Categories are \"$(entry Categories)\""
 [[ -x $stage/bin/$(entry Exec) ]] || fail "Exec=$(entry Exec) is not an installed program"
 [[ -f $stage/share/icons/hicolor/scalable/apps/$(entry Icon).svg ]] || fail "Icon=$(entry Icon) is not installed"
 

@@ -161,6 +161,21 @@ private slots:
         QCOMPARE(
             csvLines[1],
             u"\"1\",\"一号梯\",\"192.168.1.80\",\"00-1A-2B-3C-4D-5E\",\"192.168.1.1\",\"1\",\"KRM-PWX\",\"255.255.255.0\""_s);
+        QVERIFY(!csv.out.startsWith(QChar(0xFEFF))); // a pipe gets no byte order mark
+
+        // A .csv file gets the same lines behind a UTF-8 byte order mark, so that a spreadsheet
+        // program on a Chinese desktop does not read it as GBK.
+        const QString csvFile = m_dir.filePath(u"list.csv"_s);
+        QCOMPARE(quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"json"_s,
+                                     u"--output"_s, csvFile})
+                     .exitCode,
+                 0);
+        QFile savedCsv(csvFile);
+        QVERIFY(savedCsv.open(QIODevice::ReadOnly));
+        const QByteArray content = savedCsv.readAll();
+        QVERIFY2(content.startsWith("\xEF\xBB\xBF\"number\",\"name\""), content.left(40).constData());
+        QCOMPARE(content.count("\r\n"), 6);
+        QVERIFY(content.contains(csvLines[1].toUtf8()));
 
         const Run json = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"json"_s});
         QCOMPARE(json.exitCode, 0);

@@ -206,6 +206,16 @@ void TestCommissioning::listingMarksDuplicatesAndConflicts()
                                         "IP冲突，与序号 2",
                                         "",
                                     }));
+
+    // Forty displays on one factory address: a few numbers and the count, not 39 notes.
+    QList<DisplayReport> factory;
+    for (int i = 1; i <= 40; ++i)
+        factory.append(report(i, "192.168.1.254"));
+    const QStringList notes = listingNotes(factory);
+    QCOMPARE(notes.first(), QStringLiteral("IP冲突，与序号 2、3、4等39台设备"));
+    QCOMPARE(notes.last(), QStringLiteral("IP冲突，与序号 1、2、3等39台设备"));
+    QCOMPARE(listingNotes(factory.first(3)),
+             (QStringList{"IP冲突，与序号 2、3", "IP冲突，与序号 1、3", "IP冲突，与序号 1、2"}));
 }
 
 void TestCommissioning::changeLogLine()

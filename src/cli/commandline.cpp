@@ -2,6 +2,7 @@
 
 #include "cli/clicommon.h"
 #include "cli/commands.h"
+#include "programversion.h"
 
 #include <QCoreApplication>
 
@@ -49,7 +50,7 @@ namespace {
 
 using namespace cli;
 
-const QString Version = QStringLiteral(QT_STRINGIFY(QUENVO_VERSION));
+const QString Version = QString::fromLatin1(ProgramVersion);
 
 bool isHelp(const char *argument)
 {

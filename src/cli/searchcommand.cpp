@@ -27,8 +27,9 @@ void addSearchOptions(QCommandLineParser &parser)
          QStringLiteral("table|csv|json"), QStringLiteral("table")},
         {OutputOption,
          QStringLiteral(
-             "Also save the list as the window's 保存为Excel does: .xls for a name ending in .xls, "
-             "else .xlsx."),
+             "Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so "
+             "that spreadsheet programs read it right; else as the window's 保存为Excel does, .xls for "
+             "a name ending in .xls, else .xlsx."),
          QStringLiteral("file")},
     });
 }
@@ -66,9 +67,16 @@ int runSearch(const QCommandLineParser &parser)
     if (format == u"table")
         printOut(listingTable(reports));
     if (parser.isSet(OutputOption)) {
-        DeviceTableModel table;
-        listInTable(reports, table);
-        if (const auto failure = saveTableAsWorkbook(parser.value(OutputOption), table.workbookRows())) {
+        const QString fileName = parser.value(OutputOption);
+        std::optional<QString> failure;
+        if (isCsvFileName(fileName)) {
+            failure = saveCsvListing(fileName, reports);
+        } else {
+            DeviceTableModel table;
+            listInTable(reports, table);
+            failure = saveTableAsWorkbook(fileName, table.workbookRows());
+        }
+        if (failure) {
             printError(
                 QStringLiteral("quenvo: %1 was not saved: %2").arg(parser.value(OutputOption), *failure));
             return NotAllDone;

@@ -3,10 +3,13 @@
 #include "cli/texttable.h"
 #include "commissioning/listingnotes.h"
 #include "devicelist/devicetablemodel.h"
+#include "export/replacementfile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <csv.h>
+
+#include <QFile>
 
 namespace quenvo::cli {
 
@@ -85,6 +88,27 @@ QString csvListingHeader()
 QString csvListingLine(const DisplayReport &report, int number)
 {
     return QString::fromUtf8(csvLine(plainFields(report, number)));
+}
+
+bool isCsvFileName(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+}
+
+std::optional<QString> saveCsvListing(const QString &fileName, const QList<DisplayReport> &reports)
+{
+    QByteArray content = "\xEF\xBB\xBF" + csvLine(PlainHeader);
+    for (int i = 0; i < reports.size(); ++i)
+        content += csvLine(plainFields(reports[i], i + 1));
+    ReplacementFile file;
+    if (std::optional<QString> failure = file.open(fileName))
+        return failure;
+    QFile device;
+    if (!device.open(file.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+        device.write(content) != content.size() || !device.flush())
+        return device.errorString();
+    device.close();
+    return file.commit();
 }
 
 QString jsonListingLine(const DisplayReport &report, int number)

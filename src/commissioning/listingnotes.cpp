@@ -4,6 +4,22 @@
 
 namespace quenvo {
 
+namespace {
+
+// Forty displays on one factory address would repeat a number forty times on every row;
+// the first few say enough, as the window's tooltip does.
+constexpr qsizetype NamedDisplays = 3;
+
+QString shortList(const QStringList &numbers)
+{
+    const QString shown = numbers.first(std::min(numbers.size(), NamedDisplays)).join(u'、');
+    if (numbers.size() <= NamedDisplays)
+        return shown;
+    return QStringLiteral("%1等%2台设备").arg(shown, QString::number(numbers.size()));
+}
+
+} // namespace
+
 QStringList listingNotes(const QList<DisplayReport> &reports)
 {
     QHash<QByteArray, int> firstNumberOfMac;
@@ -24,10 +40,13 @@ QStringList listingNotes(const QList<DisplayReport> &reports)
         const int first = firstNumberOfMac.value(report.mac);
         if (first != i + 1)
             parts.append(QStringLiteral("重复，同序号 %1").arg(first));
+        QStringList others;
         for (int other : numbersOfIp.value(report.ip)) {
             if (other != first)
-                parts.append(QStringLiteral("IP冲突，与序号 %1").arg(other));
+                others.append(QString::number(other));
         }
+        if (!others.isEmpty())
+            parts.append(QStringLiteral("IP冲突，与序号 %1").arg(shortList(others)));
         notes.append(parts.join(QStringLiteral("；")));
     }
     return notes;
