@@ -39,7 +39,8 @@ complete_line() {
         COMP_POINT=${#3}
         function=_quenvo
         [[ ${COMP_WORDS[0]} == quenvo-devsim ]] && function=_quenvo_devsim
-        "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+        # compopt complains outside a real completion; what is offered is the same.
+        "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" 2>/dev/null
         printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " " | sed "s/ $//"
     ' bash "$framework" "$folder" "$1"
 }

@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "cli/clicommon.h"
+#include "cli/clilanguage.h"
 #include "cli/commands.h"
 #include "programversion.h"
 
@@ -52,15 +53,25 @@ using namespace cli;
 
 const QString Version = QString::fromLatin1(ProgramVersion);
 
-bool isHelp(const char *argument)
+bool isHelp(QStringView argument)
 {
-    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
-           std::strcmp(argument, "help") == 0;
+    return argument == u"--help" || argument == u"-h" || argument == u"help" || argument == u"--help-all";
 }
 
-bool isVersion(const char *argument)
+bool isVersion(QStringView argument)
 {
-    return std::strcmp(argument, "--version") == 0 || std::strcmp(argument, "-v") == 0;
+    return argument == u"--version" || argument == u"-v";
+}
+
+QCommandLineOption helpOption()
+{
+    return {{QStringLiteral("h"), QStringLiteral("help")},
+            QCoreApplication::translate("cli", "Show this help.")};
+}
+
+bool isLanguageOption(QStringView argument)
+{
+    return argument == u"--lang" || argument.startsWith(u"--lang=");
 }
 
 // QCommandLineParser's own option and argument lists, without its "Usage:" line: the
@@ -94,8 +105,10 @@ QString wrapped(const QString &paragraph)
 QString commandHelp(const Command &command)
 {
     QCommandLineParser parser;
+    parser.addOption(helpOption());
     command.addOptions(parser);
     addNetworkOptions(parser);
+    addLanguageOption(parser);
     QString synopsis = QStringLiteral("quenvo %1 [options]").arg(command.name);
     if (!command.arguments.isEmpty())
         synopsis += u' ' + command.arguments;
@@ -155,8 +168,7 @@ int runCommand(const Command &command, const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
+    const QCommandLineOption help = helpOption();
     parser.addOption(help);
     command.addOptions(parser);
     addNetworkOptions(parser);
@@ -181,11 +193,15 @@ void useUtf8CharacterType()
 
 bool isCommandLineRun(int argc, char *argv[])
 {
-    if (argc < 2)
+    int firstIndex = 1;
+    // --lang before the command: "quenvo --lang zh search".
+    if (argc > 1 && isLanguageOption(QString::fromLocal8Bit(argv[1])))
+        firstIndex = std::strchr(argv[1], '=') ? 2 : 3;
+    if (argc <= firstIndex)
         return false;
-    const char *first = argv[1];
+    const QString first = QString::fromLocal8Bit(argv[firstIndex]);
     // Anything else that starts with a dash is one of Qt's own options for the window.
-    return first[0] != '-' || isHelp(first) || isVersion(first) || std::strcmp(first, "--help-all") == 0;
+    return !first.startsWith(u'-') || isHelp(first) || isVersion(first);
 }
 
 int runCommandLine(int argc, char *argv[])
@@ -196,13 +212,22 @@ int runCommandLine(int argc, char *argv[])
     useUtf8CharacterType();
 
     QStringList arguments = QCoreApplication::arguments();
+    const auto language = takeLanguageOption(arguments);
+    if (const QString *failure = std::get_if<QString>(&language))
+        return usageError(*failure);
+    useLanguage(std::get<Language>(language));
     const QString first = arguments.value(1);
-    if (isHelp(argv[1]) || first == u"--help-all") {
+    if (isHelp(first)) {
         printOut(referenceHelp());
         return Success;
     }
-    if (isVersion(argv[1])) {
-        printOut(QStringLiteral("quenvo %1").arg(Version));
+    if (isVersion(first)) {
+        printOut(QCoreApplication::translate("cli",
+                                             "quenvo %1\nLicense GPL-3.0-or-later: GNU General Public "
+                                             "License, version 3 or later.\nThis is free software: you "
+                                             "are free to change and redistribute it. There is NO "
+                                             "WARRANTY, to the extent permitted by law.")
+                     .arg(Version));
         return Success;
     }
     for (const Command &command : commands()) {
