@@ -79,7 +79,9 @@ bool isLanguageOption(QStringView argument)
 QString optionsHelp(const QCommandLineParser &parser)
 {
     QStringList lines = parser.helpText().split(u'\n');
-    while (!lines.isEmpty() && lines.first() != u"Options:")
+    // Qt's own heading, in the language in use.
+    const QString heading = QCoreApplication::translate("QCommandLineParser", "Options:");
+    while (!lines.isEmpty() && lines.first() != heading)
         lines.removeFirst();
     for (QString &line : lines) {
         if (!line.isEmpty())
