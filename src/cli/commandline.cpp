@@ -79,9 +79,9 @@ bool isLanguageOption(QStringView argument)
 QString optionsHelp(const QCommandLineParser &parser)
 {
     QStringList lines = parser.helpText().split(u'\n');
-    // Qt's own heading, in the language in use.
-    const QString heading = QCoreApplication::translate("QCommandLineParser", "Options:");
-    while (!lines.isEmpty() && lines.first() != heading)
+    // The usage line, then the blank lines up to Qt's options heading, in the language in use.
+    lines.removeFirst();
+    while (!lines.isEmpty() && lines.first().isEmpty())
         lines.removeFirst();
     for (QString &line : lines) {
         if (!line.isEmpty())
