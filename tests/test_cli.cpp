@@ -218,7 +218,7 @@ private slots:
         const Run badMask = quenvoAt(
             displays, {u"set"_s, buildingMac(1), u"--mask"_s, u"255.0.255.0"_s, u"--wait"_s, u"0.3"_s});
         QCOMPARE(badMask.exitCode, 1);
-        QVERIFY2(badMask.out.contains(u"子网掩码无效"_s), qPrintable(badMask.out));
+        QVERIFY2(badMask.out.contains(u"The subnet mask is not valid"_s), qPrintable(badMask.out));
         QCOMPARE(setRequestsSeen(displays), 1);
 
         const Run ignored = quenvoAt(displays, {u"set"_s, buildingMac(3), u"--ip"_s, u"192.168.1.203"_s,
@@ -335,8 +335,10 @@ private slots:
         QVERIFY2(
             lineOf(6).endsWith(u"refused: the IP is in use by another display, %1"_s.arg(buildingMac(6))),
             qPrintable(dryRun.out));
-        QVERIFY2(lineOf(7).endsWith(u"refused: IP地址是子网的网络地址或广播地址，不能分给设备。"_s),
-                 qPrintable(dryRun.out));
+        QVERIFY2(
+            lineOf(7).endsWith(
+                u"refused: The IP address is the subnet's network or broadcast address; no display can have it."_s),
+            qPrintable(dryRun.out));
         QVERIFY2(dryRun.out.contains(u"dry run: 6 planned, 5 with problems; nothing sent"_s),
                  qPrintable(dryRun.out));
 

@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AddressChecks</name>
+    <message>
+        <source>IP地址是子网的网络地址或广播地址，不能分给设备。</source>
+        <translation>The IP address is the subnet&apos;s network or broadcast address; no display can have it.</translation>
+    </message>
+    <message>
+        <source>IP地址是保留地址（0.x、127.x、组播或广播），不能分给设备。</source>
+        <translation>The IP address is reserved (0.x, 127.x, multicast or broadcast); no display can have it.</translation>
+    </message>
+    <message>
+        <source>子网掩码无效，应为连续的1，如255.255.255.0。</source>
+        <translation>The subnet mask is not valid: its ones must be contiguous, as in 255.255.255.0.</translation>
+    </message>
+    <message>
+        <source>网关不在IP地址的子网内。</source>
+        <translation>The gateway is not in the IP address&apos;s subnet.</translation>
+    </message>
+    <message>
+        <source>网关与IP地址相同。</source>
+        <translation>The gateway is the IP address itself.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWarnings</name>
+    <message>
+        <source>%1等%2台设备</source>
+        <translation>%1 and others, %2 displays in all</translation>
+    </message>
+    <message>
+        <source>IP地址冲突：%1</source>
+        <translation>IP address conflict: %1</translation>
+    </message>
+    <message>
+        <source>重复应答</source>
+        <translation>Answered more than once</translation>
+    </message>
+    <message>
+        <source>IP地址%1已被%2使用。</source>
+        <translation>The IP address %1 is in use by %2.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between names</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <comment>name (MAC)</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWebPage</name>
+    <message>
+        <source>%1 表示“本网络”，不是设备能有的地址</source>
+        <translation>%1 means &quot;this network&quot;; no display can have it</translation>
+    </message>
+    <message>
+        <source>%1 是本机的回环地址，不是设备能有的地址</source>
+        <translation>%1 is this computer&apos;s loopback address; no display can have it</translation>
+    </message>
+    <message>
+        <source>%1 是组播地址，不是设备能有的地址</source>
+        <translation>%1 is a multicast address; no display can have it</translation>
+    </message>
+    <message>
+        <source>%1 是广播地址，不是设备能有的地址</source>
+        <translation>%1 is a broadcast address; no display can have it</translation>
+    </message>
+    <message>
+        <source>设备报告的 IP 地址“%1”不是 IPv4 地址</source>
+        <translation>The IP address the display reported, &quot;%1&quot;, is no IPv4 address</translation>
+    </message>
+</context>
+<context>
     <name>HelpCommands</name>
     <message>
         <source>找不到使用说明：%1</source>
@@ -29,6 +104,89 @@ The change log is kept in: %3</translation>
     <message>
         <source>语言</source>
         <translation>Language</translation>
+    </message>
+</context>
+<context>
+    <name>ListingNotes</name>
+    <message>
+        <source>%1等%2台设备</source>
+        <translation>%1 and others, %2 displays in all</translation>
+    </message>
+    <message>
+        <source>重复，同序号 %1</source>
+        <translation>listed again, as number %1</translation>
+    </message>
+    <message>
+        <source>IP冲突，与序号 %1</source>
+        <translation>IP conflict with number %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between numbers</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <comment>between notes</comment>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>ReceiveQueue</name>
+    <message>
+        <source>接收队列只有 %1 KiB（请求 %2 KiB）：大量设备同时应答时会丢失应答。修复：sysctl -w net.core.rmem_max=%3（需要 root）；安装包在 /usr/lib/sysctl.d/ 中附带此设置，开机时生效。</source>
+        <translation>The receive queue holds only %1 KiB (%2 KiB asked for): answers are lost when many displays answer at once. Fix: sysctl -w net.core.rmem_max=%3 (as root); the package brings this setting in /usr/lib/sysctl.d/, applied at boot.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFile</name>
+    <message>
+        <source>“%1”是一串走不到头的符号链接</source>
+        <translation>&quot;%1&quot; is a chain of symbolic links without end</translation>
+    </message>
+    <message>
+        <source>无法在文件夹“%1”中创建文件：%2</source>
+        <translation>Cannot create a file in the folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>写入文件失败：%1</source>
+        <translation>Writing the file failed: %1</translation>
+    </message>
+    <message>
+        <source>无法以“%1”为名保存：%2</source>
+        <translation>Cannot save as &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>表格有 %1 行，而 %2 文件最多容纳 %3 行</source>
+        <translation>The table has %1 rows, and a %2 file holds at most %3</translation>
+    </message>
+    <message>
+        <source>；请保存为 .xlsx 文件</source>
+        <translation>; save it as an .xlsx file</translation>
+    </message>
+    <message>
+        <source>单元格 %1 有 %2 个字符，超过了单元格能容纳的 %3 个字符</source>
+        <translation>Cell %1 has %2 characters, more than the %3 a cell can hold</translation>
+    </message>
+    <message>
+        <source>表格的内容超过了 .xls 文件能容纳的 4 GB；请保存为 .xlsx 文件</source>
+        <translation>The table holds more than the 4 GB an .xls file can; save it as an .xlsx file</translation>
+    </message>
+    <message>
+        <source>xlsx 文件没有完整写出（临时文件夹所在的磁盘可能已满）</source>
+        <translation>The xlsx file was not written completely (the disk of the temporary folder may be full)</translation>
+    </message>
+    <message>
+        <source>无法写入 xlsx 文件：%1</source>
+        <translation>Cannot write the xlsx file: %1</translation>
+    </message>
+    <message>
+        <source>无法创建 xlsx 工作簿</source>
+        <translation>Cannot create the xlsx workbook</translation>
+    </message>
+    <message>
+        <source>无法创建工作表</source>
+        <translation>Cannot create the worksheet</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "commissioning/listingnotes.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace quenvo {
@@ -12,10 +13,12 @@ constexpr qsizetype NamedDisplays = 3;
 
 QString shortList(const QStringList &numbers)
 {
-    const QString shown = numbers.first(std::min(numbers.size(), NamedDisplays)).join(u'、');
+    const QString shown = numbers.first(std::min(numbers.size(), NamedDisplays))
+                              .join(QCoreApplication::translate("ListingNotes", "、", "between numbers"));
     if (numbers.size() <= NamedDisplays)
         return shown;
-    return QStringLiteral("%1等%2台设备").arg(shown, QString::number(numbers.size()));
+    return QCoreApplication::translate("ListingNotes", "%1等%2台设备")
+        .arg(shown, QString::number(numbers.size()));
 }
 
 } // namespace
@@ -39,15 +42,16 @@ QStringList listingNotes(const QList<DisplayReport> &reports)
         QStringList parts;
         const int first = firstNumberOfMac.value(report.mac);
         if (first != i + 1)
-            parts.append(QStringLiteral("重复，同序号 %1").arg(first));
+            parts.append(QCoreApplication::translate("ListingNotes", "重复，同序号 %1").arg(first));
         QStringList others;
         for (int other : numbersOfIp.value(report.ip)) {
             if (other != first)
                 others.append(QString::number(other));
         }
         if (!others.isEmpty())
-            parts.append(QStringLiteral("IP冲突，与序号 %1").arg(shortList(others)));
-        notes.append(parts.join(QStringLiteral("；")));
+            parts.append(
+                QCoreApplication::translate("ListingNotes", "IP冲突，与序号 %1").arg(shortList(others)));
+        notes.append(parts.join(QCoreApplication::translate("ListingNotes", "；", "between notes")));
     }
     return notes;
 }

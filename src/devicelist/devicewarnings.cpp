@@ -5,6 +5,8 @@
 #include "ipaddress/addresschecks.h"
 #include "ipaddress/dottedaddress.h"
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 namespace {
@@ -14,11 +16,13 @@ constexpr qsizetype NamedDisplays = 3;
 
 QString joinNames(const QStringList &names)
 {
-    const QString shown = names.first(std::min(names.size(), NamedDisplays)).join(u'、');
+    const QString shown = names.first(std::min(names.size(), NamedDisplays))
+                              .join(QCoreApplication::translate("DeviceWarnings", "、", "between names"));
     if (names.size() <= NamedDisplays)
         return shown;
     // One arg() call: a "%2" in a display's name stays as it is.
-    return QStringLiteral("%1等%2台设备").arg(shown, QString::number(names.size()));
+    return QCoreApplication::translate("DeviceWarnings", "%1等%2台设备")
+        .arg(shown, QString::number(names.size()));
 }
 
 } // namespace
@@ -33,7 +37,10 @@ QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &add
             continue;
         const QString macText = Cp936::decode(table.cellView(row, MacTextColumn));
         const QString name = Cp936::decode(table.cellView(row, NameColumn)).simplified();
-        names.append(name.isEmpty() ? macText : QStringLiteral("%1（%2）").arg(name, macText));
+        names.append(
+            name.isEmpty()
+                ? macText
+                : QCoreApplication::translate("DeviceWarnings", "%1（%2）", "name (MAC)").arg(name, macText));
     }
     names.removeDuplicates(); // a display that answered twice is one display
     return names;
@@ -47,10 +54,11 @@ QString rowWarningText(const DeviceTableModel &table, int row)
     if (table.conflicts().sharesAddress(mac, ip)) {
         const QStringList others = displaysWithAddress(table, *dottedAddress(ip), mac);
         if (!others.isEmpty())
-            lines.append(QStringLiteral("IP地址冲突：%1").arg(joinNames(others)));
+            lines.append(
+                QCoreApplication::translate("DeviceWarnings", "IP地址冲突：%1").arg(joinNames(others)));
     }
     if (table.conflicts().answeredRepeatedly(mac))
-        lines.append(QStringLiteral("重复应答"));
+        lines.append(QCoreApplication::translate("DeviceWarnings", "重复应答"));
     return lines.join(u'\n');
 }
 
@@ -65,7 +73,8 @@ QStringList settingsWarnings(const DeviceTableModel &table, QByteArrayView mac,
     QStringList warnings;
     const QStringList others = displaysWithAddress(table, *ip, mac);
     if (!others.isEmpty())
-        warnings.append(QStringLiteral("IP地址%1已被%2使用。").arg(settings.ipAddress, joinNames(others)));
+        warnings.append(QCoreApplication::translate("DeviceWarnings", "IP地址%1已被%2使用。")
+                            .arg(settings.ipAddress, joinNames(others)));
     for (const AddressProblem problem : addressProblems(*ip, *mask, *gateway))
         warnings.append(addressProblemText(problem));
     return warnings;

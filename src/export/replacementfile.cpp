@@ -1,5 +1,6 @@
 #include "export/replacementfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,7 +119,8 @@ std::optional<QString> ReplacementFile::open(const QString &fileName)
     discard();
     const std::optional<QString> target = linkChainEnd(fileName);
     if (!target)
-        return QStringLiteral("“%1”是一串走不到头的符号链接").arg(nativePath(fileName));
+        return QCoreApplication::translate("SaveFile", "“%1”是一串走不到头的符号链接")
+            .arg(nativePath(fileName));
     m_target = *target;
     const QString folder = QFileInfo(m_target).absolutePath();
     removeStaleTemporaries(folder);
@@ -170,7 +172,8 @@ std::optional<QString> ReplacementFile::createNamed(const QString &folder)
         ::close(m_descriptor);
         m_descriptor = -1;
     }
-    return QStringLiteral("无法在文件夹“%1”中创建文件：%2").arg(nativePath(folder), systemError(error));
+    return QCoreApplication::translate("SaveFile", "无法在文件夹“%1”中创建文件：%2")
+        .arg(nativePath(folder), systemError(error));
 }
 
 std::optional<QString> ReplacementFile::commit()
@@ -179,7 +182,7 @@ std::optional<QString> ReplacementFile::commit()
     // The content reaches the disk before the rename, so that a crash cannot leave an
     // empty file in place of the old one.
     if (::fsync(m_descriptor) != 0)
-        return QStringLiteral("写入文件失败：%1").arg(systemError(errno));
+        return QCoreApplication::translate("SaveFile", "写入文件失败：%1").arg(systemError(errno));
     // A replaced file keeps who may read it.
     struct stat target = {};
     if (::stat(QFile::encodeName(m_target).constData(), &target) == 0 && S_ISREG(target.st_mode))
@@ -193,13 +196,14 @@ std::optional<QString> ReplacementFile::commit()
                      QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_temporaryName = name;
         } else if (errno != EEXIST) {
-            return QStringLiteral("无法在文件夹“%1”中创建文件：%2")
+            return QCoreApplication::translate("SaveFile", "无法在文件夹“%1”中创建文件：%2")
                 .arg(nativePath(folder), systemError(errno));
         }
     }
     if (::rename(QFile::encodeName(m_temporaryName).constData(), QFile::encodeName(m_target).constData()) !=
         0) {
-        return QStringLiteral("无法以“%1”为名保存：%2").arg(nativePath(m_target), systemError(errno));
+        return QCoreApplication::translate("SaveFile", "无法以“%1”为名保存：%2")
+            .arg(nativePath(m_target), systemError(errno));
     }
     m_temporaryName.clear();
     syncFolder(folder);

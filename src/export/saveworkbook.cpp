@@ -4,6 +4,7 @@
 #include "export/xlsworkbook.h"
 #include "export/xlsxworkbook.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace quenvo {
@@ -18,11 +19,11 @@ std::optional<QString> rowLimitProblem(WorkbookFormat format, qsizetype rowCount
     const qsizetype maxRows = xls ? MaxXlsRows : MaxXlsxRows;
     if (rowCount <= maxRows)
         return std::nullopt;
-    const QString problem = QStringLiteral("表格有 %1 行，而 %2 文件最多容纳 %3 行")
+    const QString problem = QCoreApplication::translate("SaveFile", "表格有 %1 行，而 %2 文件最多容纳 %3 行")
                                 .arg(rowCount)
                                 .arg(xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx"))
                                 .arg(maxRows);
-    return xls ? problem + QStringLiteral("；请保存为 .xlsx 文件") : problem;
+    return xls ? problem + QCoreApplication::translate("SaveFile", "；请保存为 .xlsx 文件") : problem;
 }
 
 std::optional<QString> writeWorkbook(const ReplacementFile &file, WorkbookFormat format,
@@ -34,7 +35,7 @@ std::optional<QString> writeWorkbook(const ReplacementFile &file, WorkbookFormat
     // Unbuffered: the writer hands over large pieces, and a failed write reports its cause.
     if (!device.open(file.descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
                      QFileDevice::DontCloseHandle))
-        return QStringLiteral("写入文件失败：%1").arg(device.errorString());
+        return QCoreApplication::translate("SaveFile", "写入文件失败：%1").arg(device.errorString());
     return writeXlsWorkbook(device, rows);
 }
 
