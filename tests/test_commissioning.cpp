@@ -2,6 +2,7 @@
 #include "commissioning/macaddress.h"
 #include "commissioning/plannedchange.h"
 #include "commissioning/verification.h"
+#include "language/programlanguage.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -64,6 +65,7 @@ private slots:
     void dryRunMarksEveryProblem();
     void plannedSettingsKeepWhatThePlanLeavesOut();
     void aDisplayAnsweringTwiceCountsOnce();
+    void listingMarksDuplicatesAndConflicts_data();
     void listingMarksDuplicatesAndConflicts();
     void changeLogLine();
 };
@@ -194,28 +196,52 @@ void TestCommissioning::aDisplayAnsweringTwiceCountsOnce()
     QVERIFY(comparePlan({planRow(2, 2, "192.168.1.150")}, reports).first().problems.isEmpty());
 }
 
+void TestCommissioning::listingMarksDuplicatesAndConflicts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("manyFirst");
+    QTest::addColumn<QString>("manyLast");
+    QTest::addColumn<QStringList>("three");
+
+    QTest::newRow("Chinese") << Language::Chinese
+                             << QStringList{"", "IP冲突，与序号 4", "重复，同序号 1", "IP冲突，与序号 2", ""}
+                             << "IP冲突，与序号 2、3、4等39台设备"
+                             << "IP冲突，与序号 1、2、3等39台设备"
+                             << QStringList{"IP冲突，与序号 2、3", "IP冲突，与序号 1、3",
+                                            "IP冲突，与序号 1、2"};
+    QTest::newRow("English") << Language::English
+                             << QStringList{"", "IP conflict with number 4", "listed again, as number 1",
+                                            "IP conflict with number 2", ""}
+                             << "IP conflict with number 2, 3, 4 … (39 displays)"
+                             << "IP conflict with number 1, 2, 3 … (39 displays)"
+                             << QStringList{"IP conflict with number 2, 3", "IP conflict with number 1, 3",
+                                            "IP conflict with number 1, 2"};
+}
+
 void TestCommissioning::listingMarksDuplicatesAndConflicts()
 {
+    QFETCH(Language, language);
+    QFETCH(QStringList, notes);
+    QFETCH(QString, manyFirst);
+    QFETCH(QString, manyLast);
+    QFETCH(QStringList, three);
+    useLanguage(language);
+
     const QList<DisplayReport> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
                                           report(1, "192.168.1.101"), report(3, "192.168.1.150"),
                                           report(4, "192.168.1.104")};
-    QCOMPARE(listingNotes(reports), (QStringList{
-                                        "",
-                                        "IP冲突，与序号 4",
-                                        "重复，同序号 1",
-                                        "IP冲突，与序号 2",
-                                        "",
-                                    }));
+    QCOMPARE(listingNotes(reports), notes);
 
     // Forty displays on one factory address: a few numbers and the count, not 39 notes.
     QList<DisplayReport> factory;
     for (int i = 1; i <= 40; ++i)
         factory.append(report(i, "192.168.1.254"));
-    const QStringList notes = listingNotes(factory);
-    QCOMPARE(notes.first(), QStringLiteral("IP冲突，与序号 2、3、4等39台设备"));
-    QCOMPARE(notes.last(), QStringLiteral("IP冲突，与序号 1、2、3等39台设备"));
-    QCOMPARE(listingNotes(factory.first(3)),
-             (QStringList{"IP冲突，与序号 2、3", "IP冲突，与序号 1、3", "IP冲突，与序号 1、2"}));
+    const QStringList many = listingNotes(factory);
+    QCOMPARE(many.first(), manyFirst);
+    QCOMPARE(many.last(), manyLast);
+    QCOMPARE(listingNotes(factory.first(3)), three);
+    useLanguage(Language::English);
 }
 
 void TestCommissioning::changeLogLine()

@@ -107,31 +107,6 @@ The change log is kept in: %3</translation>
     </message>
 </context>
 <context>
-    <name>ListingNotes</name>
-    <message>
-        <source>%1等%2台设备</source>
-        <translation>%1 and others, %2 displays in all</translation>
-    </message>
-    <message>
-        <source>重复，同序号 %1</source>
-        <translation>listed again, as number %1</translation>
-    </message>
-    <message>
-        <source>IP冲突，与序号 %1</source>
-        <translation>IP conflict with number %1</translation>
-    </message>
-    <message>
-        <source>、</source>
-        <comment>between numbers</comment>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>；</source>
-        <comment>between notes</comment>
-        <translation>; </translation>
-    </message>
-</context>
-<context>
     <name>ReceiveQueue</name>
     <message>
         <source>接收队列只有 %1 KiB（请求 %2 KiB）：大量设备同时应答时会丢失应答。修复：sysctl -w net.core.rmem_max=%3（需要 root）；安装包在 /usr/lib/sysctl.d/ 中附带此设置，开机时生效。</source>

@@ -2,9 +2,34 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>ListingNotes</name>
+    <message>
+        <source>, </source>
+        <comment>between numbers</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 … (%2 displays)</source>
+        <translation>%1等%2台设备</translation>
+    </message>
+    <message>
+        <source>listed again, as number %1</source>
+        <translation>重复，同序号 %1</translation>
+    </message>
+    <message>
+        <source>IP conflict with number %1</source>
+        <translation>IP冲突，与序号 %1</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <comment>between notes</comment>
+        <translation>；</translation>
+    </message>
+</context>
+<context>
     <name>cli</name>
     <message>
-        <source>Language of every message: zh or en (default: the locale&apos;s, Chinese for zh_*, else English).</source>
+        <source>Language of every message: zh or en (default: the locale's, Chinese for zh_*, else English).</source>
         <translation>所有信息的语言：zh 或 en（默认随区域设置：zh_* 为中文，其余为英文）。</translation>
     </message>
     <message>

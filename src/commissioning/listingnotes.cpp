@@ -14,10 +14,10 @@ constexpr qsizetype NamedDisplays = 3;
 QString shortList(const QStringList &numbers)
 {
     const QString shown = numbers.first(std::min(numbers.size(), NamedDisplays))
-                              .join(QCoreApplication::translate("ListingNotes", "、", "between numbers"));
+                              .join(QCoreApplication::translate("ListingNotes", ", ", "between numbers"));
     if (numbers.size() <= NamedDisplays)
         return shown;
-    return QCoreApplication::translate("ListingNotes", "%1等%2台设备")
+    return QCoreApplication::translate("ListingNotes", "%1 … (%2 displays)")
         .arg(shown, QString::number(numbers.size()));
 }
 
@@ -42,16 +42,17 @@ QStringList listingNotes(const QList<DisplayReport> &reports)
         QStringList parts;
         const int first = firstNumberOfMac.value(report.mac);
         if (first != i + 1)
-            parts.append(QCoreApplication::translate("ListingNotes", "重复，同序号 %1").arg(first));
+            parts.append(
+                QCoreApplication::translate("ListingNotes", "listed again, as number %1").arg(first));
         QStringList others;
         for (int other : numbersOfIp.value(report.ip)) {
             if (other != first)
                 others.append(QString::number(other));
         }
         if (!others.isEmpty())
-            parts.append(
-                QCoreApplication::translate("ListingNotes", "IP冲突，与序号 %1").arg(shortList(others)));
-        notes.append(parts.join(QCoreApplication::translate("ListingNotes", "；", "between notes")));
+            parts.append(QCoreApplication::translate("ListingNotes", "IP conflict with number %1")
+                             .arg(shortList(others)));
+        notes.append(parts.join(QCoreApplication::translate("ListingNotes", "; ", "between notes")));
     }
     return notes;
 }

@@ -39,8 +39,7 @@ bool useLanguage(Language language, const QString &qtFolder)
     languageInUse = language;
 
     // The program's translations are built in: the window's Chinese texts in English, the
-    // command line's English texts in Chinese. A program without a command line has no
-    // Chinese file, and needs none.
+    // command line's English texts in Chinese.
     const QString programFolder = QStringLiteral(":/i18n");
     if (language == Language::English) {
         install(QStringLiteral("quenvo_en"), programFolder);
