@@ -133,16 +133,17 @@ private slots:
         const QString workbook = m_dir.filePath(u"list.xlsx"_s);
         const Run table = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--output"_s, workbook});
         QCOMPARE(table.exitCode, 0);
-        QVERIFY2(table.out.contains(u"序号  设备名称  设备IP地址"_s), qPrintable(table.out));
+        QVERIFY2(table.out.contains(u"No.  Name    IP address"_s), qPrintable(table.out));
         QVERIFY2(table.out.contains(QRegularExpression(
-                     u"1 +一号梯 +192\\.168\\.1\\.80 +00-1A-2B-3C-4D-5E +192\\.168\\.1\\.1 +开启"_s)),
+                     u"1 +一号梯 +192\\.168\\.1\\.80 +00-1A-2B-3C-4D-5E +192\\.168\\.1\\.1 +on"_s)),
                  qPrintable(table.out));
-        QVERIFY2(table.out.contains(u"设备数量：5"_s), qPrintable(table.out));
+        QVERIFY2(table.out.contains(u"Displays: 5"_s), qPrintable(table.out));
         // The MAC column starts at one terminal column on every line, Chinese characters
         // taking two, whatever locale the test runs in.
         QSet<int> macColumns;
         for (const QString &line : table.out.split(u'\n')) {
-            const qsizetype mac = line.indexOf(QRegularExpression(u"MAC地址|[0-9A-F]{2}(-[0-9A-F]{2}){5}"_s));
+            const qsizetype mac =
+                line.indexOf(QRegularExpression(u"MAC address|[0-9A-F]{2}(-[0-9A-F]{2}){5}"_s));
             if (mac < 0)
                 continue;
             int width = 0;

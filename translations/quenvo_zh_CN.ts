@@ -29,7 +29,7 @@
 <context>
     <name>cli</name>
     <message>
-        <source>Language of every message: zh or en (default: the locale's, Chinese for zh_*, else English).</source>
+        <source>Language of every message: zh or en (default: the locale&apos;s, Chinese for zh_*, else English).</source>
         <translation>所有信息的语言：zh 或 en（默认随区域设置：zh_* 为中文，其余为英文）。</translation>
     </message>
     <message>
@@ -43,6 +43,316 @@ This is free software: you are free to change and redistribute it. There is NO W
         <translation>quenvo %1
 许可证 GPL-3.0-or-later：GNU 通用公共许可证第 3 版或更新版本。
 本软件是自由软件：您可以自由修改和再发布。在法律允许的范围内，不提供任何担保。</translation>
+    </message>
+    <message>
+        <source>Local address and port to listen on (default 0.0.0.0:9192, as the window). Port 0 takes any free port.</source>
+        <translation>监听的本地地址和端口（默认 0.0.0.0:9192，与窗口相同）。端口 0 表示任一空闲端口。</translation>
+    </message>
+    <message>
+        <source>Where requests go (default 255.255.255.255:9192, every display on the segment). A single address reaches only what listens there.</source>
+        <translation>请求发往的地址（默认 255.255.255.255:9192，即网段上的每一台显示器）。单个地址只能到达在该地址监听的设备。</translation>
+    </message>
+    <message>
+        <source>--%1 &quot;%2&quot; is no number of seconds from %3 to 3600</source>
+        <translation>--%1 &quot;%2&quot; 不是 %3 到 3600 之间的秒数</translation>
+    </message>
+    <message>
+        <source>--%1 &quot;%2&quot; is no IPv4 address with an optional port</source>
+        <translation>--%1 &quot;%2&quot; 不是 IPv4 地址（可带端口）</translation>
+    </message>
+    <message>
+        <source>quenvo: UDP port %1 is in use by another program, most likely the Quenvo window; close it and try again.</source>
+        <translation>quenvo：UDP 端口 %1 已被另一个程序占用，很可能是 Quenvo 窗口；请关闭后重试。</translation>
+    </message>
+    <message>
+        <source>quenvo: cannot open UDP port %1: %2</source>
+        <translation>quenvo：无法打开 UDP 端口 %1：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
+    </message>
+    <message>
+        <source>quenvo: the search could not be sent: %1</source>
+        <translation>quenvo：无法发送搜索请求：%1</translation>
+    </message>
+    <message>
+        <source>Search the segment and list every display that answers, in order of arrival.</source>
+        <translation>搜索网段，按到达顺序列出每台应答的显示器。</translation>
+    </message>
+    <message>
+        <source>Change one display&apos;s network settings or name. Searches first to learn its name, DHCP mode and model and the addresses of every other display, refuses a change that would not work, sends the same request as the window&apos;s Modify, then searches again until the display reports the new values. Prints &quot;verified&quot;, &quot;no answer from MAC&quot; or &quot;answered with ...&quot;; exit 0 only when verified.</source>
+        <translation>修改一台显示器的网络参数或名称。先搜索，得知其名称、DHCP 模式、型号以及其他每台显示器的地址；拒绝不会生效的修改；发送与窗口“修改”相同的请求；然后反复搜索，直到显示器报告新值。打印“已验证”、“无应答”或显示器实际报告的值；只有验证成功时退出状态为 0。</translation>
+    </message>
+    <message>
+        <source>Restart one display.</source>
+        <translation>重启一台显示器。</translation>
+    </message>
+    <message>
+        <source>Commission a building from a plan: search, show every planned change beside what the displays report with every problem marked (a MAC that did not answer, two displays planned with one IP, a planned IP in use by a display outside the plan, unusable addresses, DHCP), then change the displays one at a time, each verified as with set, with a progress line each. A change that fails or is refused does not stop the others; the summary lists applied, verified and failed. Exit 0 only when every display is verified.</source>
+        <translation>按计划文件调试整栋楼：先搜索，把每项计划修改与显示器报告的现值并列显示，并标出每个问题（没有应答的 MAC、计划给两台显示器同一个 IP、计划的 IP 已被计划外的显示器使用、不可用的地址、DHCP），然后逐台修改显示器，每台都像 set 一样验证，每台一行进度。一项修改失败或被拒绝不影响其他修改；最后的汇总列出已应用、已验证和失败的数量。只有每台显示器都验证成功时退出状态为 0。</translation>
+    </message>
+    <message>
+        <source>quenvo %1 [options]</source>
+        <translation>quenvo %1 [选项]</translation>
+    </message>
+    <message>
+        <source>Quenvo %1: finds the elevator floor-indicator displays on a network segment and changes their network settings.
+
+</source>
+        <translation>Quenvo %1：搜索网段上的电梯楼层显示器，并修改其网络参数。
+
+</translation>
+    </message>
+    <message>
+        <source>quenvo                 opens the window.
+quenvo --help          prints this reference; quenvo COMMAND --help one command.
+quenvo --version       prints the version.
+
+</source>
+        <translation>quenvo                 打开窗口。
+quenvo --help          打印本说明；quenvo 命令 --help 打印一个命令的说明。
+quenvo --version       打印版本。
+
+</translation>
+    </message>
+    <message>
+        <source>The commands below need no display and no window. They use UDP port 9192 like the window, so they cannot run while the window is open. Requests go to 255.255.255.255, every display on the segment; displays are addressed by MAC address, so a display whose address does not fit the computer&apos;s subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E.</source>
+        <translation>以下命令不需要图形显示，也不打开窗口。它们与窗口一样使用 UDP 9192 端口，所以窗口打开时不能运行。请求发往 255.255.255.255，即网段上的每一台显示器；显示器以 MAC 地址指定，所以地址不在本机子网内的显示器也能到达。MAC 地址写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 001A2B3C4D5E。</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done (every change verified); 1 a display did not answer, did not take its change, or a change was refused; 2 nothing was done: bad arguments, a plan that cannot be read whole, or UDP port 9192 in use.</source>
+        <translation>退出状态：0 完成（每项修改都已验证）；1 有显示器没有应答、没有接受修改，或有修改被拒绝；2 什么也没做：参数错误、计划文件无法完整读取，或 UDP 9192 端口被占用。</translation>
+    </message>
+    <message>
+        <source>
+Plan files
+
+</source>
+        <translation>
+计划文件
+
+</translation>
+    </message>
+    <message>
+        <source>The first row names the columns: mac, ip, mask, gateway, name, in any order and case; other columns are ignored. The window&apos;s own column titles are understood too, and a list saved by Save as Excel or by search --output is read as it is, the subnet mask from column I. Only mac is required; an empty cell keeps the display&apos;s current value.</source>
+        <translation>第一行为列名：mac、ip、mask、gateway、name，顺序和大小写不限；其他列被忽略。窗口自己的列标题（MAC地址、设备IP地址、网关、设备名称、子网掩码）也能识别，“保存为Excel”或 search --output 保存的列表可以直接读取，子网掩码取自第 I 列。只有 mac 是必需的；空单元格保留显示器的现值。</translation>
+    </message>
+    <message>
+        <source>CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes and line breaks. .xlsx and .xls: the first sheet.</source>
+        <translation>CSV 按 UTF-8 读取（有无字节顺序标记均可），不是 UTF-8 时按中文电子表格程序保存的 GBK 读取。带引号的字段可以包含逗号、引号和换行。.xlsx 和 .xls 读取第一个工作表。</translation>
+    </message>
+    <message>
+        <source>A plan with a malformed MAC or address, a missing mac column, a MAC planned twice or a line that cannot be read is refused with the file and line, and nothing is sent.</source>
+        <translation>MAC 或地址格式错误、缺少 mac 列、同一 MAC 计划两次或有无法读取的行的计划会被拒绝，并指出文件和行号，不发送任何请求。</translation>
+    </message>
+    <message>
+        <source>  mac,ip,mask,gateway,name
+  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,Car 1 floor 1
+  00-1A-2B-3C-4D-5F,10.20.1.12,,,
+</source>
+        <translation>  mac,ip,mask,gateway,name
+  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,1号梯 1层
+  00-1A-2B-3C-4D-5F,10.20.1.12,,,
+</translation>
+    </message>
+    <message>
+        <source>%1 (see quenvo %2 --help)</source>
+        <translation>%1（见 quenvo %2 --help）</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;; the commands are search, set, restart and apply (quenvo --help)</source>
+        <translation>未知命令“%1”；命令有 search、set、restart 和 apply（见 quenvo --help）</translation>
+    </message>
+    <message>
+        <source>How long replies are collected (default 2).</source>
+        <translation>收集应答的秒数（默认 2）。</translation>
+    </message>
+    <message>
+        <source>table: aligned columns as the window shows them, a display listed twice and an IP that two displays report marked under Notes; csv: UTF-8 with a header row (number,name,ip,mac,gateway,dhcp,model,mask), ready to be edited into a plan; json: one object per line with the same names. csv and json print each reply as it arrives (default table).</source>
+        <translation>table：与窗口一样以对齐的列显示，重复列出的显示器和两台显示器报告的同一 IP 在“备注”中标出；csv：带标题行（number,name,ip,mac,gateway,dhcp,model,mask）的 UTF-8，可直接改写成计划文件；json：每行一个对象，名称相同。csv 和 json 在应答到达时即打印（默认 table）。</translation>
+    </message>
+    <message>
+        <source>Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so that spreadsheet programs read it right; else as the window&apos;s Save as Excel does, .xls for a name ending in .xls, else .xlsx.</source>
+        <translation>同时保存列表：文件名以 .csv 结尾时保存为 CSV，并加 UTF-8 字节顺序标记，以便电子表格程序正确读取；否则按窗口“保存为Excel”的方式保存，以 .xls 结尾时为 .xls，其他为 .xlsx。</translation>
+    </message>
+    <message>
+        <source>search takes no arguments: %1</source>
+        <translation>search 不接受参数：%1</translation>
+    </message>
+    <message>
+        <source>--format &quot;%1&quot; is none of table, csv, json</source>
+        <translation>--format &quot;%1&quot; 不是 table、csv、json 之一</translation>
+    </message>
+    <message>
+        <source>quenvo: %1 was not saved: %2</source>
+        <translation>quenvo：%1 未保存：%2</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>设备IP地址</translation>
+    </message>
+    <message>
+        <source>MAC address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>设备型号</translation>
+    </message>
+    <message>
+        <source>Subnet mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <comment>DHCP</comment>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <comment>DHCP</comment>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Displays: %1
+</source>
+        <translation>设备数量：%1
+</translation>
+    </message>
+    <message>
+        <source>A .csv, .xlsx or .xls file with a header row naming the columns mac, ip, mask, gateway and name (any order and case; mac required), or a list this program saved.</source>
+        <translation>.csv、.xlsx 或 .xls 文件，标题行为列名 mac、ip、mask、gateway 和 name（顺序和大小写不限；mac 必需），或本程序保存的列表。</translation>
+    </message>
+    <message>
+        <source>Only show every planned change beside what the displays report now, with every problem marked; send nothing.</source>
+        <translation>只把每项计划修改与显示器现在报告的值并列显示，并标出每个问题；不发送任何请求。</translation>
+    </message>
+    <message>
+        <source>apply takes one plan file, e.g. quenvo apply plan.csv</source>
+        <translation>apply 需要一个计划文件，例如 quenvo apply 计划.csv</translation>
+    </message>
+    <message>
+        <source>dry run: %1 planned, %2 with problems; nothing sent</source>
+        <translation>试运行：计划 %1 项，其中 %2 项有问题；未发送任何请求</translation>
+    </message>
+    <message>
+        <source>  line %1, %2: %3</source>
+        <translation>  第 %1 行，%2：%3</translation>
+    </message>
+    <message>
+        <source>applied %1, verified %2, failed %3 of %4 planned</source>
+        <translation>计划 %4 项：已应用 %1 项，已验证 %2 项，失败 %3 项</translation>
+    </message>
+    <message>
+        <source>not verified:
+</source>
+        <translation>未验证：
+</translation>
+    </message>
+    <message>
+        <source>Send a change even when it conflicts with another display, the address is no usable host, the mask has holes, the gateway lies outside the subnet or the display is on DHCP. A display that did not answer is never sent anything.</source>
+        <translation>即使修改与另一台显示器冲突、地址不是可用的主机地址、掩码不连续、网关不在子网内或显示器使用 DHCP，仍然发送。没有应答的显示器永远不会收到任何请求。</translation>
+    </message>
+    <message>
+        <source>How long the first search collects replies (default 2).</source>
+        <translation>第一次搜索收集应答的秒数（默认 2）。</translation>
+    </message>
+    <message>
+        <source>How long to search, once a second, for the display to report its new values; long enough for a display that restarts to take them (default 30).</source>
+        <translation>每秒搜索一次、等待显示器报告新值的最长秒数；足够让重启的显示器生效（默认 30）。</translation>
+    </message>
+    <message>
+        <source>Append one line per change to this file: time, MAC, old -&gt; new values, result, separated by tabs.</source>
+        <translation>每项修改向此文件追加一行：时间、MAC、旧值 -&gt; 新值、结果，以制表符分隔。</translation>
+    </message>
+    <message>
+        <source>The display to restart.</source>
+        <translation>要重启的显示器。</translation>
+    </message>
+    <message>
+        <source>Then search once a second, from one second after the request, until the display answers again, at most this long; exit 1 when it does not.</source>
+        <translation>随后从请求后一秒起每秒搜索一次，直到显示器再次应答，最长为该秒数；没有应答时退出状态为 1。</translation>
+    </message>
+    <message>
+        <source>restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E</source>
+        <translation>restart 需要一个 MAC 地址，例如 quenvo restart 00-1A-2B-3C-4D-5E</translation>
+    </message>
+    <message>
+        <source>quenvo: the restart request could not be sent: %1</source>
+        <translation>quenvo：无法发送重启请求：%1</translation>
+    </message>
+    <message>
+        <source>%1: restart sent</source>
+        <translation>%1：已发送重启请求</translation>
+    </message>
+    <message>
+        <source>%1: no answer within %2 s</source>
+        <translation>%1：%2 秒内无应答</translation>
+    </message>
+    <message>
+        <source>%1: back after %2 s, ip %3</source>
+        <translation>%1：%2 秒后恢复应答，IP %3</translation>
+    </message>
+    <message>
+        <source>The display: 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E.</source>
+        <translation>显示器：00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 001A2B3C4D5E。</translation>
+    </message>
+    <message>
+        <source>New IP address.</source>
+        <translation>新的 IP 地址。</translation>
+    </message>
+    <message>
+        <source>New subnet mask.</source>
+        <translation>新的子网掩码。</translation>
+    </message>
+    <message>
+        <source>New gateway; 0.0.0.0 for none.</source>
+        <translation>新的网关；0.0.0.0 表示无网关。</translation>
+    </message>
+    <message>
+        <source>New display name.</source>
+        <translation>新的显示器名称。</translation>
+    </message>
+    <message>
+        <source>Send the change and stop, exit 0 once sent; do not search for the new values.</source>
+        <translation>发出修改后即结束，发出后退出状态为 0；不搜索新值。</translation>
+    </message>
+    <message>
+        <source>set takes one MAC address, e.g. quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80</source>
+        <translation>set 需要一个 MAC 地址，例如 quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80</translation>
+    </message>
+    <message>
+        <source>--%1 &quot;%2&quot; is no IPv4 address like 192.168.1.80</source>
+        <translation>--%1 &quot;%2&quot; 不是形如 192.168.1.80 的 IPv4 地址</translation>
+    </message>
+    <message>
+        <source>--name &quot;%1&quot; has characters a display cannot store</source>
+        <translation>--name &quot;%1&quot; 含有显示器无法保存的字符</translation>
+    </message>
+    <message>
+        <source>set changes nothing: give --ip, --mask, --gateway or --name</source>
+        <translation>set 没有要修改的内容：请给出 --ip、--mask、--gateway 或 --name</translation>
     </message>
 </context>
 </TS>

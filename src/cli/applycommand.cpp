@@ -4,6 +4,8 @@
 #include "cli/commands.h"
 #include "commissioning/planreader.h"
 
+#include <QCoreApplication>
+
 namespace quenvo::cli {
 
 namespace {
@@ -14,12 +16,13 @@ void addApplyOptions(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(
         QStringLiteral("PLAN"),
-        QStringLiteral(
-            "A .csv, .xlsx or .xls file with a header row naming the columns mac, ip, mask, gateway "
-            "and name (any order and case; mac required), or a list this program saved."));
+        QCoreApplication::translate(
+            "cli", "A .csv, .xlsx or .xls file with a header row naming the columns mac, ip, mask, gateway "
+                   "and name (any order and case; mac required), or a list this program saved."));
     parser.addOptions({
-        {DryRunOption, QStringLiteral("Only show every planned change beside what the displays report now, "
-                                      "with every problem marked; send nothing.")},
+        {DryRunOption, QCoreApplication::translate(
+                           "cli", "Only show every planned change beside what the displays report now, "
+                                  "with every problem marked; send nothing.")},
     });
     addChangeOptions(parser);
 }
@@ -28,7 +31,8 @@ int runApply(const QCommandLineParser &parser)
 {
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1)
-        return usageError(QStringLiteral("apply takes one plan file, e.g. quenvo apply plan.csv"));
+        return usageError(
+            QCoreApplication::translate("cli", "apply takes one plan file, e.g. quenvo apply plan.csv"));
     auto read = readChangeOptions(parser);
     if (const QString *failure = std::get_if<QString>(&read))
         return usageError(*failure);
@@ -59,7 +63,7 @@ int runApply(const QCommandLineParser &parser)
         const auto blocked =
             std::count_if(changes.cbegin(), changes.cend(),
                           [&](const PlannedChange &change) { return !change.mayBeSent(options.force); });
-        printOut(QStringLiteral("dry run: %1 planned, %2 with problems; nothing sent")
+        printOut(QCoreApplication::translate("cli", "dry run: %1 planned, %2 with problems; nothing sent")
                      .arg(changes.size())
                      .arg(blocked));
         return blocked == 0 ? Success : NotAllDone;
@@ -78,7 +82,7 @@ int runApply(const QCommandLineParser &parser)
         if (result.verified())
             ++verified;
         else
-            failed.append(QStringLiteral("  line %1, %2: %3")
+            failed.append(QCoreApplication::translate("cli", "  line %1, %2: %3")
                               .arg(change.row.line)
                               .arg(change.macText(), result.text(change.macText())));
         const QString what = change.current ? changeDescription(*change.current, change.target) : QString();
@@ -88,13 +92,13 @@ int runApply(const QCommandLineParser &parser)
                      .arg(change.macText(), what.isEmpty() ? QString() : what + QStringLiteral(": "),
                           result.text(change.macText())));
     }
-    printOut(QStringLiteral("applied %1, verified %2, failed %3 of %4 planned")
+    printOut(QCoreApplication::translate("cli", "applied %1, verified %2, failed %3 of %4 planned")
                  .arg(sent)
                  .arg(verified)
                  .arg(failed.size())
                  .arg(changes.size()));
     if (!failed.isEmpty())
-        printOut(QStringLiteral("not verified:\n") + failed.join(u'\n'));
+        printOut(QCoreApplication::translate("cli", "not verified:\n") + failed.join(u'\n'));
     return failed.isEmpty() ? Success : NotAllDone;
 }
 

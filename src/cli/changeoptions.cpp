@@ -2,6 +2,8 @@
 
 #include "cli/clicommon.h"
 
+#include <QCoreApplication>
+
 namespace quenvo::cli {
 
 namespace {
@@ -15,18 +17,22 @@ void addChangeOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
         {ForceOption,
-         QStringLiteral("Send a change even when it conflicts with another display, the address is no usable "
-                        "host, the mask has holes, the gateway lies outside the subnet or the display is on "
-                        "DHCP. A display that did not answer is never sent anything.")},
-        {WaitOption, QStringLiteral("How long the first search collects replies (default 2)."),
+         QCoreApplication::translate(
+             "cli", "Send a change even when it conflicts with another display, the address is no usable "
+                    "host, the mask has holes, the gateway lies outside the subnet or the display is on "
+                    "DHCP. A display that did not answer is never sent anything.")},
+        {WaitOption,
+         QCoreApplication::translate("cli", "How long the first search collects replies (default 2)."),
          QStringLiteral("seconds"), QStringLiteral("2")},
         {TimeoutOption,
-         QStringLiteral("How long to search, once a second, for the display to report its new values; long "
-                        "enough for a display that restarts to take them (default 30)."),
+         QCoreApplication::translate(
+             "cli", "How long to search, once a second, for the display to report its new values; long "
+                    "enough for a display that restarts to take them (default 30)."),
          QStringLiteral("seconds"), QStringLiteral("30")},
         {LogOption,
-         QStringLiteral("Append one line per change to this file: time, MAC, old -> new values, result, "
-                        "separated by tabs."),
+         QCoreApplication::translate(
+             "cli", "Append one line per change to this file: time, MAC, old -> new values, result, "
+                    "separated by tabs."),
          QStringLiteral("file")},
     });
 }

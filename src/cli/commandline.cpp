@@ -3,6 +3,7 @@
 #include "cli/clicommon.h"
 #include "cli/clilanguage.h"
 #include "cli/commands.h"
+#include "cli/texttable.h"
 #include "programversion.h"
 
 #include <QCoreApplication>
@@ -20,26 +21,28 @@ const QList<Command> &commands()
 {
     static const QList<Command> all = {
         {QStringLiteral("search"), QString(),
-         QStringLiteral("Search the segment and list every display that answers, in order of arrival."),
+         QCoreApplication::translate(
+             "cli", "Search the segment and list every display that answers, in order of arrival."),
          addSearchOptions, runSearch},
         {QStringLiteral("set"), QStringLiteral("MAC"),
-         QStringLiteral("Change one display's network settings or name. Searches first to learn its name, "
-                        "DHCP mode and model and the addresses of every other display, refuses a change "
-                        "that would not work, sends the same request as the window's 修改, then searches "
-                        "again until the display reports the new values. Prints \"verified\", \"no answer "
-                        "from MAC\" or \"answered with ...\"; exit 0 only when verified."),
+         QCoreApplication::translate(
+             "cli", "Change one display's network settings or name. Searches first to learn its name, "
+                    "DHCP mode and model and the addresses of every other display, refuses a change "
+                    "that would not work, sends the same request as the window's Modify, then searches "
+                    "again until the display reports the new values. Prints \"verified\", \"no answer "
+                    "from MAC\" or \"answered with ...\"; exit 0 only when verified."),
          addSetOptions, runSet},
-        {QStringLiteral("restart"), QStringLiteral("MAC"), QStringLiteral("Restart one display."),
-         addRestartOptions, runRestart},
+        {QStringLiteral("restart"), QStringLiteral("MAC"),
+         QCoreApplication::translate("cli", "Restart one display."), addRestartOptions, runRestart},
         {QStringLiteral("apply"), QStringLiteral("PLAN"),
-         QStringLiteral(
-             "Commission a building from a plan: search, show every planned change beside what the "
-             "displays report with every problem marked (a MAC that did not answer, two displays "
-             "planned with one IP, a planned IP in use by a display outside the plan, unusable "
-             "addresses, DHCP), then change the displays one at a time, each verified as with "
-             "set, with a progress line each. A change that fails or is refused does not stop the "
-             "others; the summary lists applied, verified and failed. Exit 0 only when every "
-             "display is verified."),
+         QCoreApplication::translate(
+             "cli", "Commission a building from a plan: search, show every planned change beside what the "
+                    "displays report with every problem marked (a MAC that did not answer, two displays "
+                    "planned with one IP, a planned IP in use by a display outside the plan, unusable "
+                    "addresses, DHCP), then change the displays one at a time, each verified as with "
+                    "set, with a progress line each. A change that fails or is refused does not stop the "
+                    "others; the summary lists applied, verified and failed. Exit 0 only when every "
+                    "display is verified."),
          addApplyOptions, runApply},
     };
     return all;
@@ -90,14 +93,64 @@ QString optionsHelp(const QCommandLineParser &parser)
     return lines.join(u'\n').trimmed();
 }
 
-// A paragraph broken into lines of at most 78 columns, each indented by two spaces.
+// The pieces a line may break between: words, and each Chinese character on its own, with
+// the punctuation that must not begin or end a line kept on the right piece.
+struct LinePiece
+{
+    QString text;
+    bool spaceBefore = false;
+};
+
+QList<LinePiece> linePieces(const QString &paragraph)
+{
+    static const QString closing = QStringLiteral("，。；：、）」”！？");
+    static const QString opening = QStringLiteral("（「“");
+    QList<LinePiece> pieces;
+    bool space = false;
+    bool inWord = false; // the last piece is a word still growing
+    for (const QChar c : paragraph) {
+        if (c == u' ') {
+            space = true;
+            inWord = false;
+        } else if (terminalWidth(QString(c)) == 2 || closing.contains(c)) {
+            const bool glued = !pieces.isEmpty() && !space &&
+                               (closing.contains(c) || opening.contains(pieces.last().text.back()));
+            if (glued)
+                pieces.last().text += c;
+            else
+                pieces.append({QString(c), space});
+            space = false;
+            inWord = false;
+        } else if (inWord || (!pieces.isEmpty() && !space && opening.contains(pieces.last().text.back()))) {
+            pieces.last().text += c;
+            inWord = true;
+        } else {
+            pieces.append({QString(c), space});
+            space = false;
+            inWord = true;
+        }
+    }
+    return pieces;
+}
+
+// A paragraph broken into lines of at most 78 terminal columns, each indented by two spaces;
+// Chinese text, which has no spaces, breaks between its characters.
 QString wrapped(const QString &paragraph)
 {
     QStringList lines{QString()};
-    for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-        if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > 76)
+    int width = 0;
+    for (const LinePiece &piece : linePieces(paragraph)) {
+        const int pieceWidth = terminalWidth(piece.text);
+        const bool space = piece.spaceBefore && !lines.last().isEmpty();
+        if (!lines.last().isEmpty() && width + int(space) + pieceWidth > 76) {
             lines.append(QString());
-        lines.last() += (lines.last().isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            width = 0;
+        } else if (space) {
+            lines.last() += u' ';
+            ++width;
+        }
+        lines.last() += piece.text;
+        width += pieceWidth;
     }
     for (QString &line : lines)
         line.prepend(QStringLiteral("  "));
@@ -111,7 +164,7 @@ QString commandHelp(const Command &command)
     command.addOptions(parser);
     addNetworkOptions(parser);
     addLanguageOption(parser);
-    QString synopsis = QStringLiteral("quenvo %1 [options]").arg(command.name);
+    QString synopsis = QCoreApplication::translate("cli", "quenvo %1 [options]").arg(command.name);
     if (!command.arguments.isEmpty())
         synopsis += u' ' + command.arguments;
     return synopsis + QStringLiteral("\n\n") + wrapped(command.summary) + QStringLiteral("\n\n  ") +
@@ -121,48 +174,52 @@ QString commandHelp(const Command &command)
 QString referenceHelp()
 {
     QString text =
-        QStringLiteral("Quenvo %1: finds the elevator floor-indicator displays on a network segment and "
-                       "changes their network settings.\n\n")
+        QCoreApplication::translate(
+            "cli", "Quenvo %1: finds the elevator floor-indicator displays on a network segment and "
+                   "changes their network settings.\n\n")
             .arg(Version);
+    text += QCoreApplication::translate(
+        "cli", "quenvo                 opens the window.\n"
+               "quenvo --help          prints this reference; quenvo COMMAND --help one command.\n"
+               "quenvo --version       prints the version.\n\n");
     text +=
-        QStringLiteral("quenvo                 opens the window.\n"
-                       "quenvo --help          prints this reference; quenvo COMMAND --help one command.\n"
-                       "quenvo --version       prints the version.\n\n");
-    text +=
-        wrapped(QStringLiteral(
+        wrapped(QCoreApplication::translate(
+            "cli",
             "The commands below need no display and no window. They use UDP port 9192 like the window, so "
             "they cannot run while the window is open. Requests go to 255.255.255.255, every display on "
             "the segment; displays are addressed by MAC address, so a display whose address does not fit "
             "the computer's subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, "
             "00:1a:2b:3c:4d:5e or 001A2B3C4D5E.")) +
         QStringLiteral("\n\n");
-    text += wrapped(QStringLiteral(
+    text += wrapped(QCoreApplication::translate(
+                "cli",
                 "Exit status: 0 done (every change verified); 1 a display did not answer, did not take its "
                 "change, or a change was refused; 2 nothing was done: bad arguments, a plan that cannot be "
                 "read whole, or UDP port 9192 in use.")) +
             u'\n';
     for (const Command &command : commands())
         text += u'\n' + commandHelp(command) + u'\n';
-    text += QStringLiteral("\nPlan files\n\n");
+    text += QCoreApplication::translate("cli", "\nPlan files\n\n");
     for (const QString &paragraph :
-         {QStringLiteral(
-              "The first row names the columns: mac, ip, mask, gateway, name, in any order and case; "
-              "other columns are ignored. The window's own header texts (MAC地址, 设备IP地址, 网关, "
-              "设备名称, and 子网掩码) are understood too, and a list saved by 保存为Excel or by "
-              "search --output is read as it is, the subnet mask from column I. Only mac is "
-              "required; an empty cell keeps the display's current value."),
-          QStringLiteral(
-              "CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as "
-              "GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes "
-              "and line breaks. .xlsx and .xls: the first sheet."),
-          QStringLiteral(
-              "A plan with a malformed MAC or address, a missing mac column, a MAC planned twice or "
-              "a line that cannot be read is refused with the file and line, and nothing is "
-              "sent.")})
+         {QCoreApplication::translate(
+              "cli", "The first row names the columns: mac, ip, mask, gateway, name, in any order and case; "
+                     "other columns are ignored. The window's own column titles are understood too, "
+                     "and a list saved by Save as Excel or by "
+                     "search --output is read as it is, the subnet mask from column I. Only mac is "
+                     "required; an empty cell keeps the display's current value."),
+          QCoreApplication::translate(
+              "cli", "CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as "
+                     "GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes "
+                     "and line breaks. .xlsx and .xls: the first sheet."),
+          QCoreApplication::translate(
+              "cli", "A plan with a malformed MAC or address, a missing mac column, a MAC planned twice or "
+                     "a line that cannot be read is refused with the file and line, and nothing is "
+                     "sent.")})
         text += wrapped(paragraph) + QStringLiteral("\n\n");
-    text += QStringLiteral("  mac,ip,mask,gateway,name\n"
-                           "  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,1号梯 1层\n"
-                           "  00-1A-2B-3C-4D-5F,10.20.1.12,,,\n");
+    text += QCoreApplication::translate(
+        "cli", "  mac,ip,mask,gateway,name\n"
+               "  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,Car 1 floor 1\n"
+               "  00-1A-2B-3C-4D-5F,10.20.1.12,,,\n");
     return text;
 }
 
@@ -175,7 +232,8 @@ int runCommand(const Command &command, const QStringList &arguments)
     command.addOptions(parser);
     addNetworkOptions(parser);
     if (!parser.parse(arguments))
-        return usageError(QStringLiteral("%1 (see quenvo %2 --help)").arg(parser.errorText(), command.name));
+        return usageError(QCoreApplication::translate("cli", "%1 (see quenvo %2 --help)")
+                              .arg(parser.errorText(), command.name));
     if (parser.isSet(help)) {
         printOut(commandHelp(command));
         return Success;
@@ -238,10 +296,10 @@ int runCommandLine(int argc, char *argv[])
             return runCommand(command, arguments);
         }
     }
-    return usageError(
-        QStringLiteral("unknown command \"%1\"; the commands are search, set, restart and apply "
-                       "(quenvo --help)")
-            .arg(first));
+    return usageError(QCoreApplication::translate(
+                          "cli", "unknown command \"%1\"; the commands are search, set, restart and apply "
+                                 "(quenvo --help)")
+                          .arg(first));
 }
 
 } // namespace quenvo

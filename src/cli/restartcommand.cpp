@@ -4,6 +4,7 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -17,11 +18,13 @@ constexpr int FirstSearchAfterMs = 1000;
 
 void addRestartOptions(QCommandLineParser &parser)
 {
-    parser.addPositionalArgument(QStringLiteral("MAC"), QStringLiteral("The display to restart."));
+    parser.addPositionalArgument(QStringLiteral("MAC"),
+                                 QCoreApplication::translate("cli", "The display to restart."));
     parser.addOptions({
         {WaitBackOption,
-         QStringLiteral("Then search once a second, from one second after the request, until the display "
-                        "answers again, at most this long; exit 1 when it does not."),
+         QCoreApplication::translate(
+             "cli", "Then search once a second, from one second after the request, until the display "
+                    "answers again, at most this long; exit 1 when it does not."),
          QStringLiteral("seconds")},
     });
 }
@@ -29,7 +32,8 @@ void addRestartOptions(QCommandLineParser &parser)
 int runRestart(const QCommandLineParser &parser)
 {
     const std::optional<QByteArray> mac = macArgument(
-        parser, QStringLiteral("restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E"));
+        parser, QCoreApplication::translate(
+                    "cli", "restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E"));
     if (!mac)
         return CannotStart;
     std::optional<int> waitBackMs;
@@ -46,11 +50,11 @@ int runRestart(const QCommandLineParser &parser)
     DisplaySearch search(*endpoint);
     const QString macText = QString::fromLatin1(quenvo::macText(*mac));
     if (const auto failure = search.send(*mac, restartRequestText())) {
-        printError(
-            QStringLiteral("quenvo: the restart request could not be sent: %1").arg(failure->simplified()));
+        printError(QCoreApplication::translate("cli", "quenvo: the restart request could not be sent: %1")
+                       .arg(failure->simplified()));
         return NotAllDone;
     }
-    printOut(QStringLiteral("%1: restart sent").arg(macText));
+    printOut(QCoreApplication::translate("cli", "%1: restart sent").arg(macText));
     if (!waitBackMs)
         return Success;
 
@@ -62,10 +66,11 @@ int runRestart(const QCommandLineParser &parser)
     if (outcome.sendFailure)
         return searchNotSent(*outcome.sendFailure);
     if (!outcome.accepted) {
-        printOut(QStringLiteral("%1: no answer within %2 s").arg(macText, parser.value(WaitBackOption)));
+        printOut(QCoreApplication::translate("cli", "%1: no answer within %2 s")
+                     .arg(macText, parser.value(WaitBackOption)));
         return NotAllDone;
     }
-    printOut(QStringLiteral("%1: back after %2 s, ip %3")
+    printOut(QCoreApplication::translate("cli", "%1: back after %2 s, ip %3")
                  .arg(macText)
                  .arg((outcome.elapsedMs + FirstSearchAfterMs) / 1000.0, 0, 'f', 1)
                  .arg(outcome.lastReport->ip));

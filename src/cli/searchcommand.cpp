@@ -4,6 +4,8 @@
 #include "commissioning/displaysearch.h"
 #include "export/saveworkbook.h"
 
+#include <QCoreApplication>
+
 namespace quenvo::cli {
 
 namespace {
@@ -15,20 +17,22 @@ const QString OutputOption = QStringLiteral("output");
 void addSearchOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {WaitOption, QStringLiteral("How long replies are collected (default 2)."), QStringLiteral("seconds"),
-         QStringLiteral("2")},
+        {WaitOption, QCoreApplication::translate("cli", "How long replies are collected (default 2)."),
+         QStringLiteral("seconds"), QStringLiteral("2")},
         {FormatOption,
-         QStringLiteral(
+         QCoreApplication::translate(
+             "cli",
              "table: aligned columns as the window shows them, a display listed twice and an IP "
-             "that two displays report marked under 备注; csv: UTF-8 with a header row "
+             "that two displays report marked under Notes; csv: UTF-8 with a header row "
              "(number,name,ip,mac,gateway,dhcp,model,mask), ready to be edited into a plan; json: one "
              "object per line with the same names. csv and json print each reply as it arrives (default "
              "table)."),
          QStringLiteral("table|csv|json"), QStringLiteral("table")},
         {OutputOption,
-         QStringLiteral(
+         QCoreApplication::translate(
+             "cli",
              "Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so "
-             "that spreadsheet programs read it right; else as the window's 保存为Excel does, .xls for "
+             "that spreadsheet programs read it right; else as the window's Save as Excel does, .xls for "
              "a name ending in .xls, else .xlsx."),
          QStringLiteral("file")},
     });
@@ -37,14 +41,15 @@ void addSearchOptions(QCommandLineParser &parser)
 int runSearch(const QCommandLineParser &parser)
 {
     if (!parser.positionalArguments().isEmpty())
-        return usageError(
-            QStringLiteral("search takes no arguments: %1").arg(parser.positionalArguments().join(u' ')));
+        return usageError(QCoreApplication::translate("cli", "search takes no arguments: %1")
+                              .arg(parser.positionalArguments().join(u' ')));
     const auto waitMs = millisecondsOption(parser, WaitOption);
     if (const QString *failure = std::get_if<QString>(&waitMs))
         return usageError(*failure);
     const QString format = parser.value(FormatOption);
     if (format != u"table" && format != u"csv" && format != u"json")
-        return usageError(QStringLiteral("--format \"%1\" is none of table, csv, json").arg(format));
+        return usageError(
+            QCoreApplication::translate("cli", "--format \"%1\" is none of table, csv, json").arg(format));
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
@@ -77,8 +82,8 @@ int runSearch(const QCommandLineParser &parser)
             failure = saveTableAsWorkbook(fileName, table.workbookRows());
         }
         if (failure) {
-            printError(
-                QStringLiteral("quenvo: %1 was not saved: %2").arg(parser.value(OutputOption), *failure));
+            printError(QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2")
+                           .arg(parser.value(OutputOption), *failure));
             return NotAllDone;
         }
     }

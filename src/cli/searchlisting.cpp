@@ -9,23 +9,29 @@
 
 #include <csv.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace quenvo::cli {
 
 namespace {
 
-const QStringList TableHeader = {
-    QStringLiteral("序号"),     QStringLiteral("设备名称"), QStringLiteral("设备IP地址"),
-    QStringLiteral("MAC地址"),  QStringLiteral("网关"),     QStringLiteral("DHCP"),
-    QStringLiteral("设备型号"), QStringLiteral("子网掩码"), QStringLiteral("备注")};
+// The table's titles, in the language of the run: in Chinese the window's own.
+const char *const TableHeader[] = {
+    QT_TRANSLATE_NOOP("cli", "No."),        QT_TRANSLATE_NOOP("cli", "Name"),
+    QT_TRANSLATE_NOOP("cli", "IP address"), QT_TRANSLATE_NOOP("cli", "MAC address"),
+    QT_TRANSLATE_NOOP("cli", "Gateway"),    QT_TRANSLATE_NOOP("cli", "DHCP"),
+    QT_TRANSLATE_NOOP("cli", "Model"),      QT_TRANSLATE_NOOP("cli", "Subnet mask"),
+    QT_TRANSLATE_NOOP("cli", "Notes")};
 const QStringList PlainHeader = {QStringLiteral("number"), QStringLiteral("name"),    QStringLiteral("ip"),
                                  QStringLiteral("mac"),    QStringLiteral("gateway"), QStringLiteral("dhcp"),
                                  QStringLiteral("model"),  QStringLiteral("mask")};
 
 QString dhcpText(const std::optional<bool> &dhcp)
 {
-    return dhcp ? (*dhcp ? QStringLiteral("开启") : QStringLiteral("关闭")) : QString();
+    return dhcp ? (*dhcp ? QCoreApplication::translate("cli", "on", "DHCP")
+                         : QCoreApplication::translate("cli", "off", "DHCP"))
+                : QString();
 }
 
 QString plainDhcp(const std::optional<bool> &dhcp)
@@ -70,14 +76,16 @@ QByteArray csvLine(const QStringList &fields)
 QString listingTable(const QList<DisplayReport> &reports)
 {
     const QStringList notes = listingNotes(reports);
-    QList<QStringList> rows{TableHeader};
+    QList<QStringList> rows{{}};
+    for (const char *title : TableHeader)
+        rows.first().append(QCoreApplication::translate("cli", title));
     for (int i = 0; i < reports.size(); ++i) {
         const DisplayReport &report = reports[i];
         rows.append({QString::number(i + 1), oneLine(report.name), oneLine(report.ip), report.macText(),
                      oneLine(report.gateway), dhcpText(report.dhcp), oneLine(report.model),
                      oneLine(report.mask), notes[i]});
     }
-    return alignedTable(rows) + QStringLiteral("设备数量：%1\n").arg(reports.size());
+    return alignedTable(rows) + QCoreApplication::translate("cli", "Displays: %1\n").arg(reports.size());
 }
 
 QString csvListingHeader()
