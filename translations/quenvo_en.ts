@@ -2,6 +2,89 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AccessibleDescriptions</name>
+    <message>
+        <source>%1 第%2段</source>
+        <translation>%1, part %2</translation>
+    </message>
+    <message>
+        <source>%1的第%2段，0到255</source>
+        <translation>Part %2 of the %1, 0 to 255</translation>
+    </message>
+    <message>
+        <source>清空列表，在本机的每个网络上广播搜索显示器（F5）</source>
+        <translation>Empties the list and searches for displays on every network of this computer (F5)</translation>
+    </message>
+    <message>
+        <source>在浏览器中打开当前行显示器的网页</source>
+        <translation>Opens the current row&apos;s display&apos;s web page in the browser</translation>
+    </message>
+    <message>
+        <source>修改当前行显示器的IP地址、子网掩码和网关（在列表中按回车）</source>
+        <translation>Changes the current row&apos;s display&apos;s IP address, subnet mask and gateway (Enter in the list)</translation>
+    </message>
+    <message>
+        <source>重启选中的显示器</source>
+        <translation>Restarts the selected display</translation>
+    </message>
+    <message>
+        <source>把列表保存为Excel工作簿（Ctrl+S）</source>
+        <translation>Saves the list as an Excel workbook (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>设备列表</source>
+        <translation>Display list</translation>
+    </message>
+    <message>
+        <source>搜索到的显示器，每行一台：序号、设备IP地址、MAC地址、网关、DHCP和设备型号。回车修改网络参数，Ctrl+C复制当前行</source>
+        <translation>The displays found, one per row: number, IP address, MAC address, gateway, DHCP and model. Enter changes the network settings, Ctrl+C copies the current row</translation>
+    </message>
+    <message>
+        <source>搜索到的显示器数量</source>
+        <translation>The number of displays found</translation>
+    </message>
+    <message>
+        <source>搜索服务的状态</source>
+        <translation>The state of the search service</translation>
+    </message>
+    <message>
+        <source>显示器的MAC地址</source>
+        <translation>The display&apos;s MAC address</translation>
+    </message>
+    <message>
+        <source>显示器的设备类型</source>
+        <translation>The display&apos;s model</translation>
+    </message>
+    <message>
+        <source>把这些网络参数发送给显示器</source>
+        <translation>Sends these network settings to the display</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>显示器的新IP地址</source>
+        <translation>The display&apos;s new IP address</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>显示器的新子网掩码</source>
+        <translation>The display&apos;s new subnet mask</translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>显示器的新网关</source>
+        <translation>The display&apos;s new gateway</translation>
+    </message>
+</context>
+<context>
     <name>AddressChecks</name>
     <message>
         <source>IP地址是子网的网络地址或广播地址，不能分给设备。</source>
@@ -22,6 +105,52 @@
     <message>
         <source>网关与IP地址相同。</source>
         <translation>The gateway is the IP address itself.</translation>
+    </message>
+</context>
+<context>
+    <name>Browser</name>
+    <message>
+        <source>无法打开浏览器，请手动访问：%1</source>
+        <translation>No browser could be opened; please visit this address by hand: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTableModel</name>
+    <message>
+        <source>子网掩码</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>设备IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>MAC地址</source>
+        <translation>MAC address</translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>设备型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>off</translation>
     </message>
 </context>
 <context>
@@ -162,6 +291,118 @@ The change log is kept in: %3</translation>
     <message>
         <source>无法创建工作表</source>
         <translation>Cannot create the worksheet</translation>
+    </message>
+</context>
+<context>
+    <name>quenvo::MainWindow</name>
+    <message>
+        <source>设备列表已满：最多列出 %1 台设备（一张 Excel 工作表的行数），之后的回复未列出。</source>
+        <translation>The list is full: it holds at most %1 displays (the rows of one Excel sheet); later answers are not listed.</translation>
+    </message>
+    <message>
+        <source>搜索设备</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>登录设备</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>修改网络参数</source>
+        <translation>Network settings</translation>
+    </message>
+    <message>
+        <source>重启设备</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>保存为Excel</source>
+        <translation>Save as Excel</translation>
+    </message>
+    <message>
+        <source>服务已开启！监听端口：%1</source>
+        <translation>Service started. Listening on port %1</translation>
+    </message>
+    <message>
+        <source>服务开启失败！</source>
+        <translation>The service could not be started!</translation>
+    </message>
+    <message>
+        <source>设备数量：</source>
+        <translation>Displays: </translation>
+    </message>
+    <message>
+        <source>无法登录设备：%1</source>
+        <translation>Cannot log in to the display: %1</translation>
+    </message>
+    <message>
+        <source>请选择设备</source>
+        <translation>Please select a display</translation>
+    </message>
+    <message>
+        <source>
+
+仍要修改吗？</source>
+        <translation>
+
+Change it anyway?</translation>
+    </message>
+    <message>
+        <source>网络电梯楼显IP列表.xls</source>
+        <translation>Elevator floor display IP list.xls</translation>
+    </message>
+    <message>
+        <source>保存失败：%1
+%2</source>
+        <translation>Saving failed: %1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>quenvo::NetworkSettingsDialog</name>
+    <message>
+        <source>网络参数设置</source>
+        <translation>Network settings</translation>
+    </message>
+    <message>
+        <source>MAC地址：</source>
+        <translation>MAC address:</translation>
+    </message>
+    <message>
+        <source>设备类型：</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>IP地址：</source>
+        <translation>IP address:</translation>
+    </message>
+    <message>
+        <source>子网掩码：</source>
+        <translation>Subnet mask:</translation>
+    </message>
+    <message>
+        <source>网关：</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>网络参数</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>请填写完整的IP地址。</source>
+        <translation>Please enter the whole IP address.</translation>
+    </message>
+    <message>
+        <source>请填写完整的子网掩码。</source>
+        <translation>Please enter the whole subnet mask.</translation>
+    </message>
+    <message>
+        <source>请填写完整的网关。</source>
+        <translation>Please enter the whole gateway.</translation>
     </message>
 </context>
 </TS>

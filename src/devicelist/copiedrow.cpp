@@ -3,6 +3,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace quenvo {
@@ -32,7 +33,7 @@ QString copiedRowText(const DeviceTableModel &table, int row)
     QStringList cells;
     for (DeviceColumn column : CopiedColumns) {
         // The mask's strip has no title of its own.
-        names.append(column == MaskColumn ? QStringLiteral("子网掩码")
+        names.append(column == MaskColumn ? QCoreApplication::translate("DeviceTableModel", "子网掩码")
                                           : table.headerData(column, Qt::Horizontal).toString());
         cells.append(cellText(table.cellView(row, column)));
     }

@@ -1,8 +1,10 @@
 #include "devicelist/devicetablemodel.h"
 
 #include "devicelink/codepage936.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicewarnings.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -15,9 +17,17 @@ namespace quenvo {
 
 namespace {
 
-// The column titles; the two narrow strips at the end have none.
-constexpr char16_t const *HeaderTexts[DeviceColumnCount] = {
-    u"序号", u"设备名称", u"设备IP地址", u"MAC地址", u"网关", u"DHCP", u"设备型号", u"", u""};
+// The column titles; the two narrow strips at the end have none. A saved workbook's header
+// row holds them as they are here, in Chinese; the header shows them in the language in use.
+constexpr const char *HeaderTexts[DeviceColumnCount] = {QT_TRANSLATE_NOOP("DeviceTableModel", "序号"),
+                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "设备名称"),
+                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "设备IP地址"),
+                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "MAC地址"),
+                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "网关"),
+                                                        "DHCP",
+                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "设备型号"),
+                                                        "",
+                                                        ""};
 
 // The titles as a saved workbook's header row holds them, in code page 936.
 const std::array<QByteArray, DeviceColumnCount> &headerCells()
@@ -25,7 +35,7 @@ const std::array<QByteArray, DeviceColumnCount> &headerCells()
     static const std::array<QByteArray, DeviceColumnCount> cells = [] {
         std::array<QByteArray, DeviceColumnCount> encoded;
         for (int column = 0; column < DeviceColumnCount; ++column)
-            encoded[column] = Cp936::encode(HeaderTexts[column]);
+            encoded[column] = Cp936::encode(QString::fromUtf8(HeaderTexts[column]));
         return encoded;
     }();
     return cells;
@@ -287,6 +297,14 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        if (index.column() == DhcpColumn) {
+            // Stored as the display's word, shown in the language in use.
+            const QByteArrayView dhcp = cellOf(spanOf(index.row()), DhcpColumn);
+            if (dhcp == dhcpOnText())
+                return QCoreApplication::translate("DeviceTableModel", "开启");
+            if (dhcp == dhcpOffText())
+                return QCoreApplication::translate("DeviceTableModel", "关闭");
+        }
         return displayText(cellOf(spanOf(index.row()), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
@@ -309,7 +327,7 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromUtf16(HeaderTexts[section]);
+        return QCoreApplication::translate("DeviceTableModel", HeaderTexts[section]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

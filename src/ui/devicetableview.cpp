@@ -4,6 +4,8 @@
 #include "ui/sortheaderview.h"
 #include "ui/uifonts.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -176,6 +178,15 @@ void DeviceTableView::wheelEvent(QWheelEvent *event)
         moveTo(m_model->currentRow() + step, m_currentColumn);
     }
     event->accept();
+}
+
+void DeviceTableView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        horizontalHeader()->viewport()->update();
+        viewport()->update();
+    }
+    QTableView::changeEvent(event);
 }
 
 } // namespace quenvo

@@ -7,6 +7,7 @@
 #include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
 #include "export/saveworkbook.h"
+#include "programversion.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/browser.h"
 #include "ui/devicerowdelegate.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -29,18 +31,15 @@ namespace quenvo {
 
 namespace {
 
-const QString DeviceCountCaption = QStringLiteral("设备数量：");
-
 QString tableFullNotice(int maxRowCount)
 {
-    return QStringLiteral("设备列表已满：最多列出 %1 台设备（一张 Excel 工作表的行数），之后的回复未列出。")
+    return MainWindow::tr("设备列表已满：最多列出 %1 台设备（一张 Excel 工作表的行数），之后的回复未列出。")
         .arg(maxRowCount);
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
-                        int fontPixels)
+QPushButton *makeButton(QWidget *parent, const char *name, const QRect &geometry, int fontPixels)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFont(songTiFont(fontPixels));
@@ -55,7 +54,7 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
-    describeMainWindowControls(*this);
+    retranslateTexts();
     addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
     connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
@@ -73,7 +72,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls()
 {
-    setWindowTitle(QStringLiteral("Quenvo V3.66"));
+    setWindowTitle(QStringLiteral("Quenvo V%1").arg(QLatin1String(ProgramVersion)));
     setFont(sansSerifFont(11));
     // The client area that a 768 × 471 window keeps inside a standard frame; the controls
     // were placed for it and keep their places when the window is resized.
@@ -82,13 +81,11 @@ void MainWindow::buildControls()
 
     auto *client = new QWidget(this);
     setCentralWidget(client);
-    m_searchButton = makeButton(client, "searchButton", QStringLiteral("搜索设备"), {32, 16, 89, 33}, 14);
-    m_openPageButton =
-        makeButton(client, "openPageButton", QStringLiteral("登录设备"), {152, 16, 89, 33}, 14);
-    m_networkSettingsButton =
-        makeButton(client, "networkSettingsButton", QStringLiteral("修改网络参数"), {280, 16, 113, 33}, 14);
-    m_restartButton = makeButton(client, "restartButton", QStringLiteral("重启设备"), {416, 16, 89, 33}, 14);
-    m_saveButton = makeButton(client, "saveButton", QStringLiteral("保存为Excel"), {640, 384, 99, 25}, 13);
+    m_searchButton = makeButton(client, "searchButton", {32, 16, 89, 33}, 14);
+    m_openPageButton = makeButton(client, "openPageButton", {152, 16, 89, 33}, 14);
+    m_networkSettingsButton = makeButton(client, "networkSettingsButton", {280, 16, 113, 33}, 14);
+    m_restartButton = makeButton(client, "restartButton", {416, 16, 89, 33}, 14);
+    m_saveButton = makeButton(client, "saveButton", {640, 384, 99, 25}, 13);
 
     m_deviceTableView = new DeviceTableView(client);
     m_deviceTableView->setObjectName(QStringLiteral("deviceTable"));
@@ -96,7 +93,7 @@ void MainWindow::buildControls()
     m_deviceTableView->setDeviceModel(&m_table);
     m_deviceTableView->setItemDelegate(new DeviceRowDelegate(m_deviceTableView));
 
-    m_deviceCountLabel = new QLabel(DeviceCountCaption, client);
+    m_deviceCountLabel = new QLabel(client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
     m_deviceCountLabel->move(24, 392);
@@ -136,14 +133,64 @@ void MainWindow::showEvent(QShowEvent *event)
     keepOnScreen(this);
 }
 
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateTexts();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::retranslateTexts()
+{
+    m_searchButton->setText(tr("搜索设备"));
+    m_openPageButton->setText(tr("登录设备"));
+    m_networkSettingsButton->setText(tr("修改网络参数"));
+    m_restartButton->setText(tr("重启设备"));
+    m_saveButton->setText(tr("保存为Excel"));
+    showDeviceCount();
+    showEndpointStatus();
+    describeMainWindowControls(*this);
+    // The notices are said again in the new language.
+    const bool tableFull = m_table.droppedCount() > 0;
+    m_notices.clear();
+    m_noticePanel->clear();
+    m_noticePanel->setToolTip(QString());
+    if (m_endpointOpened) {
+        if (const auto warning =
+                receiveQueueWarning(m_endpoint->receiveBufferRequest(), m_endpoint->receiveBufferBytes()))
+            addNotice(*warning);
+    }
+    if (tableFull)
+        addNotice(tableFullNotice(m_table.maxRowCount()));
+}
+
+void MainWindow::showEndpointStatus()
+{
+    m_endpointStatusPanel->setText(m_endpointOpened
+                                       ? tr("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
+                                       : tr("服务开启失败！"));
+}
+
+void MainWindow::showDeviceCount()
+{
+    // Until the first reply the label keeps the count of the last search.
+    const QString text =
+        tr("设备数量：") + (m_shownDeviceCount > 0 ? QString::number(m_shownDeviceCount) : QString());
+    if (text == m_deviceCountLabel->text())
+        return;
+    // Sizing the label lays its text out; that is done only when the text grows.
+    const bool longer = text.size() > m_deviceCountLabel->text().size();
+    m_deviceCountLabel->setText(text);
+    if (longer)
+        m_deviceCountLabel->adjustSize();
+}
+
 void MainWindow::openEndpoint()
 {
     // A failed start-up is only reported here; every send tries to open again.
-    const bool opened = succeeded(m_endpoint->open());
-    m_endpointStatusPanel->setText(
-        opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
-               : QStringLiteral("服务开启失败！"));
-    if (!opened)
+    m_endpointOpened = succeeded(m_endpoint->open());
+    showEndpointStatus();
+    if (!m_endpointOpened)
         return;
     // A small receive queue loses replies in a burst; the technician is told how to fix it.
     if (const auto warning =
@@ -210,14 +257,8 @@ void MainWindow::showCollectedReplies()
     // Until the first reply the label keeps the count of the last search.
     if (m_table.deviceCount() == 0)
         return;
-    const QString text = DeviceCountCaption + QString::number(m_table.deviceCount());
-    if (text == m_deviceCountLabel->text())
-        return;
-    // Sizing the label lays its text out; that is done only when the count gains a digit.
-    const bool longer = text.size() > m_deviceCountLabel->text().size();
-    m_deviceCountLabel->setText(text);
-    if (longer)
-        m_deviceCountLabel->adjustSize();
+    m_shownDeviceCount = m_table.deviceCount();
+    showDeviceCount();
 }
 
 void MainWindow::selectCurrentDevice()
@@ -239,13 +280,13 @@ void MainWindow::openSelectedDevicePage()
     if (page.url.isValid())
         Browser::openPage(this, page.url);
     else
-        MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
+        MessageBox::critical(this, tr("无法登录设备：%1").arg(page.reason));
 }
 
 void MainWindow::restartSelectedDevice()
 {
     if (m_selectedMac.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("请选择设备"));
+        MessageBox::information(this, tr("请选择设备"));
         return;
     }
     sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this);
@@ -271,8 +312,7 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
         return;
     QWidget *dialog = m_networkSettingsDialog;
     const QStringList warnings = settingsWarnings(m_table, mac, settings);
-    if (!warnings.isEmpty() &&
-        !MessageBox::question(dialog, warnings.join(u'\n') + QStringLiteral("\n\n仍要修改吗？")))
+    if (!warnings.isEmpty() && !MessageBox::question(dialog, warnings.join(u'\n') + tr("\n\n仍要修改吗？")))
         return;
     if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog))
         dialog->close();
@@ -280,9 +320,9 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
 
 void MainWindow::saveTable()
 {
-    const QString fileName = FileDialog::getSaveFileName(
-        this, QDir(saveDialogFolder()).filePath(QStringLiteral("网络电梯楼显IP列表.xls")),
-        QStringLiteral("xls (*.xls *.xlsx)"));
+    const QString fileName =
+        FileDialog::getSaveFileName(this, QDir(saveDialogFolder()).filePath(tr("网络电梯楼显IP列表.xls")),
+                                    QStringLiteral("xls (*.xls *.xlsx)"));
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -290,8 +330,7 @@ void MainWindow::saveTable()
     QApplication::restoreOverrideCursor();
     // Saving shows nothing when it works; a list that was not saved must not look saved.
     if (failure)
-        MessageBox::critical(
-            this, QStringLiteral("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
+        MessageBox::critical(this, tr("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
     else
         rememberSaveFolder(fileName);
 }

@@ -53,9 +53,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
+    // Every caption, the status panels and the notices in the language in use.
+    void retranslateTexts();
+    void showEndpointStatus();
+    void showDeviceCount();
     void openEndpoint();
     // Lists a datagram when it is a search reply; shown with the rest of its delivery.
     void collectReply(const QByteArray &datagram);
@@ -85,6 +90,8 @@ private:
     QLabel *m_endpointStatusPanel = nullptr;
     QLabel *m_noticePanel = nullptr;
     QStringList m_notices;
+    bool m_endpointOpened = false;
+    int m_shownDeviceCount = 0; // 0: none shown yet
 
     // A child window: it stays above this one and goes with it.
     NetworkSettingsDialog *m_networkSettingsDialog = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/uifonts.h"
 #include "ui/windowplacement.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -60,29 +61,27 @@ NetworkSettingsDialog::NetworkSettingsDialog(QWidget *parent) : QDialog(parent)
     // Closing the main window ends the program, also while this dialog is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
-    describeNetworkSettingsControls(*this);
 }
 
 void NetworkSettingsDialog::buildControls()
 {
-    setWindowTitle(QStringLiteral("网络参数设置"));
     setFont(sansSerifFont(11));
     // The client area a 316 × 395 window keeps inside a standard frame.
     resize(300, 357);
     move(711, 312);
 
-    makeLabel(this, "macCaption", QStringLiteral("MAC地址："), {32, 24}, 16);
+    makeLabel(this, "macCaption", QString(), {32, 24}, 16);
     m_macLabel = makeLabel(this, "macLabel", QString(), {112, 24}, 16);
-    makeLabel(this, "modelCaption", QStringLiteral("设备类型："), {32, 56}, 16);
+    makeLabel(this, "modelCaption", QString(), {32, 56}, 16);
     m_modelLabel = makeLabel(this, "modelLabel", QString(), {112, 56}, 16);
 
-    auto *group = new QGroupBox(QStringLiteral("网络参数"), this);
+    auto *group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("networkGroup"));
     group->setFont(songTiFont(13));
     group->setGeometry(24, 96, 249, 185);
-    makeLabel(group, "ipAddressCaption", QStringLiteral("IP地址："), {16, 32}, 14);
-    makeLabel(group, "subnetMaskCaption", QStringLiteral("子网掩码："), {16, 72}, 14);
-    makeLabel(group, "gatewayCaption", QStringLiteral("网关："), {16, 112}, 14);
+    makeLabel(group, "ipAddressCaption", QString(), {16, 32}, 14);
+    makeLabel(group, "subnetMaskCaption", QString(), {16, 72}, 14);
+    makeLabel(group, "gatewayCaption", QString(), {16, 112}, 14);
 
     // Focusable controls are created in their tab order, which an address field's four
     // octet fields then follow as well: subnet mask, gateway, address, then "修改".
@@ -90,19 +89,45 @@ void NetworkSettingsDialog::buildControls()
     m_gatewayEdit = makeAddressField(group, "gatewayEdit", {96, 112});
     m_ipAddressEdit = makeAddressField(group, "ipAddressEdit", {96, 32});
 
-    m_modifyButton = new QPushButton(QStringLiteral("修改"), this);
+    m_modifyButton = new QPushButton(this);
     m_modifyButton->setObjectName(QStringLiteral("modifyButton"));
     m_modifyButton->setGeometry(104, 304, 75, 25);
     m_modifyButton->setDefault(true);
     connect(m_modifyButton, &QPushButton::clicked, this, &NetworkSettingsDialog::requestModify);
+    retranslateTexts();
+}
+
+void NetworkSettingsDialog::retranslateTexts()
+{
+    setWindowTitle(tr("网络参数设置"));
+    const std::pair<const char *, QString> captions[] = {
+        {"macCaption", tr("MAC地址：")},      {"modelCaption", tr("设备类型：")},
+        {"ipAddressCaption", tr("IP地址：")}, {"subnetMaskCaption", tr("子网掩码：")},
+        {"gatewayCaption", tr("网关：")},
+    };
+    for (const auto &[name, caption] : captions) {
+        auto *label = findChild<QLabel *>(QLatin1String(name));
+        label->setText(caption);
+        label->adjustSize();
+    }
+    findChild<QGroupBox *>(QStringLiteral("networkGroup"))->setTitle(tr("网络参数"));
+    m_modifyButton->setText(tr("修改"));
+    describeNetworkSettingsControls(*this);
+}
+
+void NetworkSettingsDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateTexts();
+    QDialog::changeEvent(event);
 }
 
 void NetworkSettingsDialog::requestModify()
 {
     const std::pair<IpAddressEdit *, QString> fields[] = {
-        {m_ipAddressEdit, QStringLiteral("请填写完整的IP地址。")},
-        {m_subnetMaskEdit, QStringLiteral("请填写完整的子网掩码。")},
-        {m_gatewayEdit, QStringLiteral("请填写完整的网关。")},
+        {m_ipAddressEdit, tr("请填写完整的IP地址。")},
+        {m_subnetMaskEdit, tr("请填写完整的子网掩码。")},
+        {m_gatewayEdit, tr("请填写完整的网关。")},
     };
     for (const auto &[field, request] : fields) {
         if (!field->isComplete()) {

@@ -38,9 +38,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
+    // Every caption in the language in use.
+    void retranslateTexts();
     void setAddressFieldsEditable(bool editable);
     void requestModify();
 
