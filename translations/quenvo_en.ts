@@ -321,7 +321,7 @@ The change log is kept in: %3</translation>
     </message>
     <message>
         <source>服务已开启！监听端口：%1</source>
-        <translation>Service started. Listening on port %1</translation>
+        <translation>Service started; port %1</translation>
     </message>
     <message>
         <source>服务开启失败！</source>
@@ -366,7 +366,7 @@ Change it anyway?</translation>
     </message>
     <message>
         <source>MAC地址：</source>
-        <translation>MAC address:</translation>
+        <translation>MAC:</translation>
     </message>
     <message>
         <source>设备类型：</source>
@@ -378,7 +378,7 @@ Change it anyway?</translation>
     </message>
     <message>
         <source>子网掩码：</source>
-        <translation>Subnet mask:</translation>
+        <translation>Mask:</translation>
     </message>
     <message>
         <source>网关：</source>
