@@ -5,6 +5,7 @@
 // so a text added later is checked without changing this test.
 #include "devicelink/deviceframe.h"
 #include "language/programlanguage.h"
+#include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -118,6 +121,10 @@ class TestWindowLanguage final : public QObject
 private slots:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(u"Quenvo"_s);
+        QCoreApplication::setApplicationName(u"QuenvoLanguageTest"_s);
+        QSettings().clear();
         QVERIFY(m_fixture.setUp());
         switchTo(Language::Chinese);
     }
@@ -163,7 +170,41 @@ private slots:
         }
     }
 
-    void cleanupTestCase() { switchTo(Language::Chinese); }
+    // 帮助 → 语言: Chinese until English is chosen, whatever the desktop's language; the choice
+    // switches at once and is what the next start uses.
+    void languageMenuSwitchesAndRemembers()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(savedWindowLanguage(), Language::Chinese);
+        QWidget window;
+        QMenu *menu = createLanguageMenu(&window);
+        QCOMPARE(menu->title(), u"语言"_s);
+        auto *english = menu->findChild<QAction *>(u"englishLanguageAction"_s);
+        auto *chinese = menu->findChild<QAction *>(u"chineseLanguageAction"_s);
+        QVERIFY(english && chinese);
+        QVERIFY(chinese->isChecked() && !english->isChecked());
+
+        english->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(currentLanguage(), Language::English);
+        QCOMPARE(menu->title(), u"Language"_s);
+        QVERIFY(english->isChecked() && !chinese->isChecked());
+        QCOMPARE(savedWindowLanguage(), Language::English);
+
+        chinese->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(currentLanguage(), Language::Chinese);
+        QCOMPARE(menu->title(), u"语言"_s);
+        QCOMPARE(savedWindowLanguage(), Language::Chinese);
+        QSettings().setValue(u"language"_s, u"fr"_s); // a value this version does not know
+        QCOMPARE(savedWindowLanguage(), Language::Chinese);
+    }
+
+    void cleanupTestCase()
+    {
+        switchTo(Language::Chinese);
+        QSettings().clear();
+    }
 };
 
 QTEST_MAIN(TestWindowLanguage)
