@@ -98,6 +98,8 @@ private slots:
             {"bad format", {u"search"_s, u"--format"_s, u"xml"_s}, 2},
             {"bad wait", {u"search"_s, u"--wait"_s, u"soon"_s}, 2},
             {"bad address", {u"search"_s, u"--to"_s, u"displays"_s}, 2},
+            {"no plan file", {u"apply"_s, u"plan.txt"_s}, 2},
+            {"missing plan", {u"apply"_s, u"/nonexistent/plan.csv"_s}, 2},
             {"search table", {u"search"_s, u"--wait"_s, u"0.5"_s, loopback, displays}, 0},
             {"search csv",
              {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"csv"_s, loopback, displays},

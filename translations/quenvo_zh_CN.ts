@@ -27,6 +27,101 @@
     </message>
 </context>
 <context>
+    <name>Plan</name>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>cannot be read as CSV (%1)</source>
+        <translation>无法按 CSV 读取（%1）</translation>
+    </message>
+    <message>
+        <source>a quoted field is never closed</source>
+        <translation>带引号的字段没有结束</translation>
+    </message>
+    <message>
+        <source>is empty: a plan needs a header row (mac, ip, mask, gateway, name) and a row for every display</source>
+        <translation>文件为空：计划需要一个标题行（mac、ip、mask、gateway、name）并为每台显示器写一行</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; appears twice in the header row</source>
+        <translation>标题行中“%1”列出现了两次</translation>
+    </message>
+    <message>
+        <source>the header row has no &quot;mac&quot; column; it names the columns mac, ip, mask, gateway and name</source>
+        <translation>标题行没有“mac”列；标题行应列出 mac、ip、mask、gateway 和 name</translation>
+    </message>
+    <message>
+        <source>no MAC address</source>
+        <translation>没有 MAC 地址</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
+    </message>
+    <message>
+        <source>the MAC address %1 is already planned on line %2</source>
+        <translation>MAC 地址 %1 已在第 %2 行计划过</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is no IPv4 address like 192.168.1.80</source>
+        <translation>%1 &quot;%2&quot; 不是形如 192.168.1.80 的 IPv4 地址</translation>
+    </message>
+    <message>
+        <source>the name &quot;%1&quot; has characters a display cannot store</source>
+        <translation>名称“%1”含有显示器无法保存的字符</translation>
+    </message>
+    <message>
+        <source>plans no display: below the header row there is no row with a MAC address</source>
+        <translation>没有计划任何显示器：标题行下没有带 MAC 地址的行</translation>
+    </message>
+    <message>
+        <source>cannot be opened: %1</source>
+        <translation>无法打开：%1</translation>
+    </message>
+    <message>
+        <source>is no plan file: its name must end in .csv, .xlsx or .xls</source>
+        <translation>不是计划文件：文件名必须以 .csv、.xlsx 或 .xls 结尾</translation>
+    </message>
+    <message>
+        <source>is no .xls workbook that can be read</source>
+        <translation>不是可读取的 .xls 工作簿</translation>
+    </message>
+    <message>
+        <source>the workbook has no sheet that can be read</source>
+        <translation>工作簿中没有可读取的工作表</translation>
+    </message>
+    <message>
+        <source>a cell cannot be read</source>
+        <translation>有一个单元格无法读取</translation>
+    </message>
+    <message>
+        <source>the part %1 of the workbook cannot be read</source>
+        <translation>无法读取工作簿的组成部分 %1</translation>
+    </message>
+    <message>
+        <source>the part %1 of the workbook is damaged</source>
+        <translation>工作簿的组成部分 %1 已损坏</translation>
+    </message>
+    <message>
+        <source>a cell names a shared text that the workbook does not hold</source>
+        <translation>有一个单元格引用了工作簿中不存在的共享文本</translation>
+    </message>
+    <message>
+        <source>the sheet is damaged (%1)</source>
+        <translation>工作表已损坏（%1）</translation>
+    </message>
+    <message>
+        <source>is no .xlsx workbook</source>
+        <translation>不是 .xlsx 工作簿</translation>
+    </message>
+    <message>
+        <source>the workbook has no sheet %1</source>
+        <translation>工作簿中没有工作表 %1</translation>
+    </message>
+</context>
+<context>
     <name>cli</name>
     <message>
         <source>Language of every message: zh or en (default: the locale&apos;s, Chinese for zh_*, else English).</source>

@@ -2,6 +2,7 @@
 
 #include "devicelink/codepage936.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QStringDecoder>
 
@@ -73,7 +74,7 @@ PlanTableResult readCsvTable(const QByteArray &bytes)
     // Strict: a stray quote inside an unquoted field, or a quoted field left open at the
     // end, is an error rather than a guess.
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-        return PlanTableFailure{0, QStringLiteral("out of memory")};
+        return PlanTableFailure{0, QCoreApplication::translate("Plan", "out of memory")};
     const auto freeParser = qScopeGuard([&] { csv_free(&parser); });
 
     // Fed line by line, so that every record knows the line it began on, also when a
@@ -89,13 +90,13 @@ PlanTableResult readCsvTable(const QByteArray &bytes)
         if (csv_parse(&parser, line.data(), std::size_t(line.size()), collectField, collectRecord,
                       &collector) != std::size_t(line.size()))
             return PlanTableFailure{collector.currentLine,
-                                    QStringLiteral("cannot be read as CSV (%1)")
+                                    QCoreApplication::translate("Plan", "cannot be read as CSV (%1)")
                                         .arg(QString::fromLatin1(csv_strerror(csv_error(&parser))))};
         start = end;
     }
     if (csv_fini(&parser, collectField, collectRecord, &collector) != 0)
         return PlanTableFailure{collector.recordLine ? collector.recordLine : collector.currentLine,
-                                QStringLiteral("a quoted field is never closed")};
+                                QCoreApplication::translate("Plan", "a quoted field is never closed")};
     return collector.table;
 }
 

@@ -6,6 +6,7 @@
 #include "devicelist/devicecolumns.h"
 #include "ipaddress/dottedaddress.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <array>
@@ -75,8 +76,9 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
 {
     const auto failed = [&](int line, const QString &message) { return PlanError{fileName, line, message}; };
     if (table.isEmpty())
-        return failed(0, QStringLiteral("is empty: a plan needs a header row (mac, ip, mask, gateway, name) "
-                                        "and a row for every display"));
+        return failed(0, QCoreApplication::translate(
+                             "Plan", "is empty: a plan needs a header row (mac, ip, mask, gateway, name) "
+                                     "and a row for every display"));
 
     const PlanTableRow &header = table.first();
     const bool savedList = isSavedList(header.cells);
@@ -90,13 +92,15 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
             if (found == columnNames().cend())
                 continue;
             if (positions[*found] >= 0)
-                return failed(header.line, QStringLiteral("the column \"%1\" appears twice in the header row")
+                return failed(header.line, QCoreApplication::translate(
+                                               "Plan", "the column \"%1\" appears twice in the header row")
                                                .arg(QString::fromUtf16(ColumnWords[*found])));
             positions[*found] = column;
         }
         if (positions[MacPlanColumn] < 0)
-            return failed(header.line, QStringLiteral("the header row has no \"mac\" column; it names the "
-                                                      "columns mac, ip, mask, gateway and name"));
+            return failed(header.line, QCoreApplication::translate(
+                                           "Plan", "the header row has no \"mac\" column; it names the "
+                                                   "columns mac, ip, mask, gateway and name"));
     }
 
     Plan plan{fileName, {}};
@@ -109,14 +113,16 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
         if (savedList && macCell.isEmpty())
             macCell = cell(source.cells, SavedListMacBytesColumn);
         if (macCell.isEmpty())
-            return failed(row.line, QStringLiteral("no MAC address"));
+            return failed(row.line, QCoreApplication::translate("Plan", "no MAC address"));
         const std::optional<QByteArray> mac = parseMac(macCell);
         if (!mac)
-            return failed(row.line, QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
-                                                   "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
-                                        .arg(macCell));
+            return failed(row.line,
+                          QCoreApplication::translate("Plan", "\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
+                                                              "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
+                              .arg(macCell));
         if (const int earlier = lineOfMac.value(*mac); earlier > 0)
-            return failed(row.line, QStringLiteral("the MAC address %1 is already planned on line %2")
+            return failed(row.line, QCoreApplication::translate(
+                                        "Plan", "the MAC address %1 is already planned on line %2")
                                         .arg(QString::fromLatin1(macText(*mac)))
                                         .arg(earlier));
         lineOfMac.insert(*mac, row.line);
@@ -133,24 +139,26 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
              {std::pair{IpPlanColumn, &row.change.ip}, std::pair{MaskPlanColumn, &row.change.mask},
               std::pair{GatewayPlanColumn, &row.change.gateway}}) {
             if (!readAddress(column, *target))
-                return failed(row.line, QStringLiteral("%1 \"%2\" is no IPv4 address like 192.168.1.80")
-                                            .arg(QString::fromUtf16(ColumnWords[column]),
-                                                 cell(source.cells, positions[column])));
+                return failed(
+                    row.line,
+                    QCoreApplication::translate("Plan", "%1 \"%2\" is no IPv4 address like 192.168.1.80")
+                        .arg(QString::fromUtf16(ColumnWords[column]), cell(source.cells, positions[column])));
         }
         if (const QString name = cell(source.cells, positions[NamePlanColumn]); !name.isEmpty()) {
             // The display stores its name in code page 936; a name it cannot hold would come
             // back changed and never verify.
             if (Cp936::decode(Cp936::encode(name)) != name)
-                return failed(
-                    row.line,
-                    QStringLiteral("the name \"%1\" has characters a display cannot store").arg(name));
+                return failed(row.line, QCoreApplication::translate(
+                                            "Plan", "the name \"%1\" has characters a display cannot store")
+                                            .arg(name));
             row.change.name = name;
         }
         plan.rows.append(row);
     }
     if (plan.rows.isEmpty())
-        return failed(0, QStringLiteral("plans no display: below the header row there is no row with a MAC "
-                                        "address"));
+        return failed(0, QCoreApplication::translate(
+                             "Plan", "plans no display: below the header row there is no row with a MAC "
+                                     "address"));
     return plan;
 }
 

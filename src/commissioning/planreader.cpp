@@ -1,5 +1,6 @@
 #include "commissioning/planreader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,7 +12,7 @@ std::variant<Plan, PlanError> readPlan(const QString &fileName)
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return failed(0, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+        return failed(0, QCoreApplication::translate("Plan", "cannot be opened: %1").arg(file.errorString()));
 
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     PlanTableResult table;
@@ -22,7 +23,8 @@ std::variant<Plan, PlanError> readPlan(const QString &fileName)
     } else if (suffix == u"xls") {
         table = readXlsTable(fileName);
     } else {
-        return failed(0, QStringLiteral("is no plan file: its name must end in .csv, .xlsx or .xls"));
+        return failed(0, QCoreApplication::translate(
+                             "Plan", "is no plan file: its name must end in .csv, .xlsx or .xls"));
     }
     if (const auto *failure = std::get_if<PlanTableFailure>(&table))
         return failed(failure->line, failure->message);

@@ -2,6 +2,7 @@
 
 #include "commissioning/sheetcells.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -38,13 +39,15 @@ PlanTableResult readXlsTable(const QString &fileName)
     // FreeXL wants its handle closed also when opening failed.
     const auto closeWorkbook = qScopeGuard([&] { freexl_close(workbook); });
     if (opened != FREEXL_OK)
-        return PlanTableFailure{0, QStringLiteral("is no .xls workbook that can be read")};
+        return PlanTableFailure{0,
+                                QCoreApplication::translate("Plan", "is no .xls workbook that can be read")};
 
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(workbook, 0) != FREEXL_OK ||
         freexl_worksheet_dimensions(workbook, &rows, &columns) != FREEXL_OK)
-        return PlanTableFailure{0, QStringLiteral("the workbook has no sheet that can be read")};
+        return PlanTableFailure{
+            0, QCoreApplication::translate("Plan", "the workbook has no sheet that can be read")};
 
     PlanTable table;
     for (unsigned int r = 0; r < rows; ++r) {
@@ -52,7 +55,8 @@ PlanTableResult readXlsTable(const QString &fileName)
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(workbook, r, c, &value) != FREEXL_OK)
-                return PlanTableFailure{row.line, QStringLiteral("a cell cannot be read")};
+                return PlanTableFailure{row.line,
+                                        QCoreApplication::translate("Plan", "a cell cannot be read")};
             setSheetCell(row, c, cellText(value));
         }
         appendSheetRow(table, std::move(row));

@@ -2,6 +2,7 @@
 
 #include "commissioning/sheetcells.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QScopeGuard>
@@ -29,14 +30,16 @@ std::optional<QByteArray> readPart(unzFile package, const QByteArray &name, QStr
     unz_file_info info;
     if (unzGetCurrentFileInfo(package, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.uncompressed_size > MaxPartSize || unzOpenCurrentFile(package) != UNZ_OK) {
-        failure = QStringLiteral("the part %1 of the workbook cannot be read").arg(QString::fromLatin1(name));
+        failure = QCoreApplication::translate("Plan", "the part %1 of the workbook cannot be read")
+                      .arg(QString::fromLatin1(name));
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(info.uncompressed_size), Qt::Uninitialized);
     const int read = unzReadCurrentFile(package, bytes.data(), unsigned(bytes.size()));
     const int closed = unzCloseCurrentFile(package); // checks the part's CRC
     if (read != int(bytes.size()) || closed != UNZ_OK) {
-        failure = QStringLiteral("the part %1 of the workbook is damaged").arg(QString::fromLatin1(name));
+        failure = QCoreApplication::translate("Plan", "the part %1 of the workbook is damaged")
+                      .arg(QString::fromLatin1(name));
         return std::nullopt;
     }
     return bytes;
@@ -142,8 +145,9 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
                     bool ok = false;
                     const qsizetype index = value.toLongLong(&ok);
                     if (!ok || index < 0 || index >= strings.size())
-                        return PlanTableFailure{row.line, QStringLiteral("a cell names a shared text that "
-                                                                         "the workbook does not hold")};
+                        return PlanTableFailure{
+                            row.line, QCoreApplication::translate("Plan", "a cell names a shared text that "
+                                                                          "the workbook does not hold")};
                     value = strings[index];
                 } else if (type.isEmpty() || type == u"n") {
                     value = numberText(value);
@@ -153,7 +157,8 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
         }
     }
     if (xml.hasError())
-        return PlanTableFailure{0, QStringLiteral("the sheet is damaged (%1)").arg(xml.errorString())};
+        return PlanTableFailure{
+            0, QCoreApplication::translate("Plan", "the sheet is damaged (%1)").arg(xml.errorString())};
     return table;
 }
 
@@ -163,22 +168,23 @@ PlanTableResult readXlsxTable(const QString &fileName)
 {
     const unzFile package = unzOpen64(QFile::encodeName(fileName).constData());
     if (!package)
-        return PlanTableFailure{0, QStringLiteral("is no .xlsx workbook")};
+        return PlanTableFailure{0, QCoreApplication::translate("Plan", "is no .xlsx workbook")};
     const auto closePackage = qScopeGuard([&] { unzClose(package); });
 
     QString failure;
     const std::optional<QByteArray> workbook = readPart(package, "xl/workbook.xml", failure);
     const std::optional<QByteArray> relationships = readPart(package, "xl/_rels/workbook.xml.rels", failure);
     if (!workbook || !relationships)
-        return PlanTableFailure{0, failure.isEmpty() ? QStringLiteral("is no .xlsx workbook") : failure};
+        return PlanTableFailure{
+            0, failure.isEmpty() ? QCoreApplication::translate("Plan", "is no .xlsx workbook") : failure};
     const std::optional<QByteArray> strings = readPart(package, "xl/sharedStrings.xml", failure);
     const QByteArray sheetName = firstSheetPart(*workbook, *relationships);
     const std::optional<QByteArray> sheet = readPart(package, sheetName, failure);
     if (!failure.isEmpty())
         return PlanTableFailure{0, failure};
     if (!sheet)
-        return PlanTableFailure{
-            0, QStringLiteral("the workbook has no sheet %1").arg(QString::fromUtf8(sheetName))};
+        return PlanTableFailure{0, QCoreApplication::translate("Plan", "the workbook has no sheet %1")
+                                       .arg(QString::fromUtf8(sheetName))};
     return readSheet(*sheet, strings ? sharedStrings(*strings) : QStringList());
 }
 
