@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -108,6 +111,33 @@ private slots:
         showAbout(nullptr);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().second, text);
+    }
+
+    // The window's 帮助 menu as the window builds it, wired with one call.
+    void helpMenuIsWired()
+    {
+        useLanguage(Language::Chinese);
+        QMainWindow window;
+        QMenu *help = window.menuBar()->addMenu(QStringLiteral("帮助"));
+        QAction *guide = help->addAction(QStringLiteral("使用说明"));
+        guide->setObjectName(QStringLiteral("helpAction"));
+        QAction *about = help->addAction(QStringLiteral("关于"));
+        about->setObjectName(QStringLiteral("aboutAction"));
+        wireHelpMenu(window);
+
+        QCOMPARE(guide->shortcut(), QKeySequence(Qt::Key_F1));
+        const QList<QAction *> entries = help->actions();
+        QCOMPARE(entries.size(), 3);
+        QVERIFY(entries[1]->menu());
+        QCOMPARE(entries[1]->menu()->objectName(), QStringLiteral("languageMenu"));
+        QCOMPARE(entries[2], about);
+
+        guide->trigger();
+        QCOMPARE(m_opened.size() + m_boxes.size(), 1); // the guide, or where it was looked for
+        m_boxes.clear();
+        about->trigger();
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().second, aboutText());
     }
 
 private:

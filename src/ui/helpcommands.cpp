@@ -2,11 +2,14 @@
 
 #include "programversion.h"
 #include "ui/browser.h"
+#include "ui/languagemenu.h"
 #include "ui/messagebox.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -50,6 +53,24 @@ QString aboutText()
 void showAbout(QWidget *parent)
 {
     MessageBox::copyable(parent, aboutText());
+}
+
+void wireHelpMenu(QWidget &window)
+{
+    auto *help = window.findChild<QAction *>(QStringLiteral("helpAction"));
+    auto *about = window.findChild<QAction *>(QStringLiteral("aboutAction"));
+    if (!help || !about)
+        return;
+    if (help->shortcut().isEmpty())
+        help->setShortcut(QKeySequence::HelpContents);
+    QObject::connect(help, &QAction::triggered, &window, [&window] { openManual(&window); });
+    QObject::connect(about, &QAction::triggered, &window, [&window] { showAbout(&window); });
+    for (QObject *holder : about->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(holder)) {
+            menu->insertMenu(about, createLanguageMenu(menu));
+            return;
+        }
+    }
 }
 
 } // namespace quenvo

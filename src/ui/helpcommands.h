@@ -23,4 +23,9 @@ QString aboutText();
 // 关于: the text above in a box whose paths can be selected and copied.
 void showAbout(QWidget *parent);
 
+// Wires the window's 帮助 menu: its 使用说明 action (object name helpAction, F1) opens the
+// guide, its 关于 action (aboutAction) shows the box above, and 语言 is added to the menu
+// before 关于. A window without these actions is left as it is.
+void wireHelpMenu(QWidget &window);
+
 } // namespace quenvo

@@ -13,6 +13,7 @@
 #include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
+#include "ui/helpcommands.h"
 #include "ui/mainwindowshortcuts.h"
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
             &MainWindow::modifyDevice);
     openEndpoint();
+    wireHelpMenu(*this);
 }
 
 MainWindow::~MainWindow()
