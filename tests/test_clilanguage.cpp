@@ -3,8 +3,10 @@
 // the machine words of CSV and JSON stay English in both.
 #include "devsimprocess.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +39,7 @@ class TestCliLanguage final : public QObject
     Q_OBJECT
 
     DevsimProcess m_displays;
+    QTemporaryDir m_dir;
 
     Run quenvo(const Locale &locale, QStringList arguments)
     {
@@ -48,8 +51,10 @@ class TestCliLanguage final : public QObject
         for (auto it = locale.begin(); it != locale.end(); ++it)
             environment.insert(it.key(), it.value());
         process.setProcessEnvironment(environment);
-        for (QString &argument : arguments)
+        for (QString &argument : arguments) {
             argument.replace(u"PORT"_s, QString::number(m_displays.port()));
+            argument.replace(u"PLAN"_s, m_dir.filePath(u"plan.csv"_s));
+        }
         process.start(QStringLiteral(QUENVO_EXECUTABLE), arguments);
         Run run;
         if (!process.waitForFinished(60000)) {
@@ -71,7 +76,13 @@ private slots:
             m_displays.start(QStringLiteral(QUENVO_DEVSIM),
                              {u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--reply-to-sender"_s,
                               u"--device"_s, u"name=Car-1,mac=00-1A-2B-3C-4D-01,ip=192.168.1.81,dhcp=0"_s,
-                              u"--device"_s, u"name=Car-2,mac=00-1A-2B-3C-4D-02,ip=192.168.1.81,dhcp=1"_s}));
+                              u"--device"_s, u"name=Car-2,mac=00-1A-2B-3C-4D-02,ip=192.168.1.81,dhcp=1"_s,
+                              u"--device"_s, u"name=Car-3,mac=00-1A-2B-3C-4D-03,ip=192.168.1.83,dhcp=0"_s}));
+        // Car-3 onto the address Car-1 and Car-2 share, and a display nobody has.
+        QVERIFY(m_dir.isValid());
+        QFile plan(m_dir.filePath(u"plan.csv"_s));
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("mac,ip\n00-1A-2B-3C-4D-03,192.168.1.81\n00-1A-2B-3C-4D-07,192.168.1.97\n");
     }
 
     void oneLanguagePerRun_data()
@@ -100,6 +111,20 @@ private slots:
             {"bad address", {u"search"_s, u"--to"_s, u"displays"_s}, 2},
             {"no plan file", {u"apply"_s, u"plan.txt"_s}, 2},
             {"missing plan", {u"apply"_s, u"/nonexistent/plan.csv"_s}, 2},
+            {"set verified",
+             {u"set"_s, u"00-1A-2B-3C-4D-03"_s, u"--ip"_s, u"192.168.1.93"_s, u"--wait"_s, u"0.3"_s,
+              u"--timeout"_s, u"5"_s, loopback, displays},
+             0},
+            {"set refused",
+             {u"set"_s, u"00-1A-2B-3C-4D-03"_s, u"--ip"_s, u"192.168.1.81"_s, u"--wait"_s, u"0.3"_s, loopback,
+              displays},
+             1},
+            {"restart without answer",
+             {u"restart"_s, u"00-1A-2B-3C-4D-09"_s, u"--wait-back"_s, u"1"_s, loopback, displays},
+             1},
+            {"apply dry run",
+             {u"apply"_s, u"--dry-run"_s, u"PLAN"_s, u"--wait"_s, u"0.3"_s, loopback, displays},
+             1},
             {"search table", {u"search"_s, u"--wait"_s, u"0.5"_s, loopback, displays}, 0},
             {"search csv",
              {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"csv"_s, loopback, displays},
@@ -149,7 +174,7 @@ private slots:
             // Names, addresses and MACs are data; what remains in Latin letters may only be
             // machine words.
             QString prose = run.output;
-            prose.remove(u"Car-1"_s).remove(u"Car-2"_s);
+            prose.remove(QRegularExpression(u"Car-\\d"_s));
             prose.remove(MachineWord);
             const QRegularExpressionMatch english = EnglishProse.match(prose);
             QVERIFY2(!english.hasMatch(), qPrintable(english.captured() + u" in:\n"_s + run.output));
@@ -183,6 +208,23 @@ private slots:
         QVERIFY(quenvo({}, {u"search"_s, u"--lang=en"_s, u"--wait"_s, u"0.5"_s, u"--bind=127.0.0.1:0"_s,
                             u"--to=127.0.0.1:PORT"_s})
                     .output.contains(u"IP conflict with number 2"_s));
+    }
+
+    // The change log is read by scripts: its words are the same whatever the language.
+    void changeLogStaysEnglish()
+    {
+        const QString log = m_dir.filePath(u"changes.log"_s);
+        const Run refused =
+            quenvo({{u"LANG"_s, u"zh_CN.UTF-8"_s}},
+                   {u"set"_s, u"00-1A-2B-3C-4D-03"_s, u"--ip"_s, u"192.168.1.81"_s, u"--wait"_s, u"0.3"_s,
+                    u"--log"_s, log, u"--bind=127.0.0.1:0"_s, u"--to=127.0.0.1:PORT"_s});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.output.contains(u"未发送"_s), qPrintable(refused.output));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString line = QString::fromUtf8(file.readAll());
+        QVERIFY2(line.contains(u"\tnot sent: "_s), qPrintable(line));
+        QVERIFY2(line.contains(u"ip 192.168.1."_s), qPrintable(line));
     }
 
     void unknownLanguageIsRefused()

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>ChangeResult</name>
+    <message>
+        <source>verified</source>
+        <translation>已验证</translation>
+    </message>
+    <message>
+        <source>no answer from %1</source>
+        <translation>%1 无应答</translation>
+    </message>
+    <message>
+        <source>answered with %1</source>
+        <translation>应答值为 %1</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>sent, not verified</source>
+        <translation>已发送，未验证</translation>
+    </message>
+</context>
+<context>
     <name>ListingNotes</name>
     <message>
         <source>, </source>
@@ -119,6 +142,22 @@
     <message>
         <source>the workbook has no sheet %1</source>
         <translation>工作簿中没有工作表 %1</translation>
+    </message>
+    <message>
+        <source>no answer: unknown MAC or display not answering</source>
+        <translation>无应答：MAC 未知或显示器没有应答</translation>
+    </message>
+    <message>
+        <source>DHCP is on: the display takes its address from a DHCP server</source>
+        <translation>已开启 DHCP：显示器从 DHCP 服务器获取地址</translation>
+    </message>
+    <message>
+        <source>the same IP is planned on line %1</source>
+        <translation>第 %1 行计划了同一个 IP</translation>
+    </message>
+    <message>
+        <source>the IP is in use by another display, %1</source>
+        <translation>该 IP 已被另一台显示器 %1 使用</translation>
     </message>
 </context>
 <context>
@@ -448,6 +487,48 @@ Plan files
     <message>
         <source>set changes nothing: give --ip, --mask, --gateway or --name</source>
         <translation>set 没有要修改的内容：请给出 --ip、--mask、--gateway 或 --name</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened for appending: %2</source>
+        <translation>无法打开 %1 追加记录：%2</translation>
+    </message>
+    <message>
+        <source>%1: the change was not logged: %2</source>
+        <translation>%1：修改未记入记录：%2</translation>
+    </message>
+    <message>
+        <source>forced: %1</source>
+        <translation>强制发送：%1</translation>
+    </message>
+    <message>
+        <source>refused: %1</source>
+        <translation>已拒绝：%1</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <comment>a planned change</comment>
+        <translation>可修改</translation>
+    </message>
+    <message>
+        <source>no change</source>
+        <translation>无需修改</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <comment>between problems</comment>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source> (--force sends it anyway)</source>
+        <translation>（--force 可强制发送）</translation>
     </message>
 </context>
 </TS>

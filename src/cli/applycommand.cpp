@@ -85,7 +85,7 @@ int runApply(const QCommandLineParser &parser)
             failed.append(QCoreApplication::translate("cli", "  line %1, %2: %3")
                               .arg(change.row.line)
                               .arg(change.macText(), result.text(change.macText())));
-        const QString what = change.current ? changeDescription(*change.current, change.target) : QString();
+        const QString what = shownChange(change);
         printOut(QStringLiteral("[%1/%2] %3: %4%5")
                      .arg(i + 1)
                      .arg(changes.size())

@@ -1,5 +1,7 @@
 #include "cli/changelogfile.h"
 
+#include <QCoreApplication>
+
 namespace quenvo::cli {
 
 std::optional<QString> ChangeLogFile::open(const QString &fileName)
@@ -8,7 +10,8 @@ std::optional<QString> ChangeLogFile::open(const QString &fileName)
         return std::nullopt;
     m_file.setFileName(fileName);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return QStringLiteral("%1 cannot be opened for appending: %2").arg(fileName, m_file.errorString());
+        return QCoreApplication::translate("cli", "%1 cannot be opened for appending: %2")
+            .arg(fileName, m_file.errorString());
     return std::nullopt;
 }
 
@@ -18,7 +21,7 @@ std::optional<QString> ChangeLogFile::append(const QString &line)
         return std::nullopt;
     const QByteArray bytes = line.toUtf8() + '\n';
     if (m_file.write(bytes) != bytes.size() || !m_file.flush())
-        return QStringLiteral("%1: the change was not logged: %2")
+        return QCoreApplication::translate("cli", "%1: the change was not logged: %2")
             .arg(m_file.fileName(), m_file.errorString());
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "cli/clicommon.h"
 #include "cli/texttable.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace quenvo::cli {
@@ -21,26 +22,38 @@ QString transition(const std::optional<DisplayReport> &current, QString DisplayR
 QString statusText(const PlannedChange &change, bool force)
 {
     if (!change.problems.isEmpty())
-        return (change.mayBeSent(force) ? QStringLiteral("forced: ") : QStringLiteral("refused: ")) +
-               problemsText(change);
-    return change.changesSomething() ? QStringLiteral("ok") : QStringLiteral("no change");
+        return (change.mayBeSent(force) ? QCoreApplication::translate("cli", "forced: %1")
+                                        : QCoreApplication::translate("cli", "refused: %1"))
+            .arg(problemsText(change));
+    return change.changesSomething() ? QCoreApplication::translate("cli", "ok", "a planned change")
+                                     : QCoreApplication::translate("cli", "no change");
 }
 
 } // namespace
+
+QString shownChange(const PlannedChange &change)
+{
+    if (!change.current)
+        return {};
+    return change.changesSomething() ? changeDescription(*change.current, change.target)
+                                     : QCoreApplication::translate("cli", "no change");
+}
 
 QString problemsText(const PlannedChange &change)
 {
     QStringList texts;
     for (const PlanProblem &problem : change.problems)
         texts.append(problem.text());
-    return texts.join(QStringLiteral("; "));
+    return texts.join(QCoreApplication::translate("cli", "; ", "between problems"));
 }
 
 QString dryRunTable(const QList<PlannedChange> &changes, bool force)
 {
-    QList<QStringList> rows{{QStringLiteral("line"), QStringLiteral("mac"), QStringLiteral("name"),
-                             QStringLiteral("ip"), QStringLiteral("mask"), QStringLiteral("gateway"),
-                             QStringLiteral("status")}};
+    QList<QStringList> rows{
+        {QCoreApplication::translate("cli", "line"), QCoreApplication::translate("cli", "MAC address"),
+         QCoreApplication::translate("cli", "Name"), QCoreApplication::translate("cli", "IP address"),
+         QCoreApplication::translate("cli", "Subnet mask"), QCoreApplication::translate("cli", "Gateway"),
+         QCoreApplication::translate("cli", "status")}};
     for (const PlannedChange &change : changes) {
         rows.append({QString::number(change.row.line), change.macText(),
                      transition(change.current, &DisplayReport::name, change.target.deviceName),
@@ -59,12 +72,14 @@ ChangeResult carryOut(DisplaySearch &search, const PlannedChange &change, const 
     QString description;
     if (!change.current) {
         result.kind = ChangeResult::Kind::NoAnswer;
+        // The change log's words, the same in every language.
         description = QStringLiteral("planned: %1")
                           .arg(settingsDescription(change.target.ipAddress, change.target.subnetMask,
                                                    change.target.gateway, change.target.deviceName));
     } else if (!change.mayBeSent(options.force)) {
         // Every problem of a display that answered can be overridden.
-        result.reason = problemsText(change) + QStringLiteral(" (--force sends it anyway)");
+        result.reason =
+            problemsText(change) + QCoreApplication::translate("cli", " (--force sends it anyway)");
         description = changeDescription(*change.current, change.target);
     } else {
         description = changeDescription(*change.current, change.target);
@@ -74,7 +89,7 @@ ChangeResult carryOut(DisplaySearch &search, const PlannedChange &change, const 
             result.kind = ChangeResult::Kind::Verified;
     }
     const QString line = changeLogLine(QDateTime::currentDateTime(), change.macText(), description,
-                                       result.text(change.macText()));
+                                       result.logText(change.macText()));
     if (const auto failure = log.append(line))
         printError(QStringLiteral("quenvo: %1").arg(*failure));
     return result;

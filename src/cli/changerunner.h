@@ -14,6 +14,10 @@ namespace quenvo::cli {
 ChangeResult carryOut(DisplaySearch &search, const PlannedChange &change, const ChangeOptions &options,
                       ChangeLogFile &log);
 
+// What a change does, for the progress lines: "ip 192.168.1.80 -> 10.0.0.5, …" in the plan's
+// column names, "no change" in the language in use, "" for a display that did not answer.
+QString shownChange(const PlannedChange &change);
+
 // The problems of a change in one line, "" when it has none.
 QString problemsText(const PlannedChange &change);
 

@@ -88,7 +88,7 @@ int runSet(const QCommandLineParser &parser)
         return searchNotSent(*failure);
     const PlannedChange change = comparePlan({row}, std::get<QList<DisplayReport>>(found)).first();
     const ChangeResult result = carryOut(search, change, options, log);
-    const QString what = change.current ? changeDescription(*change.current, change.target) : QString();
+    const QString what = shownChange(change);
     printOut(QStringLiteral("%1: %2%3")
                  .arg(change.macText(), what.isEmpty() ? QString() : what + QStringLiteral(": "),
                       result.text(change.macText())));

@@ -3,6 +3,7 @@
 #include "devicelink/deviceframe.h"
 #include "ipaddress/dottedaddress.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -12,13 +13,14 @@ QString PlanProblem::text() const
 {
     switch (kind) {
     case Kind::NoAnswer:
-        return QStringLiteral("no answer: unknown MAC or display not answering");
+        return QCoreApplication::translate("Plan", "no answer: unknown MAC or display not answering");
     case Kind::DhcpOn:
-        return QStringLiteral("DHCP is on: the display takes its address from a DHCP server");
+        return QCoreApplication::translate("Plan",
+                                           "DHCP is on: the display takes its address from a DHCP server");
     case Kind::SameIpInPlan:
-        return QStringLiteral("the same IP is planned on line %1").arg(other);
+        return QCoreApplication::translate("Plan", "the same IP is planned on line %1").arg(other);
     case Kind::IpUsedOutsidePlan:
-        return QStringLiteral("the IP is in use by another display, %1").arg(other);
+        return QCoreApplication::translate("Plan", "the IP is in use by another display, %1").arg(other);
     case Kind::Address:
         return addressProblemText(addressProblem);
     }

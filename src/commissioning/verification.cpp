@@ -2,22 +2,37 @@
 
 #include "commissioning/plannedchange.h"
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 QString ChangeResult::text(const QString &macText) const
 {
+    return wording(macText, true);
+}
+
+QString ChangeResult::logText(const QString &macText) const
+{
+    return wording(macText, false);
+}
+
+QString ChangeResult::wording(const QString &macText, bool translated) const
+{
+    const auto say = [translated](const char *source) {
+        return translated ? QCoreApplication::translate("ChangeResult", source) : QString::fromLatin1(source);
+    };
     switch (kind) {
     case Kind::Verified:
-        return QStringLiteral("verified");
+        return say(QT_TRANSLATE_NOOP("ChangeResult", "verified"));
     case Kind::NoAnswer:
-        return QStringLiteral("no answer from %1").arg(macText);
+        return say(QT_TRANSLATE_NOOP("ChangeResult", "no answer from %1")).arg(macText);
     case Kind::AnsweredWith:
-        return QStringLiteral("answered with %1")
+        return say(QT_TRANSLATE_NOOP("ChangeResult", "answered with %1"))
             .arg(settingsDescription(report->ip, report->mask, report->gateway, report->name));
     case Kind::NotSent:
-        return QStringLiteral("not sent: %1").arg(reason);
+        return say(QT_TRANSLATE_NOOP("ChangeResult", "not sent: %1")).arg(reason);
     case Kind::Sent:
-        return QStringLiteral("sent, not verified");
+        return say(QT_TRANSLATE_NOOP("ChangeResult", "sent, not verified"));
     }
     return {};
 }

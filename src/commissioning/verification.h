@@ -25,8 +25,14 @@ struct ChangeResult
     QString reason;                      // NotSent: why
 
     bool verified() const { return kind == Kind::Verified; }
-    // "verified", "no answer from 00-1A-…", "answered with 192.168.1.80 …", "not sent: …"
+    // "verified", "no answer from 00-1A-…", "answered with ip 192.168.1.80 …", "not sent: …",
+    // in the language in use.
     QString text(const QString &macText) const;
+    // The same in the change log's fixed English words, whatever the language.
+    QString logText(const QString &macText) const;
+
+private:
+    QString wording(const QString &macText, bool translated) const;
 };
 
 // Sends the set-parameters request that gives the display `target`, then searches until
