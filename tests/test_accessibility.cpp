@@ -6,6 +6,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace quenvo;
@@ -62,6 +65,8 @@ class TestAccessibility final : public QObject
 private slots:
     void initTestCase()
     {
+        // Windows read and write settings; never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
         // Bound to loopback on a free port: no request goes anywhere.
         m_window = std::make_unique<MainWindow>(
             std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9));
@@ -113,6 +118,26 @@ private slots:
         const Reached *control = findByName(reached, name);
         QVERIFY2(control, "no control is named " + name.toUtf8());
         QCOMPARE(int(control->role), role);
+    }
+
+    // The menus and their entries are read as they are shown.
+    void menusAreNamedAsShown()
+    {
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_window->menuBar());
+        QVERIFY(bar);
+        QStringList menus;
+        for (int i = 0; i < bar->childCount(); ++i)
+            menus.append(bar->child(i)->text(QAccessible::Name));
+        QCOMPARE(menus, (QStringList{u"文件"_s, u"设备"_s, u"帮助"_s}));
+        for (QMenu *menu : m_window->menuBar()->findChildren<QMenu *>()) {
+            QAccessibleInterface *list = QAccessible::queryAccessibleInterface(menu);
+            QCOMPARE(list->childCount(), menu->actions().size());
+            for (int i = 0; i < list->childCount(); ++i) {
+                const QAction *action = menu->actions().at(i);
+                if (!action->isSeparator())
+                    QCOMPARE(list->child(i)->text(QAccessible::Name), action->text());
+            }
+        }
     }
 
     // Each address field and each of its four parts, which a screen reader reaches one by

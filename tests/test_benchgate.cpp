@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -230,6 +231,8 @@ class TestBenchGate final : public QObject
 private slots:
     void initTestCase()
     {
+        // Windows read and write settings; never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
     }
 

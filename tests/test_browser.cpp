@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +65,7 @@ private slots:
     {
         QFETCH(bool, browserOpens);
         QFETCH(QString, box);
+        QStandardPaths::setTestModeEnabled(true); // the window reads settings; never the user's own
         QList<QUrl> asked;
         Browser::setTestAnswer([&](const QUrl &url) {
             asked.append(url);

@@ -157,12 +157,13 @@ private slots:
         DeviceTableModel table;
         QAbstractItemModelTester tester(&table);
         QCOMPARE(table.rowCount(), 4);
-        QCOMPARE(table.currentRow(), 0);
+        QCOMPARE(table.currentRow(), DeviceTableModel::NoRow); // no empty row looks chosen
         QCOMPARE(table.maxRowCount(), 1'048'575);
         QVERIFY(table.sortList().isEmpty());
         QCOMPARE(table.headerData(0, Qt::Horizontal).toString(), u"序号"_s);
         QCOMPARE(table.headerData(2, Qt::Horizontal).toString(), u"设备IP地址"_s);
         QCOMPARE(table.headerData(MacBytesColumn, Qt::Horizontal).toString(), QString());
+        QCOMPARE(table.headerData(MaskColumn, Qt::Horizontal).toString(), u"子网掩码"_s);
         QCOMPARE(column(table, IpColumn), QByteArrayList(4));
         QCOMPARE(table.cell(-1, IpColumn), QByteArray());
         QCOMPARE(table.cell(4, IpColumn), QByteArray());
@@ -188,19 +189,42 @@ private slots:
         QCOMPARE(table.data(table.index(0, NameColumn)).toString(), u"<b>A  B</b>"_s);
     }
 
-    void currentRowFollowsTheLastRowDown()
+    // A search leaves no row current and no sort marks: the commands cannot act on
+    // whatever display comes to sit where the last choice was, and the next header click
+    // sorts ascending.
+    void searchLeavesNoCurrentRowAndNoSort_data()
     {
+        QTest::addColumn<int>("chosenRow");
+        QTest::newRow("a row still there after the search") << 1;
+        QTest::newRow("a row below the four left") << 8;
+    }
+
+    void searchLeavesNoCurrentRowAndNoSort()
+    {
+        QFETCH(int, chosenRow);
         DeviceTableModel table;
         listDevices(table, 9);
-        table.setCurrentRow(8);
+        table.sortByHeaderClick(IpColumn, false);
+        table.setCurrentRow(chosenRow);
         QSignalSpy spy(&table, &DeviceTableModel::currentRowChanged);
+        QSignalSpy headerSpy(&table, &DeviceTableModel::headerDataChanged);
         table.startSearch();
-        QCOMPARE(table.currentRow(), 3);
+        QCOMPARE(table.currentRow(), DeviceTableModel::NoRow);
         QCOMPARE(spy.size(), 1);
-        table.setCurrentRow(-1);
+        QVERIFY(table.sortList().isEmpty());
+        QCOMPARE(headerSpy.size(), 1);
+        listDevices(table, 2);
+        QCOMPARE(table.currentRow(), DeviceTableModel::NoRow); // replies choose nothing
+        table.sortByHeaderClick(IpColumn, false);
+        QCOMPARE(table.sortList(), (QList<DeviceTableModel::SortKey>{{IpColumn, true}}));
+        QCOMPARE(table.currentRow(), DeviceTableModel::NoRow);
+
+        table.setCurrentRow(-5);
         QCOMPARE(table.currentRow(), 0);
         table.setCurrentRow(4);
         QCOMPARE(table.currentRow(), 3);
+        table.setCurrentRow(DeviceTableModel::NoRow);
+        QCOMPARE(table.currentRow(), DeviceTableModel::NoRow);
     }
 
     // Old texts never come back into view after a new search, and numbering starts over.

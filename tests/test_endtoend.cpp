@@ -10,6 +10,7 @@
 #include "ui/networksettingsdialog.h"
 
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -54,6 +55,8 @@ class TestEndToEnd final : public QObject
 private slots:
     void initTestCase()
     {
+        // The user's own settings (a restart question turned off) neither count nor change.
+        QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
         QVERIFY2(m_displays.start(QStringLiteral(QUENVO_DEVSIM),
                                   {u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s,
@@ -143,7 +146,18 @@ private slots:
     void restartSilencesTheDisplay()
     {
         select(rowOf("00-1A-2B-3C-4D-5E"));
+        QStringList questions;
+        MessageBox::setTestAnswer([&questions](MessageBox::Kind kind, const QString &text) {
+            if (kind == MessageBox::Kind::Question)
+                questions.append(text);
+            else
+                QFAIL(qPrintable(text));
+        });
+        MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(button(m_window.get(), "restartButton"), Qt::LeftButton);
+        MessageBox::setTestQuestionAnswer(false);
+        MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
+        QCOMPARE(questions, QStringList{u"要重启 一号梯（00-1A-2B-3C-4D-5E） 吗？"_s});
         QVERIFY2(!m_displays.takeLine(u"restarting 00-1A-2B-3C-4D-5E"_s).isEmpty(),
                  qPrintable(m_displays.log()));
         QVERIFY(search(6));

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -96,9 +97,14 @@ private slots:
         m_answer = m_folder.filePath(u"other.xlsx"_s);
         exportList();
         QVERIFY(m_fixture.boxes.isEmpty());
-        // The same name every time, whatever was chosen before; the folder of the last save.
+        QCOMPARE(m_window->findChild<QLabel *>(u"lastCommandPanel"_s)->text(),
+                 u"已保存到 "_s + QDir::toNativeSeparators(m_answer));
+        // The same name every time, in the folder and the format of the last save.
         QCOMPARE(m_proposals.size(), 2);
         QCOMPARE(m_proposals.at(1), m_folder.filePath(u"网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s));
+        m_answer.clear();
+        exportList();
+        QCOMPARE(m_proposals.at(2), m_folder.filePath(u"网络电梯楼显IP列表.xlsx | xls (*.xls *.xlsx)"_s));
 
         for (const QString &name : {u"列表.xls"_s, u"other.xlsx"_s}) {
             const ReadBack sheet = readBack(m_folder.filePath(name));
@@ -151,7 +157,10 @@ private slots:
         const QString folder = expected == u"saved"  ? saved.path()
                                : expected == u"home" ? m_home.path()
                                                      : documents();
-        QCOMPARE(m_proposals, QStringList{folder + u"/网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s});
+        // The format of the last save, also when its folder is gone.
+        const QString format = savedBefore ? u"xlsx"_s : u"xls"_s;
+        QCOMPARE(m_proposals,
+                 QStringList{folder + u"/网络电梯楼显IP列表.%1 | xls (*.xls *.xlsx)"_s.arg(format)});
     }
 
     void failureIsShown()

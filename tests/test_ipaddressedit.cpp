@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,7 +26,8 @@ private slots:
     void constructionDefaults();
     void layoutPlacesFieldsInTheClientArea_data();
     void layoutPlacesFieldsInTheClientArea();
-    void dotsSitInTheGapsOnTheBaseline();
+    void dotsAreTheFontsFullStop_data();
+    void dotsAreTheFontsFullStop();
 
     void typing_data();
     void typing();
@@ -164,27 +167,72 @@ void TestIpAddressEdit::layoutPlacesFieldsInTheClientArea()
     QCOMPARE(field(1)->width(), 36);
 }
 
-void TestIpAddressEdit::dotsSitInTheGapsOnTheBaseline()
+namespace {
+
+// The bounding box of every pixel in `area` that differs from `surface`.
+QRect inkIn(const QImage &image, const QRect &area, QRgb surface)
 {
-    const QImage image = m_edit->grab().toImage();
+    QRect ink;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (image.pixel(x, y) != surface)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+QRect scaled(const QRect &rect, int scale)
+{
+    return QRect(rect.topLeft() * scale, rect.size() * scale);
+}
+
+} // namespace
+
+void TestIpAddressEdit::dotsAreTheFontsFullStop_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("1x") << 1;
+    QTest::newRow("2x") << 2;
+}
+
+// Read from the pixels at the screen's scale: each gap holds one dot the size of the
+// font's own full stop, centred in the gap and sitting on the digits' baseline.
+void TestIpAddressEdit::dotsAreTheFontsFullStop()
+{
+    QFETCH(int, scale);
     const QRgb surface = m_edit->color().rgb();
-    const auto inkIn = [&](const QRect &area) {
-        QRect ink;
-        for (int x = area.left(); x <= area.right(); ++x)
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                if (image.pixel(x, y) != surface)
-                    ink |= QRect(x, y, 1, 1);
-        return ink;
-    };
-    const QRect digits = inkIn(field(0)->geometry()); // "192": no descenders
+    QPixmap pixmap(m_edit->size() * scale);
+    pixmap.setDevicePixelRatio(scale);
+    m_edit->render(&pixmap);
+    const QImage image = pixmap.toImage();
+
+    QImage stop(QSize(40, 40) * scale, QImage::Format_RGB32);
+    stop.setDevicePixelRatio(scale);
+    stop.fill(surface);
+    {
+        QPainter painter(&stop);
+        painter.setFont(m_edit->font());
+        painter.setPen(m_edit->palette().color(QPalette::Text));
+        painter.drawText(QPoint(10, 30), QStringLiteral("."));
+    }
+    const QRect fullStop = inkIn(stop, stop.rect(), surface);
+    QVERIFY(!fullStop.isEmpty());
+
+    const QRect digits = inkIn(image, scaled(field(0)->geometry(), scale), surface); // "192": no descenders
     QVERIFY(!digits.isEmpty());
     for (int gap = 0; gap < IpAddressEdit::FieldCount - 1; ++gap) {
         const QRect left = field(gap)->geometry();
-        const QRect area(left.right() + 1, left.top(), field(gap + 1)->x() - left.right() - 1, left.height());
-        const QRect dot = inkIn(area);
-        QVERIFY2(!dot.isEmpty(), qPrintable(QStringLiteral("no dot in gap %1").arg(gap)));
-        QVERIFY(qAbs(dot.bottom() - digits.bottom()) <= 1);
-        QVERIFY(qAbs(dot.center().x() - area.center().x()) <= 1);
+        const QRect area =
+            scaled(QRect(left.right() + 1, left.top(), field(gap + 1)->x() - left.right() - 1, left.height()),
+                   scale);
+        const QRect dot = inkIn(image, area, surface);
+        const QByteArray which = "gap " + QByteArray::number(gap);
+        QVERIFY2(!dot.isEmpty(), "no dot in " + which);
+        QVERIFY2(qAbs(dot.width() - fullStop.width()) <= 1 && qAbs(dot.height() - fullStop.height()) <= 1,
+                 which + ": a dot of " + QByteArray::number(dot.width()) + 'x' +
+                     QByteArray::number(dot.height()) + ", the full stop is " +
+                     QByteArray::number(fullStop.width()) + 'x' + QByteArray::number(fullStop.height()));
+        QVERIFY2(qAbs(dot.bottom() - digits.bottom()) <= scale, which);
+        QVERIFY2(qAbs(dot.center().x() - area.center().x()) <= scale, which);
     }
 }
 

@@ -6,13 +6,16 @@
 #include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
 #include "ui/mainwindow.h"
+#include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -122,7 +125,13 @@ private slots:
         m_fixture.forgetRequests();
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        MessageBox::setTestQuestionAnswer(false);
+        MessageBox::setTestOptOut(false);
+        WindowFixture::clearSettings();
+    }
 
     void startState()
     {
@@ -141,6 +150,15 @@ private slots:
         QCOMPARE(grid()->horizontalHeader()->sectionSize(2), 129);
         QCOMPARE(grid()->rowHeight(0), 28);
         QVERIFY(m_window->selectedMac().isEmpty());
+        // The menu bar sits above the controls, which keep their client area.
+        const int menuHeight = m_window->menuBar()->height();
+        QVERIFY(menuHeight > 0);
+        QCOMPARE(m_window->centralWidget()->geometry(), QRect(0, menuHeight, 752, 414));
+        QCOMPARE(m_window->size(), QSize(752, 433 + menuHeight));
+        QCOMPARE(m_window->minimumSize(), m_window->size());
+        // No empty row looks chosen.
+        QCOMPARE(table().currentRow(), DeviceTableModel::NoRow);
+        QVERIFY(!grid()->selectionModel()->hasSelection());
     }
 
     void applicationTitle_data()
@@ -174,12 +192,33 @@ private slots:
                                      u"openPageButton"_s, u"deviceTable"_s, u"saveButton"_s}));
     }
 
-    void resizingMovesNothing()
+    // The table takes the room a larger window gains; the buttons above it keep their
+    // places, the count and the save button stay at the bottom corners. No smaller than
+    // the controls were placed for.
+    void resizeKeepsTheTableFillingTheWindow_data()
     {
-        const QRect before = button("saveButton")->geometry();
-        m_window->resize(1000, 700);
-        QCOMPARE(button("saveButton")->geometry(), before);
-        QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
+        QTest::addColumn<QSize>("grown");
+        QTest::newRow("wider and taller") << QSize(248, 266);
+        QTest::newRow("taller only") << QSize(0, 180);
+        QTest::newRow("asked smaller") << QSize(-300, -200);
+    }
+
+    void resizeKeepsTheTableFillingTheWindow()
+    {
+        QFETCH(QSize, grown);
+        const QSize start = m_window->size();
+        m_window->resize(start + grown);
+        QTRY_COMPARE(m_window->centralWidget()->width(), std::max(752, 752 + grown.width()));
+        const QSize added = m_window->size() - start;
+        QVERIFY(added.width() >= 0 && added.height() >= 0);
+        QCOMPARE(grid()->geometry(), QRect(23, 62, 714 + added.width(), 315 + added.height()));
+        QCOMPARE(button("networkSettingsButton")->geometry(), QRect(280, 16, 113, 33));
+        QCOMPARE(button("saveButton")->geometry(), QRect(640 + added.width(), 384 + added.height(), 99, 25));
+        QCOMPARE(m_window->findChild<QLabel *>(u"deviceCountLabel"_s)->pos(),
+                 QPoint(24, 392 + added.height()));
+        // The grid's columns reach its right edge: no grey strip beside them.
+        const QHeaderView *header = grid()->horizontalHeader();
+        QTRY_COMPARE(header->length(), grid()->viewport()->width());
     }
 
     void searchSendsTheSearchFrameAndDisablesTheDeviceButtons()
@@ -190,7 +229,8 @@ private slots:
         QVERIFY(!button("restartButton")->isEnabled());
         QVERIFY(!button("openPageButton")->isEnabled());
         QVERIFY(button("searchButton")->isEnabled());
-        QCOMPARE(label(), u"设备数量："_s); // unchanged until the first reply
+        // The count starts over at once, also for a search nobody answers.
+        QCOMPARE(label(), u"设备数量：0"_s);
     }
 
     void selectionRule()
@@ -266,8 +306,8 @@ private slots:
         clickRow(6);
         search(0);
         QCOMPARE(table().rowCount(), 4);
-        QCOMPARE(table().currentRow(), 3);
-        QCOMPARE(label(), u"设备数量：7"_s);
+        QCOMPARE(table().currentRow(), DeviceTableModel::NoRow);
+        QCOMPARE(label(), u"设备数量：0"_s);
         QCOMPARE(m_window->foundCount(), 0);
         for (int device = 1; device <= 5; ++device)
             m_window->listReply(searchReply(device + 20));
@@ -315,6 +355,7 @@ private slots:
         clickHeader(NumberColumn); // rows: 3, 2, 1, -
         QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), macOf(2));
         QVERIFY(grid()->selectionModel()->isRowSelected(table().currentRow()));
+        MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
         QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
@@ -476,8 +517,218 @@ private slots:
         QVERIFY(m_fixture.boxes.isEmpty());
     }
 
-    // Right after a search the buttons are disabled; a double click still logs in.
-    void doubleClickLogsInWhileTheButtonIsDisabled()
+    // After a search nothing is chosen, nothing looks chosen and no command acts on the
+    // row that was chosen before, whichever way it is started; the sort marks go, and
+    // the next header click sorts ascending.
+    void searchLeavesNothingChosen()
+    {
+        UrlCatcher catcher;
+        search(3);
+        clickRow(1);
+        clickHeader(IpColumn);
+        clickHeader(IpColumn); // descending
+        search(3);
+        m_fixture.forgetRequests();
+        QVERIFY(m_window->selectedMac().isEmpty());
+        QCOMPARE(table().currentRow(), DeviceTableModel::NoRow);
+        QVERIFY(!grid()->selectionModel()->hasSelection());
+        QVERIFY(table().sortList().isEmpty());
+        for (const char *name : {"networkSettingsAction", "restartAction", "openPageAction"})
+            QVERIFY2(!m_window->findChild<QAction *>(QLatin1String(name))->isEnabled(), name);
+
+        MessageBox::setTestQuestionAnswer(true);
+        for (const char *name : {"networkSettingsAction", "restartAction", "openPageAction"})
+            m_window->findChild<QAction *>(QLatin1String(name))->trigger();
+        m_window->editSelectedDevice();
+        m_window->restartSelectedDevice();
+        m_window->openSelectedDevicePage();
+        QHeaderView *header = grid()->horizontalHeader();
+        doubleClick(header->viewport(), QPoint(header->sectionViewportPosition(IpColumn) + 10, 10));
+        QVERIFY(!m_window->networkSettingsDialog().isVisible());
+        QVERIFY(catcher.opened.isEmpty());
+        QVERIFY(m_fixture.boxes.isEmpty());
+        QVERIFY(m_fixture.nothingSent());
+
+        // The double click sorted twice; a search later, one click sorts ascending.
+        search(3);
+        clickHeader(IpColumn);
+        QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{IpColumn, true}}));
+    }
+
+    // A right press on a row chooses it as a click does; its menu holds the device commands,
+    // which follow the buttons' state.
+    void rightClickOffersTheDeviceCommands()
+    {
+        QStringList texts;
+        for (const QAction *action : grid()->actions())
+            texts.append(action->text());
+        QCOMPARE(texts, (QStringList{u"修改网络参数"_s, u"批量修改…"_s, u"重启设备"_s, u"登录设备"_s}));
+        QCOMPARE(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+        search(3);
+        QVERIFY(!grid()->actions().at(0)->isEnabled());
+        // Sent to the view alone: through the window system the press would also open the
+        // menu, which waits for a user.
+        const QPoint point = cellCentre(2);
+        QMouseEvent press(QEvent::MouseButtonPress, point, grid()->viewport()->mapToGlobal(point),
+                          Qt::RightButton, Qt::RightButton, {});
+        QApplication::sendEvent(grid()->viewport(), &press);
+        QCOMPARE(m_window->selectedMac(), macOf(3));
+        QVERIFY(grid()->actions().at(0)->isEnabled());
+        QVERIFY(!grid()->actions().at(1)->isEnabled()); // 批量修改… is not built yet
+    }
+
+    // 重启设备 names the display and asks first, No being the default; "不再询问" with Yes
+    // turns the question off for good, with No it changes nothing.
+    void restartAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("optOut");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::newRow("no") << false << false << true;
+        QTest::newRow("yes") << true << false << true;
+        QTest::newRow("yes, not again") << true << true << false;
+        QTest::newRow("no, not again") << false << true << true;
+    }
+
+    void restartAsksFirst()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, optOut);
+        QFETCH(bool, askedAgain);
+        search(2);
+        m_fixture.forgetRequests();
+        clickRow(1);
+        MessageBox::setTestQuestionAnswer(yes);
+        MessageBox::setTestOptOut(optOut);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
+        const QString device = u"Lift 2（00-A0-B0-C0-D0-02）"_s;
+        QCOMPARE(m_fixture.boxes, QStringList{u"question: 要重启 %1 吗？"_s.arg(device)});
+        const auto panel = m_window->statusBar()->findChild<QLabel *>(u"lastCommandPanel"_s);
+        if (yes) {
+            QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
+            QCOMPARE(panel->text(), u"已向 %1 发送重启"_s.arg(device));
+        } else {
+            QVERIFY(m_fixture.nothingSent());
+            QCOMPARE(panel->text(), QString());
+        }
+
+        // Asked again, in this window and the next.
+        m_window = m_fixture.makeWindow();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        search(2);
+        clickRow(1);
+        m_fixture.boxes.clear();
+        m_fixture.forgetRequests();
+        MessageBox::setTestQuestionAnswer(true);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture.boxes.size(), askedAgain ? 1 : 0);
+        QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
+    }
+
+    // The name and mask columns start hidden; the header's menu shows them, the window's
+    // size and the columns' widths and visibility come back in the next window.
+    void columnsAndSizeAreRemembered()
+    {
+        QHeaderView *header = grid()->horizontalHeader();
+        QVERIFY(header->isSectionHidden(NameColumn) && header->isSectionHidden(MaskColumn));
+        QVERIFY(header->isSectionHidden(MacBytesColumn));
+        QStringList offered;
+        for (const QAction *action : header->actions())
+            offered.append(action->text());
+        QCOMPARE(offered, (QStringList{u"序号"_s, u"设备名称"_s, u"设备IP地址"_s, u"MAC地址"_s, u"网关"_s,
+                                       u"DHCP"_s, u"设备型号"_s, u"子网掩码"_s}));
+        const auto columnAction = [&header](int column) {
+            return header->findChild<QAction *>(u"showColumn%1"_s.arg(column));
+        };
+        QVERIFY(!columnAction(NameColumn)->isChecked());
+        columnAction(NameColumn)->trigger();
+        columnAction(MaskColumn)->trigger();
+        columnAction(DhcpColumn)->trigger();
+        QVERIFY(!header->isSectionHidden(NameColumn) && !header->isSectionHidden(MaskColumn));
+        QVERIFY(header->isSectionHidden(DhcpColumn));
+        search(1);
+        QCOMPARE(table().data(table().index(0, NameColumn)).toString(), u"Lift 1"_s);
+        QVERIFY(grid()->visualRect(table().index(0, MaskColumn)).width() > 100);
+
+        header->resizeSection(IpColumn, 200);
+        m_window->resize(900, 640);
+        m_window->close();
+        m_window = m_fixture.makeWindow();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        header = grid()->horizontalHeader();
+        QVERIFY(!header->isSectionHidden(NameColumn) && !header->isSectionHidden(MaskColumn));
+        QVERIFY(header->isSectionHidden(DhcpColumn) && header->isSectionHidden(MacBytesColumn));
+        QVERIFY(!columnAction(DhcpColumn)->isChecked() && columnAction(NameColumn)->isChecked());
+        QCOMPARE(header->sectionSize(IpColumn), 200);
+        QCOMPARE(m_window->size(), QSize(900, 640));
+    }
+
+    // Dragging a column's right edge widens it and sorts nothing; a click inside still sorts.
+    void headerEdgeResizesWithoutSorting()
+    {
+        search(2);
+        QHeaderView *header = grid()->horizontalHeader();
+        const int edge = header->sectionViewportPosition(IpColumn) + header->sectionSize(IpColumn) - 1;
+        const int before = header->sectionSize(IpColumn);
+        const auto send = [header](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            const QPoint point(x, header->height() / 2);
+            QMouseEvent event(type, point, header->viewport()->mapToGlobal(point),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(header->viewport(), &event);
+        };
+        send(QEvent::MouseMove, edge, Qt::NoButton);
+        send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+        send(QEvent::MouseMove, edge + 40, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, edge + 40, Qt::NoButton);
+        QCOMPARE(header->sectionSize(IpColumn), before + 40);
+        QVERIFY(table().sortList().isEmpty());
+        clickHeader(IpColumn);
+        QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{IpColumn, true}}));
+    }
+
+    // The last column shown cannot be hidden: the table never becomes a blank box.
+    void lastShownColumnStays()
+    {
+        QHeaderView *header = grid()->horizontalHeader();
+        const QList<QAction *> actions = header->actions();
+        for (QAction *action : actions) {
+            if (action->isChecked() && action->isEnabled())
+                action->trigger();
+        }
+        QCOMPARE(header->count() - header->hiddenSectionCount(), 1);
+        const auto shown =
+            std::find_if(actions.begin(), actions.end(), [](QAction *a) { return a->isChecked(); });
+        QVERIFY(shown != actions.end());
+        QVERIFY(!(*shown)->isEnabled());
+    }
+
+    // A saved size larger than the screen comes back inside it.
+    void rememberedPlaceStaysOnTheScreen()
+    {
+        m_window->resize(3000, 2000);
+        m_window->move(5000, 4000);
+        m_window->close();
+        m_window = m_fixture.makeWindow();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const QRect available = m_window->screen()->availableGeometry();
+        QTRY_VERIFY(available.intersects(m_window->frameGeometry()));
+        QVERIFY(available.contains(m_window->frameGeometry().topLeft()));
+    }
+
+    void aboutShowsTheVersion()
+    {
+        m_window->findChild<QAction *>(u"aboutAction"_s)->trigger();
+        QCOMPARE(m_fixture.boxes.size(), 1);
+        QVERIFY2(m_fixture.boxes[0].startsWith(u"plain: Quenvo 3.66\n"_s), qPrintable(m_fixture.boxes[0]));
+    }
+
+    // Right after a search the buttons are disabled; a double click on a row chooses it
+    // with its first press and logs in.
+    void doubleClickChoosesTheRowAndLogsIn()
     {
         UrlCatcher catcher;
         search(3);
@@ -496,6 +747,7 @@ private slots:
         search(2);
         m_fixture.forgetRequests();
         clickRow(1);
+        MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.size(), 30);

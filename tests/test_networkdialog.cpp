@@ -10,10 +10,13 @@
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
+#include <QFontInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
@@ -51,6 +54,8 @@ class TestNetworkDialog final : public QObject
         return dialog().findChild<IpAddressEdit *>(QLatin1String(name));
     }
     QPushButton *modify() { return dialog().findChild<QPushButton *>(u"modifyButton"_s); }
+    QRadioButton *radio(const char *name) { return dialog().findChild<QRadioButton *>(QLatin1String(name)); }
+    QLineEdit *nameEdit() { return dialog().findChild<QLineEdit *>(u"deviceNameEdit"_s); }
 
     // Makes a row current the way a click does, selection rule included.
     void chooseRow(int row)
@@ -76,6 +81,16 @@ class TestNetworkDialog final : public QObject
         return document["DevInfo"].toObject();
     }
 
+    // As typed by the user, who may type Chinese, which QTest::keyClicks cannot.
+    void typeName(const QString &name)
+    {
+        nameEdit()->setFocus();
+        nameEdit()->selectAll();
+        QTest::keyClick(nameEdit(), Qt::Key_Delete);
+        nameEdit()->insert(name);
+        QVERIFY(nameEdit()->isModified());
+    }
+
     static void retype(IpAddressEdit *address, int fieldIndex, const QString &digits)
     {
         IpOctetEdit *edit = address->field(fieldIndex);
@@ -98,15 +113,23 @@ private slots:
         m_fixture.forgetRequests();
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        WindowFixture::clearSettings();
+    }
 
     void designState()
     {
         QVERIFY(!dialog().isVisible());
         QCOMPARE(dialog().windowTitle(), u"网络参数设置"_s);
         QCOMPARE(field("ipAddressEdit")->ipString(), u"192.168.1.108"_s);
-        QCOMPARE(field("ipAddressEdit")->geometry(), QRect(96, 32, 129, 21));
-        QCOMPARE(modify()->geometry(), QRect(104, 304, 75, 25));
+        QCOMPARE(field("ipAddressEdit")->geometry(), QRect(96, 96, 129, 21));
+        QCOMPARE(modify()->geometry(), QRect(104, 368, 75, 25));
+        QCOMPARE(radio("dhcpRadio")->text(), u"自动获取"_s);
+        QCOMPARE(radio("staticAddressRadio")->text(), u"使用以下IP地址"_s);
+        // The MAC's hyphens are not taken for dots.
+        QVERIFY(QFontInfo(dialog().findChild<QLabel *>(u"macLabel"_s)->font()).fixedPitch());
     }
 
     void modifyOnAnEmptyRowDoesNothing()
@@ -116,28 +139,119 @@ private slots:
         QVERIFY(!dialog().isVisible());
     }
 
-    void dhcpDeviceSendsItsListedValues()
+    // The address mode is shown as two choices; the fields take input only for a fixed
+    // address, and the request carries the mode chosen. A display on DHCP left on DHCP
+    // under its own name has nothing to send.
+    void addressModeChoice_data()
     {
-        openFor(0);
-        QCOMPARE(dialog().findChild<QLabel *>(u"macLabel"_s)->text(), u"00-1A-2B-3C-4D-5E"_s);
-        QCOMPARE(dialog().findChild<QLabel *>(u"modelLabel"_s)->text(), u"KRM-PWX"_s);
-        for (const char *name : {"ipAddressEdit", "subnetMaskEdit", "gatewayEdit"}) {
-            QVERIFY2(!field(name)->isEnabled(), name);
-            QCOMPARE(field(name)->color(), QColor(160, 160, 164));
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("chosen");   // the radio button clicked, or none
+        QTest::addColumn<QString>("name");     // typed into the name field, or none
+        QTest::addColumn<QString>("ip");       // typed into the address field, or none
+        QTest::addColumn<QString>("sentDhcp"); // empty: nothing sent
+        QTest::addColumn<QString>("sentIp");
+        QTest::newRow("DHCP display unchanged")
+            << 0 << QString() << QString() << QString() << QString() << QString();
+        QTest::newRow("DHCP display renamed")
+            << 0 << QString() << u"二号梯"_s << QString() << u"1"_s << u"192.168.1.80"_s;
+        QTest::newRow("DHCP display given a fixed address")
+            << 0 << u"staticAddressRadio"_s << QString() << u"192.168.1.99"_s << u"0"_s << u"192.168.1.99"_s;
+        QTest::newRow("fixed display switched to DHCP")
+            << 1 << u"dhcpRadio"_s << QString() << QString() << u"1"_s << u"10.0.0.7"_s;
+        QTest::newRow("fixed display, DHCP chosen and left")
+            << 1 << u"dhcpRadio"_s << QString() << QString() << u"1"_s << u"10.0.0.7"_s;
+    }
+
+    void addressModeChoice()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, chosen);
+        QFETCH(QString, name);
+        QFETCH(QString, ip);
+        QFETCH(QString, sentDhcp);
+        QFETCH(QString, sentIp);
+        openFor(row);
+        const bool listedDhcp = row == 0;
+        QCOMPARE(radio("dhcpRadio")->isChecked(), listedDhcp);
+        QCOMPARE(radio("staticAddressRadio")->isChecked(), !listedDhcp);
+        QCOMPARE(field("ipAddressEdit")->isEnabled(), !listedDhcp);
+        QCOMPARE(field("subnetMaskEdit")->color(),
+                 listedDhcp ? QColor(160, 160, 164) : dialog().palette().color(QPalette::Base));
+        if (!chosen.isEmpty()) {
+            QRadioButton *choice = radio(chosen.toLatin1().constData());
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+            QVERIFY(choice->isChecked());
+            const bool fixed = chosen == u"staticAddressRadio";
+            for (const char *fieldName : {"ipAddressEdit", "subnetMaskEdit", "gatewayEdit"})
+                QCOMPARE(field(fieldName)->isEnabled(), fixed);
         }
-        QCOMPARE(field("subnetMaskEdit")->ipString(), u"255.255.255.0"_s);
+        if (!name.isEmpty())
+            typeName(name);
+        if (!ip.isEmpty())
+            retype(field("ipAddressEdit"), 3, ip.section(u'.', 3));
 
         QTest::mouseClick(modify(), Qt::LeftButton);
+        if (sentDhcp.isEmpty()) {
+            QVERIFY(m_fixture.nothingSent());
+            QCOMPARE(m_fixture.boxes,
+                     QStringList{u"plain: 没有可发送的修改：显示器已是自动获取IP地址，名称也未改。"_s});
+            return;
+        }
         const QByteArray frame = m_fixture.nextRequest();
-        QCOMPARE(frame.mid(2, 6), MacA);
+        QCOMPARE(frame.mid(2, 6), row == 0 ? MacA : MacB);
         const QJsonObject info = sentDevInfo(frame);
-        QCOMPARE(info["DevName"].toString(), u"一号梯"_s);
-        QCOMPARE(info["DevIP"].toString(), u"192.168.1.80"_s);
-        QCOMPARE(info["DevMGW"].toString(), u"255.255.255.0"_s);
-        QCOMPARE(info["GATE"].toString(), u"192.168.1.1"_s);
-        QCOMPARE(info["DHCP"].toString(), u"1"_s);
-        QCOMPARE(info["DevType"].toString(), u"KRM-PWX"_s);
+        QCOMPARE(info["DHCP"].toString(), sentDhcp);
+        QCOMPARE(info["DevIP"].toString(), sentIp);
+        QCOMPARE(info["DevName"].toString(),
+                 name.isEmpty() ? (row == 0 ? u"一号梯"_s : u"Q\"B\\S\r\nX"_s) : name);
+        QVERIFY(m_fixture.boxes.isEmpty());
         QVERIFY(!dialog().isVisible());
+        const QString shownName = row == 0 ? u"一号梯"_s : u"Q\"B\\S X"_s;
+        QCOMPARE(m_window->findChild<QLabel *>(u"lastCommandPanel"_s)->text(),
+                 u"已向 %1（%2） 发送网络参数"_s.arg(shownName, row == 0 ? u"00-1A-2B-3C-4D-5E"_s
+                                                                         : u"00-A0-B0-C0-D0-E0"_s));
+    }
+
+    // The name is shown and can be changed; what a display cannot store is refused, and a
+    // name longer than it keeps is asked about first.
+    void nameChange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("box"); // empty: none
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("new name") << u"三号梯 B座"_s << false << QString() << true;
+        QTest::newRow("emptied") << QString() << false << QString() << true;
+        QTest::newRow("not in code page 936")
+            << u"梯🛗"_s << false << u"plain: 设备名称中有显示器无法保存的字符，请修改名称。"_s << false;
+        const QString longName(33, u'梯');
+        const QString question =
+            u"question: 设备名称有 66 字节，超过显示器保存的 64 字节，可能被截断。\n\n仍要修改吗？"_s;
+        QTest::newRow("longer than 64 bytes, No") << longName << false << question << false;
+        QTest::newRow("longer than 64 bytes, Yes") << longName << true << question << true;
+    }
+
+    void nameChange()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, yes);
+        QFETCH(QString, box);
+        QFETCH(bool, sent);
+        openFor(1);
+        QCOMPARE(nameEdit()->text(), u"Q\"B\\S\r\nX"_s);
+        typeName(name);
+        MessageBox::setTestQuestionAnswer(yes);
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        MessageBox::setTestQuestionAnswer(false);
+        QCOMPARE(m_fixture.boxes, box.isEmpty() ? QStringList() : QStringList{box});
+        if (!sent) {
+            QVERIFY(m_fixture.nothingSent());
+            QVERIFY(dialog().isVisible());
+            return;
+        }
+        const QByteArray frame = m_fixture.nextRequest();
+        QCOMPARE(sentDevInfo(frame)["DevName"].toString(), name);
+        QCOMPARE(sentDevInfo(frame)["DHCP"].toString(), u"0"_s);
     }
 
     // A fixed display: the fields take input, and the name with a quotation mark, a
@@ -387,14 +501,14 @@ private slots:
     }
 
     // With the address fields enabled, Tab runs from "修改" through the subnet mask, the
-    // gateway and the address, four octets each, and back.
+    // gateway and the address, four octets each, the name and the address mode, and back.
     void tabOrder()
     {
         openFor(1);
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
         modify()->setFocus();
         QStringList visited;
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < 15; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
             visited.append(qobject_cast<IpOctetEdit *>(focus) ? focus->parentWidget()->objectName()
@@ -403,7 +517,8 @@ private slots:
         QStringList expected;
         for (const QString &name : {u"subnetMaskEdit"_s, u"gatewayEdit"_s, u"ipAddressEdit"_s})
             expected += QStringList(4, name);
-        expected.append(u"modifyButton"_s);
+        // The two address modes are one stop; the arrow keys move between them.
+        expected += QStringList{u"deviceNameEdit"_s, u"dhcpRadio"_s, u"modifyButton"_s};
         QCOMPARE(visited, expected);
     }
 
@@ -412,7 +527,7 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("focused");
         QTest::newRow("fixed address: the subnet mask") << 1 << u"subnetMaskEdit"_s;
-        QTest::newRow("DHCP: the button") << 0 << u"modifyButton"_s;
+        QTest::newRow("DHCP: the name") << 0 << u"deviceNameEdit"_s;
     }
 
     void firstFocus()

@@ -3,16 +3,20 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelist/copiedrow.h"
+#include "ui/browser.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
 #include "ui/mainwindow.h"
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace quenvo;
@@ -62,6 +66,8 @@ private slots:
 
     void init()
     {
+        // Two shortcuts on one key make Qt call it ambiguous and fire neither.
+        QTest::failOnWarning(QRegularExpression(u"[Aa]mbiguous"_s));
         m_fixture.boxes.clear();
         m_saveDialogs = 0;
         m_window = m_fixture.makeWindow();
@@ -87,10 +93,100 @@ private slots:
         QCOMPARE(m_saveDialogs, 1);
     }
 
+    // The menu entries own their keys; those whose dialogs are not built yet are disabled
+    // and their keys do nothing.
+    void menuEntriesAndTheirKeys_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("open plan") << u"openPlanAction"_s << u"打开计划…"_s << QKeySequence(u"Ctrl+O"_s)
+                                   << false;
+        QTest::newRow("save") << u"saveAction"_s << u"保存为Excel"_s << QKeySequence(u"Ctrl+S"_s) << true;
+        QTest::newRow("quit") << u"quitAction"_s << u"退出"_s << QKeySequence(u"Ctrl+Q"_s) << true;
+        QTest::newRow("search") << u"searchAction"_s << u"搜索设备"_s << QKeySequence(u"F5"_s) << true;
+        QTest::newRow("batch") << u"batchChangeAction"_s << u"批量修改…"_s << QKeySequence() << false;
+        QTest::newRow("help") << u"helpAction"_s << u"使用说明"_s << QKeySequence(u"F1"_s) << true;
+        QTest::newRow("about") << u"aboutAction"_s << u"关于"_s << QKeySequence() << true;
+    }
+
+    void menuEntriesAndTheirKeys()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, enabled);
+        const auto *entry = m_window->findChild<QAction *>(action);
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), text);
+        QCOMPARE(entry->shortcut(), keys);
+        QCOMPARE(entry->isEnabled(), enabled);
+        QVERIFY(!entry->associatedObjects().isEmpty());
+    }
+
+    void disabledEntriesKeysDoNothing()
+    {
+        QSignalSpy openPlan(m_window->findChild<QAction *>(u"openPlanAction"_s), &QAction::triggered);
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(openPlan.size(), 0);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_fixture.boxes.isEmpty());
+    }
+
+    // F1 opens the user guide: in the browser where it is installed, else a box says where
+    // it was looked for.
+    void f1OpensTheGuide()
+    {
+        QList<QUrl> opened;
+        Browser::setTestAnswer([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QSignalSpy help(m_window->findChild<QAction *>(u"helpAction"_s), &QAction::triggered);
+        QTest::keyClick(m_window.get(), Qt::Key_F1);
+        Browser::setTestAnswer({});
+        QCOMPARE(help.size(), 1);
+        QCOMPARE(opened.size() + m_fixture.boxes.size(), 1);
+        if (!opened.isEmpty())
+            QVERIFY(opened.first().toLocalFile().endsWith(u"/manual/zh_CN/index.html"_s));
+    }
+
+    void ctrlQCloses()
+    {
+        QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!m_window->isVisible());
+    }
+
+    // Enter after a search does nothing, also where a display now sits in the row that
+    // was chosen before the search (the display chosen then may have been restarted and
+    // answer later, in another row).
+    void enterAfterASearchDoesNothing()
+    {
+        listDevices(3);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(m_window->selectedMac(), QByteArray::fromHex("00A0B0C0D002"));
+        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        for (const int device : {3, 1, 2})
+            m_window->listReply(searchReply(device));
+        QVERIFY(grid()->hasFocus());
+        QTest::keyClick(grid(), Qt::Key_Return);
+        QVERIFY(!m_window->networkSettingsDialog().isVisible());
+        // Once the user picks a row, Enter opens it.
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_Return);
+        QVERIFY(m_window->networkSettingsDialog().isVisible());
+        QCOMPARE(m_window->networkSettingsDialog().findChild<QLabel *>(u"macLabel"_s)->text(),
+                 u"00-A0-B0-C0-D0-03"_s);
+    }
+
     void ctrlCCopiesTheCurrentRow()
     {
         listDevices(3);
         grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Down); // onto the first row: none is current after a search
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(m_window->deviceTable().currentRow(), 1);
         QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
@@ -119,6 +215,7 @@ private slots:
         QFETCH(int, key);
         listDevices(2);
         grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key(key));
         NetworkSettingsDialog &dialog = m_window->networkSettingsDialog();

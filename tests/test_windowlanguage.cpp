@@ -50,9 +50,10 @@ void addActionTexts(QStringList &texts, const QString &where, const QList<QActio
 {
     for (QAction *action : actions) {
         // 帮助 → 语言 names each language in itself, so that it can be found in either.
-        if (action->objectName() != u"chineseLanguageAction"_s)
+        if (action->objectName() != u"chineseLanguageAction"_s) {
             addText(texts, where + u" action"_s, action->text());
-        addText(texts, where + u" action tooltip"_s, action->toolTip());
+            addText(texts, where + u" action tooltip"_s, action->toolTip());
+        }
         if (action->menu()) {
             addText(texts, where + u" menu"_s, action->menu()->title());
             addActionTexts(texts, action->menu()->objectName(), action->menu()->actions());

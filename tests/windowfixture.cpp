@@ -4,12 +4,19 @@
 #include "ui/messagebox.h"
 
 #include <QNetworkDatagram>
+#include <QSettings>
+#include <QStandardPaths>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 bool WindowFixture::setUp()
 {
+    if (!m_settingsFolder.isValid())
+        return false;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
+    clearSettings();
     MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
         switch (kind) {
         case MessageBox::Kind::Plain:
@@ -25,6 +32,11 @@ bool WindowFixture::setUp()
         }
     });
     return m_displays.bind(QHostAddress::LocalHost, 0);
+}
+
+void WindowFixture::clearSettings()
+{
+    QSettings().clear();
 }
 
 std::unique_ptr<MainWindow> WindowFixture::makeWindow() const

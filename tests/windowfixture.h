@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 
 #include <memory>
@@ -14,8 +15,11 @@ class MainWindow;
 class WindowFixture final
 {
 public:
-    // Binds the displays' socket and takes over the message boxes; false when it cannot.
+    // Binds the displays' socket, takes over the message boxes and keeps the user's
+    // settings in a folder of the test's own; false when it cannot.
     bool setUp();
+    // Forgets every setting, as on a first run.
+    static void clearSettings();
 
     // A main window whose endpoint sits on loopback and sends to the displays' socket.
     std::unique_ptr<quenvo::MainWindow> makeWindow() const;
@@ -34,4 +38,5 @@ public:
 
 private:
     QUdpSocket m_displays;
+    QTemporaryDir m_settingsFolder;
 };

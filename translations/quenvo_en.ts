@@ -83,6 +83,26 @@
         <source>显示器的新网关</source>
         <translation>The display&apos;s new gateway</translation>
     </message>
+    <message>
+        <source>上一个命令做了什么</source>
+        <translation>What the last command did</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>显示器的名称，最多64字节（一个汉字占2字节）</source>
+        <translation>The display&apos;s name, at most 64 bytes (a Chinese character takes 2)</translation>
+    </message>
+    <message>
+        <source>显示器从网络自动获取IP地址（DHCP）</source>
+        <translation>The display takes its IP address from the network (DHCP)</translation>
+    </message>
+    <message>
+        <source>显示器使用下面填写的IP地址、子网掩码和网关</source>
+        <translation>The display uses the IP address, subnet mask and gateway entered below</translation>
+    </message>
 </context>
 <context>
     <name>AddressChecks</name>
@@ -236,6 +256,13 @@ The change log is kept in: %3</translation>
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>网络电梯楼显IP列表</source>
+        <translation>Elevator floor display IP list</translation>
+    </message>
+</context>
+<context>
     <name>ReceiveQueue</name>
     <message>
         <source>接收队列只有 %1 KiB（请求 %2 KiB）：大量设备同时应答时会丢失应答。修复：sysctl -w net.core.rmem_max=%3（需要 root）；安装包在 /usr/lib/sysctl.d/ 中附带此设置，开机时生效。</source>
@@ -348,14 +375,67 @@ The change log is kept in: %3</translation>
 Change it anyway?</translation>
     </message>
     <message>
-        <source>网络电梯楼显IP列表.xls</source>
-        <translation>Elevator floor display IP list.xls</translation>
-    </message>
-    <message>
         <source>保存失败：%1
 %2</source>
         <translation>Saving failed: %1
 %2</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <comment>name (MAC)</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>要重启 %1 吗？</source>
+        <translation>Restart %1?</translation>
+    </message>
+    <message>
+        <source>不再询问</source>
+        <translation>Don&apos;t ask again</translation>
+    </message>
+    <message>
+        <source>已向 %1 发送重启</source>
+        <translation>Restart sent to %1</translation>
+    </message>
+    <message>
+        <source>已向 %1 发送网络参数</source>
+        <translation>Network settings sent to %1</translation>
+    </message>
+    <message>
+        <source>已保存到 %1</source>
+        <translation>Saved to %1</translation>
+    </message>
+    <message>
+        <source>打开计划…</source>
+        <translation>Open plan…</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>批量修改…</source>
+        <translation>Batch change…</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>User guide</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Displays</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
     </message>
 </context>
 <context>
@@ -403,6 +483,34 @@ Change it anyway?</translation>
     <message>
         <source>请填写完整的网关。</source>
         <translation>Please enter the whole gateway.</translation>
+    </message>
+    <message>
+        <source>设备名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>自动获取</source>
+        <translation>Obtain automatically</translation>
+    </message>
+    <message>
+        <source>使用以下IP地址</source>
+        <translation>Use this IP address</translation>
+    </message>
+    <message>
+        <source>设备名称中有显示器无法保存的字符，请修改名称。</source>
+        <translation>The name has characters a display cannot store; please change it.</translation>
+    </message>
+    <message>
+        <source>设备名称有 %1 字节，超过显示器保存的 %2 字节，可能被截断。
+
+仍要修改吗？</source>
+        <translation>The name has %1 bytes, more than the %2 a display stores; it may be cut short.
+
+Change it anyway?</translation>
+    </message>
+    <message>
+        <source>没有可发送的修改：显示器已是自动获取IP地址，名称也未改。</source>
+        <translation>Nothing to send: the display already obtains its IP address automatically and the name is unchanged.</translation>
     </message>
 </context>
 </TS>

@@ -3,7 +3,6 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 namespace quenvo {
@@ -32,9 +31,7 @@ QString copiedRowText(const DeviceTableModel &table, int row)
     QStringList names;
     QStringList cells;
     for (DeviceColumn column : CopiedColumns) {
-        // The mask's strip has no title of its own.
-        names.append(column == MaskColumn ? QCoreApplication::translate("DeviceTableModel", "子网掩码")
-                                          : table.headerData(column, Qt::Horizontal).toString());
+        names.append(table.headerData(column, Qt::Horizontal).toString());
         cells.append(cellText(table.cellView(row, column)));
     }
     return names.join(u'\t') + u'\n' + cells.join(u'\t') + u'\n';

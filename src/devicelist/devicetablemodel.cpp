@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -87,7 +88,8 @@ QByteArrayView DeviceTableModel::cellView(int row, int column) const
 
 void DeviceTableModel::setCurrentRow(int row)
 {
-    row = std::clamp(row, 0, m_rowCount - 1);
+    if (row != NoRow)
+        row = std::clamp(row, 0, m_rowCount - 1);
     if (row == m_currentRow)
         return;
     m_currentRow = row;
@@ -118,11 +120,14 @@ void DeviceTableModel::startSearch()
         beginRemoveRows({}, EmptyRowCount, m_rowCount - 1);
         m_rowCount = EmptyRowCount;
         endRemoveRows();
-        if (m_currentRow >= m_rowCount)
-            setCurrentRow(m_rowCount - 1);
     }
     resetRows();
+    setCurrentRow(NoRow);
     emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+    if (!m_sortList.isEmpty()) {
+        m_sortList.clear();
+        emit headerDataChanged(Qt::Horizontal, 0, DeviceColumnCount - 1);
+    }
 }
 
 DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, int number)
@@ -227,7 +232,9 @@ void DeviceTableModel::sortRows(const SortKey &key)
         sortEntries<true>(key.column);
     else
         sortEntries<false>(key.column);
-    const quint32 currentSpan = m_order[std::size_t(m_currentRow)];
+    // No span has this index: with no current row, no row is followed.
+    const quint32 currentSpan =
+        m_currentRow == NoRow ? std::numeric_limits<quint32>::max() : m_order[std::size_t(m_currentRow)];
     int followedRow = m_currentRow;
     for (std::size_t row = 0; row < m_order.size(); ++row) {
         m_order[row] = m_sortOrder[row].span;
@@ -327,6 +334,10 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        // The mask has no title in a saved workbook, whose header row stays as it is; a
+        // technician who shows the column sees what it holds.
+        if (section == MaskColumn)
+            return QCoreApplication::translate("DeviceTableModel", "子网掩码");
         return QCoreApplication::translate("DeviceTableModel", HeaderTexts[section]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);

@@ -50,11 +50,16 @@ public:
     bool holdsDevice(int row) const { return !cellView(row, MacBytesColumn).isEmpty(); }
     int maxRowCount() const { return m_maxRowCount; }
 
-    // Always a row of the table; the commands act on it.
+    // The row the commands act on, or NoRow: none after a search, until the user picks one,
+    // so that a command never reaches whatever display has come to sit where the last
+    // choice was.
+    static constexpr int NoRow = -1;
     int currentRow() const { return m_currentRow; }
+    // A row outside the table is the nearest row; NoRow leaves no row current.
     void setCurrentRow(int row);
 
-    // A new search: four empty rows, the count of devices back at zero.
+    // A new search: four empty rows, the count of devices back at zero, no current row and
+    // no sort list (the rows come in order of arrival).
     void startSearch();
     // Writes a device into the first row that holds no device in the current order,
     // numbered in order of arrival; a listed device is never overwritten, also after a
@@ -127,7 +132,7 @@ private:
     std::vector<RowSpan> m_spans;
     std::vector<quint32> m_order;
     int m_rowCount = 0;
-    int m_currentRow = 0;
+    int m_currentRow = NoRow;
     int m_deviceCount = 0;
     int m_droppedCount = 0;
     // No row before this one can be free for listDevice(); saves rescanning a long list.

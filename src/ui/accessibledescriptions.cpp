@@ -83,6 +83,9 @@ void describeMainWindowControls(QWidget &window)
             {"endpointStatusPanel",
              {},
              QCoreApplication::translate("AccessibleDescriptions", "搜索服务的状态")},
+            {"lastCommandPanel",
+             {},
+             QCoreApplication::translate("AccessibleDescriptions", "上一个命令做了什么")},
         });
 }
 
@@ -93,6 +96,16 @@ void describeNetworkSettingsControls(QWidget &dialog)
         {
             {"macLabel", {}, QCoreApplication::translate("AccessibleDescriptions", "显示器的MAC地址")},
             {"modelLabel", {}, QCoreApplication::translate("AccessibleDescriptions", "显示器的设备类型")},
+            {"deviceNameEdit", QCoreApplication::translate("AccessibleDescriptions", "设备名称"),
+             QCoreApplication::translate("AccessibleDescriptions",
+                                         "显示器的名称，最多64字节（一个汉字占2字节）")},
+            {"dhcpRadio",
+             {},
+             QCoreApplication::translate("AccessibleDescriptions", "显示器从网络自动获取IP地址（DHCP）")},
+            {"staticAddressRadio",
+             {},
+             QCoreApplication::translate("AccessibleDescriptions",
+                                         "显示器使用下面填写的IP地址、子网掩码和网关")},
             {"modifyButton",
              {},
              QCoreApplication::translate("AccessibleDescriptions", "把这些网络参数发送给显示器")},

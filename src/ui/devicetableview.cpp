@@ -4,6 +4,7 @@
 #include "ui/sortheaderview.h"
 #include "ui/uifonts.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,7 +16,11 @@ namespace quenvo {
 namespace {
 
 constexpr int RowHeight = 28;
-constexpr int ColumnWidths[DeviceColumnCount] = {48, 2, 129, 144, 144, 110, 140, 2, 3};
+// 设备型号 shows the 137 pixels the grid leaves it at the window's first size; as the last
+// column it takes whatever room the grid gains.
+constexpr int ColumnWidths[DeviceColumnCount] = {48, 120, 129, 144, 144, 110, 137, 0, 129};
+// Shown until the user hides them; the raw MAC is for the commands and never shown.
+constexpr bool ShownAtFirst[DeviceColumnCount] = {true, false, true, true, true, true, true, false, false};
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -28,7 +33,7 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(RowHeight);
     verticalHeader()->setDefaultSectionSize(RowHeight);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -38,7 +43,8 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     setAlternatingRowColors(false);
-    setContextMenuPolicy(Qt::NoContextMenu);
+    // The window adds the device commands, which a right click on a row offers.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     setDragEnabled(false);
     setFont(songTiFont(12));
     setStyleSheet(QStringLiteral("QTableView { gridline-color: silver; }"));
@@ -56,8 +62,17 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     m_model = model;
     setModel(model);
     m_header->setDeviceModel(model);
-    for (int column = 0; column < DeviceColumnCount; ++column)
+    // A hidden column reads as 0 wide: its width is kept here from its last resize.
+    std::copy(std::begin(ColumnWidths), std::end(ColumnWidths), m_widths.begin());
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (width > 0)
+            m_widths[std::size_t(column)] = width;
+    });
+    for (int column = 0; column < DeviceColumnCount; ++column) {
         setColumnWidth(column, ColumnWidths[column]);
+        setColumnHidden(column, !ShownAtFirst[column]);
+    }
+    addColumnActions();
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);
     // Inserting or removing rows may move the view's own idea of the current cell.
     connect(model, &QAbstractItemModel::rowsInserted, this, &DeviceTableView::showCurrentRow);
@@ -65,6 +80,76 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     connect(model, &QAbstractItemModel::headerDataChanged, m_header,
             [this] { m_header->viewport()->update(); });
     showCurrentRow();
+}
+
+void DeviceTableView::addColumnActions()
+{
+    for (int column = 0; column < DeviceColumnCount; ++column) {
+        if (column == MacBytesColumn)
+            continue;
+        auto *action = new QAction(m_model->headerData(column, Qt::Horizontal).toString(), m_header);
+        action->setObjectName(QStringLiteral("showColumn%1").arg(column));
+        action->setCheckable(true);
+        action->setData(column);
+        connect(action, &QAction::triggered, this, [this, column](bool shown) {
+            setColumnHidden(column, !shown);
+            updateColumnActions();
+            emit shownColumnsChanged();
+        });
+        m_columnActions.append(action);
+    }
+    m_header->addActions(m_columnActions);
+    m_header->setContextMenuPolicy(Qt::ActionsContextMenu);
+    updateColumnActions();
+}
+
+void DeviceTableView::updateColumnActions()
+{
+    const qsizetype shown = std::count_if(m_columnActions.begin(), m_columnActions.end(),
+                                          [this](QAction *a) { return !isColumnHidden(a->data().toInt()); });
+    for (QAction *action : m_columnActions) {
+        const bool isShown = !isColumnHidden(action->data().toInt());
+        action->setChecked(isShown);
+        action->setEnabled(!isShown || shown > 1);
+    }
+}
+
+QList<int> DeviceTableView::columnWidths() const
+{
+    return QList<int>(m_widths.begin(), m_widths.end());
+}
+
+void DeviceTableView::setColumnWidths(const QList<int> &widths)
+{
+    if (widths.size() != DeviceColumnCount)
+        return;
+    for (int column = 0; column < DeviceColumnCount; ++column) {
+        if (column != MacBytesColumn && widths[column] > 0) {
+            m_widths[std::size_t(column)] = widths[column];
+            setColumnWidth(column, widths[column]);
+        }
+    }
+}
+
+QList<int> DeviceTableView::hiddenColumns() const
+{
+    QList<int> hidden;
+    for (const QAction *action : m_columnActions) {
+        if (isColumnHidden(action->data().toInt()))
+            hidden.append(action->data().toInt());
+    }
+    return hidden;
+}
+
+void DeviceTableView::setHiddenColumns(const QList<int> &columns)
+{
+    for (const QAction *action : m_columnActions) {
+        const int column = action->data().toInt();
+        setColumnHidden(column, columns.contains(column));
+    }
+    if (hiddenColumns().size() == m_columnActions.size())
+        setColumnHidden(NumberColumn, false);
+    updateColumnActions();
 }
 
 void DeviceTableView::showCurrentRow()
@@ -89,8 +174,15 @@ void DeviceTableView::pressAt(const QPoint &position)
 void DeviceTableView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton && m_model)
+    if (!m_model)
+        return;
+    if (event->button() == Qt::LeftButton)
         pressAt(event->position().toPoint());
+    // The menu that follows acts on the row under the pointer, chosen as a click chooses.
+    if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid()) {
+        pressAt(event->position().toPoint());
+        emit click();
+    }
 }
 
 void DeviceTableView::mouseMoveEvent(QMouseEvent *)
@@ -183,6 +275,8 @@ void DeviceTableView::wheelEvent(QWheelEvent *event)
 void DeviceTableView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        for (QAction *action : m_columnActions)
+            action->setText(m_model->headerData(action->data().toInt(), Qt::Horizontal).toString());
         horizontalHeader()->viewport()->update();
         viewport()->update();
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "devicelist/devicecolumns.h"
+
 #include <QTableView>
+
+#include <array>
 
 namespace quenvo {
 
@@ -10,7 +14,9 @@ class SortHeaderView;
 // The grid that shows the device table. The current row lives in the model; the view
 // moves it on a press, on the arrow and page keys and on the wheel, and reports the
 // grid's click and double click: a click at every release of the left button over the
-// table and at every key or wheel notch that moves the current row or column.
+// table, at every right press on a row (before its menu opens) and at every key or wheel
+// notch that moves the current row or column. A right click on the header offers every
+// column the user may show or hide; the name and mask columns start hidden.
 class DeviceTableView final : public QTableView
 {
     Q_OBJECT
@@ -20,9 +26,20 @@ public:
 
     void setDeviceModel(DeviceTableModel *model);
 
+    // Widths of every column, hidden ones included, in column order.
+    QList<int> columnWidths() const;
+    // Widths from an earlier columnWidths(); a list of another length changes nothing.
+    void setColumnWidths(const QList<int> &widths);
+    // The columns the user has hidden.
+    QList<int> hiddenColumns() const;
+    // Hides exactly these of the columns the user may hide; at least one stays shown.
+    void setHiddenColumns(const QList<int> &columns);
+
 signals:
     void click();
     void doubleClick();
+    // The user showed or hid a column.
+    void shownColumnsChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -40,11 +57,16 @@ private:
     bool moveTo(int row, int column);
     void showCurrentRow();
     int rowsPerPage() const;
+    void addColumnActions();
+    // Keeps the header menu's ticks on the columns shown; the last shown column cannot go.
+    void updateColumnActions();
 
     DeviceTableModel *m_model = nullptr;
     SortHeaderView *m_header = nullptr;
     int m_currentColumn = 0;
     int m_wheelDelta = 0;
+    QList<QAction *> m_columnActions;
+    std::array<int, DeviceColumnCount> m_widths{};
 };
 
 } // namespace quenvo

@@ -61,6 +61,7 @@ void wireHelpMenu(QWidget &window)
     auto *about = window.findChild<QAction *>(QStringLiteral("aboutAction"));
     if (!help || !about)
         return;
+    help->setEnabled(true);
     if (help->shortcut().isEmpty())
         help->setShortcut(QKeySequence::HelpContents);
     QObject::connect(help, &QAction::triggered, &window, [&window] { openManual(&window); });

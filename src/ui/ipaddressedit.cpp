@@ -17,8 +17,6 @@ namespace {
 constexpr QSize InitialSize(125, 21);
 constexpr int InitialFontPoints = 9;
 constexpr int SingleBorderWidth = 2;
-// The dots between the fields are drawn bold at this size, whatever the control's font.
-constexpr int DotFontPoints = 18;
 // A line edit whose text is aligned to its top starts the text this far below its top.
 constexpr int FieldTextTop = 1;
 
@@ -230,10 +228,9 @@ void IpAddressEdit::paintEvent(QPaintEvent *)
     painter.setClipRect(client);
     painter.translate(client.topLeft());
 
-    QFont dotFont = font();
-    dotFont.setBold(true);
-    dotFont.setPointSize(DotFontPoints);
-    painter.setFont(dotFont);
+    // The dots are the font's own full stop, drawn as the digits are: a larger, bolder dot
+    // reads as a square at small sizes and at any scale.
+    painter.setFont(font());
     painter.setPen(palette().color(QPalette::Text));
     // Each dot's ink is centred in its gap and sits on the digits' baseline, whatever the
     // bearings of the glyph in the font at hand.

@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
@@ -9,6 +10,7 @@
 #include "export/saveworkbook.h"
 #include "programversion.h"
 #include "ui/accessibledescriptions.h"
+#include "ui/anchorlayout.h"
 #include "ui/browser.h"
 #include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
@@ -20,11 +22,13 @@
 #include "ui/savefolder.h"
 #include "ui/uifonts.h"
 #include "ui/windowplacement.h"
+#include "ui/windowsettings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -38,14 +42,18 @@ QString tableFullNotice(int maxRowCount)
         .arg(maxRowCount);
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QRect &geometry, int fontPixels)
+QPushButton *makeButton(QWidget *parent, const char *name, int fontPixels)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
     button->setFont(songTiFont(fontPixels));
     return button;
 }
+
+// The client area that a 768 × 471 window keeps inside a standard frame, less the status
+// bar: the controls were placed for it, and the window is never smaller.
+constexpr QSize DesignClientSize(752, 414);
+constexpr int StatusBarHeight = 19;
 
 } // namespace
 
@@ -54,15 +62,24 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
       m_networkSettingsDialog(new NetworkSettingsDialog(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
+    m_actions = createMainWindowActions(this);
     buildControls();
+    buildStatusBar();
     retranslateTexts();
+    connectCommands();
+    wireHelpMenu(*this);
     addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
     connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
     connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
             &MainWindow::modifyDevice);
+
+    // The menu bar is added above the controls: the window grows by its height.
+    resize(DesignClientSize.width(),
+           DesignClientSize.height() + StatusBarHeight + menuBar()->sizeHint().height());
+    move(590, 268);
+    restoreWindowSettings(*this, *m_deviceTableView);
     openEndpoint();
-    wireHelpMenu(*this);
 }
 
 MainWindow::~MainWindow()
@@ -76,57 +93,100 @@ void MainWindow::buildControls()
 {
     setWindowTitle(QStringLiteral("Quenvo V%1").arg(QLatin1String(ProgramVersion)));
     setFont(sansSerifFont(11));
-    // The client area that a 768 × 471 window keeps inside a standard frame; the controls
-    // were placed for it and keep their places when the window is resized.
-    resize(752, 433);
-    move(590, 268);
+    fillMenuBar(*menuBar(), m_actions);
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
 
     auto *client = new QWidget(this);
     setCentralWidget(client);
-    m_searchButton = makeButton(client, "searchButton", {32, 16, 89, 33}, 14);
-    m_openPageButton = makeButton(client, "openPageButton", {152, 16, 89, 33}, 14);
-    m_networkSettingsButton = makeButton(client, "networkSettingsButton", {280, 16, 113, 33}, 14);
-    m_restartButton = makeButton(client, "restartButton", {416, 16, 89, 33}, 14);
-    m_saveButton = makeButton(client, "saveButton", {640, 384, 99, 25}, 13);
+    m_searchButton = makeButton(client, "searchButton", 14);
+    m_openPageButton = makeButton(client, "openPageButton", 14);
+    m_networkSettingsButton = makeButton(client, "networkSettingsButton", 14);
+    m_restartButton = makeButton(client, "restartButton", 14);
+    m_saveButton = makeButton(client, "saveButton", 13);
 
     m_deviceTableView = new DeviceTableView(client);
     m_deviceTableView->setObjectName(QStringLiteral("deviceTable"));
-    m_deviceTableView->setGeometry(23, 62, 714, 315);
     m_deviceTableView->setDeviceModel(&m_table);
     m_deviceTableView->setItemDelegate(new DeviceRowDelegate(m_deviceTableView));
+    addDeviceActions(*m_deviceTableView, m_actions);
 
     m_deviceCountLabel = new QLabel(client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
-    m_deviceCountLabel->move(24, 392);
-    m_deviceCountLabel->adjustSize();
 
-    QStatusBar *status = statusBar();
-    status->setObjectName(QStringLiteral("statusBar"));
-    status->setFixedHeight(19);
-    status->setSizeGripEnabled(false);
-    m_endpointStatusPanel = new QLabel(status);
-    m_endpointStatusPanel->setObjectName(QStringLiteral("endpointStatusPanel"));
-    m_endpointStatusPanel->setFixedWidth(200);
-    m_noticePanel = new QLabel(status);
-    m_noticePanel->setObjectName(QStringLiteral("noticePanel"));
-    m_noticePanel->setFixedWidth(50);
-    status->addWidget(m_endpointStatusPanel);
-    status->addWidget(m_noticePanel);
+    // The table takes whatever room the window gains; the buttons above it keep their
+    // places, the count and the save button stay below it at the bottom corners.
+    using Anchor = AnchorLayout::Anchor;
+    auto *layout = new AnchorLayout(client, DesignClientSize);
+    layout->addWidget(m_searchButton, {32, 16, 89, 33});
+    layout->addWidget(m_openPageButton, {152, 16, 89, 33});
+    layout->addWidget(m_networkSettingsButton, {280, 16, 113, 33});
+    layout->addWidget(m_restartButton, {416, 16, 89, 33});
+    layout->addWidget(m_deviceTableView, {23, 62, 714, 315}, AnchorLayout::AllEdges);
+    layout->addWidget(m_deviceCountLabel, {24, 392, 240, m_deviceCountLabel->sizeHint().height()},
+                      Anchor::Left | Anchor::Bottom);
+    layout->addWidget(m_saveButton, {640, 384, 99, 25}, Anchor::Right | Anchor::Bottom);
 
     setTabOrder(m_searchButton, m_networkSettingsButton);
     setTabOrder(m_networkSettingsButton, m_restartButton);
     setTabOrder(m_restartButton, m_openPageButton);
     setTabOrder(m_openPageButton, m_deviceTableView);
     setTabOrder(m_deviceTableView, m_saveButton);
+}
 
-    connect(m_searchButton, &QPushButton::clicked, this, &MainWindow::search);
-    connect(m_networkSettingsButton, &QPushButton::clicked, this, &MainWindow::editSelectedDevice);
-    connect(m_restartButton, &QPushButton::clicked, this, &MainWindow::restartSelectedDevice);
-    connect(m_openPageButton, &QPushButton::clicked, this, &MainWindow::openSelectedDevicePage);
-    connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::saveTable);
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *status = statusBar();
+    status->setObjectName(QStringLiteral("statusBar"));
+    status->setFixedHeight(StatusBarHeight);
+    m_endpointStatusPanel = new QLabel(status);
+    m_endpointStatusPanel->setObjectName(QStringLiteral("endpointStatusPanel"));
+    m_endpointStatusPanel->setFixedWidth(200);
+    m_noticePanel = new QLabel(status);
+    m_noticePanel->setObjectName(QStringLiteral("noticePanel"));
+    m_noticePanel->setFixedWidth(50);
+    // A panel of its own: a status bar message would cover the other two.
+    m_lastCommandPanel = new QLabel(status);
+    m_lastCommandPanel->setObjectName(QStringLiteral("lastCommandPanel"));
+    status->addWidget(m_endpointStatusPanel);
+    status->addWidget(m_noticePanel);
+    status->addWidget(m_lastCommandPanel, 1);
+}
+
+void MainWindow::connectCommands()
+{
+    // The buttons and the menu entries are two ways to one command, enabled together.
+    const std::pair<QPushButton *, QAction *> twins[] = {
+        {m_searchButton, m_actions.search},   {m_networkSettingsButton, m_actions.networkSettings},
+        {m_restartButton, m_actions.restart}, {m_openPageButton, m_actions.openPage},
+        {m_saveButton, m_actions.save},
+    };
+    for (const auto &[button, action] : twins)
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(m_actions.search, &QAction::triggered, this, &MainWindow::search);
+    connect(m_actions.networkSettings, &QAction::triggered, this, &MainWindow::editSelectedDevice);
+    connect(m_actions.restart, &QAction::triggered, this, &MainWindow::restartSelectedDevice);
+    connect(m_actions.openPage, &QAction::triggered, this, &MainWindow::openSelectedDevicePage);
+    connect(m_actions.save, &QAction::triggered, this, &MainWindow::saveTable);
+    connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
+    connect(m_deviceTableView, &DeviceTableView::shownColumnsChanged, this,
+            [this] { saveHiddenColumns(*m_deviceTableView); });
+}
+
+void MainWindow::setDeviceCommandsEnabled(bool enabled)
+{
+    for (QWidget *button : {m_networkSettingsButton, m_restartButton, m_openPageButton})
+        button->setEnabled(enabled);
+    for (QAction *action : {m_actions.networkSettings, m_actions.restart, m_actions.openPage})
+        action->setEnabled(enabled);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveWindowSettings(*this, *m_deviceTableView);
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -149,11 +209,13 @@ void MainWindow::retranslateTexts()
     m_networkSettingsButton->setText(tr("修改网络参数"));
     m_restartButton->setText(tr("重启设备"));
     m_saveButton->setText(tr("保存为Excel"));
+    retranslateMainWindowActions(*menuBar(), m_actions);
     showDeviceCount();
     showEndpointStatus();
+    if (m_lastCommand)
+        reportDone(m_lastCommand);
     describeMainWindowControls(*this);
     // The notices are said again in the new language.
-    const bool tableFull = m_table.droppedCount() > 0;
     m_notices.clear();
     m_noticePanel->clear();
     m_noticePanel->setToolTip(QString());
@@ -162,7 +224,7 @@ void MainWindow::retranslateTexts()
                 receiveQueueWarning(m_endpoint->receiveBufferRequest(), m_endpoint->receiveBufferBytes()))
             addNotice(*warning);
     }
-    if (tableFull)
+    if (m_table.droppedCount() > 0)
         addNotice(tableFullNotice(m_table.maxRowCount()));
 }
 
@@ -175,16 +237,10 @@ void MainWindow::showEndpointStatus()
 
 void MainWindow::showDeviceCount()
 {
-    // Until the first reply the label keeps the count of the last search.
     const QString text =
-        tr("设备数量：") + (m_shownDeviceCount > 0 ? QString::number(m_shownDeviceCount) : QString());
-    if (text == m_deviceCountLabel->text())
-        return;
-    // Sizing the label lays its text out; that is done only when the text grows.
-    const bool longer = text.size() > m_deviceCountLabel->text().size();
-    m_deviceCountLabel->setText(text);
-    if (longer)
-        m_deviceCountLabel->adjustSize();
+        tr("设备数量：") + (m_shownDeviceCount ? QString::number(*m_shownDeviceCount) : QString());
+    if (text != m_deviceCountLabel->text())
+        m_deviceCountLabel->setText(text);
 }
 
 void MainWindow::openEndpoint()
@@ -229,10 +285,12 @@ void MainWindow::removeNotice(const QString &text)
 void MainWindow::search()
 {
     m_table.startSearch();
+    m_selectedMac.clear();
     removeNotice(tableFullNotice(m_table.maxRowCount()));
-    m_networkSettingsButton->setEnabled(false);
-    m_restartButton->setEnabled(false);
-    m_openPageButton->setEnabled(false);
+    setDeviceCommandsEnabled(false);
+    // The count starts over with the search, also when no display answers it.
+    m_shownDeviceCount = 0;
+    showDeviceCount();
     // Only replies to this search are listed: whatever a flood or an earlier search left
     // waiting goes.
     m_endpoint->discardReceived();
@@ -256,7 +314,6 @@ void MainWindow::showCollectedReplies()
     m_table.showListedRows();
     if (m_table.droppedCount() > 0)
         addNotice(tableFullNotice(m_table.maxRowCount()));
-    // Until the first reply the label keeps the count of the last search.
     if (m_table.deviceCount() == 0)
         return;
     m_shownDeviceCount = m_table.deviceCount();
@@ -268,15 +325,13 @@ void MainWindow::selectCurrentDevice()
     m_selectedMac = m_table.cell(m_table.currentRow(), MacBytesColumn);
     if (m_selectedMac.isEmpty())
         return;
-    m_networkSettingsButton->setEnabled(true);
-    m_restartButton->setEnabled(true);
-    m_openPageButton->setEnabled(true);
+    setDeviceCommandsEnabled(true);
 }
 
 void MainWindow::openSelectedDevicePage()
 {
     const int row = m_table.currentRow();
-    if (!m_table.holdsDevice(row))
+    if (!m_actions.openPage->isEnabled() || !m_table.holdsDevice(row))
         return;
     const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
     if (page.url.isValid())
@@ -285,20 +340,52 @@ void MainWindow::openSelectedDevicePage()
         MessageBox::critical(this, tr("无法登录设备：%1").arg(page.reason));
 }
 
+QString MainWindow::deviceLabel(QByteArrayView mac) const
+{
+    for (int row = 0; row < m_table.rowCount(); ++row) {
+        if (m_table.cellView(row, MacBytesColumn) != mac)
+            continue;
+        const QString macText = Cp936::decode(m_table.cellView(row, MacTextColumn));
+        const QString name = Cp936::decode(m_table.cellView(row, NameColumn)).simplified();
+        return name.isEmpty() ? macText : tr("%1（%2）", "name (MAC)").arg(name, macText);
+    }
+    return {};
+}
+
+void MainWindow::reportDone(std::function<QString()> text)
+{
+    m_lastCommand = std::move(text);
+    const QString shown = m_lastCommand();
+    m_lastCommandPanel->setText(shown);
+    m_lastCommandPanel->setToolTip(shown);
+}
+
 void MainWindow::restartSelectedDevice()
 {
+    if (!m_actions.restart->isEnabled())
+        return;
     if (m_selectedMac.isEmpty()) {
         MessageBox::information(this, tr("请选择设备"));
         return;
     }
-    sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this);
+    // A mistaken click would take a floor display in service dark.
+    const QString device = deviceLabel(m_selectedMac);
+    if (askBeforeRestart()) {
+        bool optedOut = false;
+        if (!MessageBox::question(this, tr("要重启 %1 吗？").arg(device), tr("不再询问"), optedOut))
+            return;
+        if (optedOut)
+            setAskBeforeRestart(false);
+    }
+    if (sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this))
+        reportDone([device] { return tr("已向 %1 发送重启").arg(device); });
 }
 
 void MainWindow::editSelectedDevice()
 {
     const int row = m_table.currentRow();
     const QByteArray mac = m_table.cell(row, MacBytesColumn);
-    if (mac.isEmpty())
+    if (!m_actions.networkSettings->isEnabled() || mac.isEmpty())
         return;
     m_selectedMac = mac;
     DeviceRowCells cells;
@@ -313,28 +400,32 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     if (mac.isEmpty())
         return;
     QWidget *dialog = m_networkSettingsDialog;
-    const QStringList warnings = settingsWarnings(m_table, mac, settings);
+    // A display on DHCP takes its address from the network: the fields are not checked.
+    const QStringList warnings = settings.dhcp ? QStringList() : settingsWarnings(m_table, mac, settings);
     if (!warnings.isEmpty() && !MessageBox::question(dialog, warnings.join(u'\n') + tr("\n\n仍要修改吗？")))
         return;
-    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog))
+    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog)) {
         dialog->close();
+        reportDone([device = deviceLabel(mac)] { return tr("已向 %1 发送网络参数").arg(device); });
+    }
 }
 
 void MainWindow::saveTable()
 {
     const QString fileName =
-        FileDialog::getSaveFileName(this, QDir(saveDialogFolder()).filePath(tr("网络电梯楼显IP列表.xls")),
-                                    QStringLiteral("xls (*.xls *.xlsx)"));
+        FileDialog::getSaveFileName(this, proposedSaveFileName(), QStringLiteral("xls (*.xls *.xlsx)"));
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.workbookRows());
     QApplication::restoreOverrideCursor();
-    // Saving shows nothing when it works; a list that was not saved must not look saved.
-    if (failure)
+    // A list that was not saved must not look saved.
+    if (failure) {
         MessageBox::critical(this, tr("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
-    else
-        rememberSaveFolder(fileName);
+        return;
+    }
+    rememberSavedFile(fileName);
+    reportDone([shown = QDir::toNativeSeparators(fileName)] { return tr("已保存到 %1").arg(shown); });
 }
 
 } // namespace quenvo

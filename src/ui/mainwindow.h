@@ -2,10 +2,13 @@
 
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicetablemodel.h"
+#include "ui/mainwindowactions.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -36,31 +39,43 @@ public:
     // The raw MAC of the device last chosen in the table, or empty.
     const QByteArray &selectedMac() const { return m_selectedMac; }
 
-    // 搜索设备: empties the list and broadcasts a search.
+    // 搜索设备: empties the list and broadcasts a search. Nothing is chosen afterwards: the
+    // device commands wait for the user to pick a row.
     void search();
     // Lists a received datagram when it is a search reply, and shows it.
     void listReply(const QByteArray &datagram);
     // A click or a key in the table: the current row's device becomes the selection.
     void selectCurrentDevice();
+    // The device commands act only while their buttons are enabled, whether started by a
+    // button, a menu, Enter or a double click.
     // 登录设备, or a double click: the current row's web page in the browser.
     void openSelectedDevicePage();
-    // 修改网络参数: the settings dialog for the current row.
+    // 修改网络参数, or Enter: the settings dialog for the current row.
     void editSelectedDevice();
-    // 重启设备.
+    // 重启设备: asks first, unless the user said not to.
     void restartSelectedDevice();
     // 保存为Excel.
     void saveTable();
+    // 关于: the program's name and version.
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
-    // Every caption, the status panels and the notices in the language in use.
+    void buildStatusBar();
+    // Every caption, menu, status panel and notice in the language in use.
     void retranslateTexts();
     void showEndpointStatus();
     void showDeviceCount();
+    void connectCommands();
+    void setDeviceCommandsEnabled(bool enabled);
+    // A listed display as the user knows it: its name and MAC, or the MAC alone.
+    QString deviceLabel(QByteArrayView mac) const;
+    // The status bar's panel that says what the last command did.
+    void reportDone(std::function<QString()> text);
     void openEndpoint();
     // Lists a datagram when it is a search reply; shown with the rest of its delivery.
     void collectReply(const QByteArray &datagram);
@@ -89,9 +104,12 @@ private:
     QLabel *m_deviceCountLabel = nullptr;
     QLabel *m_endpointStatusPanel = nullptr;
     QLabel *m_noticePanel = nullptr;
+    QLabel *m_lastCommandPanel = nullptr;
+    MainWindowActions m_actions{};
     QStringList m_notices;
     bool m_endpointOpened = false;
-    int m_shownDeviceCount = 0; // 0: none shown yet
+    std::optional<int> m_shownDeviceCount;  // none until the first search
+    std::function<QString()> m_lastCommand; // said again when the language changes
 
     // A child window: it stays above this one and goes with it.
     NetworkSettingsDialog *m_networkSettingsDialog = nullptr;

@@ -12,10 +12,6 @@ namespace quenvo {
 
 void addMainWindowShortcuts(MainWindow &window, QAbstractItemView &deviceTable)
 {
-    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F5), &window), &QShortcut::activated, &window,
-                     &MainWindow::search);
-    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &window), &QShortcut::activated,
-                     &window, &MainWindow::saveTable);
     QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &window), &QShortcut::activated,
                      &window, [&window] {
                          const DeviceTableModel &table = window.deviceTable();

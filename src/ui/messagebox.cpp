@@ -3,6 +3,7 @@
 #include "ui/applicationtitle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 
 namespace quenvo {
@@ -19,6 +20,12 @@ bool &testQuestionAnswer()
 {
     static bool yes = false;
     return yes;
+}
+
+bool &testOptOut()
+{
+    static bool ticked = false;
+    return ticked;
 }
 
 } // namespace
@@ -43,6 +50,16 @@ bool MessageBox::question(QWidget *parent, const QString &text)
     return show(parent, Kind::Question, text);
 }
 
+bool MessageBox::question(QWidget *parent, const QString &text, const QString &optOutText, bool &optedOut)
+{
+    return show(parent, Kind::Question, text, optOutText, &optedOut);
+}
+
+void MessageBox::setTestOptOut(bool ticked)
+{
+    testOptOut() = ticked;
+}
+
 void MessageBox::setTestAnswer(std::function<void(Kind, const QString &)> answer)
 {
     testAnswer() = std::move(answer);
@@ -53,10 +70,13 @@ void MessageBox::setTestQuestionAnswer(bool yes)
     testQuestionAnswer() = yes;
 }
 
-bool MessageBox::show(QWidget *parent, Kind kind, const QString &text)
+bool MessageBox::show(QWidget *parent, Kind kind, const QString &text, const QString &optOutText,
+                      bool *optedOut)
 {
     if (testAnswer()) {
         testAnswer()(kind, text);
+        if (optedOut)
+            *optedOut = testOptOut();
         return kind == Kind::Question && testQuestionAnswer();
     }
     const QString caption = applicationTitle(QApplication::applicationFilePath());
@@ -65,7 +85,12 @@ bool MessageBox::show(QWidget *parent, Kind kind, const QString &text)
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        if (optedOut)
+            box.setCheckBox(new QCheckBox(optOutText, &box));
+        const bool yes = box.exec() == QMessageBox::Yes;
+        if (optedOut)
+            *optedOut = box.checkBox()->isChecked();
+        return yes;
     }
     QMessageBox box(kind == Kind::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, parent);

@@ -33,15 +33,21 @@ public:
     // A question before something that cannot be taken back; true only for Yes. No is the
     // default button, so Enter alone never agrees.
     static bool question(QWidget *parent, const QString &text);
+    // The same with a tick box captioned `optOutText` under the text; `optedOut` tells
+    // whether it was ticked.
+    static bool question(QWidget *parent, const QString &text, const QString &optOutText, bool &optedOut);
 
     // While set, boxes are handed to `answer` instead of being shown.
     static void setTestAnswer(std::function<void(Kind, const QString &)> answer);
     // What a question handed to the test answer returns; No until set.
     static void setTestQuestionAnswer(bool yes);
+    // Whether a test's answer ticks a question's opt-out box; not until set.
+    static void setTestOptOut(bool ticked);
 
 private:
     // True when the box was answered with Yes.
-    static bool show(QWidget *parent, Kind kind, const QString &text);
+    static bool show(QWidget *parent, Kind kind, const QString &text, const QString &optOutText = {},
+                     bool *optedOut = nullptr);
 };
 
 } // namespace quenvo

@@ -2,6 +2,7 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
+#include "devicelist/displayname.h"
 #include "ipaddress/dottedaddress.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/ipaddressedit.h"
@@ -10,9 +11,12 @@
 #include "ui/windowplacement.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace quenvo {
 
@@ -66,32 +70,52 @@ NetworkSettingsDialog::NetworkSettingsDialog(QWidget *parent) : QDialog(parent)
 void NetworkSettingsDialog::buildControls()
 {
     setFont(sansSerifFont(11));
-    // The client area a 316 × 395 window keeps inside a standard frame.
-    resize(300, 357);
-    move(711, 312);
+    // The client area a 316 × 395 window keeps inside a standard frame, 64 pixels taller
+    // for the name and the address mode.
+    resize(300, 421);
+    move(711, 280);
 
     makeLabel(this, "macCaption", QString(), {32, 24}, 16);
     m_macLabel = makeLabel(this, "macLabel", QString(), {112, 24}, 16);
+    // A monospace face tells the MAC's hyphens from dots and its 0 from O.
+    QFont macFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    macFont.setPixelSize(16);
+    m_macLabel->setFont(macFont);
     makeLabel(this, "modelCaption", QString(), {32, 56}, 16);
     m_modelLabel = makeLabel(this, "modelLabel", QString(), {112, 56}, 16);
+    makeLabel(this, "nameCaption", QString(), {32, 88}, 16);
 
     auto *group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("networkGroup"));
     group->setFont(songTiFont(13));
-    group->setGeometry(24, 96, 249, 185);
-    makeLabel(group, "ipAddressCaption", QString(), {16, 32}, 14);
-    makeLabel(group, "subnetMaskCaption", QString(), {16, 72}, 14);
-    makeLabel(group, "gatewayCaption", QString(), {16, 112}, 14);
+    group->setGeometry(24, 128, 249, 217);
+    makeLabel(group, "ipAddressCaption", QString(), {16, 96}, 14);
+    makeLabel(group, "subnetMaskCaption", QString(), {16, 136}, 14);
+    makeLabel(group, "gatewayCaption", QString(), {16, 176}, 14);
 
     // Focusable controls are created in their tab order, which an address field's four
-    // octet fields then follow as well: subnet mask, gateway, address, then "修改".
-    m_subnetMaskEdit = makeAddressField(group, "subnetMaskEdit", {96, 72});
-    m_gatewayEdit = makeAddressField(group, "gatewayEdit", {96, 112});
-    m_ipAddressEdit = makeAddressField(group, "ipAddressEdit", {96, 32});
+    // octet fields then follow as well: subnet mask, gateway, address, then the name,
+    // the address mode and "修改".
+    m_subnetMaskEdit = makeAddressField(group, "subnetMaskEdit", {96, 136});
+    m_gatewayEdit = makeAddressField(group, "gatewayEdit", {96, 176});
+    m_ipAddressEdit = makeAddressField(group, "ipAddressEdit", {96, 96});
+
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("deviceNameEdit"));
+    m_nameEdit->setFont(songTiFont(14));
+    m_nameEdit->setGeometry(116, 86, 157, 22);
+
+    m_dhcpRadio = new QRadioButton(group);
+    m_dhcpRadio->setObjectName(QStringLiteral("dhcpRadio"));
+    m_dhcpRadio->setGeometry(16, 28, 217, 20);
+    m_staticRadio = new QRadioButton(group);
+    m_staticRadio->setObjectName(QStringLiteral("staticAddressRadio"));
+    m_staticRadio->setGeometry(16, 56, 217, 20);
+    connect(m_staticRadio, &QRadioButton::toggled, this, &NetworkSettingsDialog::setAddressFieldsEditable);
 
     m_modifyButton = new QPushButton(this);
     m_modifyButton->setObjectName(QStringLiteral("modifyButton"));
-    m_modifyButton->setGeometry(104, 304, 75, 25);
+    m_modifyButton->setGeometry(104, 368, 75, 25);
     m_modifyButton->setDefault(true);
     connect(m_modifyButton, &QPushButton::clicked, this, &NetworkSettingsDialog::requestModify);
     retranslateTexts();
@@ -101,9 +125,9 @@ void NetworkSettingsDialog::retranslateTexts()
 {
     setWindowTitle(tr("网络参数设置"));
     const std::pair<const char *, QString> captions[] = {
-        {"macCaption", tr("MAC地址：")},      {"modelCaption", tr("设备类型：")},
-        {"ipAddressCaption", tr("IP地址：")}, {"subnetMaskCaption", tr("子网掩码：")},
-        {"gatewayCaption", tr("网关：")},
+        {"macCaption", tr("MAC地址：")},         {"modelCaption", tr("设备类型：")},
+        {"nameCaption", tr("设备名称：")},       {"ipAddressCaption", tr("IP地址：")},
+        {"subnetMaskCaption", tr("子网掩码：")}, {"gatewayCaption", tr("网关：")},
     };
     for (const auto &[name, caption] : captions) {
         auto *label = findChild<QLabel *>(QLatin1String(name));
@@ -111,6 +135,8 @@ void NetworkSettingsDialog::retranslateTexts()
         label->adjustSize();
     }
     findChild<QGroupBox *>(QStringLiteral("networkGroup"))->setTitle(tr("网络参数"));
+    m_dhcpRadio->setText(tr("自动获取"));
+    m_staticRadio->setText(tr("使用以下IP地址"));
     m_modifyButton->setText(tr("修改"));
     describeNetworkSettingsControls(*this);
 }
@@ -122,21 +148,53 @@ void NetworkSettingsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
+std::optional<QString> NetworkSettingsDialog::nameToSend()
+{
+    // Sent back exactly as listed unless the user typed in it.
+    if (!m_nameEdit->isModified() || m_nameEdit->text() == m_deviceName)
+        return m_deviceName;
+    const QString name = m_nameEdit->text();
+    switch (displayNameProblem(name)) {
+    case DisplayNameProblem::None:
+        return name;
+    case DisplayNameProblem::NotStorable:
+        MessageBox::information(this, tr("设备名称中有显示器无法保存的字符，请修改名称。"));
+        return std::nullopt;
+    case DisplayNameProblem::TooLong:
+        if (MessageBox::question(
+                this, tr("设备名称有 %1 字节，超过显示器保存的 %2 字节，可能被截断。\n\n仍要修改吗？")
+                          .arg(Cp936::encode(name).size())
+                          .arg(DisplayNameBytes)))
+            return name;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void NetworkSettingsDialog::requestModify()
 {
+    const bool dhcp = m_dhcpRadio->isChecked();
     const std::pair<IpAddressEdit *, QString> fields[] = {
         {m_ipAddressEdit, tr("请填写完整的IP地址。")},
         {m_subnetMaskEdit, tr("请填写完整的子网掩码。")},
         {m_gatewayEdit, tr("请填写完整的网关。")},
     };
+    // A display on DHCP takes its addresses from the network: the fields are not its own.
     for (const auto &[field, request] : fields) {
-        if (!field->isComplete()) {
+        if (!dhcp && !field->isComplete()) {
             MessageBox::information(this, request);
             return;
         }
     }
-    emit modifyRequested(m_mac, {m_deviceName, m_ipAddressEdit->ipString(), m_subnetMaskEdit->ipString(),
-                                 m_gatewayEdit->ipString(), m_dhcp});
+    const std::optional<QString> name = nameToSend();
+    if (!name)
+        return;
+    if (dhcp && m_listedDhcp == true && *name == m_deviceName) {
+        MessageBox::information(this, tr("没有可发送的修改：显示器已是自动获取IP地址，名称也未改。"));
+        return;
+    }
+    emit modifyRequested(m_mac, {*name, m_ipAddressEdit->ipString(), m_subnetMaskEdit->ipString(),
+                                 m_gatewayEdit->ipString(), dhcp});
 }
 
 void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
@@ -144,6 +202,8 @@ void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
     const auto text = [&](int column) { return Cp936::decode(row[column]); };
     m_mac = row[MacBytesColumn];
     m_deviceName = text(NameColumn);
+    m_nameEdit->setText(m_deviceName);
+    m_nameEdit->setCursorPosition(0);
     m_macLabel->setText(text(MacTextColumn));
     m_macLabel->adjustSize();
     m_modelLabel->setText(text(ModelColumn));
@@ -152,11 +212,14 @@ void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
     fillAddressField(m_gatewayEdit, row[GatewayColumn]);
     fillAddressField(m_subnetMaskEdit, row[MaskColumn]);
 
-    // A row that does not say keeps the mode and the look of the display shown before.
-    if (row[DhcpColumn] == dhcpOnText() || row[DhcpColumn] == dhcpOffText()) {
-        m_dhcp = row[DhcpColumn] == dhcpOnText();
-        setAddressFieldsEditable(!m_dhcp);
-    }
+    // A row that does not say is offered a fixed address, which a change of addresses sets.
+    m_listedDhcp = row[DhcpColumn] == dhcpOnText()    ? std::optional(true)
+                   : row[DhcpColumn] == dhcpOffText() ? std::optional(false)
+                                                      : std::nullopt;
+    const bool dhcp = m_listedDhcp.value_or(false);
+    m_dhcpRadio->setChecked(dhcp);
+    m_staticRadio->setChecked(!dhcp);
+    setAddressFieldsEditable(!dhcp);
 
     show();
     raise();

@@ -1,5 +1,6 @@
 #include "ui/savefolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -10,6 +11,7 @@ namespace quenvo {
 namespace {
 
 const QString SaveFolderKey = QStringLiteral("saveFolder");
+const QString SaveFormatKey = QStringLiteral("saveFormat");
 
 } // namespace
 
@@ -26,9 +28,22 @@ QString saveDialogFolder()
     return QDir::homePath();
 }
 
-void rememberSaveFolder(const QString &savedFile)
+QString proposedSaveFileName()
 {
-    QSettings().setValue(SaveFolderKey, QFileInfo(savedFile).absolutePath());
+    const QString format = QSettings().value(SaveFormatKey).toString() == u"xlsx" ? QStringLiteral("xlsx")
+                                                                                  : QStringLiteral("xls");
+    const QString baseName = QCoreApplication::translate("MainWindow", "网络电梯楼显IP列表");
+    return QDir(saveDialogFolder()).filePath(baseName + u'.' + format);
+}
+
+void rememberSavedFile(const QString &savedFile)
+{
+    QSettings settings;
+    const QFileInfo saved(savedFile);
+    settings.setValue(SaveFolderKey, saved.absolutePath());
+    const QString format = saved.suffix().toLower();
+    if (format == u"xls" || format == u"xlsx")
+        settings.setValue(SaveFormatKey, format);
 }
 
 } // namespace quenvo

@@ -10,7 +10,12 @@ namespace quenvo {
 // user chose.
 QString saveDialogFolder();
 
-// Remembers the folder of a file that was just saved, in the user's settings.
-void rememberSaveFolder(const QString &savedFile);
+// What the save dialog proposes: the usual name in saveDialogFolder(), as a workbook of
+// the format last saved (.xls until an .xlsx has been saved).
+QString proposedSaveFileName();
+
+// Remembers the folder and the format of a file that was just saved, in the user's
+// settings.
+void rememberSavedFile(const QString &savedFile);
 
 } // namespace quenvo

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace quenvo {
 
@@ -17,9 +18,10 @@ constexpr int SortMarkWidth = 10;
 
 SortHeaderView::SortHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 {
-    // The name, raw MAC and mask columns are strips of 2 and 3 pixels.
-    setMinimumSectionSize(1);
-    setSectionResizeMode(QHeaderView::Fixed);
+    setMinimumSectionSize(24);
+    // Dragging a column's right edge resizes it; the last column takes the room left.
+    setSectionResizeMode(QHeaderView::Interactive);
+    setStretchLastSection(true);
     setSectionsMovable(false);
     setSectionsClickable(false);
     setHighlightSections(false);
@@ -72,18 +74,28 @@ void SortHeaderView::paintSortMark(QPainter *painter, const QRect &rect, int pos
     painter->drawText(QRect(left, top, width + 1, height + 1), Qt::AlignCenter, QString::number(position));
 }
 
-void SortHeaderView::mousePressEvent(QMouseEvent *event)
+bool SortHeaderView::onSectionEdge(QPoint position) const
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    const int visual = visualIndexAt(position.x());
+    if (visual < 0)
+        return false;
+    const int section = logicalIndex(visual);
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    const int start = sectionViewportPosition(section);
+    return position.x() >= start + sectionSize(section) - grip || (visual > 0 && position.x() < start + grip);
 }
 
-void SortHeaderView::mouseMoveEvent(QMouseEvent *)
+void SortHeaderView::mousePressEvent(QMouseEvent *event)
 {
-    // Nothing to drag: columns keep their widths and places.
+    // The header's own handling resizes a column from its edge; sections are not
+    // clickable, so it neither selects nor sorts.
+    QHeaderView::mousePressEvent(event);
+    m_pressed = event->button() == Qt::LeftButton && !onSectionEdge(event->position().toPoint());
 }
 
 void SortHeaderView::mouseReleaseEvent(QMouseEvent *event)
 {
+    QHeaderView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !m_pressed)
         return;
     m_pressed = false;
@@ -94,7 +106,7 @@ void SortHeaderView::mouseReleaseEvent(QMouseEvent *event)
 
 void SortHeaderView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || onSectionEdge(event->position().toPoint()))
         return;
     m_pressed = true;
     emit doubleClicked();

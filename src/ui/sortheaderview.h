@@ -7,8 +7,9 @@ namespace quenvo {
 class DeviceTableModel;
 
 // The device table's header row: flat, in the button face colour, with a lime mark at
-// the right of each column in the sort list. Columns can be neither resized nor moved;
-// a press and release on a header cell is reported, the sorting is the model's.
+// the right of each column in the sort list. Columns are resized from their edges and
+// never moved; a press and release inside a header cell is reported, the sorting is the
+// model's.
 class SortHeaderView final : public QHeaderView
 {
     Q_OBJECT
@@ -27,12 +28,13 @@ signals:
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void paintSortMark(QPainter *painter, const QRect &rect, int position, bool ascending) const;
+    // Where a press resizes a column instead of clicking it.
+    bool onSectionEdge(QPoint position) const;
 
     const DeviceTableModel *m_model = nullptr;
     bool m_pressed = false;

@@ -6,10 +6,13 @@
 #include "ui/mainwindow.h"
 #include "ui/networksettingsdialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace quenvo;
@@ -48,6 +51,9 @@ quint16 startDisplays(QProcess &simulator, const QString &program)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The window as it first opens, whatever this machine's user has set.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
     QStringList arguments = QApplication::arguments().mid(1);
     Language language = Language::Chinese;
     if (arguments.size() == 5 && arguments[0] == u"--lang" && languageFromCode(arguments[1])) {
@@ -72,6 +78,9 @@ int main(int argc, char *argv[])
     if (endpoint->open())
         endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), port);
     MainWindow window(std::move(endpoint));
+    // Widened to show the names beside the addresses.
+    window.findChild<QAction *>(u"showColumn%1"_s.arg(NameColumn))->trigger();
+    window.resize(window.width() + 120, window.height());
     window.show();
     window.search();
     if (!QTest::qWaitFor([&] { return window.foundCount() == Displays.size(); }, 10000)) {

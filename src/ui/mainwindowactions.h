@@ -1,0 +1,40 @@
+#pragma once
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace quenvo {
+
+// The main window's commands as menu entries. The entries own their keys (F5, Ctrl+S,
+// Ctrl+O, Ctrl+Q, F1); a second shortcut on the same key would make Qt call both ambiguous.
+struct MainWindowActions
+{
+    QAction *openPlan;
+    QAction *save;
+    QAction *quit;
+    QAction *search;
+    QAction *networkSettings;
+    QAction *batchChange;
+    QAction *restart;
+    QAction *openPage;
+    QAction *help;
+    QAction *about;
+};
+
+// The actions, owned by `window` and active wherever its focus is. 打开计划… and 批量修改…
+// start disabled: what they open is not in the window yet. Their texts come from
+// retranslateMainWindowActions().
+MainWindowActions createMainWindowActions(QWidget *window);
+
+// 文件, 设备 and 帮助.
+void fillMenuBar(QMenuBar &menuBar, const MainWindowActions &actions);
+
+// The entries' and the menus' texts in the language in use.
+void retranslateMainWindowActions(QMenuBar &menuBar, const MainWindowActions &actions);
+
+// What a right click on a table row offers.
+void addDeviceActions(QWidget &table, const MainWindowActions &actions);
+
+} // namespace quenvo
