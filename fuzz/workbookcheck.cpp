@@ -2,6 +2,7 @@
 
 #include "workbookreader.h"
 
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 #include "export/workbookcontent.h"
 
@@ -26,7 +27,7 @@ ExpectedSheet expectedSheet(const std::vector<DeviceRowCells> &rows)
     ExpectedSheet sheet;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < DeviceColumnCount; ++column) {
-            const QString text = workbookCellText(rows[row], column);
+            const QString text = carriableText(savedCellText(rows[row][column], column));
             sheet.tooLong = sheet.tooLong || text.size() > MaxCellTextLength;
             if (!text.isEmpty())
                 sheet.cells.insert(cellAddress(row, column), text);
@@ -82,7 +83,7 @@ std::optional<QString> checkWorkbookRoundTrip(const std::vector<DeviceRowCells> 
     for (const char *format : {"xlsx", "xls"}) {
         const QString path = QDir(folder).filePath(QStringLiteral("table.") + QLatin1String(format));
         QFile::remove(path);
-        if (const std::optional<QString> refusal = saveTableAsWorkbook(path, workbookRowsOf(rows))) {
+        if (const std::optional<QString> refusal = saveTableAsWorkbook(path, cellRowsSheet(rows))) {
             if (expected.tooLong && !QFile::exists(path))
                 continue;
             return QStringLiteral(".%1 refused: %2").arg(QLatin1String(format), *refusal);

@@ -302,9 +302,11 @@ private slots:
                  qPrintable(u"%1 allocations per row, budget %2"_s.arg(allocations, 0, 'f', 1)
                                 .arg(readAllocations + RowAllocationsAboveDecode, 0, 'f', 1)));
         // Known short of the goal: the conflict and repeated-answer maps keep about 49 bytes
-        // per row beside the table's own 249. An unexpected pass fails too, so the budget is
-        // revisited the day it holds.
-        QEXPECT_FAIL("", "the conflict maps keep about 49 bytes per row above the 250 budget", Continue);
+        // per row beside the table's own 265 (its typed addresses and DHCP state included).
+        // An unexpected pass fails too, so the budget is revisited the day it holds.
+        QEXPECT_FAIL(
+            "", "the conflict maps keep about 49 bytes per row beside the table's 265, over the 250 budget",
+            Continue);
         QVERIFY2(bytes <= RowBytesBudget,
                  qPrintable(u"%1 bytes per row, budget %2"_s.arg(bytes, 0, 'f', 0).arg(RowBytesBudget)));
     }
@@ -358,7 +360,7 @@ private slots:
         DeviceTableModel table;
         table.startSearch();
         for (const QByteArray &reply : sampleReplies(10000))
-            table.listDevice(*readDeviceRow(reply));
+            table.listDevice(*parseSearchReply(reply));
         table.showListedRows();
         table.sortByHeaderClick(IpColumn, false);
         const qint64 before = allocationCounts().allocations;

@@ -2,6 +2,7 @@
 #include "commissioning/macaddress.h"
 #include "commissioning/plannedchange.h"
 #include "commissioning/verification.h"
+#include "devicelink/codepage936.h"
 #include "language/programlanguage.h"
 
 #include <QTest>
@@ -16,17 +17,25 @@ QByteArray mac(int last)
     return QByteArray::fromHex("001A2B3C4D") + char(last);
 }
 
-DisplayReport report(int last, const QString &ip, bool dhcp = false)
+SearchReply report(int last, const QString &ip, bool dhcp = false)
 {
-    DisplayReport display;
+    SearchReply display;
     display.mac = mac(last);
-    display.name = QStringLiteral("%1号梯").arg(last);
-    display.ip = ip;
-    display.mask = QStringLiteral("255.255.255.0");
-    display.gateway = QStringLiteral("192.168.1.1");
+    display.name = Cp936::encode(QStringLiteral("%1号梯").arg(last));
+    display.ip = ip.toLatin1();
+    display.mask = "255.255.255.0";
+    display.gateway = "192.168.1.1";
     display.dhcp = dhcp;
-    display.model = QStringLiteral("KRM-PWX");
+    display.model = "KRM-PWX";
     return display;
+}
+
+QList<DisplayRecord> records(const QList<SearchReply> &replies)
+{
+    QList<DisplayRecord> all;
+    for (const SearchReply &reply : replies)
+        all.append(displayRecord(reply));
+    return all;
 }
 
 PlanRow planRow(int line, int last, std::optional<QString> ip, std::optional<QString> mask = {},
@@ -67,6 +76,7 @@ private slots:
     void aDisplayAnsweringTwiceCountsOnce();
     void listingMarksDuplicatesAndConflicts_data();
     void listingMarksDuplicatesAndConflicts();
+    void leadingZerosAreTheSameAddress();
     void changeLogLine();
 };
 
@@ -129,7 +139,7 @@ void TestCommissioning::dryRunMarksEveryProblem()
     QFETCH(int, line);
     QFETCH(QStringList, problems);
 
-    const QList<DisplayReport> reports = {
+    const QList<SearchReply> reports = {
         report(1, "192.168.1.101"),  report(2, "192.168.1.102"),       report(4, "192.168.1.104"),
         report(5, "192.168.1.105"),  report(6, "192.168.1.106"),       report(7, "192.168.1.107"),
         report(8, "192.168.1.108"),  report(9, "192.168.1.109", true), report(10, "192.168.1.110"),
@@ -168,7 +178,7 @@ void TestCommissioning::dryRunMarksEveryProblem()
 
 void TestCommissioning::plannedSettingsKeepWhatThePlanLeavesOut()
 {
-    DisplayReport current = report(1, "192.168.1.101", true);
+    SearchReply current = report(1, "192.168.1.101", true);
     const NetworkSettings target =
         plannedSettings(current, {QStringLiteral("10.0.0.5"), {}, QStringLiteral("0.0.0.0"), {}});
     QCOMPARE(target.ipAddress, QStringLiteral("10.0.0.5"));
@@ -179,8 +189,8 @@ void TestCommissioning::plannedSettingsKeepWhatThePlanLeavesOut()
     QCOMPARE(changeDescription(current, target),
              QStringLiteral("ip 192.168.1.101 -> 10.0.0.5, gateway 192.168.1.1 -> 0.0.0.0"));
     QVERIFY(!reportShows(current, target));
-    current.ip = target.ipAddress;
-    current.gateway = target.gateway;
+    current.ip = target.ipAddress.toLatin1();
+    current.gateway = target.gateway.toLatin1();
     QVERIFY(reportShows(current, target));
     QCOMPARE(changeDescription(current, target), QStringLiteral("no change"));
 }
@@ -188,8 +198,8 @@ void TestCommissioning::plannedSettingsKeepWhatThePlanLeavesOut()
 void TestCommissioning::aDisplayAnsweringTwiceCountsOnce()
 {
     // The same display listed twice must not look like two displays with one address.
-    const QList<DisplayReport> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.102"),
-                                          report(2, "192.168.1.102")};
+    const QList<SearchReply> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.102"),
+                                        report(2, "192.168.1.102")};
     const QList<PlannedChange> changes = comparePlan({planRow(2, 1, "192.168.1.102")}, reports);
     QCOMPARE(changes.first().problems.size(), 1);
     QCOMPARE(kindName(changes.first().problems.first()), QStringLiteral("ip used by 00-1A-2B-3C-4D-02"));
@@ -228,20 +238,40 @@ void TestCommissioning::listingMarksDuplicatesAndConflicts()
     QFETCH(QStringList, three);
     useLanguage(language);
 
-    const QList<DisplayReport> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
-                                          report(1, "192.168.1.101"), report(3, "192.168.1.150"),
-                                          report(4, "192.168.1.104")};
-    QCOMPARE(listingNotes(reports), notes);
+    const QList<SearchReply> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
+                                        report(1, "192.168.1.101"), report(3, "192.168.1.150"),
+                                        report(4, "192.168.1.104")};
+    QCOMPARE(listingNotes(records(reports)), notes);
 
     // Forty displays on one factory address: a few numbers and the count, not 39 notes.
-    QList<DisplayReport> factory;
+    QList<SearchReply> factory;
     for (int i = 1; i <= 40; ++i)
         factory.append(report(i, "192.168.1.254"));
-    const QStringList many = listingNotes(factory);
+    const QStringList many = listingNotes(records(factory));
     QCOMPARE(many.first(), manyFirst);
     QCOMPARE(many.last(), manyLast);
-    QCOMPARE(listingNotes(factory.first(3)), three);
+    QCOMPARE(listingNotes(records(factory.first(3))), three);
     useLanguage(Language::English);
+}
+
+// The window marks these two as a conflict; the listings and the plan comparison agree.
+void TestCommissioning::leadingZerosAreTheSameAddress()
+{
+    const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
+    QCOMPARE(listingNotes(records(reports)),
+             (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
+    const QList<PlannedChange> changes = comparePlan({planRow(2, 3, "192.168.1.10")}, reports);
+    QStringList found;
+    for (const PlanProblem &problem : changes.first().problems)
+        found.append(kindName(problem));
+    found.sort();
+    QCOMPARE(found,
+             (QStringList{"ip used by 00-1A-2B-3C-4D-01", "ip used by 00-1A-2B-3C-4D-02", "no answer"}));
+    // A display that reports its planned address with leading zeros has it already.
+    SearchReply current = report(4, "192.168.001.010");
+    const PlannedChange unchanged = comparePlan({planRow(2, 4, "192.168.1.10")}, {current}).first();
+    QVERIFY(!unchanged.changesAddress());
+    QVERIFY(reportShows(current, unchanged.target));
 }
 
 void TestCommissioning::changeLogLine()

@@ -12,18 +12,17 @@ namespace {
 
 const QString Names = u"序号\t设备名称\t设备IP地址\tMAC地址\t网关\tDHCP\t设备型号\t子网掩码\n"_s;
 
-DeviceRowCells device(const QString &name)
+SearchReply device(const QString &name)
 {
-    DeviceRowCells cells;
-    cells[NameColumn] = Cp936::encode(name);
-    cells[IpColumn] = "192.168.1.80";
-    cells[MacTextColumn] = "00-1A-2B-3C-4D-5E";
-    cells[GatewayColumn] = "192.168.1.1";
-    cells[DhcpColumn] = Cp936::encode(u"关闭");
-    cells[ModelColumn] = "KRM-PWX";
-    cells[MacBytesColumn] = QByteArray::fromHex("001A2B3C4D5E");
-    cells[MaskColumn] = "255.255.255.0";
-    return cells;
+    SearchReply reply;
+    reply.name = Cp936::encode(name);
+    reply.ip = "192.168.1.80";
+    reply.gateway = "192.168.1.1";
+    reply.dhcp = false;
+    reply.model = "KRM-PWX";
+    reply.mac = QByteArray::fromHex("001A2B3C4D5E");
+    reply.mask = "255.255.255.0";
+    return reply;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The device table's rules without a window: rows, listing, the row limit, sorting.
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
+#include "devicelist/tablesheet.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -87,22 +88,22 @@ namespace {
 using HeaderClicks = QList<std::pair<int, bool>>; // column, Shift held
 using SortList = QList<DeviceTableModel::SortKey>;
 
-DeviceRowCells device(const QByteArray &ip, const QByteArray &mac = {})
+SearchReply device(const QByteArray &ip, const QByteArray &mac = {})
 {
-    DeviceRowCells cells;
-    cells[NameColumn] = "name " + ip;
-    cells[IpColumn] = ip;
-    cells[MacBytesColumn] = mac.isEmpty() ? QByteArray::fromHex("0000000000") + ip.right(1) : mac;
-    cells[MaskColumn] = "255.255.255.0";
-    return cells;
+    SearchReply reply;
+    reply.name = "name " + ip;
+    reply.ip = ip;
+    reply.mac = mac.isEmpty() ? QByteArray::fromHex("0000000000") + ip.right(1) : mac;
+    reply.mask = "255.255.255.0";
+    return reply;
 }
 
-DeviceRowCells named(const QByteArray &name)
+SearchReply named(const QByteArray &name)
 {
-    DeviceRowCells cells;
-    cells[NameColumn] = name;
-    cells[MacBytesColumn] = "mac";
-    return cells;
+    SearchReply reply;
+    reply.name = name;
+    reply.mac = "mac";
+    return reply;
 }
 
 // Lists `count` devices the way a search does and shows them; their addresses end in
@@ -174,10 +175,10 @@ private slots:
     {
         DeviceTableModel table;
         const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
-        DeviceRowCells cells = device("10.0.0.1", mac);
-        cells[NameColumn] = "<b>A\r\nB</b>";
-        cells[ModelColumn] = QByteArray("M\0X", 3);
-        QCOMPARE(table.listDevice(cells), 0);
+        SearchReply reply = device("10.0.0.1", mac);
+        reply.name = "<b>A\r\nB</b>";
+        reply.model = QByteArray("M\0X", 3);
+        QCOMPARE(table.listDevice(reply), 0);
         table.showListedRows();
         QCOMPARE(table.cell(0, MacBytesColumn), mac);
         QVERIFY(table.holdsDevice(0));
@@ -238,8 +239,8 @@ private slots:
         QCOMPARE(column(table, IpColumn), QByteArrayList(4));
         QCOMPARE(table.cell(4, IpColumn), QByteArray());
         listDevices(table, 4);
-        DeviceRowCells partial;
-        partial[MacBytesColumn] = "\x01\x02\x03\x04\x05\x06";
+        SearchReply partial;
+        partial.mac = "\x01\x02\x03\x04\x05\x06";
         QCOMPARE(table.listDevice(partial), 4);
         table.showListedRows();
         QCOMPARE(table.cell(4, IpColumn), QByteArray());
@@ -365,8 +366,8 @@ private slots:
         QTest::addColumn<int>("devices");
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QByteArrayList>("numbers");
-        QTest::newRow("twelve ascending, bytes not numbers")
-            << 12 << 1 << QByteArrayList{"1", "10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9"};
+        QTest::newRow("twelve ascending, as numbers")
+            << 12 << 1 << QByteArrayList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
         QTest::newRow("two devices: empty rows first") << 2 << 1 << QByteArrayList{"", "", "1", "2"};
         QTest::newRow("second click: descending, empty rows last")
             << 2 << 2 << QByteArrayList{"2", "1", "", ""};
@@ -431,14 +432,64 @@ private slots:
         QCOMPARE(column(table, NameColumn).mid(0, sorted.size()), descending);
     }
 
+    // Addresses sort by their value, not their text: what reads as no address comes last
+    // in either direction, and equal values keep their order.
+    void addressColumnsSortAsNumbers_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QByteArrayList>("cells"); // in order of arrival
+        QTest::addColumn<QByteArrayList>("sorted");
+        const QByteArrayList addresses = {"10.99.2.30",    "10.99.2.3",      "bad", "10.99.2.29", "",
+                                          "9.255.255.255", "010.099.002.003"};
+        const QByteArrayList ascending = {
+            "9.255.255.255", "10.99.2.3", "010.099.002.003", "10.99.2.29", "10.99.2.30", "bad", ""};
+        const QByteArrayList descending = {"10.99.2.30",    "10.99.2.29", "10.99.2.3", "010.099.002.003",
+                                           "9.255.255.255", "bad",        ""};
+        QTest::newRow("IP address") << int(IpColumn) << false << addresses << ascending;
+        QTest::newRow("IP address, second click") << int(IpColumn) << true << addresses << descending;
+        QTest::newRow("gateway") << int(GatewayColumn) << false << addresses << ascending;
+        QTest::newRow("gateway, second click") << int(GatewayColumn) << true << addresses << descending;
+        const QByteArrayList masks = {"255.255.255.128", "x", "255.255.0.0", "0.0.0.0", "255.255.255.0"};
+        QTest::newRow("mask, the high bit set")
+            << int(MaskColumn) << false << masks
+            << QByteArrayList{"0.0.0.0", "255.255.0.0", "255.255.255.0", "255.255.255.128", "x"};
+        QTest::newRow("four devices: the empty rows last")
+            << int(IpColumn) << false << QByteArrayList{"10.0.0.2", "10.0.0.1"}
+            << QByteArrayList{"10.0.0.1", "10.0.0.2", "", ""};
+        QTest::newRow("four devices, second click: the empty rows still last")
+            << int(IpColumn) << true << QByteArrayList{"10.0.0.1", "10.0.0.2"}
+            << QByteArrayList{"10.0.0.2", "10.0.0.1", "", ""};
+    }
+
+    void addressColumnsSortAsNumbers()
+    {
+        QFETCH(int, sortColumn);
+        QFETCH(bool, descending);
+        QFETCH(QByteArrayList, cells);
+        QFETCH(QByteArrayList, sorted);
+        DeviceTableModel table;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            SearchReply reply = device("10.0.0.1", QByteArray::fromHex("0000000000") + char(i + 1));
+            reply.ip = reply.gateway = reply.mask = cells[i];
+            table.listDevice(reply);
+        }
+        table.showListedRows();
+        table.sortByHeaderClick(sortColumn, false);
+        if (descending)
+            table.sortByHeaderClick(sortColumn, false);
+        QCOMPARE(column(table, sortColumn), sorted);
+    }
+
     // Rows with equal keys keep the order they stood in, in either direction.
     void equalKeysKeepTheirOrder()
     {
         DeviceTableModel table;
-        for (const char *dhcp : {"b", "a", "b", "a", "b"}) {
-            DeviceRowCells cells = named("x");
-            cells[DhcpColumn] = dhcp;
-            table.listDevice(cells);
+        // 关闭 sorts before 开启.
+        for (const bool dhcp : {true, false, true, false, true}) {
+            SearchReply reply = named("x");
+            reply.dhcp = dhcp;
+            table.listDevice(reply);
         }
         table.showListedRows();
         table.sortByHeaderClick(DhcpColumn, false);
@@ -570,15 +621,25 @@ private slots:
         table.startSearch();
         listDevices(table, 2);
         table.sortByHeaderClick(NumberColumn, false);
-        const WorkbookRows rows = table.workbookRows();
-        QCOMPARE(rows.count, 5);
-        const RowCellViews header = rows.rowAt(0);
-        QCOMPARE(header[NumberColumn].toByteArray(), Cp936::encode(u"序号"));
-        QCOMPARE(header[ModelColumn].toByteArray(), Cp936::encode(u"设备型号"));
+        const SheetRows rows = tableSheet(table);
+        QCOMPARE(rows.rowCount, 5);
+        QCOMPARE(rows.columnCount, 9);
+        const auto rowAt = [&rows](qsizetype row) {
+            std::array<QString, 9> texts;
+            std::array<QAnyStringView, 9> cells;
+            rows.rowAt(row, cells);
+            std::transform(cells.begin(), cells.end(), texts.begin(),
+                           [](QAnyStringView cell) { return cell.toString(); });
+            return texts;
+        };
+        const std::array<QString, 9> header = rowAt(0);
+        QCOMPARE(header[NumberColumn], u"序号"_s);
+        QCOMPARE(header[ModelColumn], u"设备型号"_s);
         QVERIFY(header[MacBytesColumn].isEmpty() && header[MaskColumn].isEmpty());
-        QVERIFY(rows.rowAt(1)[IpColumn].isEmpty());
-        QCOMPARE(rows.rowAt(3)[IpColumn].toByteArray(), QByteArray("10.0.0.1"));
-        QCOMPARE(rows.rowAt(4)[NumberColumn].toByteArray(), QByteArray("2"));
+        QVERIFY(rowAt(1)[IpColumn].isEmpty());
+        QCOMPARE(rowAt(3)[IpColumn], u"10.0.0.1"_s);
+        QCOMPARE(rowAt(4)[NumberColumn], u"2"_s);
+        QCOMPARE(rowAt(4)[MacBytesColumn], u"000000000032"_s);
     }
 };
 

@@ -23,20 +23,14 @@ QByteArray macOf(int display)
     return QByteArray::fromHex("00A0B0C0D0") + char(display);
 }
 
-QByteArray macTextOf(int display)
+SearchReply display(int number, const QByteArray &ip)
 {
-    return "00-A0-B0-C0-D0-" + QByteArray::number(display, 16).rightJustified(2, '0').toUpper();
-}
-
-DeviceRowCells display(int number, const QByteArray &ip)
-{
-    DeviceRowCells cells;
-    cells[NameColumn] = Cp936::encode(u"%1号梯"_s.arg(number));
-    cells[IpColumn] = ip;
-    cells[MacTextColumn] = macTextOf(number);
-    cells[MacBytesColumn] = macOf(number);
-    cells[MaskColumn] = "255.255.255.0";
-    return cells;
+    SearchReply reply;
+    reply.name = Cp936::encode(u"%1号梯"_s.arg(number));
+    reply.ip = ip;
+    reply.mac = macOf(number);
+    reply.mask = "255.255.255.0";
+    return reply;
 }
 
 // Lists and shows one more reply of display `number`.
@@ -188,8 +182,8 @@ private slots:
     {
         DeviceTableModel table;
         listDisplays(table, {"10.0.0.9", "10.0.0.2", "10.0.0.9"});
-        table.sortByHeaderClick(IpColumn, false); // -, .2, .9, .9
-        QVERIFY(!marked(table, 0) && !marked(table, 1) && marked(table, 2) && marked(table, 3));
+        table.sortByHeaderClick(IpColumn, false); // .2, .9, .9, - (no address last)
+        QVERIFY(!marked(table, 0) && marked(table, 1) && marked(table, 2) && !marked(table, 3));
     }
 
     void settingsWarnings_data()

@@ -332,7 +332,7 @@ private slots:
         QByteArrayList numbers;
         for (int row = 0; row < 12; ++row)
             numbers.append(table().cell(row, NumberColumn));
-        QCOMPARE(numbers, (QByteArrayList{"1", "10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9"}));
+        QCOMPARE(numbers, (QByteArrayList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
         clickHeader(IpColumn, Qt::ShiftModifier);
         QCOMPARE(table().sortList().size(), 2);
         QCOMPARE(table().cell(0, NumberColumn), QByteArray("1"));

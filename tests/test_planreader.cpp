@@ -1,6 +1,7 @@
 #include "commissioning/planreader.h"
 #include "devicelink/deviceframe.h"
 #include "devicelist/devicetablemodel.h"
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 
 #include <QProcess>
@@ -111,19 +112,18 @@ void TestPlanReader::savedDeviceListsAreReadBack()
     // A list as the window saves it: the header row, the displays, then empty rows.
     DeviceTableModel table;
     table.startSearch();
-    DeviceRowCells cells;
-    cells[NameColumn] = cp936(u"一号梯");
-    cells[IpColumn] = "192.168.1.80";
-    cells[MacTextColumn] = "00-1A-2B-3C-4D-5E";
-    cells[GatewayColumn] = "192.168.1.1";
-    cells[DhcpColumn] = cp936(u"关闭");
-    cells[ModelColumn] = "KRM-PWX";
-    cells[MacBytesColumn] = QByteArray::fromHex("001A2B3C4D5E");
-    cells[MaskColumn] = "255.255.0.0";
-    table.listDevice(cells);
+    SearchReply reply;
+    reply.name = cp936(u"一号梯");
+    reply.ip = "192.168.1.80";
+    reply.gateway = "192.168.1.1";
+    reply.dhcp = false;
+    reply.model = "KRM-PWX";
+    reply.mac = QByteArray::fromHex("001A2B3C4D5E");
+    reply.mask = "255.255.0.0";
+    table.listDevice(reply);
     table.showListedRows();
     const QString path = m_dir.filePath(fileName);
-    QCOMPARE(saveTableAsWorkbook(path, table.workbookRows()), std::nullopt);
+    QCOMPARE(saveTableAsWorkbook(path, tableSheet(table)), std::nullopt);
 
     const auto plan = readPlan(path);
     if (const PlanError *error = std::get_if<PlanError>(&plan))

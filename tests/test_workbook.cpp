@@ -1,6 +1,7 @@
 // Saving the device table as a workbook, read back with readers that share no code with
 // the writers: openpyxl for .xlsx, xlrd for .xls (tests/read_workbook.py).
 #include "devicelink/codepage936.h"
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 #include "workbookreadback.h"
 
@@ -171,16 +172,15 @@ QString linkText(const QString &link)
 
 // `count` rows, all empty but the header row and a device in the last row, read without
 // being held; `rowsRead` counts the rows the writer asked for.
-WorkbookRows sparseRows(qsizetype count, int &rowsRead)
+SheetRows sparseRows(qsizetype count, int &rowsRead)
 {
-    return {count, [count, &rowsRead](qsizetype row) {
+    return {count, DeviceColumnCount, [count, &rowsRead](qsizetype row, std::span<QAnyStringView> cells) {
                 ++rowsRead;
-                RowCellViews cells;
+                std::fill(cells.begin(), cells.end(), QAnyStringView());
                 if (row == 0)
                     cells[NumberColumn] = "No.";
                 if (row == count - 1)
                     cells[NumberColumn] = "last";
-                return cells;
             }};
 }
 
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(u"导出"_s));
         const QString fileName = path(u"导出/网络电梯楼显IP列表"_s + suffix);
 
-        const std::optional<QString> failure = saveTableAsWorkbook(fileName, workbookRowsOf(table.rows));
+        const std::optional<QString> failure = saveTableAsWorkbook(fileName, cellRowsSheet(table.rows));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
 
         const ReadBack sheet = readBack(fileName);
@@ -307,7 +307,7 @@ private slots:
     void aNameWithoutKnownEndingGetsXlsx()
     {
         const QString fileName = path(u"table"_s);
-        QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().emptyRows(4).rows)));
+        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().emptyRows(4).rows)));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.format, u"xlsx"_s);
@@ -324,7 +324,7 @@ private slots:
         const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(fileName, permissions));
 
-        QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().device(1).rows)));
+        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
         QCOMPARE(readBack(fileName).cells.value(u"I2"_s), u"255.255.255.0"_s);
         QCOMPARE(QFile::permissions(fileName) & 0x7077, permissions & 0x7077);
 
@@ -332,7 +332,7 @@ private slots:
         const QString newName = path(u"new"_s + suffix);
         const QString reference = path(u"reference"_s);
         QVERIFY(writeFile(reference, {}));
-        QVERIFY(!saveTableAsWorkbook(newName, workbookRowsOf(Table().header().rows)));
+        QVERIFY(!saveTableAsWorkbook(newName, cellRowsSheet(Table().header().rows)));
         QCOMPARE(QFile::permissions(newName), QFile::permissions(reference));
     }
 
@@ -373,7 +373,7 @@ private slots:
         const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
         const std::optional<QString> failure =
-            saveTableAsWorkbook(folder.filePath(target), workbookRowsOf(table.rows));
+            saveTableAsWorkbook(folder.filePath(target), cellRowsSheet(table.rows));
         QVERIFY(failure);
         QVERIFY2(!failure->isEmpty() && failure->contains(reasonPart), qPrintable(*failure));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
@@ -387,7 +387,7 @@ private slots:
         Table table;
         table.header().emptyRows(65535).device(65536);
         const QString fileName = path(u"long.xlsx"_s);
-        QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(table.rows)));
+        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(table.rows)));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.cells.value(u"A65537"_s), u"65536"_s);
@@ -478,7 +478,7 @@ private slots:
         const QStringList before = entries(folder.path());
 
         const std::optional<QString> failure =
-            saveTableAsWorkbook(folder.filePath(links[0]), workbookRowsOf(Table().header().device(1).rows));
+            saveTableAsWorkbook(folder.filePath(links[0]), cellRowsSheet(Table().header().device(1).rows));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
 
         for (qsizetype i = 0; i + 1 < links.size(); i += 2)
@@ -525,7 +525,7 @@ private slots:
         QCOMPARE(entries(folder.path()), before);
         QCOMPARE(readFile(fileName), QByteArray("an older list"));
 
-        QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().device(1).rows)));
+        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
         QCOMPARE(entries(folder.path()), before);
     }
 
@@ -574,7 +574,7 @@ private slots:
 
         for (const char *suffix : Suffixes) {
             const QString fileName = folder.filePath(u"list"_s + QString::fromLatin1(suffix));
-            QVERIFY(!saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().device(1).rows)));
+            QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
             QCOMPARE(entries(folder.path()).contains(name), !removed);
         }
     }
@@ -606,7 +606,7 @@ private slots:
             QCOMPARE(child.exitCode(), 1);
             failure = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         } else {
-            failure = saveTableAsWorkbook(fileName, workbookRowsOf(Table().header().device(1).rows));
+            failure = saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows));
         }
         QVERIFY(failure);
         QVERIFY2(failure->startsWith(u"无法在文件夹“%1”中创建文件："_s.arg(folder)), qPrintable(*failure));
@@ -632,7 +632,7 @@ private slots:
         std::optional<QString> failure;
         {
             const FileSizeLimit limit(16 * 1024);
-            failure = saveTableAsWorkbook(fileName, workbookRowsOf(table.rows));
+            failure = saveTableAsWorkbook(fileName, cellRowsSheet(table.rows));
         }
         QVERIFY(failure);
         QVERIFY(!failure->isEmpty());

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <grp.h>
@@ -23,18 +24,16 @@ namespace {
 
 constexpr uid_t NobodyId = 65534;
 
-RowCellViews rowOf(qsizetype row, QByteArray &number)
+void fillRow(qsizetype row, QByteArray &number, std::span<QAnyStringView> cells)
 {
-    static const QByteArray mac("\x00\x1A\x2B\x3C\x4D\x5E", 6);
     number = QByteArray::number(row);
-    RowCellViews cells;
-    cells[NumberColumn] = number;
-    cells[NameColumn] = "Floor display";
-    cells[IpColumn] = "192.168.1.80";
-    cells[MacTextColumn] = "00-1A-2B-3C-4D-5E";
-    cells[MacBytesColumn] = mac;
-    cells[MaskColumn] = "255.255.255.0";
-    return cells;
+    std::fill(cells.begin(), cells.end(), QAnyStringView());
+    cells[0] = QLatin1StringView(number);
+    cells[1] = "Floor display";
+    cells[2] = "192.168.1.80";
+    cells[3] = "00-1A-2B-3C-4D-5E";
+    cells[7] = "001A2B3C4D5E";
+    cells[8] = "255.255.255.0";
 }
 
 bool dropRootRights()
@@ -71,11 +70,12 @@ int main(int argc, char *argv[])
     }
 
     QByteArray number;
-    const WorkbookRows rows{arguments[2].toLongLong() + 1, [&](qsizetype row) {
-                                if (row == killAtRow)
-                                    std::raise(SIGKILL);
-                                return rowOf(row, number);
-                            }};
+    const SheetRows rows{arguments[2].toLongLong() + 1, 9,
+                         [&](qsizetype row, std::span<QAnyStringView> cells) {
+                             if (row == killAtRow)
+                                 std::raise(SIGKILL);
+                             fillRow(row, number, cells);
+                         }};
     if (const std::optional<QString> failure = saveTableAsWorkbook(arguments[1], rows)) {
         std::printf("%s\n", qPrintable(*failure));
         return 1;

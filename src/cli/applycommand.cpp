@@ -57,7 +57,7 @@ int runApply(const QCommandLineParser &parser)
     const auto found = search.search(options.waitMs);
     if (const QString *failure = std::get_if<QString>(&found))
         return searchNotSent(*failure);
-    const QList<PlannedChange> changes = comparePlan(rows, std::get<QList<DisplayReport>>(found));
+    const QList<PlannedChange> changes = comparePlan(rows, std::get<QList<SearchReply>>(found));
     printOut(dryRunTable(changes, options.force));
     if (dryRun) {
         const auto blocked =

@@ -10,7 +10,7 @@ namespace quenvo::cli {
 
 namespace {
 
-QString transition(const std::optional<DisplayReport> &current, QString DisplayReport::*field,
+QString transition(const std::optional<NetworkSettings> &current, QString NetworkSettings::*field,
                    const QString &target)
 {
     if (!current)
@@ -55,11 +55,14 @@ QString dryRunTable(const QList<PlannedChange> &changes, bool force)
          QCoreApplication::translate("cli", "Subnet mask"), QCoreApplication::translate("cli", "Gateway"),
          QCoreApplication::translate("cli", "status")}};
     for (const PlannedChange &change : changes) {
+        std::optional<NetworkSettings> current;
+        if (change.current)
+            current = reportedSettings(*change.current);
         rows.append({QString::number(change.row.line), change.macText(),
-                     transition(change.current, &DisplayReport::name, change.target.deviceName),
-                     transition(change.current, &DisplayReport::ip, change.target.ipAddress),
-                     transition(change.current, &DisplayReport::mask, change.target.subnetMask),
-                     transition(change.current, &DisplayReport::gateway, change.target.gateway),
+                     transition(current, &NetworkSettings::deviceName, change.target.deviceName),
+                     transition(current, &NetworkSettings::ipAddress, change.target.ipAddress),
+                     transition(current, &NetworkSettings::subnetMask, change.target.subnetMask),
+                     transition(current, &NetworkSettings::gateway, change.target.gateway),
                      statusText(change, force)});
     }
     return alignedTable(rows);

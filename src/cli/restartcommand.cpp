@@ -1,6 +1,7 @@
 #include "cli/clicommon.h"
 #include "cli/commands.h"
 #include "commissioning/displaysearch.h"
+#include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 
@@ -62,7 +63,7 @@ int runRestart(const QCommandLineParser &parser)
     QTimer::singleShot(FirstSearchAfterMs, &pause, &QEventLoop::quit);
     pause.exec();
     const DisplaySearch::Outcome outcome = search.waitForDisplay(
-        *mac, [](const DisplayReport &) { return true; }, *waitBackMs - FirstSearchAfterMs);
+        *mac, [](const SearchReply &) { return true; }, *waitBackMs - FirstSearchAfterMs);
     if (outcome.sendFailure)
         return searchNotSent(*outcome.sendFailure);
     if (!outcome.accepted) {
@@ -73,7 +74,7 @@ int runRestart(const QCommandLineParser &parser)
     printOut(QCoreApplication::translate("cli", "%1: back after %2 s, ip %3")
                  .arg(macText)
                  .arg((outcome.elapsedMs + FirstSearchAfterMs) / 1000.0, 0, 'f', 1)
-                 .arg(outcome.lastReport->ip));
+                 .arg(Cp936::decode(outcome.lastReport->ip)));
     return Success;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/searchlisting.h"
 #include "commissioning/displaysearch.h"
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 
 #include <QCoreApplication>
@@ -58,17 +59,17 @@ int runSearch(const QCommandLineParser &parser)
     // depend on every reply, once the search is over.
     DisplaySearch search(*endpoint);
     int listed = 0;
-    std::function<void(const DisplayReport &)> listReply;
+    std::function<void(const SearchReply &)> listReply;
     if (format == u"csv") {
         printOut(csvListingHeader());
-        listReply = [&listed](const DisplayReport &report) { printOut(csvListingLine(report, ++listed)); };
+        listReply = [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); };
     } else if (format == u"json") {
-        listReply = [&listed](const DisplayReport &report) { printOut(jsonListingLine(report, ++listed)); };
+        listReply = [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); };
     }
     const auto found = search.search(std::get<int>(waitMs), listReply);
     if (const QString *failure = std::get_if<QString>(&found))
         return searchNotSent(*failure);
-    const QList<DisplayReport> &reports = std::get<QList<DisplayReport>>(found);
+    const QList<SearchReply> &reports = std::get<QList<SearchReply>>(found);
     if (format == u"table")
         printOut(listingTable(reports));
     if (parser.isSet(OutputOption)) {
@@ -79,11 +80,11 @@ int runSearch(const QCommandLineParser &parser)
         } else {
             DeviceTableModel table;
             listInTable(reports, table);
-            failure = saveTableAsWorkbook(fileName, table.workbookRows());
+            failure = saveTableAsWorkbook(fileName, tableSheet(table));
         }
         if (failure) {
-            printError(QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2")
-                           .arg(parser.value(OutputOption), *failure));
+            printError(
+                QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2").arg(fileName, *failure));
             return NotAllDone;
         }
     }

@@ -2,7 +2,8 @@
 
 #include "cli/texttable.h"
 #include "commissioning/listingnotes.h"
-#include "devicelist/devicetablemodel.h"
+#include "devicelink/codepage936.h"
+#include "devicelist/devicerow.h"
 #include "export/replacementfile.h"
 
 #include <nlohmann/json.hpp>
@@ -16,43 +17,52 @@ namespace quenvo::cli {
 
 namespace {
 
-// The table's titles, in the language of the run: in Chinese the window's own.
-const char *const TableHeader[] = {
-    QT_TRANSLATE_NOOP("cli", "No."),        QT_TRANSLATE_NOOP("cli", "Name"),
-    QT_TRANSLATE_NOOP("cli", "IP address"), QT_TRANSLATE_NOOP("cli", "MAC address"),
-    QT_TRANSLATE_NOOP("cli", "Gateway"),    QT_TRANSLATE_NOOP("cli", "DHCP"),
-    QT_TRANSLATE_NOOP("cli", "Model"),      QT_TRANSLATE_NOOP("cli", "Subnet mask"),
-    QT_TRANSLATE_NOOP("cli", "Notes")};
-const QStringList PlainHeader = {QStringLiteral("number"), QStringLiteral("name"),    QStringLiteral("ip"),
-                                 QStringLiteral("mac"),    QStringLiteral("gateway"), QStringLiteral("dhcp"),
-                                 QStringLiteral("model"),  QStringLiteral("mask")};
-
-QString dhcpText(const std::optional<bool> &dhcp)
-{
-    return dhcp ? (*dhcp ? QCoreApplication::translate("cli", "on", "DHCP")
-                         : QCoreApplication::translate("cli", "off", "DHCP"))
-                : QString();
-}
-
 QString plainDhcp(const std::optional<bool> &dhcp)
 {
     return dhcp ? (*dhcp ? QStringLiteral("1") : QStringLiteral("0")) : QString();
 }
 
-// A name may hold line breaks and tabs; in a table they would break the line.
-QString oneLine(QString text)
+QStringList listedTitles()
 {
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20)
-            c = u' ';
+    QStringList titles;
+    for (const DeviceColumnInfo &column : DeviceColumns) {
+        if (column.listed)
+            titles.append(columnTitle(column.column));
     }
-    return text;
+    return titles;
 }
 
-QStringList plainFields(const DisplayReport &report, int number)
+QStringList plainNames()
 {
-    return {QString::number(number), report.name,  report.ip,  report.macText(), report.gateway,
-            plainDhcp(report.dhcp),  report.model, report.mask};
+    QStringList names;
+    for (const DeviceColumnInfo &column : DeviceColumns) {
+        if (column.listed)
+            names.append(QString::fromLatin1(column.key));
+    }
+    return names;
+}
+
+// The fields of the CSV and JSON listings: the row's texts as they are (the MAC as text),
+// DHCP as 1 or 0.
+QStringList plainFields(const SearchReply &reply, int number)
+{
+    const DeviceRowCells cells = deviceRowCells(reply);
+    QStringList fields;
+    for (const DeviceColumnInfo &column : DeviceColumns) {
+        if (!column.listed)
+            continue;
+        switch (column.column) {
+        case NumberColumn:
+            fields.append(QString::number(number));
+            break;
+        case DhcpColumn:
+            fields.append(plainDhcp(reply.dhcp));
+            break;
+        default:
+            fields.append(Cp936::decode(cells[column.column]));
+        }
+    }
+    return fields;
 }
 
 QByteArray csvField(const QString &text)
@@ -73,29 +83,36 @@ QByteArray csvLine(const QStringList &fields)
 
 } // namespace
 
-QString listingTable(const QList<DisplayReport> &reports)
+QString listingTable(const QList<SearchReply> &replies)
 {
-    const QStringList notes = listingNotes(reports);
-    QList<QStringList> rows{{}};
-    for (const char *title : TableHeader)
-        rows.first().append(QCoreApplication::translate("cli", title));
-    for (int i = 0; i < reports.size(); ++i) {
-        const DisplayReport &report = reports[i];
-        rows.append({QString::number(i + 1), oneLine(report.name), oneLine(report.ip), report.macText(),
-                     oneLine(report.gateway), dhcpText(report.dhcp), oneLine(report.model),
-                     oneLine(report.mask), notes[i]});
+    QList<DisplayRecord> records;
+    for (const SearchReply &reply : replies)
+        records.append(displayRecord(reply));
+    const QStringList notes = listingNotes(records);
+    // The titles in the run's language: in Chinese the window's own.
+    QList<QStringList> rows{listedTitles() << QCoreApplication::translate("cli", "Notes")};
+    for (int i = 0; i < replies.size(); ++i) {
+        const DeviceRowCells cells = deviceRowCells(replies[i]);
+        QStringList row;
+        for (const DeviceColumnInfo &column : DeviceColumns) {
+            if (column.listed)
+                row.append(column.column == NumberColumn
+                               ? QString::number(i + 1)
+                               : shownCellText(column.column, cells[column.column]));
+        }
+        rows.append(row << notes[i]);
     }
-    return alignedTable(rows) + QCoreApplication::translate("cli", "Displays: %1\n").arg(reports.size());
+    return alignedTable(rows) + QCoreApplication::translate("cli", "Displays: %1\n").arg(replies.size());
 }
 
 QString csvListingHeader()
 {
-    return QString::fromUtf8(csvLine(PlainHeader));
+    return QString::fromUtf8(csvLine(plainNames()));
 }
 
-QString csvListingLine(const DisplayReport &report, int number)
+QString csvListingLine(const SearchReply &reply, int number)
 {
-    return QString::fromUtf8(csvLine(plainFields(report, number)));
+    return QString::fromUtf8(csvLine(plainFields(reply, number)));
 }
 
 bool isCsvFileName(const QString &fileName)
@@ -103,11 +120,11 @@ bool isCsvFileName(const QString &fileName)
     return fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
 }
 
-std::optional<QString> saveCsvListing(const QString &fileName, const QList<DisplayReport> &reports)
+std::optional<QString> saveCsvListing(const QString &fileName, const QList<SearchReply> &replies)
 {
-    QByteArray content = "\xEF\xBB\xBF" + csvLine(PlainHeader);
-    for (int i = 0; i < reports.size(); ++i)
-        content += csvLine(plainFields(reports[i], i + 1));
+    QByteArray content = "\xEF\xBB\xBF" + csvLine(plainNames());
+    for (int i = 0; i < replies.size(); ++i)
+        content += csvLine(plainFields(replies[i], i + 1));
     ReplacementFile file;
     if (std::optional<QString> failure = file.open(fileName))
         return failure;
@@ -119,26 +136,28 @@ std::optional<QString> saveCsvListing(const QString &fileName, const QList<Displ
     return file.commit();
 }
 
-QString jsonListingLine(const DisplayReport &report, int number)
+QString jsonListingLine(const SearchReply &reply, int number)
 {
-    const QStringList fields = plainFields(report, number);
+    static const QStringList names = plainNames();
+    const QStringList fields = plainFields(reply, number);
     nlohmann::ordered_json object;
-    object["number"] = number;
-    for (int field = 1; field < PlainHeader.size(); ++field) {
-        if (PlainHeader[field] == u"dhcp")
-            object["dhcp"] = report.dhcp ? nlohmann::ordered_json(*report.dhcp) : nullptr;
+    for (int field = 0; field < names.size(); ++field) {
+        if (names[field] == u"number")
+            object["number"] = number;
+        else if (names[field] == u"dhcp")
+            object["dhcp"] = reply.dhcp ? nlohmann::ordered_json(*reply.dhcp) : nullptr;
         else
-            object[PlainHeader[field].toStdString()] = fields[field].toStdString();
+            object[names[field].toStdString()] = fields[field].toStdString();
     }
     return QString::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
            u'\n';
 }
 
-void listInTable(const QList<DisplayReport> &reports, DeviceTableModel &table)
+void listInTable(const QList<SearchReply> &replies, DeviceTableModel &table)
 {
     table.startSearch();
-    for (const DisplayReport &report : reports)
-        table.listDevice(report.cells);
+    for (const SearchReply &reply : replies)
+        table.listDevice(reply);
     table.showListedRows();
 }
 

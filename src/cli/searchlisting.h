@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commissioning/displayreport.h"
+#include "devicelink/searchreply.h"
 #include "devicelist/devicetablemodel.h"
 
 #include <QList>
@@ -11,24 +11,24 @@
 namespace quenvo::cli {
 
 // The replies of one search, numbered from 1 in order of arrival, in the window's columns
-// and order (the subnet mask last), a display listed twice and an address two displays
-// report marked in a last column.
-QString listingTable(const QList<DisplayReport> &reports);
+// and order (the listed columns of DeviceColumns), a display listed twice and an address
+// two displays report marked in a last column.
+QString listingTable(const QList<SearchReply> &replies);
 // The same as CSV, UTF-8, every field quoted, line by line as replies arrive: a header row
-// of plain names (number,name,ip,mac,gateway,dhcp,model,mask) that a plan file understands,
-// then one line per reply.
+// of the columns' plain names (number,name,ip,mac,gateway,dhcp,model,mask) that a plan file
+// understands, then one line per reply.
 QString csvListingHeader();
-QString csvListingLine(const DisplayReport &report, int number);
+QString csvListingLine(const SearchReply &reply, int number);
 // Saves the CSV listing, header and every reply, as `fileName`, with a UTF-8 byte order mark
 // in front: spreadsheet programs on a Chinese desktop read a CSV file without one as GBK.
 // The reason when it could not be saved; what was there is then kept.
-std::optional<QString> saveCsvListing(const QString &fileName, const QList<DisplayReport> &reports);
+std::optional<QString> saveCsvListing(const QString &fileName, const QList<SearchReply> &replies);
 // True for a name ending in .csv, which --output saves as CSV instead of a workbook.
 bool isCsvFileName(const QString &fileName);
 // One JSON object per reply, with the names of the CSV header.
-QString jsonListingLine(const DisplayReport &report, int number);
+QString jsonListingLine(const SearchReply &reply, int number);
 // Lists the replies as the window would after this search, so that a saved workbook holds
 // what its 保存为Excel writes.
-void listInTable(const QList<DisplayReport> &reports, DeviceTableModel &table);
+void listInTable(const QList<SearchReply> &replies, DeviceTableModel &table);
 
 } // namespace quenvo::cli

@@ -86,7 +86,7 @@ int runSet(const QCommandLineParser &parser)
     const auto found = search.search(options.waitMs);
     if (const QString *failure = std::get_if<QString>(&found))
         return searchNotSent(*failure);
-    const PlannedChange change = comparePlan({row}, std::get<QList<DisplayReport>>(found)).first();
+    const PlannedChange change = comparePlan({row}, std::get<QList<SearchReply>>(found)).first();
     const ChangeResult result = carryOut(search, change, options, log);
     const QString what = shownChange(change);
     printOut(QStringLiteral("%1: %2%3")

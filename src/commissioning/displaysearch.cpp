@@ -25,14 +25,14 @@ std::optional<QString> DisplaySearch::send(const QByteArray &mac, const QByteArr
     return std::nullopt;
 }
 
-std::variant<QList<DisplayReport>, QString>
-DisplaySearch::search(int waitMs, const std::function<void(const DisplayReport &)> &onReport)
+std::variant<QList<SearchReply>, QString>
+DisplaySearch::search(int waitMs, const std::function<void(const SearchReply &)> &onReport)
 {
-    QList<DisplayReport> reports;
+    QList<SearchReply> reports;
     QEventLoop loop;
     const QMetaObject::Connection received =
         connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
-            if (std::optional<DisplayReport> report = readDisplayReport(datagram)) {
+            if (std::optional<SearchReply> report = parseSearchReply(datagram)) {
                 if (onReport)
                     onReport(*report);
                 reports.append(std::move(*report));
@@ -47,7 +47,7 @@ DisplaySearch::search(int waitMs, const std::function<void(const DisplayReport &
 }
 
 DisplaySearch::Outcome DisplaySearch::waitForDisplay(const QByteArray &mac,
-                                                     const std::function<bool(const DisplayReport &)> &accept,
+                                                     const std::function<bool(const SearchReply &)> &accept,
                                                      int timeoutMs, int intervalMs)
 {
     Outcome outcome;
@@ -56,7 +56,7 @@ DisplaySearch::Outcome DisplaySearch::waitForDisplay(const QByteArray &mac,
     QEventLoop loop;
     QTimer resend;
     connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
-        std::optional<DisplayReport> report = readDisplayReport(datagram);
+        std::optional<SearchReply> report = parseSearchReply(datagram);
         if (!report || report->mac != mac)
             return;
         outcome.lastReport = std::move(*report);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commissioning/displayreport.h"
+#include "devicelink/searchreply.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,19 +27,19 @@ public:
     // Every reply to one search, in order of arrival, collected for `waitMs` and each also
     // handed to `onReport` as it comes; the send failure instead when the search could not
     // be sent.
-    std::variant<QList<DisplayReport>, QString>
-    search(int waitMs, const std::function<void(const DisplayReport &)> &onReport = {});
+    std::variant<QList<SearchReply>, QString>
+    search(int waitMs, const std::function<void(const SearchReply &)> &onReport = {});
 
     struct Outcome
     {
-        std::optional<DisplayReport> lastReport; // none when the display never answered
-        bool accepted = false;                   // lastReport is one that `accept` took
-        std::optional<QString> sendFailure;      // a search could not be sent: it stopped there
+        std::optional<SearchReply> lastReport; // none when the display never answered
+        bool accepted = false;                 // lastReport is one that `accept` took
+        std::optional<QString> sendFailure;    // a search could not be sent: it stopped there
         qint64 elapsedMs = 0;
     };
     // Searches every `intervalMs` until the display answers with a report that `accept`
     // takes, or `timeoutMs` have passed.
-    Outcome waitForDisplay(const QByteArray &mac, const std::function<bool(const DisplayReport &)> &accept,
+    Outcome waitForDisplay(const QByteArray &mac, const std::function<bool(const SearchReply &)> &accept,
                            int timeoutMs, int intervalMs = 1000);
 
     // One request to one display.

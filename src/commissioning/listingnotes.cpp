@@ -23,29 +23,29 @@ QString shortList(const QStringList &numbers)
 
 } // namespace
 
-QStringList listingNotes(const QList<DisplayReport> &reports)
+QStringList listingNotes(const QList<DisplayRecord> &records)
 {
     QHash<QByteArray, int> firstNumberOfMac;
-    QHash<QString, QList<int>> numbersOfIp; // one number per display, its first listing
-    for (int i = 0; i < reports.size(); ++i) {
-        const DisplayReport &report = reports[i];
-        if (firstNumberOfMac.contains(report.mac))
+    QHash<quint32, QList<int>> numbersOfIp; // one number per display, its first listing
+    for (int i = 0; i < records.size(); ++i) {
+        const DisplayRecord &record = records[i];
+        if (firstNumberOfMac.contains(record.mac))
             continue;
-        firstNumberOfMac.insert(report.mac, i + 1);
-        if (!report.ip.isEmpty())
-            numbersOfIp[report.ip].append(i + 1);
+        firstNumberOfMac.insert(record.mac, i + 1);
+        if (record.ip)
+            numbersOfIp[record.ip->value].append(i + 1);
     }
 
     QStringList notes;
-    for (int i = 0; i < reports.size(); ++i) {
-        const DisplayReport &report = reports[i];
+    for (int i = 0; i < records.size(); ++i) {
+        const DisplayRecord &record = records[i];
         QStringList parts;
-        const int first = firstNumberOfMac.value(report.mac);
+        const int first = firstNumberOfMac.value(record.mac);
         if (first != i + 1)
             parts.append(
                 QCoreApplication::translate("ListingNotes", "listed again, as number %1").arg(first));
         QStringList others;
-        for (int other : numbersOfIp.value(report.ip)) {
+        for (int other : record.ip ? numbersOfIp.value(record.ip->value) : QList<int>()) {
             if (other != first)
                 others.append(QString::number(other));
         }

@@ -25,41 +25,51 @@ enum PlanColumn : int
     PlanColumnCount
 };
 
-constexpr std::array<const char16_t *, PlanColumnCount> ColumnWords = {u"mac", u"ip", u"mask", u"gateway",
-                                                                       u"name"};
+// The device list's column each plan column takes its words from.
+constexpr std::array<DeviceColumn, PlanColumnCount> ListColumns = {MacTextColumn, IpColumn, MaskColumn,
+                                                                   GatewayColumn, NameColumn};
 
-// The header of a saved device list, columns A to G; its H holds the MAC as twelve
-// hexadecimal digits and its I the subnet mask.
-constexpr std::array<const char16_t *, 7> SavedListHeader = {u"序号", u"设备名称", u"设备IP地址", u"MAC地址",
-                                                             u"网关", u"DHCP",     u"设备型号"};
-constexpr int SavedListMacBytesColumn = 7;
+// The plain word of a plan column: the listings' name of its column (mac, ip, mask,
+// gateway, name).
+QString columnWord(PlanColumn column)
+{
+    return QString::fromLatin1(columnInfo(ListColumns[column]).key);
+}
 
-// Header texts a plan may use besides the English words: the device list's own.
+// Header texts a plan may use, in lower case: the plain words and the device list's own
+// titles.
 const QHash<QString, PlanColumn> &columnNames()
 {
     static const QHash<QString, PlanColumn> names = [] {
         QHash<QString, PlanColumn> all;
-        for (int column = 0; column < PlanColumnCount; ++column)
-            all.insert(QString::fromUtf16(ColumnWords[column]), PlanColumn(column));
-        all.insert(QStringLiteral("mac地址"), MacPlanColumn);
-        all.insert(QStringLiteral("设备ip地址"), IpPlanColumn);
+        for (int column = 0; column < PlanColumnCount; ++column) {
+            all.insert(columnWord(PlanColumn(column)), PlanColumn(column));
+            all.insert(columnSourceTitle(ListColumns[column]).toLower(), PlanColumn(column));
+        }
         all.insert(QStringLiteral("ip地址"), IpPlanColumn);
-        all.insert(QStringLiteral("子网掩码"), MaskPlanColumn);
-        all.insert(QStringLiteral("网关"), GatewayPlanColumn);
-        all.insert(QStringLiteral("设备名称"), NamePlanColumn);
         return all;
     }();
     return names;
+}
+
+// A saved device list: its header row holds the titles of the list's columns A to G; its
+// H holds the MAC as twelve hexadecimal digits and its I the subnet mask. Lists saved
+// before a column was added after I are recognized as well.
+constexpr int SavedListTitledColumns = 7;
+
+int savedColumn(DeviceColumn column)
+{
+    return columnInfo(column).workbookColumn;
 }
 
 using ColumnPositions = std::array<int, PlanColumnCount>; // -1: no such column
 
 bool isSavedList(const QStringList &header)
 {
-    if (header.size() < qsizetype(SavedListHeader.size()))
-        return false;
-    for (std::size_t i = 0; i < SavedListHeader.size(); ++i) {
-        if (header[qsizetype(i)].trimmed() != QString::fromUtf16(SavedListHeader[i]))
+    for (const DeviceColumnInfo &column : DeviceColumns) {
+        if (column.titledInWorkbook && column.workbookColumn < SavedListTitledColumns &&
+            (column.workbookColumn >= header.size() ||
+             header[column.workbookColumn].trimmed() != columnSourceTitle(column.column)))
             return false;
     }
     return true;
@@ -84,7 +94,8 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
     const bool savedList = isSavedList(header.cells);
     ColumnPositions positions;
     if (savedList) {
-        positions = {MacTextColumn, IpColumn, MaskColumn, GatewayColumn, NameColumn};
+        for (int column = 0; column < PlanColumnCount; ++column)
+            positions[column] = savedColumn(ListColumns[column]);
     } else {
         positions.fill(-1);
         for (int column = 0; column < header.cells.size(); ++column) {
@@ -94,7 +105,7 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
             if (positions[*found] >= 0)
                 return failed(header.line, QCoreApplication::translate(
                                                "Plan", "the column \"%1\" appears twice in the header row")
-                                               .arg(QString::fromUtf16(ColumnWords[*found])));
+                                               .arg(columnWord(*found)));
             positions[*found] = column;
         }
         if (positions[MacPlanColumn] < 0)
@@ -111,7 +122,7 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
 
         QString macCell = cell(source.cells, positions[MacPlanColumn]);
         if (savedList && macCell.isEmpty())
-            macCell = cell(source.cells, SavedListMacBytesColumn);
+            macCell = cell(source.cells, savedColumn(MacBytesColumn));
         if (macCell.isEmpty())
             return failed(row.line, QCoreApplication::translate("Plan", "no MAC address"));
         const std::optional<QByteArray> mac = parseMac(macCell);
@@ -139,10 +150,9 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
              {std::pair{IpPlanColumn, &row.change.ip}, std::pair{MaskPlanColumn, &row.change.mask},
               std::pair{GatewayPlanColumn, &row.change.gateway}}) {
             if (!readAddress(column, *target))
-                return failed(
-                    row.line,
-                    QCoreApplication::translate("Plan", "%1 \"%2\" is no IPv4 address like 192.168.1.80")
-                        .arg(QString::fromUtf16(ColumnWords[column]), cell(source.cells, positions[column])));
+                return failed(row.line, QCoreApplication::translate(
+                                            "Plan", "%1 \"%2\" is no IPv4 address like 192.168.1.80")
+                                            .arg(columnWord(column), cell(source.cells, positions[column])));
         }
         if (const QString name = cell(source.cells, positions[NamePlanColumn]); !name.isEmpty()) {
             // The display stores its name in code page 936; a name it cannot hold would come

@@ -1,7 +1,8 @@
 #include "commissioning/plannedchange.h"
 
+#include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
-#include "ipaddress/dottedaddress.h"
+#include "devicelist/displayrecord.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -27,6 +28,22 @@ QString PlanProblem::text() const
     return {};
 }
 
+namespace {
+
+std::optional<Ipv4Address> readAddress(const QString &text)
+{
+    return quenvo::readAddress(QByteArrayView(text.toLatin1()));
+}
+
+// The addresses of `target` are those of the record.
+bool sameAddresses(const DisplayRecord &record, const NetworkSettings &target)
+{
+    return record.ip == readAddress(target.ipAddress) && record.mask == readAddress(target.subnetMask) &&
+           record.gateway == readAddress(target.gateway);
+}
+
+} // namespace
+
 QString PlannedChange::macText() const
 {
     return QString::fromLatin1(quenvo::macText(row.mac));
@@ -34,13 +51,12 @@ QString PlannedChange::macText() const
 
 bool PlannedChange::changesAddress() const
 {
-    return current && (target.ipAddress != current->ip || target.subnetMask != current->mask ||
-                       target.gateway != current->gateway);
+    return current && !sameAddresses(displayRecord(*current), target);
 }
 
 bool PlannedChange::changesSomething() const
 {
-    return current && (changesAddress() || target.deviceName != current->name);
+    return current && (changesAddress() || target.deviceName != Cp936::decode(current->name));
 }
 
 bool PlannedChange::mayBeSent(bool force) const
@@ -49,27 +65,33 @@ bool PlannedChange::mayBeSent(bool force) const
                        [force](const PlanProblem &problem) { return force && problem.overridable(); });
 }
 
-NetworkSettings plannedSettings(const DisplayReport &current, const SettingsChange &change)
+NetworkSettings reportedSettings(const SearchReply &report)
 {
-    return {change.name.value_or(current.name), change.ip.value_or(current.ip),
-            change.mask.value_or(current.mask), change.gateway.value_or(current.gateway),
-            current.dhcp.value_or(false)};
+    return {Cp936::decode(report.name), Cp936::decode(report.ip), Cp936::decode(report.mask),
+            Cp936::decode(report.gateway), report.dhcp.value_or(false)};
 }
 
-bool reportShows(const DisplayReport &report, const NetworkSettings &target)
+NetworkSettings plannedSettings(const SearchReply &current, const SettingsChange &change)
 {
-    return report.ip == target.ipAddress && report.mask == target.subnetMask &&
-           report.gateway == target.gateway && report.name == target.deviceName;
+    const NetworkSettings reported = reportedSettings(current);
+    return {change.name.value_or(reported.deviceName), change.ip.value_or(reported.ipAddress),
+            change.mask.value_or(reported.subnetMask), change.gateway.value_or(reported.gateway),
+            reported.dhcp};
 }
 
-QList<PlannedChange> comparePlan(const QList<PlanRow> &rows, const QList<DisplayReport> &reports)
+bool reportShows(const SearchReply &report, const NetworkSettings &target)
 {
-    QHash<QByteArray, DisplayReport> reportByMac;
-    for (const DisplayReport &report : reports)
+    return sameAddresses(displayRecord(report), target) && Cp936::decode(report.name) == target.deviceName;
+}
+
+QList<PlannedChange> comparePlan(const QList<PlanRow> &rows, const QList<SearchReply> &reports)
+{
+    QHash<QByteArray, SearchReply> reportByMac;
+    for (const SearchReply &report : reports)
         reportByMac.insert(report.mac, report);
 
     QList<PlannedChange> changes;
-    QHash<QString, QList<int>> linesByTargetIp;
+    QHash<quint32, QList<int>> linesByTargetIp;
     for (const PlanRow &row : rows) {
         PlannedChange change{row, std::nullopt, {}, {}};
         if (const auto found = reportByMac.constFind(row.mac); found != reportByMac.cend()) {
@@ -77,10 +99,10 @@ QList<PlannedChange> comparePlan(const QList<PlanRow> &rows, const QList<Display
             change.target = plannedSettings(*found, row.change);
         } else {
             change.problems.append({PlanProblem::Kind::NoAnswer, {}, {}});
-            change.target = plannedSettings(DisplayReport{}, row.change);
+            change.target = plannedSettings(SearchReply{}, row.change);
         }
-        if (!change.target.ipAddress.isEmpty())
-            linesByTargetIp[change.target.ipAddress].append(row.line);
+        if (const std::optional<Ipv4Address> ip = readAddress(change.target.ipAddress))
+            linesByTargetIp[ip->value].append(row.line);
         changes.append(change);
     }
 
@@ -89,26 +111,26 @@ QList<PlannedChange> comparePlan(const QList<PlanRow> &rows, const QList<Display
         planned.insert(row.mac);
 
     for (PlannedChange &change : changes) {
-        const QString &ip = change.target.ipAddress;
+        const std::optional<Ipv4Address> ip = readAddress(change.target.ipAddress);
         if (change.current && change.changesAddress() && change.current->dhcp.value_or(false))
             change.problems.append({PlanProblem::Kind::DhcpOn, {}, {}});
         // Checked also for a display that did not answer, when the plan gives all three.
         if (!change.current || change.changesAddress()) {
-            const auto address = dottedAddress(ip);
-            const auto mask = dottedAddress(change.target.subnetMask);
-            const auto gateway = dottedAddress(change.target.gateway);
-            if (address && mask && gateway) {
-                for (AddressProblem problem : addressProblems(*address, *mask, *gateway))
-                    change.problems.append({PlanProblem::Kind::Address, problem, {}});
-            }
+            for (AddressProblem problem :
+                 settingsProblems(change.target.ipAddress, change.target.subnetMask, change.target.gateway))
+                change.problems.append({PlanProblem::Kind::Address, problem, {}});
         }
-        for (int line : linesByTargetIp.value(ip)) {
+        if (!ip)
+            continue;
+        for (int line : linesByTargetIp.value(ip->value)) {
             if (line != change.row.line)
                 change.problems.append({PlanProblem::Kind::SameIpInPlan, {}, QString::number(line)});
         }
-        for (const DisplayReport &other : std::as_const(reportByMac)) {
-            if (!ip.isEmpty() && other.ip == ip && !planned.contains(other.mac))
-                change.problems.append({PlanProblem::Kind::IpUsedOutsidePlan, {}, other.macText()});
+        for (const SearchReply &other : std::as_const(reportByMac)) {
+            if (displayRecord(other).ip == ip && !planned.contains(other.mac))
+                change.problems.append({PlanProblem::Kind::IpUsedOutsidePlan,
+                                        {},
+                                        QString::fromLatin1(quenvo::macText(other.mac))});
         }
     }
     return changes;

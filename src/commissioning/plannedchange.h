@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commissioning/displayreport.h"
 #include "commissioning/plan.h"
 #include "devicelink/messages.h"
+#include "devicelink/searchreply.h"
 #include "ipaddress/addresschecks.h"
 
 #include <QList>
@@ -36,12 +36,13 @@ struct PlanProblem
 struct PlannedChange
 {
     PlanRow row;
-    std::optional<DisplayReport> current; // none when it did not answer
-    NetworkSettings target;               // what it is to report afterwards
+    std::optional<SearchReply> current; // none when it did not answer
+    NetworkSettings target;             // what it is to report afterwards
     QList<PlanProblem> problems;
 
     QString macText() const;
-    // Whether the target differs from what the display reports.
+    // Whether the target differs from what the display reports: addresses compared as
+    // numbers, the name as text.
     bool changesSomething() const;
     bool changesAddress() const;
     // Whether it may be sent: it answered, and it has no problem or `force` overrides them.
@@ -50,13 +51,16 @@ struct PlannedChange
 
 // The dry run: every planned change beside the reports of one search, every problem
 // marked. `reports` may hold a display more than once; its last report counts.
-QList<PlannedChange> comparePlan(const QList<PlanRow> &rows, const QList<DisplayReport> &reports);
+QList<PlannedChange> comparePlan(const QList<PlanRow> &rows, const QList<SearchReply> &reports);
+
+// The settings a display reports, as text.
+NetworkSettings reportedSettings(const SearchReply &report);
 
 // The settings a display is to have: the change over what it reports now. The DHCP mode and
 // whatever the change leaves out stay as reported.
-NetworkSettings plannedSettings(const DisplayReport &current, const SettingsChange &change);
+NetworkSettings plannedSettings(const SearchReply &current, const SettingsChange &change);
 
-// Whether a report shows every value of `target`.
-bool reportShows(const DisplayReport &report, const NetworkSettings &target);
+// Whether a report shows every value of `target`, addresses compared as numbers.
+bool reportShows(const SearchReply &report, const NetworkSettings &target);
 
 } // namespace quenvo

@@ -26,9 +26,12 @@ QString ChangeResult::wording(const QString &macText, bool translated) const
         return say(QT_TRANSLATE_NOOP("ChangeResult", "verified"));
     case Kind::NoAnswer:
         return say(QT_TRANSLATE_NOOP("ChangeResult", "no answer from %1")).arg(macText);
-    case Kind::AnsweredWith:
+    case Kind::AnsweredWith: {
+        const NetworkSettings reported = reportedSettings(*report);
         return say(QT_TRANSLATE_NOOP("ChangeResult", "answered with %1"))
-            .arg(settingsDescription(report->ip, report->mask, report->gateway, report->name));
+            .arg(settingsDescription(reported.ipAddress, reported.subnetMask, reported.gateway,
+                                     reported.deviceName));
+    }
     case Kind::NotSent:
         return say(QT_TRANSLATE_NOOP("ChangeResult", "not sent: %1")).arg(reason);
     case Kind::Sent:
@@ -50,7 +53,7 @@ ChangeResult applyAndVerify(DisplaySearch &search, const QByteArray &mac, const 
         return result;
     }
     DisplaySearch::Outcome outcome = search.waitForDisplay(
-        mac, [&target](const DisplayReport &report) { return reportShows(report, target); }, timeoutMs);
+        mac, [&target](const SearchReply &report) { return reportShows(report, target); }, timeoutMs);
     if (outcome.sendFailure) {
         result.reason = *outcome.sendFailure;
         return result;
@@ -62,8 +65,9 @@ ChangeResult applyAndVerify(DisplaySearch &search, const QByteArray &mac, const 
     return result;
 }
 
-QString changeDescription(const DisplayReport &before, const NetworkSettings &target)
+QString changeDescription(const SearchReply &reply, const NetworkSettings &target)
 {
+    const NetworkSettings before = reportedSettings(reply);
     QStringList parts;
     const auto compare = [&parts](const char *what, const QString &from, const QString &to,
                                   bool quoted = false) {
@@ -72,10 +76,10 @@ QString changeDescription(const DisplayReport &before, const NetworkSettings &ta
         const QString format = quoted ? QStringLiteral("%1 \"%2\" -> \"%3\"") : QStringLiteral("%1 %2 -> %3");
         parts.append(format.arg(QLatin1String(what), from, to));
     };
-    compare("ip", before.ip, target.ipAddress);
-    compare("mask", before.mask, target.subnetMask);
+    compare("ip", before.ipAddress, target.ipAddress);
+    compare("mask", before.subnetMask, target.subnetMask);
     compare("gateway", before.gateway, target.gateway);
-    compare("name", before.name, target.deviceName, true);
+    compare("name", before.deviceName, target.deviceName, true);
     return parts.isEmpty() ? QStringLiteral("no change") : parts.join(QStringLiteral(", "));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "commissioning/displayreport.h"
 #include "commissioning/displaysearch.h"
 #include "devicelink/messages.h"
 
@@ -21,8 +20,8 @@ struct ChangeResult
         Sent,         // sent without verifying
     };
     Kind kind = Kind::NotSent;
-    std::optional<DisplayReport> report; // AnsweredWith: what it said last
-    QString reason;                      // NotSent: why
+    std::optional<SearchReply> report; // AnsweredWith: what it said last
+    QString reason;                    // NotSent: why
 
     bool verified() const { return kind == Kind::Verified; }
     // "verified", "no answer from 00-1A-…", "answered with ip 192.168.1.80 …", "not sent: …",
@@ -42,7 +41,7 @@ ChangeResult applyAndVerify(DisplaySearch &search, const QByteArray &mac, const 
 
 // "ip 192.168.1.101 -> 10.0.0.5, name "1号梯" -> "大堂"": every value that differs;
 // "no change" when none does.
-QString changeDescription(const DisplayReport &before, const NetworkSettings &target);
+QString changeDescription(const SearchReply &before, const NetworkSettings &target);
 
 // A display's settings in one line: ip/mask, gateway, name.
 QString settingsDescription(const QString &ip, const QString &mask, const QString &gateway,

@@ -1,28 +1,11 @@
 #include "devicelist/copiedrow.h"
 
-#include "devicelink/codepage936.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
 
 #include <QStringList>
 
 namespace quenvo {
-
-namespace {
-
-constexpr DeviceColumn CopiedColumns[] = {NumberColumn,  NameColumn, IpColumn,    MacTextColumn,
-                                          GatewayColumn, DhcpColumn, ModelColumn, MaskColumn};
-
-QString cellText(QByteArrayView bytes)
-{
-    QString text = Cp936::decode(bytes);
-    for (QChar &c : text) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return text;
-}
-
-} // namespace
 
 QString copiedRowText(const DeviceTableModel &table, int row)
 {
@@ -30,9 +13,11 @@ QString copiedRowText(const DeviceTableModel &table, int row)
         return {};
     QStringList names;
     QStringList cells;
-    for (DeviceColumn column : CopiedColumns) {
-        names.append(table.headerData(column, Qt::Horizontal).toString());
-        cells.append(cellText(table.cellView(row, column)));
+    for (const DeviceColumnInfo &column : DeviceColumns) {
+        if (!column.copied)
+            continue;
+        names.append(columnTitle(column.column));
+        cells.append(shownCellText(column.column, table.cellView(row, column.column)));
     }
     return names.join(u'\t') + u'\n' + cells.join(u'\t') + u'\n';
 }

@@ -1,9 +1,5 @@
 #include "devicelist/deviceconflicts.h"
 
-#include "ipaddress/dottedaddress.h"
-
-#include <optional>
-
 namespace quenvo {
 
 namespace {
@@ -16,13 +12,6 @@ quint64 macNumber(QByteArrayView mac)
     return number;
 }
 
-std::optional<quint32> addressOf(QByteArrayView ipCell)
-{
-    if (const std::optional<Octets> octets = dottedAddress(ipCell))
-        return addressNumber(*octets);
-    return std::nullopt;
-}
-
 } // namespace
 
 void DeviceConflicts::clear()
@@ -33,7 +22,7 @@ void DeviceConflicts::clear()
     m_anyRepeated = false;
 }
 
-bool DeviceConflicts::add(QByteArrayView mac, QByteArrayView ipCell)
+bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
 {
     if (mac.isEmpty())
         return false;
@@ -41,14 +30,14 @@ bool DeviceConflicts::add(QByteArrayView mac, QByteArrayView ipCell)
     bool changed = ++m_answers[macKey] == 2;
     m_anyRepeated = m_anyRepeated || changed;
 
-    const std::optional<quint32> address = addressOf(ipCell);
-    if (!address)
+    if (!ip)
         return changed;
-    const auto first = m_firstMacByAddress.constFind(*address);
+    const quint32 address = ip->value;
+    const auto first = m_firstMacByAddress.constFind(address);
     if (first == m_firstMacByAddress.constEnd()) {
-        m_firstMacByAddress.insert(*address, macKey);
+        m_firstMacByAddress.insert(address, macKey);
     } else if (*first != macKey) {
-        QList<quint64> &macs = m_sharedAddresses[*address];
+        QList<quint64> &macs = m_sharedAddresses[address];
         if (macs.isEmpty())
             macs.append(*first);
         if (!macs.contains(macKey)) {
@@ -59,14 +48,11 @@ bool DeviceConflicts::add(QByteArrayView mac, QByteArrayView ipCell)
     return changed;
 }
 
-bool DeviceConflicts::sharesAddress(QByteArrayView mac, QByteArrayView ipCell) const
+bool DeviceConflicts::sharesAddress(QByteArrayView mac, std::optional<Ipv4Address> ip) const
 {
-    if (m_sharedAddresses.isEmpty() || mac.isEmpty())
+    if (m_sharedAddresses.isEmpty() || mac.isEmpty() || !ip)
         return false;
-    const std::optional<quint32> address = addressOf(ipCell);
-    if (!address)
-        return false;
-    const auto shared = m_sharedAddresses.constFind(*address);
+    const auto shared = m_sharedAddresses.constFind(ip->value);
     // A display that shares an address is listed among its MACs; the list holds at least two.
     return shared != m_sharedAddresses.constEnd() && shared->contains(macNumber(mac));
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "devicelink/ipv4address.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+
+#include <optional>
 
 namespace quenvo {
 
@@ -15,21 +19,23 @@ class DeviceConflicts final
 public:
     void clear();
 
-    // Records a listed reply by its raw MAC bytes and IP cell. True when it makes a conflict
+    // Records a listed reply by its raw MAC bytes and IP address (none where the reply's
+    // text is no address: it shares nothing). Addresses are compared as numbers, so
+    // "192.168.001.010" and "192.168.1.10" are one address. True when it makes a conflict
     // that was not there before, which changes the marking of replies listed earlier too.
-    bool add(QByteArrayView mac, QByteArrayView ipCell);
+    bool add(QByteArrayView mac, std::optional<Ipv4Address> ip);
 
-    // A reply with this MAC and IP cell shares its address with another display.
-    bool sharesAddress(QByteArrayView mac, QByteArrayView ipCell) const;
+    // A reply with this MAC and IP address shares its address with another display.
+    bool sharesAddress(QByteArrayView mac, std::optional<Ipv4Address> ip) const;
     // This MAC answered more than once.
     bool answeredRepeatedly(QByteArrayView mac) const;
-    bool marks(QByteArrayView mac, QByteArrayView ipCell) const
+    bool marks(QByteArrayView mac, std::optional<Ipv4Address> ip) const
     {
-        return answeredRepeatedly(mac) || sharesAddress(mac, ipCell);
+        return answeredRepeatedly(mac) || sharesAddress(mac, ip);
     }
 
 private:
-    // Only the address cells that read as an address take part; the MAC as a number.
+    // The MAC as a number.
     QHash<quint32, quint64> m_firstMacByAddress;
     // Every MAC of an address that more than one MAC reports: rare, so a list each.
     QHash<quint32, QList<quint64>> m_sharedAddresses;

@@ -3,6 +3,8 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 const QByteArray &dhcpOnText()
@@ -15,6 +17,25 @@ const QByteArray &dhcpOffText()
 {
     static const QByteArray text = Cp936::encode(u"关闭");
     return text;
+}
+
+QString oneLineText(QByteArrayView cell)
+{
+    QString text = Cp936::decode(cell);
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return text;
+}
+
+QString shownCellText(int column, QByteArrayView cell)
+{
+    if (column == DhcpColumn && cell == dhcpOnText())
+        return QCoreApplication::translate("DeviceRow", "开启");
+    if (column == DhcpColumn && cell == dhcpOffText())
+        return QCoreApplication::translate("DeviceRow", "关闭");
+    return oneLineText(cell);
 }
 
 DeviceRowCells deviceRowCells(SearchReply reply)

@@ -18,42 +18,6 @@ namespace quenvo {
 
 namespace {
 
-// The column titles; the two narrow strips at the end have none. A saved workbook's header
-// row holds them as they are here, in Chinese; the header shows them in the language in use.
-constexpr const char *HeaderTexts[DeviceColumnCount] = {QT_TRANSLATE_NOOP("DeviceTableModel", "序号"),
-                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "设备名称"),
-                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "设备IP地址"),
-                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "MAC地址"),
-                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "网关"),
-                                                        "DHCP",
-                                                        QT_TRANSLATE_NOOP("DeviceTableModel", "设备型号"),
-                                                        "",
-                                                        ""};
-
-// The titles as a saved workbook's header row holds them, in code page 936.
-const std::array<QByteArray, DeviceColumnCount> &headerCells()
-{
-    static const std::array<QByteArray, DeviceColumnCount> cells = [] {
-        std::array<QByteArray, DeviceColumnCount> encoded;
-        for (int column = 0; column < DeviceColumnCount; ++column)
-            encoded[column] = Cp936::encode(QString::fromUtf8(HeaderTexts[column]));
-        return encoded;
-    }();
-    return cells;
-}
-
-// A cell is drawn on one line, exactly as stored: line breaks and other control
-// characters a display may have sent show as blanks instead of breaking the line.
-QString displayText(QByteArrayView bytes)
-{
-    QString text = Cp936::decode(bytes);
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u' ';
-    }
-    return text;
-}
-
 // Eight bytes from `offset` on as one big-endian number, zeros after the end: where two
 // of these differ they order the keys as their bytes do.
 quint64 bytePrefix(QByteArrayView key, qsizetype offset)
@@ -84,6 +48,49 @@ QByteArrayView DeviceTableModel::cellView(int row, int column) const
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= DeviceColumnCount)
         return {};
     return cellOf(spanOf(row), column);
+}
+
+std::optional<Ipv4Address> DeviceTableModel::addressOf(const RowSpan &span, int column)
+{
+    const auto known = [&span](RowValues::Known flag, int index) -> std::optional<Ipv4Address> {
+        if (!(span.values.known & flag))
+            return std::nullopt;
+        return Ipv4Address{span.values.addresses[std::size_t(index)]};
+    };
+    switch (column) {
+    case IpColumn:
+        return known(RowValues::Ip, 0);
+    case MaskColumn:
+        return known(RowValues::Mask, 1);
+    case GatewayColumn:
+        return known(RowValues::Gateway, 2);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Ipv4Address> DeviceTableModel::address(int row, DeviceColumn column) const
+{
+    if (row < 0 || row >= int(m_order.size()))
+        return std::nullopt;
+    return addressOf(spanOf(row), column);
+}
+
+DisplayRecord DeviceTableModel::record(int row) const
+{
+    if (row < 0 || row >= int(m_order.size()))
+        return {};
+    const RowSpan &span = spanOf(row);
+    std::optional<bool> dhcp;
+    if (span.values.known & RowValues::DhcpSaid)
+        dhcp = (span.values.known & RowValues::DhcpOn) != 0;
+    return {cellOf(span, MacBytesColumn).toByteArray(),
+            cellOf(span, NameColumn).toByteArray(),
+            addressOf(span, IpColumn),
+            addressOf(span, MaskColumn),
+            addressOf(span, GatewayColumn),
+            dhcp,
+            cellOf(span, ModelColumn).toByteArray()};
 }
 
 void DeviceTableModel::setCurrentRow(int row)
@@ -147,7 +154,7 @@ DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells
     return span;
 }
 
-std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
+std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
 {
     int row = m_firstFreeCandidate;
     while (row < m_rowCount && holdsDevice(row))
@@ -160,9 +167,20 @@ std::optional<int> DeviceTableModel::listDevice(const DeviceRowCells &cells)
         return std::nullopt;
     }
     m_firstFreeCandidate = row + 1;
-    if (m_conflicts.add(cells[MacBytesColumn], cells[IpColumn]))
+    const DisplayRecord record = displayRecord(reply);
+    if (m_conflicts.add(record.mac, record.ip))
         m_conflictsChanged = true;
-    const RowSpan span = storeRow(cells, ++m_deviceCount);
+    RowSpan span = storeRow(deviceRowCells(reply), ++m_deviceCount);
+    const std::pair<const std::optional<Ipv4Address> &, RowValues::Known> addresses[] = {
+        {record.ip, RowValues::Ip}, {record.mask, RowValues::Mask}, {record.gateway, RowValues::Gateway}};
+    for (std::size_t i = 0; i < std::size(addresses); ++i) {
+        if (addresses[i].first) {
+            span.values.addresses[i] = addresses[i].first->value;
+            span.values.known |= addresses[i].second;
+        }
+    }
+    if (record.dhcp)
+        span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
@@ -221,10 +239,16 @@ void DeviceTableModel::sortRows(const SortKey &key)
     // takes its new span index. Equal keys are told apart by the row they stood in, so the
     // unstable std::sort gives the stable order without the buffer std::stable_sort takes.
     m_sortOrder.resize(m_spans.size());
+    const bool byText = columnInfo(key.column).sort == ColumnSort::Text;
     for (std::size_t span = 0; span < m_spans.size(); ++span) {
-        const QByteArrayView cell = cellOf(m_spans[span], key.column);
-        m_sortOrder[span] = {
-            {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
+        if (byText) {
+            const QByteArrayView cell = cellOf(m_spans[span], key.column);
+            m_sortOrder[span] = {
+                {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
+        } else {
+            // Sizes all zero: the packed value settles the order, then the row.
+            m_sortOrder[span] = {valuePrefix(m_spans[span], key.column, key.ascending), 0, 0, quint32(span)};
+        }
     }
     for (std::size_t row = 0; row < m_order.size(); ++row)
         m_sortOrder[m_order[row]].position = quint32(row);
@@ -244,6 +268,26 @@ void DeviceTableModel::sortRows(const SortKey &key)
     m_firstFreeCandidate = 0;
     emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
     setCurrentRow(followedRow);
+}
+
+std::array<quint64, 2> DeviceTableModel::valuePrefix(const RowSpan &span, int column, bool ascending) const
+{
+    std::optional<quint64> value;
+    if (columnInfo(column).sort == ColumnSort::Number) {
+        const QByteArrayView cell = cellOf(span, column);
+        quint64 number = 0;
+        const auto [end, error] = std::from_chars(cell.begin(), cell.end(), number);
+        if (!cell.isEmpty() && error == std::errc() && end == cell.end())
+            value = number;
+    } else if (const std::optional<Ipv4Address> address = addressOf(span, column)) {
+        value = address->value;
+    }
+    // The first number places the cells without a value. An empty number is the smallest,
+    // as an empty text is; an address that cannot be read comes last either way.
+    const bool lastWhenNone = columnInfo(column).sort == ColumnSort::Address;
+    if (!value)
+        return {lastWhenNone && ascending ? 2u : 0u, 0};
+    return {1u, *value};
 }
 
 template <bool Ascending> void DeviceTableModel::sortEntries(int column)
@@ -273,21 +317,6 @@ template <bool Ascending> void DeviceTableModel::sortEntries(int column)
     });
 }
 
-WorkbookRows DeviceTableModel::workbookRows() const
-{
-    return {qsizetype(m_rowCount) + 1, [this](qsizetype row) {
-                RowCellViews views;
-                if (row == 0) {
-                    for (int column = 0; column < DeviceColumnCount; ++column)
-                        views[column] = headerCells()[column];
-                } else {
-                    for (int column = 0; column < DeviceColumnCount; ++column)
-                        views[column] = cellOf(spanOf(int(row - 1)), column);
-                }
-                return views;
-            }};
-}
-
 int DeviceTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;
@@ -304,20 +333,12 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        if (index.column() == DhcpColumn) {
-            // Stored as the display's word, shown in the language in use.
-            const QByteArrayView dhcp = cellOf(spanOf(index.row()), DhcpColumn);
-            if (dhcp == dhcpOnText())
-                return QCoreApplication::translate("DeviceTableModel", "开启");
-            if (dhcp == dhcpOffText())
-                return QCoreApplication::translate("DeviceTableModel", "关闭");
-        }
-        return displayText(cellOf(spanOf(index.row()), index.column()));
+        return shownCellText(index.column(), cellOf(spanOf(index.row()), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case WarningRole: {
         const RowSpan &span = spanOf(index.row());
-        return m_conflicts.marks(cellOf(span, MacBytesColumn), cellOf(span, IpColumn));
+        return m_conflicts.marks(cellOf(span, MacBytesColumn), addressOf(span, IpColumn));
     }
     case Qt::ToolTipRole: {
         const QString warning = rowWarningText(*this, index.row());
@@ -334,11 +355,7 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        // The mask has no title in a saved workbook, whose header row stays as it is; a
-        // technician who shows the column sees what it holds.
-        if (section == MaskColumn)
-            return QCoreApplication::translate("DeviceTableModel", "子网掩码");
-        return QCoreApplication::translate("DeviceTableModel", HeaderTexts[section]);
+        return columnTitle(section);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "devicelink/searchreply.h"
 #include "devicelist/devicecolumns.h"
 #include "devicelist/deviceconflicts.h"
-#include "export/workbookrows.h"
+#include "devicelist/displayrecord.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -15,7 +16,9 @@ namespace quenvo {
 
 // The device table: the program's only store of device data. Rows and columns are
 // counted as Qt counts them, row 0 being the first device row; the column titles are
-// header data. Cells hold 8-bit strings and give back exactly what was written.
+// header data (DeviceColumns). Cells hold 8-bit strings and give back exactly what was
+// written; beside each row's text the table keeps what the rules read: its addresses as
+// numbers and its DHCP state (record()).
 //
 // All the table's text lives in one byte buffer, each row a few offsets into it, so a
 // long list costs little more than its text and a sort rewrites one index per row.
@@ -46,6 +49,12 @@ public:
     QByteArray cell(int row, int column) const { return cellView(row, column).toByteArray(); }
     // The same without a copy, valid until the table next changes.
     QByteArrayView cellView(int row, int column) const;
+    // What the row's display reported, read once when it was listed; an empty record for
+    // a row that holds no device or outside the table.
+    DisplayRecord record(int row) const;
+    // The same for one address column (IpColumn, MaskColumn, GatewayColumn) without a
+    // copy: none where the cell reads as no address.
+    std::optional<Ipv4Address> address(int row, DeviceColumn column) const;
     // A row holds a device exactly when its raw MAC cell is not empty.
     bool holdsDevice(int row) const { return !cellView(row, MacBytesColumn).isEmpty(); }
     int maxRowCount() const { return m_maxRowCount; }
@@ -67,7 +76,7 @@ public:
     // row and shows at the next showListedRows(), so that a burst of replies is one
     // insertion for the view. At maxRowCount() rows a device that finds no free row is
     // counted in droppedCount() and not listed. Returns the row, or none when dropped.
-    std::optional<int> listDevice(const DeviceRowCells &cells);
+    std::optional<int> listDevice(const SearchReply &reply);
     // Shows every row listed since the last call: one insertion, one change.
     void showListedRows();
     // Devices listed since the search began: the last number given.
@@ -77,18 +86,17 @@ public:
 
     // A click on a column header: Shift adds the column to the sort list or reverses it
     // there; without Shift the column alone, reversed when it already was alone. Rows
-    // then move whole, ordered by the first column of the list, bytes compared unsigned
-    // (an empty key is the smallest), rows with equal keys keeping their order. The
-    // current row moves with its row, so the highlight stays on the device the user chose.
+    // then move whole, ordered by the first column of the list as its ColumnSort says:
+    // text by bytes compared unsigned (an empty key is the smallest), numbers by value
+    // (an empty cell the smallest), addresses by value with the cells that read as no
+    // address last either way; rows with equal keys
+    // keep their order. The current row moves with its row, so the highlight stays on
+    // the device the user chose.
     void sortByHeaderClick(int column, bool shift);
     const QList<SortKey> &sortList() const { return m_sortList; }
 
     // The conflicts among the devices listed since the search began.
     const DeviceConflicts &conflicts() const { return m_conflicts; }
-
-    // The header row, then every row in the order shown: what a saved workbook holds.
-    // Views into the table, valid until it changes.
-    WorkbookRows workbookRows() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -101,10 +109,25 @@ signals:
 private:
     // Where a row's cells lie in m_text: cell c runs from start + ends[c - 1] (0 for the
     // first) to start + ends[c]. An empty row is all zeros.
+    // A row's record packed beside its offsets: the MAC, name and model are in its text.
+    struct RowValues
+    {
+        enum Known : quint8
+        {
+            Ip = 1,
+            Mask = 2,
+            Gateway = 4,
+            DhcpSaid = 8,
+            DhcpOn = 16,
+        };
+        std::array<quint32, 3> addresses{}; // ip, mask, gateway
+        quint8 known = 0;
+    };
     struct RowSpan
     {
         qsizetype start = 0;
         std::array<quint32, DeviceColumnCount> ends{};
+        RowValues values;
     };
     // One row's key while sorting: its first sixteen bytes as two big-endian numbers
     // settle most comparisons without reading the text.
@@ -118,9 +141,13 @@ private:
 
     const RowSpan &spanOf(int row) const { return m_spans[m_order[std::size_t(row)]]; }
     QByteArrayView cellOf(const RowSpan &span, int column) const;
+    static std::optional<Ipv4Address> addressOf(const RowSpan &span, int column);
     // Appends the cells to m_text; the number column gets `number`.
     RowSpan storeRow(const DeviceRowCells &cells, int number);
     void sortRows(const SortKey &key);
+    // The sort key of a number or address cell, packed so that the entries compare as
+    // for text: cells without a value last whichever the direction.
+    std::array<quint64, 2> valuePrefix(const RowSpan &span, int column, bool ascending) const;
     template <bool Ascending> void sortEntries(int column);
     void resetRows();
 

@@ -27,13 +27,12 @@ QString joinNames(const QStringList &names)
 
 } // namespace
 
-QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &address,
-                                QByteArrayView exceptMac)
+QStringList displaysWithAddress(const DeviceTableModel &table, Ipv4Address address, QByteArrayView exceptMac)
 {
     QStringList names;
     for (int row = 0; row < table.rowCount(); ++row) {
         const QByteArrayView mac = table.cellView(row, MacBytesColumn);
-        if (mac.isEmpty() || mac == exceptMac || dottedAddress(table.cellView(row, IpColumn)) != address)
+        if (mac.isEmpty() || mac == exceptMac || table.address(row, IpColumn) != address)
             continue;
         const QString macText = Cp936::decode(table.cellView(row, MacTextColumn));
         const QString name = Cp936::decode(table.cellView(row, NameColumn)).simplified();
@@ -49,10 +48,10 @@ QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &add
 QString rowWarningText(const DeviceTableModel &table, int row)
 {
     const QByteArray mac = table.cell(row, MacBytesColumn);
-    const QByteArray ip = table.cell(row, IpColumn);
+    const std::optional<Ipv4Address> ip = table.address(row, IpColumn);
     QStringList lines;
     if (table.conflicts().sharesAddress(mac, ip)) {
-        const QStringList others = displaysWithAddress(table, *dottedAddress(ip), mac);
+        const QStringList others = displaysWithAddress(table, *ip, mac);
         if (!others.isEmpty())
             lines.append(
                 QCoreApplication::translate("DeviceWarnings", "IP地址冲突：%1").arg(joinNames(others)));
@@ -66,16 +65,16 @@ QStringList settingsWarnings(const DeviceTableModel &table, QByteArrayView mac,
                              const NetworkSettings &settings)
 {
     const std::optional<Octets> ip = dottedAddress(QStringView(settings.ipAddress));
-    const std::optional<Octets> mask = dottedAddress(QStringView(settings.subnetMask));
-    const std::optional<Octets> gateway = dottedAddress(QStringView(settings.gateway));
-    if (!ip || !mask || !gateway)
+    if (!ip || !dottedAddress(QStringView(settings.subnetMask)) ||
+        !dottedAddress(QStringView(settings.gateway)))
         return {};
     QStringList warnings;
-    const QStringList others = displaysWithAddress(table, *ip, mac);
+    const QStringList others = displaysWithAddress(table, Ipv4Address{addressNumber(*ip)}, mac);
     if (!others.isEmpty())
         warnings.append(QCoreApplication::translate("DeviceWarnings", "IP地址%1已被%2使用。")
                             .arg(settings.ipAddress, joinNames(others)));
-    for (const AddressProblem problem : addressProblems(*ip, *mask, *gateway))
+    for (const AddressProblem problem :
+         settingsProblems(settings.ipAddress, settings.subnetMask, settings.gateway))
         warnings.append(addressProblemText(problem));
     return warnings;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "devicelink/ipv4address.h"
 #include "devicelink/messages.h"
-#include "ipaddress/octetrules.h"
 
 #include <QByteArrayView>
 #include <QStringList>
@@ -10,10 +10,9 @@ namespace quenvo {
 
 class DeviceTableModel;
 
-// The listed displays other than the one with raw MAC `exceptMac` whose IP cell reads as
-// `address`, each as "name（MAC）", in the order shown.
-QStringList displaysWithAddress(const DeviceTableModel &table, const Octets &address,
-                                QByteArrayView exceptMac);
+// The listed displays other than the one with raw MAC `exceptMac` that report `address`,
+// each as "name（MAC）", in the order shown.
+QStringList displaysWithAddress(const DeviceTableModel &table, Ipv4Address address, QByteArrayView exceptMac);
 
 // What a row's tooltip says about its device: "IP地址冲突：" naming the other displays that
 // report its address, and "重复应答" for a MAC that answered more than once; empty when the

@@ -27,7 +27,7 @@ std::optional<QString> rowLimitProblem(WorkbookFormat format, qsizetype rowCount
 }
 
 std::optional<QString> writeWorkbook(const ReplacementFile &file, WorkbookFormat format,
-                                     const WorkbookRows &rows)
+                                     const SheetRows &rows)
 {
     if (format == WorkbookFormat::Xlsx)
         return writeXlsxWorkbook(file.path(), rows); // the writer opens the file by name
@@ -47,10 +47,10 @@ WorkbookFormat workbookFormatFor(const QString &fileName)
                                                                          : WorkbookFormat::Xlsx;
 }
 
-std::optional<QString> saveTableAsWorkbook(const QString &fileName, const WorkbookRows &rows)
+std::optional<QString> saveTableAsWorkbook(const QString &fileName, const SheetRows &rows)
 {
     const WorkbookFormat format = workbookFormatFor(fileName);
-    if (std::optional<QString> problem = rowLimitProblem(format, rows.count))
+    if (std::optional<QString> problem = rowLimitProblem(format, rows.rowCount))
         return problem;
     ReplacementFile file;
     if (std::optional<QString> failure = file.open(fileName))

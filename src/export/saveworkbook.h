@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/workbookrows.h"
+#include "export/sheetrows.h"
 
 #include <QString>
 
@@ -24,6 +24,6 @@ WorkbookFormat workbookFormatFor(const QString &fileName);
 // symbolic link keeps the link and replaces the file it leads to. A table longer than
 // the format's sheet is refused before anything is written. Returns the reason when it
 // cannot save.
-std::optional<QString> saveTableAsWorkbook(const QString &fileName, const WorkbookRows &rows);
+std::optional<QString> saveTableAsWorkbook(const QString &fileName, const SheetRows &rows);
 
 } // namespace quenvo

@@ -1,7 +1,5 @@
 #include "export/workbookcontent.h"
 
-#include "devicelink/codepage936.h"
-
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -13,62 +11,46 @@ namespace {
 constexpr char16_t ControlPicturesBase = 0x2400;
 
 // XML 1.0, which holds the text of an .xlsx file, has no way to write most C0 controls.
-// Both writers get the same text, so an .xls file shows what an .xlsx file shows. (The
-// decoder yields no surrogates and no noncharacters, the other characters XML lacks.)
-void makeCarriable(QString &text)
+// (Texts carry no surrogates and no noncharacters, the other characters XML lacks: the
+// code page decoder yields none.)
+bool carriable(char16_t c)
 {
-    for (QChar &c : text) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x20 && unit != u'\t' && unit != u'\n')
-            c = QChar(char16_t(ControlPicturesBase + unit));
-    }
+    return c >= 0x20 || c == u'\t' || c == u'\n';
 }
 
-// True when the cell's text is its bytes as they are: ASCII without carriage returns
-// and without controls other than tab and line feed.
-bool isPlainText(QByteArrayView cell)
+// A code unit of any of the views' kinds; a byte of UTF-8 above ASCII is never a control.
+bool carriableUnit(QChar c)
 {
-    return std::all_of(cell.begin(), cell.end(), [](char byte) {
-        return (byte >= 0x20 && byte <= 0x7E) || byte == '\t' || byte == '\n';
-    });
+    return carriable(c.unicode());
 }
 
-void setHexDigits(QByteArray &digits, QByteArrayView bytes)
+template <typename Byte> bool carriableUnit(Byte byte)
 {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    digits.resize(bytes.size() * 2);
-    char *out = digits.data();
-    for (char byte : bytes) {
-        *out++ = Hex[quint8(byte) >> 4];
-        *out++ = Hex[quint8(byte) & 0xF];
-    }
+    return carriable(char16_t(quint8(byte)));
 }
 
 } // namespace
 
-QString workbookCellText(QByteArrayView cell, int column)
+QAnyStringView CarriableText::of(QAnyStringView text)
 {
-    WorkbookCellReader reader;
-    return reader.text(cell, column).toString();
+    const bool asItIs = text.visit([](auto view) {
+        return std::all_of(view.begin(), view.end(), [](auto unit) { return carriableUnit(unit); });
+    });
+    if (asItIs)
+        return text;
+    m_changed = text.toString();
+    m_changed.removeIf([](QChar c) { return c == u'\r'; });
+    for (QChar &c : m_changed) {
+        if (!carriable(c.unicode()))
+            c = QChar(char16_t(ControlPicturesBase + c.unicode()));
+    }
+    return m_changed;
 }
 
-QAnyStringView WorkbookCellReader::text(QByteArrayView cell, int column)
+QString carriableText(QAnyStringView text)
 {
-    if (column == MacBytesColumn) {
-        setHexDigits(m_hexDigits, cell);
-        return QLatin1StringView(m_hexDigits);
-    }
-    if (isPlainText(cell))
-        return QLatin1StringView(cell);
-    if (!cell.contains('\r')) {
-        m_decoded = Cp936::decode(cell);
-    } else {
-        QByteArray withoutCarriageReturns = cell.toByteArray();
-        withoutCarriageReturns.removeIf([](char byte) { return byte == '\r'; });
-        m_decoded = Cp936::decode(withoutCarriageReturns);
-    }
-    makeCarriable(m_decoded);
-    return m_decoded;
+    CarriableText carriable;
+    return carriable.of(text).toString();
 }
 
 QString cellAddress(qsizetype row, int column)

@@ -202,11 +202,13 @@ class CellStrings final
 public:
     static constexpr quint32 Blank = 0xFFFFFFFF;
 
-    explicit CellStrings(qsizetype rowCount) : m_indexes(std::size_t(rowCount) * DeviceColumnCount, Blank) {}
+    CellStrings(qsizetype rowCount, int columnCount)
+        : m_columnCount(std::size_t(columnCount)), m_indexes(std::size_t(rowCount) * m_columnCount, Blank)
+    {}
 
     void set(qsizetype row, int column, quint32 stringIndex)
     {
-        m_indexes[std::size_t(row) * DeviceColumnCount + std::size_t(column)] = stringIndex;
+        m_indexes[std::size_t(row) * m_columnCount + std::size_t(column)] = stringIndex;
         ++m_count;
         m_range.add(quint32(row), quint16(column));
     }
@@ -218,18 +220,19 @@ public:
     void writeRecords(BufferedOutput &out) const
     {
         QByteArray records;
-        records.reserve(DeviceColumnCount * LabelSstSize);
-        for (std::size_t first = 0; first < m_indexes.size(); first += DeviceColumnCount) {
+        records.reserve(qsizetype(m_columnCount) * LabelSstSize);
+        for (std::size_t first = 0; first < m_indexes.size(); first += m_columnCount) {
             records.resize(0);
-            for (int column = 0; column < DeviceColumnCount; ++column) {
-                if (const quint32 index = m_indexes[first + std::size_t(column)]; index != Blank)
-                    appendLabelSst(records, quint16(first / DeviceColumnCount), quint16(column), index);
+            for (std::size_t column = 0; column < m_columnCount; ++column) {
+                if (const quint32 index = m_indexes[first + column]; index != Blank)
+                    appendLabelSst(records, quint16(first / m_columnCount), quint16(column), index);
             }
             out.append(records);
         }
     }
 
 private:
+    std::size_t m_columnCount;
     std::vector<quint32> m_indexes;
     qint64 m_count = 0;
     UsedRange m_range;
@@ -243,12 +246,12 @@ QString tooLargeReason()
 
 } // namespace
 
-std::optional<QString> writeXlsWorkbook(QIODevice &out, const WorkbookRows &rows)
+std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 {
-    Q_ASSERT(rows.count <= qsizetype(MaxXlsRows));
+    Q_ASSERT(rows.rowCount <= qsizetype(MaxXlsRows));
 
-    SharedStringTable strings(rows.count * DeviceColumnCount);
-    CellStrings cells(rows.count);
+    SharedStringTable strings(rows.rowCount * rows.columnCount);
+    CellStrings cells(rows.rowCount, rows.columnCount);
     const std::optional<QString> failure = forEachWorkbookCell(
         rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
             const std::optional<quint32> index = strings.add(text);

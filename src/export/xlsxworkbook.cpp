@@ -48,9 +48,9 @@ private:
 
 } // namespace
 
-std::optional<QString> writeXlsxWorkbook(const QString &path, const WorkbookRows &rows)
+std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &rows)
 {
-    Q_ASSERT(rows.count <= MaxXlsxRows);
+    Q_ASSERT(rows.rowCount <= MaxXlsxRows);
     // Rows go to disk as they are written, so memory stays flat however long the table.
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/workbookrows.h"
+#include "export/sheetrows.h"
 
 #include <QString>
 
@@ -13,6 +13,6 @@ inline constexpr qsizetype MaxXlsxRows = 1048576;
 
 // Writes the rows, at most MaxXlsxRows of them, as an Office Open XML workbook to
 // `path`: one sheet, every cell text. Returns the reason when it cannot.
-std::optional<QString> writeXlsxWorkbook(const QString &path, const WorkbookRows &rows);
+std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &rows);
 
 } // namespace quenvo

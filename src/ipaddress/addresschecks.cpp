@@ -30,6 +30,16 @@ int maskPrefixLength(const Octets &octets)
     return length;
 }
 
+QList<AddressProblem> settingsProblems(QStringView ip, QStringView mask, QStringView gateway)
+{
+    const std::optional<Octets> ipOctets = dottedAddress(ip);
+    const std::optional<Octets> maskOctets = dottedAddress(mask);
+    const std::optional<Octets> gatewayOctets = dottedAddress(gateway);
+    if (!ipOctets || !maskOctets || !gatewayOctets)
+        return {};
+    return addressProblems(*ipOctets, *maskOctets, *gatewayOctets);
+}
+
 QList<AddressProblem> addressProblems(const Octets &ipOctets, const Octets &maskOctets,
                                       const Octets &gatewayOctets)
 {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace quenvo {
 
@@ -24,6 +25,10 @@ enum class AddressProblem
 // address (a /31 link has two hosts, a /32 one), so every address is a host there; with /32 any gateway but
 // 0.0.0.0 lies outside the subnet.
 QList<AddressProblem> addressProblems(const Octets &ip, const Octets &mask, const Octets &gateway);
+
+// The problems of settings typed or planned as text; empty when one of the three reads as
+// no address at all, which the caller refuses on its own.
+QList<AddressProblem> settingsProblems(QStringView ip, QStringView mask, QStringView gateway);
 
 // The problem as a short sentence for the user.
 QString addressProblemText(AddressProblem problem);

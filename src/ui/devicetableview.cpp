@@ -16,11 +16,6 @@ namespace quenvo {
 namespace {
 
 constexpr int RowHeight = 28;
-// 设备型号 shows the 137 pixels the grid leaves it at the window's first size; as the last
-// column it takes whatever room the grid gains.
-constexpr int ColumnWidths[DeviceColumnCount] = {48, 120, 129, 144, 144, 110, 137, 0, 129};
-// Shown until the user hides them; the raw MAC is for the commands and never shown.
-constexpr bool ShownAtFirst[DeviceColumnCount] = {true, false, true, true, true, true, true, false, false};
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -63,14 +58,15 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     setModel(model);
     m_header->setDeviceModel(model);
     // A hidden column reads as 0 wide: its width is kept here from its last resize.
-    std::copy(std::begin(ColumnWidths), std::end(ColumnWidths), m_widths.begin());
+    for (int column = 0; column < DeviceColumnCount; ++column)
+        m_widths[std::size_t(column)] = columnInfo(column).width;
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (width > 0)
             m_widths[std::size_t(column)] = width;
     });
     for (int column = 0; column < DeviceColumnCount; ++column) {
-        setColumnWidth(column, ColumnWidths[column]);
-        setColumnHidden(column, !ShownAtFirst[column]);
+        setColumnWidth(column, columnInfo(column).width);
+        setColumnHidden(column, !columnInfo(column).shownAtFirst);
     }
     addColumnActions();
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);

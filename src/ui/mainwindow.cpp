@@ -4,9 +4,10 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
-#include "devicelist/devicerow.h"
+#include "devicelink/searchreply.h"
 #include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 #include "programversion.h"
 #include "ui/accessibledescriptions.h"
@@ -305,8 +306,8 @@ void MainWindow::listReply(const QByteArray &datagram)
 
 void MainWindow::collectReply(const QByteArray &datagram)
 {
-    if (const std::optional<DeviceRowCells> cells = readDeviceRow(datagram))
-        m_table.listDevice(*cells);
+    if (const std::optional<SearchReply> reply = parseSearchReply(datagram))
+        m_table.listDevice(*reply);
 }
 
 void MainWindow::showCollectedReplies()
@@ -417,7 +418,7 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName, m_table.workbookRows());
+    const std::optional<QString> failure = saveTableAsWorkbook(fileName, tableSheet(m_table));
     QApplication::restoreOverrideCursor();
     // A list that was not saved must not look saved.
     if (failure) {

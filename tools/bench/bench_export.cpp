@@ -12,7 +12,9 @@
 //                                              or plain (writes the bytes of SOURCE)
 //   bench_export --cells N FILE                the cells as JSON, for openpyxl
 #include "allocationcount.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
+#include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 #include "export/xlsworkbook.h"
 #include "sampletable.h"
@@ -53,6 +55,20 @@ QString expectedCellText(const DeviceRowCells &row, int column)
         return QString::fromLatin1(row[column].toHex().toUpper());
     QStringDecoder gbk("GBK");
     return gbk.decode(row[column]);
+}
+
+// The reply a sample row was listed from.
+SearchReply replyOf(const DeviceRowCells &row)
+{
+    SearchReply reply;
+    reply.mac = row[MacBytesColumn];
+    reply.name = row[NameColumn];
+    reply.ip = row[IpColumn];
+    reply.gateway = row[GatewayColumn];
+    reply.model = row[ModelColumn];
+    reply.mask = row[MaskColumn];
+    reply.dhcp = row[DhcpColumn] == dhcpOnText();
+    return reply;
 }
 
 // /proc files claim to be empty, so they are read whole rather than line by line.
@@ -122,7 +138,7 @@ int runOnce(const QString &writer, int devices, const QString &fileName, const Q
     if (writer == u"xlsx" || writer == u"xls") {
         table.startSearch();
         for (std::size_t row = 1; row < rows.size(); ++row)
-            table.listDevice(rows[row]);
+            table.listDevice(replyOf(rows[row]));
         table.showListedRows();
     } else if (writer == u"libxlsxwriter") {
         for (const DeviceRowCells &row : rows) {
@@ -148,7 +164,7 @@ int runOnce(const QString &writer, int devices, const QString &fileName, const Q
         // Saved from the table as 保存为Excel saves it.
         QElapsedTimer timer;
         timer.start();
-        failure = saveTableAsWorkbook(fileName, table.workbookRows());
+        failure = saveTableAsWorkbook(fileName, tableSheet(table));
         seconds = timer.nsecsElapsed() / 1e9;
     }
     if (failure) {

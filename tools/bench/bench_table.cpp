@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QTextStream>
 
 #include <algorithm>
@@ -57,6 +58,29 @@ bool keyLess(QByteArrayView left, QByteArrayView right, bool ascending)
     return ascending ? bytesBefore(left, right) : bytesBefore(right, left);
 }
 
+// The key a row sorts by, as bytes that keyLess() orders as the table orders them: the
+// cell's text, or for a number or address column its value behind a byte that places the
+// cells without one (an empty number first, an unreadable address last either way).
+QByteArray sortKey(const DeviceTableModel &model, int row, int column, bool ascending)
+{
+    const ColumnSort sort = columnInfo(column).sort;
+    if (sort == ColumnSort::Text)
+        return model.cell(row, column);
+    std::optional<quint64> value;
+    if (sort == ColumnSort::Number) {
+        bool read = false;
+        const quint64 number = model.cell(row, column).toULongLong(&read);
+        if (read)
+            value = number;
+    } else if (const std::optional<Ipv4Address> address = model.address(row, DeviceColumn(column))) {
+        value = address->value;
+    }
+    const char rank = value ? 1 : (sort == ColumnSort::Address && ascending ? 2 : 0);
+    char bytes[8];
+    qToBigEndian(value.value_or(0), bytes);
+    return QByteArray(1, rank) + QByteArray(bytes, sizeof bytes);
+}
+
 // Lists every reply into `model` as a search does: each datagram arrives in a buffer of
 // its own, is read, and its row listed; the rows are shown a delivery slice at a time.
 void listReplies(DeviceTableModel &model, const std::vector<QByteArray> &replies)
@@ -66,8 +90,8 @@ void listReplies(DeviceTableModel &model, const std::vector<QByteArray> &replies
     int inSlice = 0;
     for (const QByteArray &reply : replies) {
         const QByteArray received(reply.constData(), reply.size());
-        if (std::optional<DeviceRowCells> cells = readDeviceRow(received))
-            model.listDevice(*cells);
+        if (const std::optional<SearchReply> reply = parseSearchReply(received))
+            model.listDevice(*reply);
         if (++inSlice == RepliesPerSlice) {
             model.showListedRows();
             inSlice = 0;
@@ -82,7 +106,8 @@ QString orderFault(const DeviceTableModel &model, int column, bool ascending, in
     int listed = 0;
     for (int row = 0; row < model.rowCount(); ++row) {
         listed += model.holdsDevice(row);
-        if (row > 0 && keyLess(model.cell(row, column), model.cell(row - 1, column), ascending))
+        if (row > 0 && keyLess(sortKey(model, row, column, ascending),
+                               sortKey(model, row - 1, column, ascending), ascending))
             return u"rows %1 and %2 out of order"_s.arg(row - 1).arg(row);
     }
     return listed == devices ? QString() : u"%1 of %2 devices left"_s.arg(listed).arg(devices);
@@ -99,10 +124,10 @@ struct PackedKeys
     };
     std::vector<Key> keys;
 
-    PackedKeys(const DeviceTableModel &model, int column)
+    PackedKeys(const DeviceTableModel &model, int column, bool ascending)
     {
         for (int row = 0; row < model.rowCount(); ++row) {
-            const QByteArray key = model.cell(row, column);
+            const QByteArray key = sortKey(model, row, column, ascending);
             keys.push_back({std::uint32_t(bytes.size()), std::uint32_t(key.size())});
             bytes.append(key.constData(), std::size_t(key.size()));
         }
@@ -138,7 +163,7 @@ QString measureRun(const std::vector<QByteArray> &replies, int column, int devic
 {
     DeviceTableModel model;
     listReplies(model, replies);
-    const double floor = PackedKeys(model, column).sortMs(true);
+    const double floor = PackedKeys(model, column, true).sortMs(true);
     QElapsedTimer timer;
     timer.start();
     model.sortByHeaderClick(column, false);
@@ -153,7 +178,7 @@ QString measureRun(const std::vector<QByteArray> &replies, int column, int devic
     bool ascending = true;
     for (int click = 0; click < RepeatedClicks; ++click) {
         ascending = !ascending;
-        floors.push_back(PackedKeys(model, column).sortMs(ascending));
+        floors.push_back(PackedKeys(model, column, ascending).sortMs(ascending));
         const qint64 before = allocationCounts().allocations;
         timer.start();
         model.sortByHeaderClick(column, false);

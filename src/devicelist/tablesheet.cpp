@@ -1,0 +1,108 @@
+#include "devicelist/tablesheet.h"
+
+#include "devicelink/codepage936.h"
+#include "devicelist/devicetablemodel.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace quenvo {
+
+namespace {
+
+constexpr int sheetColumnCount()
+{
+    int count = 0;
+    for (const DeviceColumnInfo &column : DeviceColumns)
+        count = std::max(count, column.workbookColumn + 1);
+    return count;
+}
+
+// The header row as a saved list holds it, in code page 936 like the cells.
+const DeviceRowCells &headerCells()
+{
+    static const DeviceRowCells cells = [] {
+        DeviceRowCells titles;
+        for (const DeviceColumnInfo &column : DeviceColumns) {
+            if (column.titledInWorkbook)
+                titles[column.column] = Cp936::encode(columnSourceTitle(column.column));
+        }
+        return titles;
+    }();
+    return cells;
+}
+
+// Hands out savedCellText() without converting what needs no conversion: plain ASCII,
+// most of what a display reports, comes out as the cell's own bytes (Latin-1), anything
+// else as UTF-16. Saving a long table is then mostly copying. A row's texts stay valid
+// together until the next row.
+class SavedCells final
+{
+public:
+    template <typename CellOf> void fillRow(CellOf cellOf, std::span<QAnyStringView> cells)
+    {
+        for (const DeviceColumnInfo &column : DeviceColumns) {
+            const QByteArrayView cell = cellOf(column.column);
+            cells[std::size_t(column.workbookColumn)] = text(cell, column.column);
+        }
+    }
+
+    QAnyStringView text(QByteArrayView cell, DeviceColumn column)
+    {
+        if (column == MacBytesColumn) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            m_hexDigits.resize(cell.size() * 2);
+            char *out = m_hexDigits.data();
+            for (char byte : cell) {
+                *out++ = Hex[quint8(byte) >> 4];
+                *out++ = Hex[quint8(byte) & 0xF];
+            }
+            return QLatin1StringView(m_hexDigits);
+        }
+        if (std::all_of(cell.begin(), cell.end(), [](char byte) { return quint8(byte) < 0x80; }))
+            return QLatin1StringView(cell);
+        QString &decoded = m_decoded[std::size_t(column)];
+        decoded = Cp936::decode(cell);
+        return decoded;
+    }
+
+private:
+    QByteArray m_hexDigits;
+    std::array<QString, DeviceColumnCount> m_decoded;
+};
+
+} // namespace
+
+SheetRows tableSheet(const DeviceTableModel &table)
+{
+    auto saved = std::make_shared<SavedCells>();
+    return {qsizetype(table.rowCount()) + 1, sheetColumnCount(),
+            [&table, saved](qsizetype row, std::span<QAnyStringView> cells) {
+                if (row == 0)
+                    saved->fillRow([](DeviceColumn column) { return QByteArrayView(headerCells()[column]); },
+                                   cells);
+                else
+                    saved->fillRow([&](DeviceColumn column) { return table.cellView(int(row - 1), column); },
+                                   cells);
+            }};
+}
+
+SheetRows cellRowsSheet(const std::vector<DeviceRowCells> &rows)
+{
+    auto saved = std::make_shared<SavedCells>();
+    return {qsizetype(rows.size()), sheetColumnCount(),
+            [&rows, saved](qsizetype row, std::span<QAnyStringView> cells) {
+                saved->fillRow(
+                    [&](DeviceColumn column) { return QByteArrayView(rows[std::size_t(row)][column]); },
+                    cells);
+            }};
+}
+
+QString savedCellText(QByteArrayView cell, int column)
+{
+    SavedCells saved;
+    return saved.text(cell, DeviceColumn(column)).toString();
+}
+
+} // namespace quenvo
