@@ -135,11 +135,7 @@
     </message>
 </context>
 <context>
-    <name>DeviceTableModel</name>
-    <message>
-        <source>子网掩码</source>
-        <translation>Subnet mask</translation>
-    </message>
+    <name>DeviceColumn</name>
     <message>
         <source>序号</source>
         <translation>No.</translation>
@@ -161,9 +157,20 @@
         <translation>Gateway</translation>
     </message>
     <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
         <source>设备型号</source>
         <translation>Model</translation>
     </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>Subnet mask</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRow</name>
     <message>
         <source>开启</source>
         <translation>on</translation>

@@ -323,10 +323,6 @@ Plan files
         <translation>quenvo：%1 未保存：%2</translation>
     </message>
     <message>
-        <source>No.</source>
-        <translation>序号</translation>
-    </message>
-    <message>
         <source>Name</source>
         <translation>设备名称</translation>
     </message>
@@ -343,30 +339,12 @@ Plan files
         <translation>网关</translation>
     </message>
     <message>
-        <source>DHCP</source>
-        <translation>DHCP</translation>
-    </message>
-    <message>
-        <source>Model</source>
-        <translation>设备型号</translation>
-    </message>
-    <message>
         <source>Subnet mask</source>
         <translation>子网掩码</translation>
     </message>
     <message>
         <source>Notes</source>
         <translation>备注</translation>
-    </message>
-    <message>
-        <source>on</source>
-        <comment>DHCP</comment>
-        <translation>开启</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <comment>DHCP</comment>
-        <translation>关闭</translation>
     </message>
     <message>
         <source>Displays: %1
