@@ -1,7 +1,9 @@
 #include "planreadcheck.h"
 
+#include "commissioning/changecheck.h"
 #include "commissioning/planreader.h"
-#include "ipaddress/dottedaddress.h"
+
+#include <algorithm>
 
 namespace quenvo {
 
@@ -29,23 +31,29 @@ std::optional<QString> checkPlanReading(QByteArrayView csv)
         return std::nullopt;
     }
     int previousLine = 1;
-    for (const PlanRow &row : std::get<Plan>(plan).rows) {
-        if (row.mac.size() != 6)
-            return QStringLiteral("line %1: a MAC of %2 bytes").arg(row.line).arg(row.mac.size());
-        if (row.line <= previousLine || row.line > lineCount)
+    const QList<DisplayChange> &changes = std::get<Plan>(plan).changes;
+    for (const DisplayChange &change : changes) {
+        if (change.mac.size() != 6)
+            return QStringLiteral("line %1: a MAC of %2 bytes").arg(change.line).arg(change.mac.size());
+        if (change.line <= previousLine || change.line > lineCount)
             return QStringLiteral("line %1 after line %2 of %3")
-                .arg(row.line)
+                .arg(change.line)
                 .arg(previousLine)
                 .arg(lineCount);
-        previousLine = row.line;
-        for (const std::optional<QString> &address : {row.change.ip, row.change.mask, row.change.gateway}) {
-            if (address && normalizedAddress(*address) != address)
-                return QStringLiteral("line %1: the address \"%2\" is not in its plain form")
-                    .arg(row.line)
-                    .arg(*address);
-        }
-        if (row.change.name && row.change.name->trimmed().isEmpty())
-            return QStringLiteral("line %1: an empty name is planned").arg(row.line);
+        previousLine = change.line;
+        if (change.name && change.name->trimmed().isEmpty())
+            return QStringLiteral("line %1: an empty name is planned").arg(change.line);
+    }
+    // Checked against a search that found nothing, every change is refused as not listed.
+    const QList<CheckedChange> checked = checkChanges({}, changes, {});
+    if (checked.size() != changes.size())
+        return QStringLiteral("%1 changes checked of %2").arg(checked.size()).arg(changes.size());
+    for (const CheckedChange &change : checked) {
+        const bool notListed =
+            std::any_of(change.problems.cbegin(), change.problems.cend(),
+                        [](const ChangeProblem &p) { return p.kind == ChangeProblem::Kind::NotListed; });
+        if (!notListed || change.maySend())
+            return QStringLiteral("line %1: sendable without an answering display").arg(change.change.line);
     }
     return std::nullopt;
 }

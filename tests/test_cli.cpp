@@ -5,11 +5,14 @@
 
 #include "devicelink/udpendpoint.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +61,8 @@ class TestCli final : public QObject
         environment.remove(u"QT_QPA_PLATFORM"_s);
         // The plain C locale of a bare system or a CI run, which knows no character widths.
         environment.insert(u"LC_ALL"_s, u"C"_s);
+        // The default change log goes where the test can read it, never into the home folder.
+        environment.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(QUENVO_EXECUTABLE), arguments);
         Run run;
@@ -205,17 +210,18 @@ private slots:
                                             u"--timeout"_s, u"5"_s});
         QCOMPARE(set.exitCode, 0);
         QCOMPARE(set.out.trimmed(),
-                 u"%1: ip 192.168.1.101 -> 192.168.1.201, name \"1号梯\" -> \"大堂\": verified"_s.arg(
+                 u"%1: ip 192.168.1.101 -> 192.168.1.201, name \"1号梯\" -> \"大堂\": confirmed"_s.arg(
                      buildingMac(1)));
 
         // The address of the second display: refused, nothing sent.
         const Run conflict = quenvoAt(
             displays, {u"set"_s, buildingMac(1), u"--ip"_s, u"192.168.1.102"_s, u"--wait"_s, u"0.3"_s});
         QCOMPARE(conflict.exitCode, 1);
-        QVERIFY2(conflict.out.contains(
-                     u"not sent: the IP is in use by another display, %1 (--force sends it anyway)"_s.arg(
-                         buildingMac(2))),
-                 qPrintable(conflict.out));
+        QVERIFY2(
+            conflict.out.contains(
+                u"refused: the IP is in use by another display, %1 (--allow-conflict or a force column sends it anyway)"_s
+                    .arg(buildingMac(2))),
+            qPrintable(conflict.out));
         const Run badMask = quenvoAt(
             displays, {u"set"_s, buildingMac(1), u"--mask"_s, u"255.0.255.0"_s, u"--wait"_s, u"0.3"_s});
         QCOMPARE(badMask.exitCode, 1);
@@ -252,6 +258,30 @@ private slots:
         QVERIFY2(set.out.trimmed().endsWith(u"no answer from %1"_s.arg(buildingMac(1))), qPrintable(set.out));
     }
 
+    // Displays that stop answering once they took their change: each waits the same bounded
+    // time, all at once, and the summary names every one.
+    void displaysThatStopAnsweringAreNamed()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays,
+                              buildingDevices(3) +
+                                  QStringList{u"--restart-on-set"_s, u"--restart-silence"_s, u"60000"_s}));
+        const QString planFile =
+            writeFile(u"silent.csv"_s, "mac,ip\n" + buildingMac(1).toUtf8() + ",192.168.1.201\n" +
+                                           buildingMac(2).toUtf8() + ",192.168.1.202\n" +
+                                           buildingMac(3).toUtf8() + ",192.168.1.203\n");
+        const Run apply =
+            quenvoAt(displays, {u"apply"_s, planFile, u"--wait"_s, u"0.3"_s, u"--timeout"_s, u"1.5"_s});
+        QCOMPARE(apply.exitCode, 1);
+        QVERIFY2(apply.out.contains(u"applied 3, confirmed 0, failed 3 of 3 planned"_s),
+                 qPrintable(apply.out));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY2(apply.out.contains(
+                         u"  line %1, %2: no answer from %2 (check its cable and power)"_s.arg(n + 1).arg(
+                             buildingMac(n))),
+                     qPrintable(apply.out));
+    }
+
     void restartWaitsUntilTheDisplayIsBack()
     {
         DevsimProcess displays;
@@ -281,26 +311,28 @@ private slots:
         const Run apply = quenvoAt(
             displays, {u"apply"_s, planFile, u"--log"_s, log, u"--wait"_s, u"0.5"_s, u"--timeout"_s, u"5"_s});
         QCOMPARE(apply.exitCode, 0);
-        QVERIFY2(apply.out.contains(u"applied 50, verified 50, failed 0 of 50 planned"_s),
+        QVERIFY2(apply.out.contains(u"applied 50, confirmed 50, failed 0 of 50 planned"_s),
                  qPrintable(apply.out));
         QVERIFY2(apply.out.contains(
                      u"[50/50] %1: ip 192.168.1.150 -> 10.20.5.60, mask 255.255.255.0 -> 255.255.0.0, "
-                     "gateway 192.168.1.1 -> 10.20.0.1, name \"50号梯\" -> \"50层\": verified"_s.arg(
+                     "gateway 192.168.1.1 -> 10.20.0.1, name \"50号梯\" -> \"50层\": confirmed"_s.arg(
                          buildingMac(50))),
                  qPrintable(apply.out));
 
         QFile logFile(log);
         QVERIFY(logFile.open(QIODevice::ReadOnly));
         const QStringList logLines = QString::fromUtf8(logFile.readAll()).trimmed().split(u'\n');
-        QCOMPARE(logLines.size(), 50);
+        // A line as each request leaves, a line with each outcome.
+        QCOMPARE(logLines.size(), 100);
         QVERIFY2(logLines[0].contains(u"\t%1\tip 192.168.1.101 -> 10.20.0.11"_s.arg(buildingMac(1))) &&
-                     logLines[0].endsWith(u"\tverified"_s),
+                     logLines[0].endsWith(u"\tsent"_s),
                  qPrintable(logLines[0]));
+        QCOMPARE(logLines.filter(QRegularExpression(u"\tconfirmed$"_s)).size(), 50);
 
         // A second run finds nothing left to do.
         const Run again = quenvoAt(displays, {u"apply"_s, planFile, u"--wait"_s, u"0.5"_s});
         QCOMPARE(again.exitCode, 0);
-        QVERIFY2(again.out.contains(u"applied 0, verified 50, failed 0 of 50 planned"_s),
+        QVERIFY2(again.out.contains(u"applied 0, confirmed 50, failed 0 of 50 planned"_s),
                  qPrintable(again.out.right(800)));
     }
 
@@ -336,18 +368,17 @@ private slots:
         QVERIFY2(
             lineOf(6).endsWith(u"refused: the IP is in use by another display, %1"_s.arg(buildingMac(6))),
             qPrintable(dryRun.out));
-        QVERIFY2(
-            lineOf(7).endsWith(
-                u"refused: The IP address is the subnet's network or broadcast address; no display can have it."_s),
-            qPrintable(dryRun.out));
-        QVERIFY2(dryRun.out.contains(u"dry run: 6 planned, 5 with problems; nothing sent"_s),
+        QVERIFY2(lineOf(7).endsWith(u"refused: The IP address is the subnet's network or broadcast address; no display can have it."_s),
+                 qPrintable(dryRun.out));
+        QVERIFY2(dryRun.out.contains(
+                     u"dry run: 6 planned, 5 with problems, 0 let through by an override; nothing sent"_s),
                  qPrintable(dryRun.out));
 
         // Applied, the good change goes through and the others are named.
         const Run apply =
             quenvoAt(displays, {u"apply"_s, planFile, u"--wait"_s, u"0.5"_s, u"--timeout"_s, u"5"_s});
         QCOMPARE(apply.exitCode, 1);
-        QVERIFY2(apply.out.contains(u"applied 1, verified 1, failed 5 of 6 planned"_s),
+        QVERIFY2(apply.out.contains(u"applied 1, confirmed 1, failed 5 of 6 planned"_s),
                  qPrintable(apply.out));
         QVERIFY2(apply.out.contains(u"  line 3, 02-00-00-00-09-99: no answer from 02-00-00-00-09-99"_s),
                  qPrintable(apply.out));
@@ -368,6 +399,166 @@ private slots:
         QVERIFY(apply.out.isEmpty());
         QTest::qWait(300);
         QVERIFY2(!displays.log().contains(u"recv "_s), qPrintable(displays.log()));
+    }
+
+    // Each row decides for itself: a row giving one address twice and a row giving this
+    // computer's own address are refused whatever is allowed; the others go on.
+    void everyRowDecidesForItself()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays,
+                              buildingDevices(6) +
+                                  QStringList{u"--device"_s,
+                                              u"mac=02-00-00-00-01-07,ip=192.168.1.107,mask=255.255.255.0,"
+                                              "gw=192.168.1.1,dhcp=1"_s}));
+        const QByteArray plan =
+            "mac,ip,dhcp,force\n" + buildingMac(1).toUtf8() + ",192.168.1.201,,\n" + // fine
+            buildingMac(2).toUtf8() + ",192.168.1.210,,1\n" + // one address twice, forced
+            buildingMac(3).toUtf8() + ",192.168.1.210,,\n" + buildingMac(4).toUtf8() +
+            ",127.0.0.1,,1\n" +                               // this computer's own
+            buildingMac(5).toUtf8() + ",192.168.1.104,,1\n" + // kept by refused line 5, forced
+            "02-00-00-00-01-07,192.168.1.207,0,\n" +          // DHCP off
+            buildingMac(6).toUtf8() + ",,1,\n";               // to DHCP
+        const QString planFile = writeFile(u"rows.csv"_s, plan);
+
+        const Run dryRun =
+            quenvoAt(displays, {u"apply"_s, planFile, u"--dry-run"_s, u"--force"_s, u"--wait"_s, u"0.5"_s});
+        QCOMPARE(dryRun.exitCode, 1);
+        const auto lineOf = [&](int planLine) {
+            for (const QString &line : dryRun.out.split(u'\n')) {
+                if (line.startsWith(QString::number(planLine) + u' '))
+                    return line;
+            }
+            return QString();
+        };
+        QVERIFY2(lineOf(2).endsWith(u"  ok"_s), qPrintable(dryRun.out));
+        QVERIFY2(lineOf(3).endsWith(u"refused: the same IP is planned on line 4"_s), qPrintable(dryRun.out));
+        QVERIFY2(lineOf(5).contains(u"refused: the IP 127.0.0.1 is this computer's own address"_s),
+                 qPrintable(dryRun.out));
+        QVERIFY2(
+            lineOf(6).endsWith(u"allowed by --allow-conflict: the IP is in use by another display, %1"_s.arg(
+                buildingMac(4))),
+            qPrintable(dryRun.out));
+        QVERIFY2(lineOf(7).contains(u"1 -> 0"_s) && lineOf(7).endsWith(u"  ok"_s), qPrintable(dryRun.out));
+        QVERIFY2(dryRun.out.contains(u"dry run: 7 planned, 3 with problems, 1 let through by an override"_s),
+                 qPrintable(dryRun.out));
+
+        // Without --force the force column lets line 6 through; nothing lets lines 3 to 5 through.
+        const Run apply =
+            quenvoAt(displays, {u"apply"_s, planFile, u"--wait"_s, u"0.5"_s, u"--timeout"_s, u"5"_s});
+        QCOMPARE(apply.exitCode, 1);
+        QVERIFY2(apply.out.contains(u"applied 4, confirmed 4, failed 3 of 7 planned"_s),
+                 qPrintable(apply.out));
+        QCOMPARE(setRequestsSeen(displays), 4);
+    }
+
+    void aDisplayOnDhcpNeedsTheDhcpColumn()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays,
+                              {u"--device"_s, u"mac=02-00-00-00-01-01,ip=192.168.1.101,mask=255.255.255.0,"
+                                              "gw=192.168.1.1,dhcp=1"_s}));
+        const Run refused = quenvoAt(displays, {u"set"_s, buildingMac(1), u"--ip"_s, u"192.168.1.201"_s,
+                                                u"--force"_s, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(
+            refused.out.contains(u"refused: DHCP is on: put 0 in the plan's dhcp column (set: --dhcp 0)"_s),
+            qPrintable(refused.out));
+        const Run set =
+            quenvoAt(displays, {u"set"_s, buildingMac(1), u"--ip"_s, u"192.168.1.201"_s, u"--dhcp"_s, u"0"_s,
+                                u"--wait"_s, u"0.3"_s, u"--timeout"_s, u"5"_s});
+        QCOMPARE(set.exitCode, 0);
+        QVERIFY2(set.out.trimmed().endsWith(u"ip 192.168.1.101 -> 192.168.1.201, dhcp 1 -> 0: confirmed"_s),
+                 qPrintable(set.out));
+    }
+
+    void restartOfAnUnknownMacSendsNothing()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(1)));
+        const Run restart = quenvoAt(displays, {u"restart"_s, u"02-00-00-00-09-99"_s, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(restart.exitCode, 1);
+        QCOMPARE(restart.out.trimmed(), u"no display with MAC 02-00-00-00-09-99 answered"_s);
+        QTest::qWait(200);
+        QVERIFY2(!displays.log().contains(u"ReStart"_s), qPrintable(displays.log()));
+    }
+
+    void interruptedApplyLosesNoRecord_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("SIGINT") << int(SIGINT) << false << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false << 143;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false << 129;
+        QTest::newRow("SIGINT twice") << int(SIGINT) << true << 130;
+    }
+
+    // Interrupted while requests leave: what was sent is confirmed (or, asked twice, not
+    // waited for) and logged, what was not is logged as cancelled, and the summary comes.
+    void interruptedApplyLosesNoRecord()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, twice);
+        QFETCH(int, exitCode);
+        constexpr int Count = 1000;
+        DevsimProcess displays;
+        // Displays that go silent once they took their change: only the wait tells what was sent.
+        QStringList simulator{u"--generate"_s, QString::number(Count), u"--first-mac"_s,
+                              u"02-00-00-00-10-00"_s};
+        if (twice)
+            simulator << u"--restart-on-set"_s << u"--restart-silence"_s << u"60000"_s;
+        QVERIFY(startDisplays(displays, simulator));
+        QByteArray plan = "mac,ip,mask,gateway,dhcp\n";
+        for (int i = 0; i < Count; ++i)
+            plan += u"02-00-00-00-%1-%2,10.1.%3.%4,255.0.0.0,0.0.0.0,0\n"_s
+                        .arg(0x10 + (i >> 8), 2, 16, QChar(u'0'))
+                        .arg(i & 0xFF, 2, 16, QChar(u'0'))
+                        .arg(i / 200)
+                        .arg(i % 200 + 1)
+                        .toUpper()
+                        .toUtf8();
+        const QString planFile = writeFile(u"interrupted.csv"_s, plan);
+        const QString log = m_dir.filePath(u"interrupted-%1.log"_s.arg(QTest::currentDataTag()));
+        QFile::remove(log);
+
+        QProcess process;
+        process.start(QStringLiteral(QUENVO_EXECUTABLE),
+                      {u"apply"_s, planFile, u"--log"_s, log, u"--wait"_s, u"1"_s, u"--bind"_s,
+                       u"127.0.0.1:0"_s, u"--to"_s, u"127.0.0.1:%1"_s.arg(displays.port())});
+        QVERIFY(process.waitForStarted());
+        // Interrupted once the first requests have left.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 20000);
+        ::kill(pid_t(process.processId()), signal);
+        if (twice) {
+            QTest::qWait(100);
+            ::kill(pid_t(process.processId()), signal);
+        }
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        const auto count = [&](const QString &keyword) {
+            return int(lines.filter(QRegularExpression(u"\t%1$"_s.arg(keyword))).size());
+        };
+        const int sent = count(u"sent"_s);
+        QVERIFY2(sent > 0 && sent < Count, qPrintable(QString::number(sent)));
+        QCOMPARE(count(twice ? u"no-answer"_s : u"confirmed"_s), sent);
+        QCOMPARE(count(u"cancelled"_s), Count - sent);
+        QCOMPARE(lines.size(), sent * 2 + (Count - sent));
+        QVERIFY2(out.contains(u"applied %1, confirmed %2, failed %3 of %4 planned"_s.arg(sent)
+                                  .arg(twice ? 0 : sent)
+                                  .arg(twice ? sent : 0)
+                                  .arg(Count)),
+                 qPrintable(out.right(2000)));
+        QVERIFY2(out.contains(u"interrupted by %1: %2 not sent"_s
+                                  .arg(QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0))
+                                  .arg(Count - sent)),
+                 qPrintable(out.right(2000)));
     }
 
     void portInUseIsOneSentence()

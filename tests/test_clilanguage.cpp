@@ -50,6 +50,8 @@ class TestCliLanguage final : public QObject
             environment.remove(QString::fromLatin1(name));
         for (auto it = locale.begin(); it != locale.end(); ++it)
             environment.insert(it.key(), it.value());
+        // The change log's default place, so that no test writes to the user's own.
+        environment.insert(u"XDG_DATA_HOME"_s, m_dir.path());
         process.setProcessEnvironment(environment);
         for (QString &argument : arguments) {
             argument.replace(u"PORT"_s, QString::number(m_displays.port()));
@@ -219,11 +221,11 @@ private slots:
                    {u"set"_s, u"00-1A-2B-3C-4D-03"_s, u"--ip"_s, u"192.168.1.81"_s, u"--wait"_s, u"0.3"_s,
                     u"--log"_s, log, u"--bind=127.0.0.1:0"_s, u"--to=127.0.0.1:PORT"_s});
         QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.output.contains(u"未发送"_s), qPrintable(refused.output));
+        QVERIFY2(refused.output.contains(u"已拒绝"_s), qPrintable(refused.output));
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString line = QString::fromUtf8(file.readAll());
-        QVERIFY2(line.contains(u"\tnot sent: "_s), qPrintable(line));
+        QVERIFY2(line.contains(u"\trefused\taddress-in-use"_s), qPrintable(line));
         QVERIFY2(line.contains(u"ip 192.168.1."_s), qPrintable(line));
     }
 

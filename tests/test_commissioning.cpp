@@ -1,8 +1,12 @@
+#include "commissioning/changecheck.h"
+#include "commissioning/changelog.h"
+#include "commissioning/changeservice.h"
 #include "commissioning/listingnotes.h"
 #include "commissioning/macaddress.h"
-#include "commissioning/plannedchange.h"
-#include "commissioning/verification.h"
+#include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
+#include "devicelink/deviceframe.h"
+#include "ipaddress/addresschecks.h"
 #include "language/programlanguage.h"
 
 #include <QTest>
@@ -15,6 +19,25 @@ namespace {
 QByteArray mac(int last)
 {
     return QByteArray::fromHex("001A2B3C4D") + char(last);
+}
+
+Ipv4Address address(const char *text)
+{
+    return *readAddress(text);
+}
+
+// A display as the rules see it; `ip` as the display wrote it, read strictly.
+DisplayRecord record(int last, const char *ip, std::optional<bool> dhcp = false)
+{
+    DisplayRecord display;
+    display.mac = mac(last);
+    display.name = Cp936::encode(QStringLiteral("%1号梯").arg(last));
+    display.ip = readAddress(ip);
+    display.mask = address("255.255.255.0");
+    display.gateway = address("192.168.1.1");
+    display.dhcp = dhcp;
+    display.model = "KRM-PWX";
+    return display;
 }
 
 SearchReply report(int last, const QString &ip, bool dhcp = false)
@@ -38,27 +61,45 @@ QList<DisplayRecord> records(const QList<SearchReply> &replies)
     return all;
 }
 
-PlanRow planRow(int line, int last, std::optional<QString> ip, std::optional<QString> mask = {},
-                std::optional<QString> gateway = {}, std::optional<QString> name = {})
+DisplayChange change(int line, int last, const char *ip, const char *mask = nullptr,
+                     const char *gateway = nullptr, std::optional<bool> dhcp = {}, bool force = false)
 {
-    return {line, mac(last), {std::move(ip), std::move(mask), std::move(gateway), std::move(name)}};
+    DisplayChange change;
+    change.line = line;
+    change.mac = mac(last);
+    if (ip)
+        change.ip = address(ip);
+    if (mask)
+        change.mask = address(mask);
+    if (gateway)
+        change.gateway = address(gateway);
+    change.dhcp = dhcp;
+    change.force = force;
+    return change;
 }
 
-QString kindName(const PlanProblem &problem)
+// "kind" or "kind (override)" or "kind other", for a compact table.
+QString described(const ChangeProblem &problem)
 {
-    switch (problem.kind) {
-    case PlanProblem::Kind::NoAnswer:
-        return QStringLiteral("no answer");
-    case PlanProblem::Kind::DhcpOn:
-        return QStringLiteral("dhcp");
-    case PlanProblem::Kind::SameIpInPlan:
-        return QStringLiteral("same ip as line ") + problem.other;
-    case PlanProblem::Kind::IpUsedOutsidePlan:
-        return QStringLiteral("ip used by ") + problem.other;
-    case PlanProblem::Kind::Address:
-        return QStringLiteral("address: ") + addressProblemText(problem.addressProblem);
+    QString text = ChangeProblem::keyword(problem.kind);
+    if (!problem.otherMac.isEmpty())
+        text += u' ' + QString::fromLatin1(macText(problem.otherMac));
+    if (problem.otherLine > 0)
+        text += QStringLiteral(" line %1").arg(problem.otherLine);
+    switch (problem.overriddenBy) {
+    case ChangeProblem::Override::AllowConflict:
+        text += QStringLiteral(" (allow-conflict)");
+        break;
+    case ChangeProblem::Override::AllowUnusual:
+        text += QStringLiteral(" (allow-unusual)");
+        break;
+    case ChangeProblem::Override::RowForce:
+        text += QStringLiteral(" (force)");
+        break;
+    case ChangeProblem::Override::None:
+        break;
     }
-    return {};
+    return text;
 }
 
 } // namespace
@@ -70,14 +111,19 @@ class TestCommissioning final : public QObject
 private slots:
     void parseMac_data();
     void parseMac();
-    void dryRunMarksEveryProblem_data();
-    void dryRunMarksEveryProblem();
-    void plannedSettingsKeepWhatThePlanLeavesOut();
+    void checkMarksEveryProblem_data();
+    void checkMarksEveryProblem();
+    void targetKeepsWhatTheChangeLeavesOut();
     void aDisplayAnsweringTwiceCountsOnce();
+    void checkGrowsLinearlyWithTheList();
+    void reportShowsTarget_data();
+    void reportShowsTarget();
     void listingMarksDuplicatesAndConflicts_data();
     void listingMarksDuplicatesAndConflicts();
     void leadingZerosAreTheSameAddress();
-    void changeLogLine();
+    void logLines();
+    void visibleText_data();
+    void visibleText();
 };
 
 void TestCommissioning::parseMac_data()
@@ -107,103 +153,247 @@ void TestCommissioning::parseMac()
     QCOMPARE(quenvo::parseMac(text).value_or(QByteArray()), bytes);
 }
 
-void TestCommissioning::dryRunMarksEveryProblem_data()
+void TestCommissioning::checkMarksEveryProblem_data()
 {
     QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("allowConflict");
+    QTest::addColumn<bool>("allowUnusual");
     QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<bool>("maySend");
 
-    QTest::newRow("fine") << 2 << QStringList{};
-    QTest::newRow("no change") << 3 << QStringList{};
-    QTest::newRow("unknown MAC") << 4 << QStringList{"no answer"};
-    QTest::newRow("two planned with one IP, first") << 5 << QStringList{"same ip as line 6"};
-    QTest::newRow("two planned with one IP, second") << 6 << QStringList{"same ip as line 5"};
-    QTest::newRow("IP of a display outside the plan") << 7 << QStringList{"ip used by 00-1A-2B-3C-4D-63"};
-    QTest::newRow("network address") << 8
-                                     << QStringList{"address: " +
-                                                    addressProblemText(AddressProblem::NotUsableHost)};
+    const QStringList none;
+    QTest::newRow("fine") << 2 << false << false << none << true;
+    QTest::newRow("no change") << 3 << false << false << none << true;
+    QTest::newRow("unknown MAC") << 4 << true << true << QStringList{"not-listed"} << false;
+    QTest::newRow("two planned with one IP, first")
+        << 5 << false << false << QStringList{"same-address-twice 00-1A-2B-3C-4D-05 line 6"} << false;
+    QTest::newRow("two planned with one IP, second, nothing overrides it")
+        << 6 << true << true << QStringList{"same-address-twice 00-1A-2B-3C-4D-04 line 5"} << false;
+    QTest::newRow("IP of a display outside the plan")
+        << 7 << false << false << QStringList{"address-in-use 00-1A-2B-3C-4D-63"} << false;
+    QTest::newRow("IP of a display outside the plan, allowed")
+        << 7 << true << false << QStringList{"address-in-use 00-1A-2B-3C-4D-63 (allow-conflict)"} << true;
+    QTest::newRow("network address") << 8 << false << false << QStringList{"not-usable-host"} << false;
+    QTest::newRow("network address, allowed")
+        << 8 << false << true << QStringList{"not-usable-host (allow-unusual)"} << true;
     QTest::newRow("gateway of another subnet")
-        << 9 << QStringList{"address: " + addressProblemText(AddressProblem::GatewayOutsideSubnet)};
-    QTest::newRow("DHCP on") << 10 << QStringList{"dhcp"};
+        << 9 << false << false << QStringList{"gateway-outside-subnet"} << false;
+    QTest::newRow("DHCP on, no dhcp value") << 10 << true << true << QStringList{"dhcp-not-given"} << false;
+    QTest::newRow("DHCP on, dhcp 0 given") << 11 << false << false << none << true;
     // Two planned displays trading addresses take no address from each other.
-    QTest::newRow("swap, first") << 11 << QStringList{};
-    QTest::newRow("swap, second") << 12 << QStringList{};
+    QTest::newRow("swap, first") << 12 << false << false << none << true;
+    QTest::newRow("swap, second") << 13 << false << false << none << true;
     // A planned display that keeps its address holds it against another planned one.
-    QTest::newRow("takes the address another keeps") << 13 << QStringList{"same ip as line 14"};
-    QTest::newRow("keeps its address") << 14 << QStringList{"same ip as line 13"};
+    QTest::newRow("takes the address another keeps")
+        << 14 << false << false << QStringList{"same-address-twice 00-1A-2B-3C-4D-0E line 15"} << false;
+    QTest::newRow("keeps its address")
+        << 15 << false << false << QStringList{"same-address-twice 00-1A-2B-3C-4D-0D line 14"} << false;
     QTest::newRow("no answer, bad planned address")
-        << 15 << QStringList{"no answer", "address: " + addressProblemText(AddressProblem::NotUsableHost)};
+        << 16 << false << false << QStringList{"not-listed", "not-usable-host"} << false;
+    QTest::newRow("this computer's address") << 17 << true << true << QStringList{"own-address"} << false;
+    // The address a refused change leaves where it is.
+    QTest::newRow("address of a refused display")
+        << 18 << false << false << QStringList{"address-in-use 00-1A-2B-3C-4D-09"} << false;
+    // Written with leading zeros by the display, the same address all the same.
+    QTest::newRow("same address written otherwise")
+        << 19 << false << false << QStringList{"address-in-use 00-1A-2B-3C-4D-62"} << false;
+    QTest::newRow("row forced") << 20 << false << false
+                                << QStringList{"gateway-outside-subnet (force)",
+                                               "address-in-use 00-1A-2B-3C-4D-61 (force)"}
+                                << true;
+    QTest::newRow("row forced, one address twice")
+        << 21 << false << false << QStringList{"same-address-twice 00-1A-2B-3C-4D-15 line 22"} << false;
+    QTest::newRow("gateway 0.0.0.0 is none") << 23 << false << false << none << true;
+    QTest::newRow("switch to DHCP") << 24 << false << false << none << true;
+    QTest::newRow("no DHCP value reported, fixed address kept") << 25 << false << false << none << true;
+    QTest::newRow("mask with holes") << 26 << false << false << QStringList{"mask-not-contiguous"} << false;
 }
 
-void TestCommissioning::dryRunMarksEveryProblem()
+void TestCommissioning::checkMarksEveryProblem()
 {
     QFETCH(int, line);
+    QFETCH(bool, allowConflict);
+    QFETCH(bool, allowUnusual);
     QFETCH(QStringList, problems);
+    QFETCH(bool, maySend);
 
-    const QList<SearchReply> reports = {
-        report(1, "192.168.1.101"),  report(2, "192.168.1.102"),       report(4, "192.168.1.104"),
-        report(5, "192.168.1.105"),  report(6, "192.168.1.106"),       report(7, "192.168.1.107"),
-        report(8, "192.168.1.108"),  report(9, "192.168.1.109", true), report(10, "192.168.1.110"),
-        report(11, "192.168.1.111"), report(12, "192.168.1.112"),      report(13, "192.168.1.113"),
-        report(99, "192.168.1.199"), // not in the plan
-    };
-    const QList<PlanRow> plan = {
-        planRow(2, 1, "192.168.1.201", {}, {}, QStringLiteral("大堂")),
-        planRow(3, 2, "192.168.1.102"),
-        planRow(4, 3, "192.168.1.203"),
-        planRow(5, 4, "192.168.1.50"),
-        planRow(6, 5, "192.168.1.50"),
-        planRow(7, 6, "192.168.1.199"),
-        planRow(8, 7, "192.168.1.0"),
-        planRow(9, 8, {}, {}, "192.168.2.1"),
-        planRow(10, 9, "192.168.1.209"),
-        planRow(11, 10, "192.168.1.111"),
-        planRow(12, 11, "192.168.1.110"),
-        planRow(13, 12, "192.168.1.113"),
-        planRow(14, 13, {}, {}, {}, QStringLiteral("新名")),
-        planRow(15, 14, "10.0.0.255", "255.255.255.0", "10.0.0.1"),
-    };
+    QList<DisplayRecord> listed;
+    for (int last : {1, 2, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})
+        listed.append(record(last, qPrintable(QStringLiteral("192.168.1.%1").arg(100 + last))));
+    listed.append(record(9, "192.168.1.109", true));
+    listed.append(record(10, "192.168.1.110", true));
+    listed.append(record(16, "192.168.1.116", std::nullopt));
+    listed.append(record(98, "192.168.001.098")); // not in the plan
+    listed.append(record(99, "192.168.1.199"));   // not in the plan
+    listed.append(record(97, "192.168.1.197"));   // not in the plan
 
-    const QList<PlannedChange> changes = comparePlan(plan, reports);
-    QCOMPARE(changes.size(), plan.size());
-    const PlannedChange &change = changes[line - 2];
-    QCOMPARE(change.row.line, line);
-    QStringList found;
-    for (const PlanProblem &problem : change.problems)
-        found.append(kindName(problem));
-    QCOMPARE(found, problems);
-    QCOMPARE(change.mayBeSent(false), problems.isEmpty());
-    // Only a display that answered can be forced.
-    QCOMPARE(change.mayBeSent(true), !problems.contains(QStringLiteral("no answer")));
+    DisplayChange named = change(2, 1, "192.168.1.201");
+    named.name = QStringLiteral("大堂");
+    DisplayChange unchanged = change(15, 14, nullptr);
+    unchanged.name = QStringLiteral("新名");
+    const QList<DisplayChange> changes = {
+        named,
+        change(3, 2, "192.168.1.102"),
+        change(4, 3, "192.168.1.203"),
+        change(5, 4, "192.168.1.50"),
+        change(6, 5, "192.168.1.50"),
+        change(7, 6, "192.168.1.199"),
+        change(8, 7, "192.168.1.0"),
+        change(9, 8, nullptr, nullptr, "192.168.2.1"),
+        change(10, 9, "192.168.1.209"),
+        change(11, 10, "192.168.1.210", nullptr, nullptr, false),
+        change(12, 11, "192.168.1.112"),
+        change(13, 12, "192.168.1.111"),
+        change(14, 13, "192.168.1.114"),
+        unchanged,
+        change(16, 3 + 100, "10.0.0.255", "255.255.255.0", "10.0.0.1"),
+        change(17, 15, "192.168.1.77"),
+        change(18, 17, "192.168.1.109"), // display 9's (line 10), refused, so kept
+        change(19, 18, "192.168.1.98"),
+        change(20, 19, "192.168.1.197", nullptr, "10.0.0.1", {}, true),
+        change(21, 20, "192.168.1.220", nullptr, nullptr, {}, true),
+        change(22, 21, "192.168.1.220", nullptr, nullptr, {}, true),
+        change(23, 23, nullptr, nullptr, "0.0.0.0"),
+        change(24, 24, nullptr, nullptr, nullptr, true),
+        change(25, 16, nullptr, nullptr, "192.168.1.1", false),
+        change(26, 25, nullptr, "255.0.255.0"),
+    };
+    const QList<DisplayChange> &plan = changes;
+
+    CheckOptions options;
+    options.allowConflict = allowConflict;
+    options.allowUnusual = allowUnusual;
+    options.ownAddresses = {address("192.168.1.77"), Ipv4Address::localHost()};
+    const QList<CheckedChange> checked = checkChanges(listed, plan, options);
+    QCOMPARE(checked.size(), plan.size());
+    const auto found = std::find_if(checked.cbegin(), checked.cend(),
+                                    [&](const CheckedChange &c) { return c.change.line == line; });
+    QVERIFY(found != checked.cend());
+    QStringList described;
+    for (const ChangeProblem &problem : found->problems)
+        described.append(::described(problem));
+    QCOMPARE(described, problems);
+    QCOMPARE(found->maySend(), maySend);
 }
 
-void TestCommissioning::plannedSettingsKeepWhatThePlanLeavesOut()
+void TestCommissioning::targetKeepsWhatTheChangeLeavesOut()
 {
-    SearchReply current = report(1, "192.168.1.101", true);
-    const NetworkSettings target =
-        plannedSettings(current, {QStringLiteral("10.0.0.5"), {}, QStringLiteral("0.0.0.0"), {}});
-    QCOMPARE(target.ipAddress, QStringLiteral("10.0.0.5"));
-    QCOMPARE(target.subnetMask, QStringLiteral("255.255.255.0"));
-    QCOMPARE(target.gateway, QStringLiteral("0.0.0.0"));
-    QCOMPARE(target.deviceName, QStringLiteral("1号梯"));
-    QVERIFY(target.dhcp);
+    const DisplayRecord current = record(1, "192.168.1.101", std::nullopt);
+    const QList<CheckedChange> checked =
+        checkChanges({current}, {change(2, 1, "10.0.0.5", nullptr, "0.0.0.0")}, {});
+    const DisplayRecord &target = checked.first().target;
+    QCOMPARE(target.ip, address("10.0.0.5"));
+    QCOMPARE(target.mask, address("255.255.255.0"));
+    QCOMPARE(target.gateway, Ipv4Address::any());
+    QCOMPARE(target.name, current.name);
+    // A display that reported no DHCP value is given a fixed address: "0".
+    QCOMPARE(target.dhcp, std::optional<bool>(false));
     QCOMPARE(changeDescription(current, target),
              QStringLiteral("ip 192.168.1.101 -> 10.0.0.5, gateway 192.168.1.1 -> 0.0.0.0"));
-    QVERIFY(!reportShows(current, target));
-    current.ip = target.ipAddress.toLatin1();
-    current.gateway = target.gateway.toLatin1();
-    QVERIFY(reportShows(current, target));
-    QCOMPARE(changeDescription(current, target), QStringLiteral("no change"));
+    QVERIFY(checked.first().changesSomething());
+    QCOMPARE(changeDescription(target, target), QStringLiteral("no change"));
 }
 
 void TestCommissioning::aDisplayAnsweringTwiceCountsOnce()
 {
     // The same display listed twice must not look like two displays with one address.
-    const QList<SearchReply> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.102"),
-                                        report(2, "192.168.1.102")};
-    const QList<PlannedChange> changes = comparePlan({planRow(2, 1, "192.168.1.102")}, reports);
-    QCOMPARE(changes.first().problems.size(), 1);
-    QCOMPARE(kindName(changes.first().problems.first()), QStringLiteral("ip used by 00-1A-2B-3C-4D-02"));
-    QVERIFY(comparePlan({planRow(2, 2, "192.168.1.150")}, reports).first().problems.isEmpty());
+    const QList<DisplayRecord> listed = {record(1, "192.168.1.101"), record(2, "192.168.1.102"),
+                                         record(2, "192.168.1.102")};
+    const QList<CheckedChange> checked = checkChanges(listed, {change(2, 1, "192.168.1.102")}, {});
+    QCOMPARE(checked.first().problems.size(), 1);
+    QCOMPARE(described(checked.first().problems.first()), QStringLiteral("address-in-use 00-1A-2B-3C-4D-02"));
+    QVERIFY(checkChanges(listed, {change(2, 2, "192.168.1.150")}, {}).first().problems.isEmpty());
+}
+
+// Counts that grow with the square of the list betray a comparison of every pair: a plan of
+// 20,000 rows all giving one address, against a search where 20,000 displays report it, and
+// a chain of 20,000 changes each taking the address of the next, the last one's kept by a
+// display outside the plan.
+void TestCommissioning::checkGrowsLinearlyWithTheList()
+{
+    constexpr int Count = 20000;
+    const auto macOf = [](int n) { return QByteArray::fromHex("02000000") + char(n >> 8) + char(n & 0xFF); };
+    QList<DisplayRecord> listed;
+    QList<DisplayChange> sameAddress;
+    QList<DisplayChange> chain;
+    for (int n = 0; n < Count; ++n) {
+        DisplayRecord display;
+        display.mac = macOf(n);
+        display.ip = Ipv4Address{0x0A000000u + quint32(n) + 1};
+        display.mask = address("255.0.0.0");
+        display.gateway = Ipv4Address::any();
+        display.dhcp = false;
+        listed.append(display);
+        DisplayChange same;
+        same.mac = display.mac;
+        same.ip = address("10.200.0.1");
+        same.line = n + 2;
+        sameAddress.append(same);
+        DisplayChange next = same;
+        next.ip = Ipv4Address{display.ip->value + 1};
+        chain.append(next);
+    }
+    DisplayRecord outside = listed.last();
+    outside.mac = macOf(Count);
+    outside.ip = Ipv4Address{outside.ip->value + 1};
+    listed.append(outside);
+
+    qsizetype problems = 0;
+    for (const CheckedChange &checked : checkChanges(listed, sameAddress, {})) {
+        QVERIFY(!checked.maySend());
+        problems += checked.problems.size();
+    }
+    QCOMPARE(problems, qsizetype(Count));
+
+    const QList<CheckedChange> checked = checkChanges(listed, chain, {});
+    problems = 0;
+    for (const CheckedChange &change : checked) {
+        QVERIFY(!change.maySend());
+        problems += change.problems.size();
+    }
+    QCOMPARE(problems, qsizetype(Count));
+    QCOMPARE(checked.first().problems.first().otherMac, macOf(1));
+    QCOMPARE(checked.last().problems.first().otherMac, outside.mac);
+}
+
+void TestCommissioning::reportShowsTarget_data()
+{
+    QTest::addColumn<DisplayRecord>("report");
+    QTest::addColumn<DisplayRecord>("target");
+    QTest::addColumn<bool>("shows");
+
+    const DisplayRecord target = record(1, "10.0.0.5");
+    QTest::newRow("same") << target << target << true;
+    DisplayRecord other = target;
+    other.ip = address("10.0.0.6");
+    QTest::newRow("other ip") << other << target << false;
+    other = target;
+    other.name = "x";
+    QTest::newRow("other name") << other << target << false;
+    other = target;
+    other.dhcp.reset();
+    QTest::newRow("no DHCP value reported") << other << target << true;
+    other.dhcp = true;
+    QTest::newRow("on DHCP") << other << target << false;
+    DisplayRecord toDhcp = target;
+    toDhcp.dhcp = true;
+    other = record(1, "172.16.0.9", true);
+    QTest::newRow("switched to DHCP, whatever its address") << other << toDhcp << true;
+    other.dhcp = false;
+    QTest::newRow("not switched to DHCP") << other << toDhcp << false;
+    DisplayRecord noGateway = target;
+    noGateway.gateway = Ipv4Address::any();
+    other = target;
+    other.gateway.reset();
+    QTest::newRow("no gateway reported is 0.0.0.0") << other << noGateway << true;
+}
+
+void TestCommissioning::reportShowsTarget()
+{
+    QFETCH(DisplayRecord, report);
+    QFETCH(DisplayRecord, target);
+    QFETCH(bool, shows);
+    QCOMPARE(reportShows(report, target), shows);
 }
 
 void TestCommissioning::listingMarksDuplicatesAndConflicts_data()
@@ -238,8 +428,9 @@ void TestCommissioning::listingMarksDuplicatesAndConflicts()
     QFETCH(QStringList, three);
     useLanguage(language);
 
+    // Display 3 writes the address of display 2 with leading zeros: the same address.
     const QList<SearchReply> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
-                                        report(1, "192.168.1.101"), report(3, "192.168.1.150"),
+                                        report(1, "192.168.1.101"), report(3, "192.168.001.150"),
                                         report(4, "192.168.1.104")};
     QCOMPARE(listingNotes(records(reports)), notes);
 
@@ -254,32 +445,69 @@ void TestCommissioning::listingMarksDuplicatesAndConflicts()
     useLanguage(Language::English);
 }
 
-// The window marks these two as a conflict; the listings and the plan comparison agree.
+// The window marks these two as a conflict; the listings and the change checks agree.
 void TestCommissioning::leadingZerosAreTheSameAddress()
 {
     const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
-    QCOMPARE(listingNotes(records(reports)),
-             (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
-    const QList<PlannedChange> changes = comparePlan({planRow(2, 3, "192.168.1.10")}, reports);
+    QCOMPARE(listingNotes(records(reports)), (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
+    // A display given the address that another one reports with leading zeros conflicts.
+    const QList<SearchReply> listed = {report(2, "192.168.001.010"), report(3, "192.168.1.3")};
+    const QList<CheckedChange> checked = checkChanges(records(listed), {change(2, 3, "192.168.1.10")}, {});
     QStringList found;
-    for (const PlanProblem &problem : changes.first().problems)
-        found.append(kindName(problem));
-    found.sort();
-    QCOMPARE(found,
-             (QStringList{"ip used by 00-1A-2B-3C-4D-01", "ip used by 00-1A-2B-3C-4D-02", "no answer"}));
+    for (const ChangeProblem &problem : checked.first().problems)
+        found.append(described(problem));
+    QCOMPARE(found, QStringList{"address-in-use 00-1A-2B-3C-4D-02"});
     // A display that reports its planned address with leading zeros has it already.
-    SearchReply current = report(4, "192.168.001.010");
-    const PlannedChange unchanged = comparePlan({planRow(2, 4, "192.168.1.10")}, {current}).first();
-    QVERIFY(!unchanged.changesAddress());
+    const DisplayRecord current = displayRecord(report(4, "192.168.001.010"));
+    const CheckedChange unchanged = checkChanges({current}, {change(2, 4, "192.168.1.10")}, {}).first();
+    QVERIFY(!unchanged.changesSomething());
     QVERIFY(reportShows(current, unchanged.target));
 }
 
-void TestCommissioning::changeLogLine()
+void TestCommissioning::logLines()
 {
     const QDateTime time(QDate(2026, 12, 17), QTime(5, 30, 1), QTimeZone(8 * 3600));
-    QCOMPARE(quenvo::changeLogLine(time, "00-1A-2B-3C-4D-5E", "ip 192.168.1.101 -> 10.0.0.5", "verified"),
-             QStringLiteral(
-                 "2026-12-17T05:30:01+08:00\t00-1A-2B-3C-4D-5E\tip 192.168.1.101 -> 10.0.0.5\tverified"));
+    const DisplayRecord current = record(1, "192.168.1.101");
+    // A name that would forge a line of its own.
+    DisplayChange renamed = change(2, 1, "10.0.0.5");
+    renamed.name = QStringLiteral("a\n2026\tforged\x1b[31m");
+    const CheckedChange checked = checkChanges({current}, {renamed}, {}).first();
+    QCOMPARE(
+        sentLogLine(time, checked),
+        QStringLiteral("2026-12-17T05:30:01+08:00\t00-1A-2B-3C-4D-01\tip 192.168.1.101 -> 10.0.0.5, name "
+                       "\"1号梯\" -> \"a\u240A2026\u2409forged\u241B[31m\"\tsent"));
+    ChangeOutcome outcome;
+    outcome.mac = mac(1);
+    outcome.kind = ChangeOutcome::Kind::AnsweredOther;
+    outcome.reported = current;
+    const QStringList fields = outcomeLogLine(time, checked, outcome).split(u'\t');
+    QCOMPARE(fields.size(), 5);
+    QCOMPARE(fields[3], QStringLiteral("answered-other"));
+    QCOMPARE(fields[4],
+             QStringLiteral("ip 192.168.1.101, mask 255.255.255.0, gateway 192.168.1.1, dhcp 0, name "
+                            "\"1号梯\""));
+    QCOMPARE(restartLogLine(time, mac(1), QStringLiteral("restarted")),
+             QStringLiteral("2026-12-17T05:30:01+08:00\t00-1A-2B-3C-4D-01\trestart\trestarted"));
+}
+
+void TestCommissioning::visibleText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("visible");
+    QTest::newRow("plain") << QStringLiteral("1号梯 lobby") << QStringLiteral("1号梯 lobby");
+    QTest::newRow("NUL, LF, TAB, ESC")
+        << QString::fromUtf16(u"a\0b\nc\td\x1b", 8) << QString::fromUtf16(u"a\u2400b\u240Ac\u2409d\u241B");
+    QTest::newRow("DEL") << QString::fromUtf16(u"a\x7f") << QString::fromUtf16(u"a\u2421");
+    QTest::newRow("C1") << QString::fromUtf16(u"a\u0085\u009b") << QString::fromUtf16(u"a\uFFFD\uFFFD");
+    QTest::newRow("bidirectional controls")
+        << QString::fromUtf16(u"\u202Eabc\u2066") << QString::fromUtf16(u"\uFFFDabc\uFFFD");
+}
+
+void TestCommissioning::visibleText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, visible);
+    QCOMPARE(quenvo::visibleText(text), visible);
 }
 
 QTEST_GUILESS_MAIN(TestCommissioning)

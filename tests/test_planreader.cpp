@@ -18,16 +18,26 @@ QString described(const std::optional<QString> &value)
     return value ? *value : QStringLiteral("(keep)");
 }
 
-// One line per row: "line mac ip mask gateway name", so a failure shows the whole plan.
+QString described(const std::optional<Ipv4Address> &value)
+{
+    return value ? value->toString() : QStringLiteral("(keep)");
+}
+
+// One line per row: "line mac ip mask gateway name", then " dhcp N" and " force" where the
+// plan gives them, so a failure shows the whole plan.
 QStringList describedRows(const Plan &plan)
 {
     QStringList lines;
-    for (const PlanRow &row : plan.rows) {
-        lines.append(QStringLiteral("%1 %2 %3 %4 %5 %6")
-                         .arg(row.line)
-                         .arg(QString::fromLatin1(macText(row.mac)), described(row.change.ip),
-                              described(row.change.mask), described(row.change.gateway),
-                              described(row.change.name)));
+    for (const DisplayChange &change : plan.changes) {
+        QString line = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                           .arg(change.line)
+                           .arg(QString::fromLatin1(macText(change.mac)), described(change.ip),
+                                described(change.mask), described(change.gateway), described(change.name));
+        if (change.dhcp)
+            line += QStringLiteral(" dhcp %1").arg(*change.dhcp ? 1 : 0);
+        if (change.force)
+            line += QStringLiteral(" force");
+        lines.append(line);
     }
     return lines;
 }
@@ -51,6 +61,8 @@ private slots:
     void savedDeviceListsAreReadBack();
     void badPlans_data();
     void badPlans();
+    void headers_data();
+    void headers();
 
 private:
     QTemporaryDir m_dir;
@@ -129,7 +141,8 @@ void TestPlanReader::savedDeviceListsAreReadBack()
     if (const PlanError *error = std::get_if<PlanError>(&plan))
         QFAIL(qPrintable(error->text()));
     QCOMPARE(describedRows(std::get<Plan>(plan)),
-             QStringList{QStringLiteral("2 00-1A-2B-3C-4D-5E 192.168.1.80 255.255.0.0 192.168.1.1 一号梯")});
+             QStringList{
+                 QStringLiteral("2 00-1A-2B-3C-4D-5E 192.168.1.80 255.255.0.0 192.168.1.1 一号梯 dhcp 0")});
 }
 
 void TestPlanReader::badPlans_data()
@@ -215,6 +228,63 @@ void TestPlanReader::badPlans()
     if (const Plan *read = std::get_if<Plan>(&plan))
         QFAIL(qPrintable(QStringLiteral("read as a plan:\n") + describedRows(*read).join(u'\n')));
     QCOMPARE(std::get<PlanError>(plan).text(), error.arg(path));
+}
+
+void TestPlanReader::headers_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("read"); // the one row as describedRows() gives it, or the error
+
+    const QByteArray row = "00-1A-2B-3C-4D-5E,10.0.0.5,255.255.0.0,10.0.0.1,大堂\n";
+    const QString plain = QStringLiteral("2 00-1A-2B-3C-4D-5E 10.0.0.5 255.255.0.0 10.0.0.1 大堂");
+    QTest::newRow("English") << "mac,ip,mask,gateway,name\n" + row << plain;
+    QTest::newRow("English, other case") << "MAC,Ip,Netmask,GATEWAY,Name\n" + row << plain;
+    QTest::newRow("Chinese") << "MAC地址,IP地址,子网掩码,网关,名称\n" + row << plain;
+    QTest::newRow("Chinese, other words") << "物理地址,设备IP地址,掩码,默认网关,设备名称\n" + row << plain;
+    QTest::newRow("the listing's CSV, its other columns ignored")
+        << QByteArray("number,name,ip,mac,gateway,dhcp,model,mask,interface\n"
+                      "1,大堂,10.0.0.5,00-1A-2B-3C-4D-5E,10.0.0.1,0,KRM-PWX,255.255.0.0,eth0\n")
+        << plain + QStringLiteral(" dhcp 0");
+    QTest::newRow("dhcp and force") << QByteArray("mac,dhcp,force\n00-1A-2B-3C-4D-5E,1,1\n")
+                                    << QStringLiteral(
+                                           "2 00-1A-2B-3C-4D-5E (keep) (keep) (keep) (keep) dhcp 1 force");
+    QTest::newRow("DHCP as the window shows it")
+        << QByteArray("mac,DHCP\n00-1A-2B-3C-4D-5E,关闭\n")
+        << QStringLiteral("2 00-1A-2B-3C-4D-5E (keep) (keep) (keep) (keep) dhcp 0");
+    QTest::newRow("typo") << "mac,ip,mask,gatway,name\n" + row
+                          << QStringLiteral("%1:1: unknown column 'gatway' — did you mean 'gateway'?");
+    QTest::newRow("Chinese typo") << "mac,ip,子网掩马,网关,name\n" + row
+                                  << QStringLiteral(
+                                         "%1:1: unknown column '子网掩马' — did you mean '子网掩码'?");
+    QTest::newRow("something else") << "mac,ip,mask,gateway,floor\n" + row
+                                    << QStringLiteral("%1:1: unknown column 'floor' A plan's");
+    QTest::newRow("bad dhcp value") << QByteArray("mac,dhcp\n00-1A-2B-3C-4D-5E,yes\n")
+                                    << QStringLiteral(
+                                           "%1:2: dhcp \"yes\" is neither 0 (a fixed address) nor 1 (DHCP)");
+    QTest::newRow("bad force value") << QByteArray("mac,force\n00-1A-2B-3C-4D-5E,maybe\n")
+                                     << QStringLiteral("%1:2: force \"maybe\" is neither 1 (yes) nor 0 (no)");
+    // A list saved by the window with its name column moved to the end.
+    QTest::newRow("saved list with moved columns")
+        << QByteArray("序号,设备IP地址,MAC地址,网关,DHCP,设备型号,,,设备名称\n"
+                      "1,10.0.0.5,00-1A-2B-3C-4D-5E,10.0.0.1,关闭,KRM-PWX,001A2B3C4D5E,255.255.0.0,大堂\n")
+        << QStringLiteral("%1:1: this is a device list saved by Quenvo whose columns were moved");
+}
+
+void TestPlanReader::headers()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, read);
+
+    const QString path = m_dir.filePath(QStringLiteral("headers.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(csv);
+    file.close();
+    const auto plan = readPlan(path);
+    if (const PlanError *error = std::get_if<PlanError>(&plan))
+        QVERIFY2(error->text().startsWith(read.arg(path)), qPrintable(error->text()));
+    else
+        QCOMPARE(describedRows(std::get<Plan>(plan)), QStringList{read});
 }
 
 QTEST_GUILESS_MAIN(TestPlanReader)

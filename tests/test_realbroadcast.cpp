@@ -2,6 +2,7 @@
 // gateway and on an office segment with the default route, simulated displays on both,
 // everyone on port 9192 as in the field. Needs root; elsewhere it reports SKIPPED.
 #include "devsimprocess.h"
+#include "networklab.h"
 
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
@@ -15,13 +16,9 @@
 #include <QTest>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
-#include <map>
 #include <memory>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 using namespace quenvo;
@@ -29,11 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every namespace of a run is named <prefix><pid>-<role>: runs never collide, and the
-// leftovers of a run that died can be told by their process id.
+// Every namespace of a run starts with this, followed by the test's process id.
 const QString NamePrefix = u"qvbcast-"_s;
 
-constexpr int CommandTimeoutMs = 10000;
 constexpr int ReplyTimeoutMs = 10000;
 constexpr int RestartSilenceMs = 3000;
 
@@ -53,144 +48,6 @@ const QByteArray LobbyMac = QByteArray::fromHex("001A2B3C4D04");
 // A burst behind the third lift, so that "every reply arrives" means something.
 constexpr int GeneratedDisplays = 200;
 constexpr int AllDisplays = 4 + GeneratedDisplays;
-
-// Runs a command to its end; the reason when it did not succeed.
-std::optional<QString> runCommand(const QString &program, const QStringList &arguments,
-                                  QByteArray *output = nullptr, int timeoutMs = CommandTimeoutMs)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const QString command = program + u' ' + arguments.join(u' ');
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(CommandTimeoutMs);
-        return command + u": "_s +
-               (process.error() == QProcess::FailedToStart ? u"cannot run"_s : u"timed out"_s);
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return command + u": "_s + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    return std::nullopt;
-}
-
-// Whether `pid` is a live copy of this test: a process that has died but was not yet
-// reaped, or whose number now belongs to another program, left its namespaces behind.
-bool isRunningTest(const QString &pid)
-{
-    // "<pid> (<name>) <state> ...": the name may hold spaces and parentheses.
-    struct Status
-    {
-        QByteArray name;
-        char state = 0;
-    };
-    const auto statusOf = [](const QString &path) {
-        QFile file(path);
-        const QByteArray line = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
-        if (open < 0 || close < open || close + 2 >= line.size())
-            return Status{};
-        return Status{line.mid(open + 1, close - open - 1), line[close + 2]};
-    };
-    const Status other = statusOf(u"/proc/"_s + pid + u"/stat"_s);
-    return other.state != 0 && other.state != 'Z' && other.name == statusOf(u"/proc/self/stat"_s).name;
-}
-
-bool enterNamespace(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool entered = ::setns(fd, CLONE_NEWNET) == 0;
-    ::close(fd);
-    return entered;
-}
-
-// Network namespaces and the simulators in them, all gone again when the object is,
-// whether the test passed or failed.
-class NetworkLab final
-{
-public:
-    NetworkLab() : m_prefix(NamePrefix + QString::number(QCoreApplication::applicationPid()) + u'-') {}
-    ~NetworkLab() { tearDown(); }
-    Q_DISABLE_COPY_MOVE(NetworkLab)
-
-    QString name(const QString &role) const { return m_prefix + role; }
-
-    std::optional<QString> addNamespace(const QString &role)
-    {
-        if (auto failure = runCommand(u"ip"_s, {u"netns"_s, u"add"_s, name(role)}))
-            return failure;
-        m_namespaces.append(name(role));
-        return ip(role, {u"link"_s, u"set"_s, u"lo"_s, u"up"_s});
-    }
-
-    // `ip -n <namespace> ...`
-    std::optional<QString> ip(const QString &role, const QStringList &arguments)
-    {
-        return runCommand(u"ip"_s, QStringList{u"-n"_s, name(role)} + arguments);
-    }
-
-    // Runs the simulator in a namespace and waits until it listens.
-    DevsimProcess *startSimulator(const QString &role, const QStringList &arguments)
-    {
-        auto &simulator = m_simulators[role];
-        simulator = std::make_unique<DevsimProcess>();
-        const QStringList command{u"netns"_s, u"exec"_s, name(role), QStringLiteral(QUENVO_DEVSIM)};
-        return simulator->start(u"ip"_s, command + arguments) ? simulator.get() : nullptr;
-    }
-
-    // Moves the calling thread, and so every thread and socket it creates afterwards,
-    // into the namespace.
-    bool enter(const QString &role)
-    {
-        if (m_home < 0)
-            m_home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-        return enterNamespace(u"/run/netns/"_s + name(role));
-    }
-
-    void tearDown()
-    {
-        if (m_home >= 0) {
-            ::setns(m_home, CLONE_NEWNET);
-            ::close(m_home);
-            m_home = -1;
-        }
-        m_simulators.clear();
-        for (const QString &ns : std::as_const(m_namespaces))
-            runCommand(u"ip"_s, {u"netns"_s, u"del"_s, ns});
-        m_namespaces.clear();
-    }
-
-    // Namespaces left by runs whose process is gone, with whatever still runs in them.
-    static void removeLeftovers()
-    {
-        QByteArray listing;
-        if (runCommand(u"ip"_s, {u"netns"_s, u"list"_s}, &listing))
-            return;
-        for (const QByteArray &line : listing.split('\n')) {
-            const QString ns = QString::fromLocal8Bit(line.split(' ').first());
-            if (!ns.startsWith(NamePrefix))
-                continue;
-            const QString pid = ns.mid(NamePrefix.size()).section(u'-', 0, 0);
-            if (pid.isEmpty() || isRunningTest(pid))
-                continue;
-            QByteArray pids;
-            runCommand(u"ip"_s, {u"netns"_s, u"pids"_s, ns}, &pids);
-            for (const QByteArray &leftover : pids.split('\n')) {
-                if (const int id = leftover.trimmed().toInt(); id > 0)
-                    ::kill(id, SIGKILL);
-            }
-            runCommand(u"ip"_s, {u"netns"_s, u"del"_s, ns});
-        }
-    }
-
-private:
-    const QString m_prefix;
-    QStringList m_namespaces;
-    std::map<QString, std::unique_ptr<DevsimProcess>> m_simulators;
-    int m_home = -1;
-};
 
 QByteArray gbk(QStringView text)
 {
@@ -244,7 +101,7 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("SKIPPED: creating network namespaces needs root");
-        NetworkLab::removeLeftovers();
+        NetworkLab::removeLeftovers(NamePrefix);
         if (auto failure = m_lab.addNamespace(u"laptop"_s))
             QSKIP(qPrintable(u"SKIPPED: cannot create network namespaces: "_s + *failure));
         const std::optional<QString> networkFailure = buildNetworks();
@@ -343,7 +200,7 @@ private slots:
 
     // The command line on the laptop, as a technician commissions the display segment: a
     // search lists every display, and a plan moves 50 of them, most from outside the
-    // laptop's subnet, onto the segment's addresses without a gateway, each verified.
+    // laptop's subnet, onto the segment's addresses without a gateway, each confirmed.
     void commandLineCommissionsTheSegment()
     {
         // The command line needs the port that the program's endpoint holds.
@@ -378,10 +235,11 @@ private slots:
         QByteArray applied;
         QCOMPARE(runCommand(u"ip"_s,
                             inLaptop + QStringList{u"apply"_s, plan.fileName(), u"--wait"_s, u"3"_s,
-                                                   u"--timeout"_s, u"5"_s},
+                                                   u"--timeout"_s, u"5"_s, u"--log"_s,
+                                                   dir.filePath(u"changes.log"_s)},
                             &applied, 120000),
                  std::nullopt);
-        QVERIFY2(applied.contains("applied 50, verified 50, failed 0 of 50 planned"),
+        QVERIFY2(applied.contains("applied 50, confirmed 50, failed 0 of 50 planned"),
                  applied.right(2000).constData());
         QVERIFY(!m_liftsNearby->takeLine(u"mac=00-1A-2B-3C-4D-01 cmd=\"SetDevInfo\" -> applied"_s).isEmpty());
         QVERIFY(!m_liftsFar->takeLine(u"mac=%1 cmd=\"SetDevInfo\" -> applied"_s.arg(macs.last())).isEmpty());
@@ -453,7 +311,7 @@ private:
         return m_lab.ip(role, {u"link"_s, u"set"_s, device, u"up"_s});
     }
 
-    NetworkLab m_lab;
+    NetworkLab m_lab{NamePrefix};
     DevsimProcess *m_liftsNearby = nullptr;
     DevsimProcess *m_liftsFar = nullptr;
     DevsimProcess *m_office = nullptr;

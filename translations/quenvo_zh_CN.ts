@@ -2,26 +2,18 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
-    <name>ChangeResult</name>
+    <name>ChangeLog</name>
     <message>
-        <source>verified</source>
-        <translation>已验证</translation>
+        <source>%1 cannot be opened for appending: its folder cannot be made</source>
+        <translation>无法打开 %1 追加记录：无法创建其所在的文件夹</translation>
     </message>
     <message>
-        <source>no answer from %1</source>
-        <translation>%1 无应答</translation>
+        <source>%1 cannot be opened for appending: %2</source>
+        <translation>无法打开 %1 追加记录：%2</translation>
     </message>
     <message>
-        <source>answered with %1</source>
-        <translation>应答值为 %1</translation>
-    </message>
-    <message>
-        <source>not sent: %1</source>
-        <translation>未发送：%1</translation>
-    </message>
-    <message>
-        <source>sent, not verified</source>
-        <translation>已发送，未验证</translation>
+        <source>%1: the change was not logged: %2</source>
+        <translation>%1：修改未记入记录：%2</translation>
     </message>
 </context>
 <context>
@@ -68,11 +60,11 @@
         <translation>文件为空：计划需要一个标题行（mac、ip、mask、gateway、name）并为每台显示器写一行</translation>
     </message>
     <message>
-        <source>the column &quot;%1&quot; appears twice in the header row</source>
+        <source>the column "%1" appears twice in the header row</source>
         <translation>标题行中“%1”列出现了两次</translation>
     </message>
     <message>
-        <source>the header row has no &quot;mac&quot; column; it names the columns mac, ip, mask, gateway and name</source>
+        <source>the header row has no "mac" column; it names the columns mac, ip, mask, gateway and name</source>
         <translation>标题行没有“mac”列；标题行应列出 mac、ip、mask、gateway 和 name</translation>
     </message>
     <message>
@@ -80,19 +72,19 @@
         <translation>没有 MAC 地址</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
-        <translation>&quot;%1&quot; 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
+        <source>"%1" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
+        <translation>"%1" 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
     </message>
     <message>
         <source>the MAC address %1 is already planned on line %2</source>
         <translation>MAC 地址 %1 已在第 %2 行计划过</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; is no IPv4 address like 192.168.1.80</source>
-        <translation>%1 &quot;%2&quot; 不是形如 192.168.1.80 的 IPv4 地址</translation>
+        <source>%1 "%2" is no IPv4 address like 192.168.1.80</source>
+        <translation>%1 "%2" 不是形如 192.168.1.80 的 IPv4 地址</translation>
     </message>
     <message>
-        <source>the name &quot;%1&quot; has characters a display cannot store</source>
+        <source>the name "%1" has characters a display cannot store</source>
         <translation>名称“%1”含有显示器无法保存的字符</translation>
     </message>
     <message>
@@ -148,10 +140,6 @@
         <translation>无应答：MAC 未知或显示器没有应答</translation>
     </message>
     <message>
-        <source>DHCP is on: the display takes its address from a DHCP server</source>
-        <translation>已开启 DHCP：显示器从 DHCP 服务器获取地址</translation>
-    </message>
-    <message>
         <source>the same IP is planned on line %1</source>
         <translation>第 %1 行计划了同一个 IP</translation>
     </message>
@@ -159,11 +147,63 @@
         <source>the IP is in use by another display, %1</source>
         <translation>该 IP 已被另一台显示器 %1 使用</translation>
     </message>
+    <message>
+        <source>the display is already changed on line %1</source>
+        <translation>该显示器已在第 %1 行修改</translation>
+    </message>
+    <message>
+        <source>the display is named twice</source>
+        <translation>该显示器被指定了两次</translation>
+    </message>
+    <message>
+        <source>the same IP is given to %1</source>
+        <translation>同一个 IP 也分配给了 %1</translation>
+    </message>
+    <message>
+        <source>the IP %1 is this computer's own address</source>
+        <translation>IP %1 是本机自己的地址</translation>
+    </message>
+    <message>
+        <source>DHCP is on: put 0 in the plan's dhcp column (set: --dhcp 0) to give it a fixed address</source>
+        <translation>已开启 DHCP：要分配固定地址，请在计划的 dhcp 列填 0（set 命令用 --dhcp 0）</translation>
+    </message>
+    <message>
+        <source>a fixed address needs an IP and a mask, and the display reported none</source>
+        <translation>固定地址需要 IP 和掩码，而显示器没有报告</translation>
+    </message>
+    <message>
+        <source>the name has characters a display cannot store</source>
+        <translation>名称含有显示器无法保存的字符</translation>
+    </message>
+    <message>
+        <source>unknown column '%1' — did you mean '%2'?</source>
+        <translation>未知列“%1”——是否指“%2”？</translation>
+    </message>
+    <message>
+        <source>unknown column '%1'</source>
+        <translation>未知列“%1”</translation>
+    </message>
+    <message>
+        <source>A plan's columns are: %1</source>
+        <translation>计划的列有：%1</translation>
+    </message>
+    <message>
+        <source>this is a device list saved by Quenvo whose columns were moved; save the list again, or name the columns mac, ip, mask, gateway and name</source>
+        <translation>这是 Quenvo 保存的设备列表，但列被移动过；请重新保存列表，或把列命名为 mac、ip、mask、gateway 和 name</translation>
+    </message>
+    <message>
+        <source>dhcp "%1" is neither 0 (a fixed address) nor 1 (DHCP)</source>
+        <translation>dhcp "%1" 既不是 0（固定地址）也不是 1（DHCP）</translation>
+    </message>
+    <message>
+        <source>force "%1" is neither 1 (yes) nor 0 (no)</source>
+        <translation>force "%1" 既不是 1（是）也不是 0（否）</translation>
+    </message>
 </context>
 <context>
     <name>cli</name>
     <message>
-        <source>Language of every message: zh or en (default: the locale&apos;s, Chinese for zh_*, else English).</source>
+        <source>Language of every message: zh or en (default: the locale's, Chinese for zh_*, else English).</source>
         <translation>所有信息的语言：zh 或 en（默认随区域设置：zh_* 为中文，其余为英文）。</translation>
     </message>
     <message>
@@ -187,12 +227,12 @@ This is free software: you are free to change and redistribute it. There is NO W
         <translation>请求发往的地址（默认 255.255.255.255:9192，即网段上的每一台显示器）。单个地址只能到达在该地址监听的设备。</translation>
     </message>
     <message>
-        <source>--%1 &quot;%2&quot; is no number of seconds from %3 to 3600</source>
-        <translation>--%1 &quot;%2&quot; 不是 %3 到 3600 之间的秒数</translation>
+        <source>--%1 "%2" is no number of seconds from %3 to 3600</source>
+        <translation>--%1 "%2" 不是 %3 到 3600 之间的秒数</translation>
     </message>
     <message>
-        <source>--%1 &quot;%2&quot; is no IPv4 address with an optional port</source>
-        <translation>--%1 &quot;%2&quot; 不是 IPv4 地址（可带端口）</translation>
+        <source>--%1 "%2" is no IPv4 address with an optional port</source>
+        <translation>--%1 "%2" 不是 IPv4 地址（可带端口）</translation>
     </message>
     <message>
         <source>quenvo: UDP port %1 is in use by another program, most likely the Quenvo window; close it and try again.</source>
@@ -203,8 +243,8 @@ This is free software: you are free to change and redistribute it. There is NO W
         <translation>quenvo：无法打开 UDP 端口 %1：%2</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
-        <translation>&quot;%1&quot; 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
+        <source>"%1" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
+        <translation>"%1" 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
     </message>
     <message>
         <source>quenvo: the search could not be sent: %1</source>
@@ -213,18 +253,6 @@ This is free software: you are free to change and redistribute it. There is NO W
     <message>
         <source>Search the segment and list every display that answers, in order of arrival.</source>
         <translation>搜索网段，按到达顺序列出每台应答的显示器。</translation>
-    </message>
-    <message>
-        <source>Change one display&apos;s network settings or name. Searches first to learn its name, DHCP mode and model and the addresses of every other display, refuses a change that would not work, sends the same request as the window&apos;s Modify, then searches again until the display reports the new values. Prints &quot;verified&quot;, &quot;no answer from MAC&quot; or &quot;answered with ...&quot;; exit 0 only when verified.</source>
-        <translation>修改一台显示器的网络参数或名称。先搜索，得知其名称、DHCP 模式、型号以及其他每台显示器的地址；拒绝不会生效的修改；发送与窗口“修改”相同的请求；然后反复搜索，直到显示器报告新值。打印“已验证”、“无应答”或显示器实际报告的值；只有验证成功时退出状态为 0。</translation>
-    </message>
-    <message>
-        <source>Restart one display.</source>
-        <translation>重启一台显示器。</translation>
-    </message>
-    <message>
-        <source>Commission a building from a plan: search, show every planned change beside what the displays report with every problem marked (a MAC that did not answer, two displays planned with one IP, a planned IP in use by a display outside the plan, unusable addresses, DHCP), then change the displays one at a time, each verified as with set, with a progress line each. A change that fails or is refused does not stop the others; the summary lists applied, verified and failed. Exit 0 only when every display is verified.</source>
-        <translation>按计划文件调试整栋楼：先搜索，把每项计划修改与显示器报告的现值并列显示，并标出每个问题（没有应答的 MAC、计划给两台显示器同一个 IP、计划的 IP 已被计划外的显示器使用、不可用的地址、DHCP），然后逐台修改显示器，每台都像 set 一样验证，每台一行进度。一项修改失败或被拒绝不影响其他修改；最后的汇总列出已应用、已验证和失败的数量。只有每台显示器都验证成功时退出状态为 0。</translation>
     </message>
     <message>
         <source>quenvo %1 [options]</source>
@@ -251,12 +279,8 @@ quenvo --version       打印版本。
 </translation>
     </message>
     <message>
-        <source>The commands below need no display and no window. They use UDP port 9192 like the window, so they cannot run while the window is open. Requests go to 255.255.255.255, every display on the segment; displays are addressed by MAC address, so a display whose address does not fit the computer&apos;s subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E.</source>
+        <source>The commands below need no display and no window. They use UDP port 9192 like the window, so they cannot run while the window is open. Requests go to 255.255.255.255, every display on the segment; displays are addressed by MAC address, so a display whose address does not fit the computer's subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E.</source>
         <translation>以下命令不需要图形显示，也不打开窗口。它们与窗口一样使用 UDP 9192 端口，所以窗口打开时不能运行。请求发往 255.255.255.255，即网段上的每一台显示器；显示器以 MAC 地址指定，所以地址不在本机子网内的显示器也能到达。MAC 地址写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 001A2B3C4D5E。</translation>
-    </message>
-    <message>
-        <source>Exit status: 0 done (every change verified); 1 a display did not answer, did not take its change, or a change was refused; 2 nothing was done: bad arguments, a plan that cannot be read whole, or UDP port 9192 in use.</source>
-        <translation>退出状态：0 完成（每项修改都已验证）；1 有显示器没有应答、没有接受修改，或有修改被拒绝；2 什么也没做：参数错误、计划文件无法完整读取，或 UDP 9192 端口被占用。</translation>
     </message>
     <message>
         <source>
@@ -269,10 +293,6 @@ Plan files
 </translation>
     </message>
     <message>
-        <source>The first row names the columns: mac, ip, mask, gateway, name, in any order and case; other columns are ignored. The window&apos;s own column titles are understood too, and a list saved by Save as Excel or by search --output is read as it is, the subnet mask from column I. Only mac is required; an empty cell keeps the display&apos;s current value.</source>
-        <translation>第一行为列名：mac、ip、mask、gateway、name，顺序和大小写不限；其他列被忽略。窗口自己的列标题（MAC地址、设备IP地址、网关、设备名称、子网掩码）也能识别，“保存为Excel”或 search --output 保存的列表可以直接读取，子网掩码取自第 I 列。只有 mac 是必需的；空单元格保留显示器的现值。</translation>
-    </message>
-    <message>
         <source>CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes and line breaks. .xlsx and .xls: the first sheet.</source>
         <translation>CSV 按 UTF-8 读取（有无字节顺序标记均可），不是 UTF-8 时按中文电子表格程序保存的 GBK 读取。带引号的字段可以包含逗号、引号和换行。.xlsx 和 .xls 读取第一个工作表。</translation>
     </message>
@@ -281,21 +301,11 @@ Plan files
         <translation>MAC 或地址格式错误、缺少 mac 列、同一 MAC 计划两次或有无法读取的行的计划会被拒绝，并指出文件和行号，不发送任何请求。</translation>
     </message>
     <message>
-        <source>  mac,ip,mask,gateway,name
-  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,Car 1 floor 1
-  00-1A-2B-3C-4D-5F,10.20.1.12,,,
-</source>
-        <translation>  mac,ip,mask,gateway,name
-  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,1号梯 1层
-  00-1A-2B-3C-4D-5F,10.20.1.12,,,
-</translation>
-    </message>
-    <message>
         <source>%1 (see quenvo %2 --help)</source>
         <translation>%1（见 quenvo %2 --help）</translation>
     </message>
     <message>
-        <source>unknown command &quot;%1&quot;; the commands are search, set, restart and apply (quenvo --help)</source>
+        <source>unknown command "%1"; the commands are search, set, restart and apply (quenvo --help)</source>
         <translation>未知命令“%1”；命令有 search、set、restart 和 apply（见 quenvo --help）</translation>
     </message>
     <message>
@@ -307,7 +317,7 @@ Plan files
         <translation>table：与窗口一样以对齐的列显示，重复列出的显示器和两台显示器报告的同一 IP 在“备注”中标出；csv：带标题行（number,name,ip,mac,gateway,dhcp,model,mask）的 UTF-8，可直接改写成计划文件；json：每行一个对象，名称相同。csv 和 json 在应答到达时即打印（默认 table）。</translation>
     </message>
     <message>
-        <source>Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so that spreadsheet programs read it right; else as the window&apos;s Save as Excel does, .xls for a name ending in .xls, else .xlsx.</source>
+        <source>Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so that spreadsheet programs read it right; else as the window's Save as Excel does, .xls for a name ending in .xls, else .xlsx.</source>
         <translation>同时保存列表：文件名以 .csv 结尾时保存为 CSV，并加 UTF-8 字节顺序标记，以便电子表格程序正确读取；否则按窗口“保存为Excel”的方式保存，以 .xls 结尾时为 .xls，其他为 .xlsx。</translation>
     </message>
     <message>
@@ -315,32 +325,12 @@ Plan files
         <translation>search 不接受参数：%1</translation>
     </message>
     <message>
-        <source>--format &quot;%1&quot; is none of table, csv, json</source>
-        <translation>--format &quot;%1&quot; 不是 table、csv、json 之一</translation>
+        <source>--format "%1" is none of table, csv, json</source>
+        <translation>--format "%1" 不是 table、csv、json 之一</translation>
     </message>
     <message>
         <source>quenvo: %1 was not saved: %2</source>
         <translation>quenvo：%1 未保存：%2</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>设备名称</translation>
-    </message>
-    <message>
-        <source>IP address</source>
-        <translation>设备IP地址</translation>
-    </message>
-    <message>
-        <source>MAC address</source>
-        <translation>MAC地址</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>网关</translation>
-    </message>
-    <message>
-        <source>Subnet mask</source>
-        <translation>子网掩码</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -353,78 +343,20 @@ Plan files
 </translation>
     </message>
     <message>
-        <source>A .csv, .xlsx or .xls file with a header row naming the columns mac, ip, mask, gateway and name (any order and case; mac required), or a list this program saved.</source>
-        <translation>.csv、.xlsx 或 .xls 文件，标题行为列名 mac、ip、mask、gateway 和 name（顺序和大小写不限；mac 必需），或本程序保存的列表。</translation>
-    </message>
-    <message>
-        <source>Only show every planned change beside what the displays report now, with every problem marked; send nothing.</source>
-        <translation>只把每项计划修改与显示器现在报告的值并列显示，并标出每个问题；不发送任何请求。</translation>
-    </message>
-    <message>
         <source>apply takes one plan file, e.g. quenvo apply plan.csv</source>
         <translation>apply 需要一个计划文件，例如 quenvo apply 计划.csv</translation>
-    </message>
-    <message>
-        <source>dry run: %1 planned, %2 with problems; nothing sent</source>
-        <translation>试运行：计划 %1 项，其中 %2 项有问题；未发送任何请求</translation>
-    </message>
-    <message>
-        <source>  line %1, %2: %3</source>
-        <translation>  第 %1 行，%2：%3</translation>
-    </message>
-    <message>
-        <source>applied %1, verified %2, failed %3 of %4 planned</source>
-        <translation>计划 %4 项：已应用 %1 项，已验证 %2 项，失败 %3 项</translation>
-    </message>
-    <message>
-        <source>not verified:
-</source>
-        <translation>未验证：
-</translation>
-    </message>
-    <message>
-        <source>Send a change even when it conflicts with another display, the address is no usable host, the mask has holes, the gateway lies outside the subnet or the display is on DHCP. A display that did not answer is never sent anything.</source>
-        <translation>即使修改与另一台显示器冲突、地址不是可用的主机地址、掩码不连续、网关不在子网内或显示器使用 DHCP，仍然发送。没有应答的显示器永远不会收到任何请求。</translation>
     </message>
     <message>
         <source>How long the first search collects replies (default 2).</source>
         <translation>第一次搜索收集应答的秒数（默认 2）。</translation>
     </message>
     <message>
-        <source>How long to search, once a second, for the display to report its new values; long enough for a display that restarts to take them (default 30).</source>
-        <translation>每秒搜索一次、等待显示器报告新值的最长秒数；足够让重启的显示器生效（默认 30）。</translation>
-    </message>
-    <message>
-        <source>Append one line per change to this file: time, MAC, old -&gt; new values, result, separated by tabs.</source>
-        <translation>每项修改向此文件追加一行：时间、MAC、旧值 -&gt; 新值、结果，以制表符分隔。</translation>
-    </message>
-    <message>
         <source>The display to restart.</source>
         <translation>要重启的显示器。</translation>
     </message>
     <message>
-        <source>Then search once a second, from one second after the request, until the display answers again, at most this long; exit 1 when it does not.</source>
-        <translation>随后从请求后一秒起每秒搜索一次，直到显示器再次应答，最长为该秒数；没有应答时退出状态为 1。</translation>
-    </message>
-    <message>
         <source>restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E</source>
         <translation>restart 需要一个 MAC 地址，例如 quenvo restart 00-1A-2B-3C-4D-5E</translation>
-    </message>
-    <message>
-        <source>quenvo: the restart request could not be sent: %1</source>
-        <translation>quenvo：无法发送重启请求：%1</translation>
-    </message>
-    <message>
-        <source>%1: restart sent</source>
-        <translation>%1：已发送重启请求</translation>
-    </message>
-    <message>
-        <source>%1: no answer within %2 s</source>
-        <translation>%1：%2 秒内无应答</translation>
-    </message>
-    <message>
-        <source>%1: back after %2 s, ip %3</source>
-        <translation>%1：%2 秒后恢复应答，IP %3</translation>
     </message>
     <message>
         <source>The display: 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E.</source>
@@ -455,46 +387,198 @@ Plan files
         <translation>set 需要一个 MAC 地址，例如 quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80</translation>
     </message>
     <message>
-        <source>--%1 &quot;%2&quot; is no IPv4 address like 192.168.1.80</source>
-        <translation>--%1 &quot;%2&quot; 不是形如 192.168.1.80 的 IPv4 地址</translation>
+        <source>--%1 "%2" is no IPv4 address like 192.168.1.80</source>
+        <translation>--%1 "%2" 不是形如 192.168.1.80 的 IPv4 地址</translation>
     </message>
     <message>
-        <source>--name &quot;%1&quot; has characters a display cannot store</source>
-        <translation>--name &quot;%1&quot; 含有显示器无法保存的字符</translation>
-    </message>
-    <message>
-        <source>set changes nothing: give --ip, --mask, --gateway or --name</source>
-        <translation>set 没有要修改的内容：请给出 --ip、--mask、--gateway 或 --name</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened for appending: %2</source>
-        <translation>无法打开 %1 追加记录：%2</translation>
-    </message>
-    <message>
-        <source>%1: the change was not logged: %2</source>
-        <translation>%1：修改未记入记录：%2</translation>
-    </message>
-    <message>
-        <source>forced: %1</source>
-        <translation>强制发送：%1</translation>
+        <source>--name "%1" has characters a display cannot store</source>
+        <translation>--name "%1" 含有显示器无法保存的字符</translation>
     </message>
     <message>
         <source>refused: %1</source>
         <translation>已拒绝：%1</translation>
     </message>
     <message>
-        <source>ok</source>
-        <comment>a planned change</comment>
-        <translation>可修改</translation>
-    </message>
-    <message>
         <source>no change</source>
         <translation>无需修改</translation>
     </message>
     <message>
-        <source>; </source>
-        <comment>between problems</comment>
-        <translation>；</translation>
+        <source>A .csv, .xlsx or .xls file with a header row naming the columns mac, ip, mask, gateway, name, dhcp and force (any order and case; mac required), or a list this program saved.</source>
+        <translation>.csv、.xlsx 或 .xls 文件，标题行为列名 mac、ip、mask、gateway、name、dhcp 和 force（顺序和大小写不限；mac 必需），或本程序保存的列表。</translation>
+    </message>
+    <message>
+        <source>Only show every planned change beside what the displays report now, with every problem marked and every override named; send nothing.</source>
+        <translation>只把每项计划修改与显示器现在报告的值并列显示，标出每个问题并注明每个放行选项；不发送任何请求。</translation>
+    </message>
+    <message>
+        <source>no answer from %1</source>
+        <translation>%1 无应答</translation>
+    </message>
+    <message>
+        <source>(%1 or a force column sends it anyway)</source>
+        <translation>（%1 或 force 列可强制发送）</translation>
+    </message>
+    <message>
+        <source>confirmed</source>
+        <translation>已确认</translation>
+    </message>
+    <message>
+        <source>answered with %1</source>
+        <translation>应答值为 %1</translation>
+    </message>
+    <message>
+        <source>cancelled: not sent</source>
+        <translation>已取消：未发送</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>sent, not confirmed</source>
+        <translation>已发送，未确认</translation>
+    </message>
+    <message>
+        <source>allowed by %1: %2</source>
+        <translation>由 %1 放行：%2</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>可修改</translation>
+    </message>
+    <message>
+        <source>dry run: %1 planned, %2 with problems, %3 let through by an override; nothing sent</source>
+        <translation>试运行：计划 %1 项，其中 %2 项有问题，%3 项由放行选项放行；未发送任何请求</translation>
+    </message>
+    <message>
+        <source>line %1, %2: %3</source>
+        <translation>第 %1 行，%2：%3</translation>
+    </message>
+    <message>
+        <source>(check its cable and power)</source>
+        <translation>（请检查其网线和电源）</translation>
+    </message>
+    <message>
+        <source>applied %1, confirmed %2, failed %3 of %4 planned</source>
+        <translation>计划 %4 项：已应用 %1 项，已确认 %2 项，失败 %3 项</translation>
+    </message>
+    <message>
+        <source>not confirmed:</source>
+        <translation>未确认：</translation>
+    </message>
+    <message>
+        <source>interrupted by %1: %2 not sent</source>
+        <translation>被 %1 中断：%2 项未发送</translation>
+    </message>
+    <message>
+        <source>interrupted by %1: nothing sent</source>
+        <translation>被 %1 中断：未发送任何请求</translation>
+    </message>
+    <message>
+        <source>quenvo: %1: sending stopped; waiting at most %2 s for what was sent to be confirmed</source>
+        <translation>quenvo：%1：已停止发送；最多等待 %2 秒确认已发送的修改</translation>
+    </message>
+    <message>
+        <source>Change one display's network settings, name or DHCP mode. Searches first to learn its name, DHCP mode and model and the addresses of every other display, refuses a change that would not work, sends the same request as the window's Modify, then confirms it with search rounds. Prints "confirmed", "no answer from MAC", "answered with ..." or "refused: ..."; exit 0 only when confirmed.</source>
+        <translation>修改一台显示器的网络参数、名称或 DHCP 模式。先搜索，得知其名称、DHCP 模式、型号以及其他每台显示器的地址；拒绝不会生效的修改；发送与窗口“修改”相同的请求；然后用搜索轮次确认。打印“已确认”、“无应答”、显示器实际报告的值或“已拒绝：…”；只有确认成功时退出状态为 0。</translation>
+    </message>
+    <message>
+        <source>Restart one display that answers a search first.</source>
+        <translation>重启一台显示器（先搜索，显示器须应答）。</translation>
+    </message>
+    <message>
+        <source>Commission a building from a plan: search, show every planned change beside what the displays report with every problem and override marked (a MAC that did not answer, two rows with one IP, this computer's own IP, a display on DHCP without a dhcp value, an IP a display keeps, unusable addresses), then send the changes paced and confirm them together with a search round about once a second, a progress line per display. Each row is decided on its own: a refused or failed one does not stop the others; the summary lists applied, confirmed and failed. Exit 0 only when every display is confirmed; SIGINT, SIGTERM, SIGHUP stop the sending, wait at most 3 s for what was sent, and exit 130, 143, 129.</source>
+        <translation>按计划文件调试整栋楼：先搜索，把每项计划修改与显示器报告的现值并列显示，并标出每个问题和放行选项（没有应答的 MAC、两行同一个 IP、本机自己的 IP、使用 DHCP 但没有 dhcp 值的显示器、被其他显示器保留的 IP、不可用的地址），然后分批发送修改，并大约每秒一轮搜索一起确认，每台显示器一行进度。每行单独决定：一行被拒绝或失败不影响其他行；最后的汇总列出已应用、已确认和失败的数量。只有每台显示器都确认成功时退出状态为 0；SIGINT、SIGTERM、SIGHUP 会停止发送，最多等待 3 秒确认已发送的修改，退出状态分别为 130、143、129。</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done (every change confirmed); 1 a display did not answer, did not take its change, or a change was refused; 2 nothing was done: bad arguments, a plan that cannot be read whole, or UDP port 9192 in use.</source>
+        <translation>退出状态：0 完成（每项修改都已确认）；1 有显示器没有应答、没有接受修改，或有修改被拒绝；2 什么也没做：参数错误、计划文件无法完整读取，或 UDP 9192 端口被占用。</translation>
+    </message>
+    <message>
+        <source>The first row names the columns, in any order and case: mac, ip, mask (or netmask), gateway, name, dhcp (0 a fixed address, 1 DHCP) and force (1: this row's problems that can be let through are); the usual Chinese titles of these columns are understood too. The other columns of search --format csv and of a saved list (number, model, interface, notes and their Chinese titles) are ignored; any other header refuses the plan with the nearest known one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask from column I; one whose columns were moved is refused. Only mac is required; an empty cell keeps the display's current value.</source>
+        <translation>第一行为列名，顺序和大小写不限：mac（MAC地址、物理地址）、ip（IP地址、设备IP地址）、mask（netmask、子网掩码、掩码）、gateway（网关、默认网关）、name（名称、设备名称）、dhcp（0 固定地址，1 DHCP）和 force（1：放行该行可放行的问题）。search --format csv 和已保存列表的其他列（number、序号、model、设备型号、interface、notes、备注）被忽略；其他列名会使计划被拒绝，并提示最接近的已知列名。“保存为Excel”或 search --output 保存的列表可以直接读取，子网掩码取自第 I 列；列被移动过的列表会被拒绝。只有 mac 是必需的；空单元格保留显示器的现值。</translation>
+    </message>
+    <message>
+        <source>  mac,ip,mask,gateway,name,dhcp
+  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,Car 1 floor 1,
+  00-1A-2B-3C-4D-5F,10.20.1.12,,,,0
+</source>
+        <translation>  mac,ip,mask,gateway,name,dhcp
+  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,1号梯 1层,
+  00-1A-2B-3C-4D-5F,10.20.1.12,,,,0
+</translation>
+    </message>
+    <message>
+        <source>0: a fixed address (needed to give a display on DHCP one); 1: the display takes its address from a DHCP server.</source>
+        <translation>0：固定地址（给使用 DHCP 的显示器分配地址时需要）；1：显示器从 DHCP 服务器获取地址。</translation>
+    </message>
+    <message>
+        <source>--dhcp "%1" is neither 0 nor 1</source>
+        <translation>--dhcp "%1" 既不是 0 也不是 1</translation>
+    </message>
+    <message>
+        <source>set changes nothing: give --ip, --mask, --gateway, --name or --dhcp</source>
+        <translation>set 没有要修改的内容：请给出 --ip、--mask、--gateway、--name 或 --dhcp</translation>
+    </message>
+    <message>
+        <source>Send a change even when its IP is in use by a display that keeps it (one outside the plan, or one whose own change is refused).</source>
+        <translation>即使 IP 已被保留它的显示器使用（计划外的显示器，或自身修改被拒绝的显示器），仍然发送。</translation>
+    </message>
+    <message>
+        <source>Send a change even when the address is no usable host of its subnet, the mask has holes or the gateway lies outside the subnet or is the address itself.</source>
+        <translation>即使地址不是其子网中可用的主机地址、掩码不连续，或网关不在子网内或与地址相同，仍然发送。</translation>
+    </message>
+    <message>
+        <source>Both --allow-conflict and --allow-unusual. Nothing lets through two displays given one IP, this computer's own address, a display on DHCP without a dhcp value, or a display that did not answer.</source>
+        <translation>同时使用 --allow-conflict 和 --allow-unusual。两台显示器分配同一个 IP、本机自己的地址、使用 DHCP 但没有 dhcp 值的显示器，以及没有应答的显示器，任何选项都不会放行。</translation>
+    </message>
+    <message>
+        <source>How long each display has, after its request, to report its new values in the searches sent once a second to every display at once; long enough for a display that restarts to take them (default 30).</source>
+        <translation>每台显示器在请求发出后报告新值的最长秒数（每秒向所有显示器发送一次搜索）；足够让重启的显示器生效（默认 30）。</translation>
+    </message>
+    <message>
+        <source>The change log to append to (default: changes.log in the program's data folder): a line before each request leaves and one with its outcome, separated by tabs.</source>
+        <translation>追加记录的修改记录文件（默认：程序数据文件夹中的 changes.log）：每个请求发出前记一行，得到结果后再记一行，以制表符分隔。</translation>
+    </message>
+    <message>
+        <source>force column</source>
+        <translation>force 列</translation>
+    </message>
+    <message>
+        <source>Then search once a second until the display, having missed a search, answers again, at most this long; exit 1 when it does not.</source>
+        <translation>随后每秒搜索一次，直到显示器在错过一次搜索后再次应答，最长为该秒数；没有应答时退出状态为 1。</translation>
+    </message>
+    <message>
+        <source>How long the first search, which must find the display, collects replies (default 2).</source>
+        <translation>第一次搜索（须找到该显示器）收集应答的秒数（默认 2）。</translation>
+    </message>
+    <message>
+        <source>The change log to append to (default: changes.log in the program's data folder).</source>
+        <translation>追加记录的修改记录文件（默认：程序数据文件夹中的 changes.log）。</translation>
+    </message>
+    <message>
+        <source>no display with MAC %1 answered</source>
+        <translation>没有 MAC 为 %1 的显示器应答</translation>
+    </message>
+    <message>
+        <source>%1: restart sent</source>
+        <translation>%1：已发送重启请求</translation>
+    </message>
+    <message>
+        <source>%1: back after %2 s, ip %3</source>
+        <translation>%1：%2 秒后恢复应答，IP %3</translation>
+    </message>
+    <message>
+        <source>%1: restart sent, but it answered every search since: it did not restart</source>
+        <translation>%1：已发送重启请求，但之后每次搜索它都应答了：没有重启</translation>
+    </message>
+    <message>
+        <source>quenvo: the restart request could not be sent: %1</source>
+        <translation>quenvo：无法发送重启请求：%1</translation>
+    </message>
+    <message>
+        <source>%1: no answer within %2 s</source>
+        <translation>%1：%2 秒内无应答</translation>
     </message>
     <message>
         <source>line</source>
@@ -503,10 +587,6 @@ Plan files
     <message>
         <source>status</source>
         <translation>状态</translation>
-    </message>
-    <message>
-        <source> (--force sends it anyway)</source>
-        <translation>（--force 可强制发送）</translation>
     </message>
 </context>
 </TS>

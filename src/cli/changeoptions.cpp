@@ -1,38 +1,56 @@
 #include "cli/changeoptions.h"
 
 #include "cli/clicommon.h"
+#include "commissioning/changelog.h"
+#include "devicelink/ownaddresses.h"
 
 #include <QCoreApplication>
 
 namespace quenvo::cli {
 
 namespace {
+const QString AllowConflictOption = QStringLiteral("allow-conflict");
+const QString AllowUnusualOption = QStringLiteral("allow-unusual");
 const QString ForceOption = QStringLiteral("force");
 const QString WaitOption = QStringLiteral("wait");
 const QString TimeoutOption = QStringLiteral("timeout");
 const QString LogOption = QStringLiteral("log");
+
 } // namespace
 
 void addChangeOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
+        {AllowConflictOption,
+         QCoreApplication::translate(
+             "cli",
+             "Send a change even when its IP is in use by a display that keeps it (one outside the plan, or "
+             "one whose own change is refused).")},
+        {AllowUnusualOption,
+         QCoreApplication::translate(
+             "cli",
+             "Send a change even when the address is no usable host of its subnet, the mask has holes or the "
+             "gateway lies outside the subnet or is the address itself.")},
         {ForceOption,
          QCoreApplication::translate(
-             "cli", "Send a change even when it conflicts with another display, the address is no usable "
-                    "host, the mask has holes, the gateway lies outside the subnet or the display is on "
-                    "DHCP. A display that did not answer is never sent anything.")},
+             "cli",
+             "Both --allow-conflict and --allow-unusual. Nothing lets through two displays given one IP, "
+             "this computer's own address, a display on DHCP without a dhcp value, or a display that did "
+             "not answer.")},
         {WaitOption,
          QCoreApplication::translate("cli", "How long the first search collects replies (default 2)."),
          QStringLiteral("seconds"), QStringLiteral("2")},
         {TimeoutOption,
          QCoreApplication::translate(
-             "cli", "How long to search, once a second, for the display to report its new values; long "
-                    "enough for a display that restarts to take them (default 30)."),
+             "cli",
+             "How long each display has, after its request, to report its new values in the searches sent "
+             "once a second to every display at once; long enough for a display that restarts to take them "
+             "(default 30)."),
          QStringLiteral("seconds"), QStringLiteral("30")},
         {LogOption,
          QCoreApplication::translate(
-             "cli", "Append one line per change to this file: time, MAC, old -> new values, result, "
-                    "separated by tabs."),
+             "cli", "The change log to append to (default: changes.log in the program's data folder): a line "
+                    "before each request leaves and one with its outcome, separated by tabs."),
          QStringLiteral("file")},
     });
 }
@@ -40,7 +58,9 @@ void addChangeOptions(QCommandLineParser &parser)
 std::variant<ChangeOptions, QString> readChangeOptions(const QCommandLineParser &parser)
 {
     ChangeOptions options;
-    options.force = parser.isSet(ForceOption);
+    options.check.allowConflict = parser.isSet(AllowConflictOption) || parser.isSet(ForceOption);
+    options.check.allowUnusual = parser.isSet(AllowUnusualOption) || parser.isSet(ForceOption);
+    options.check.ownAddresses = ownAddresses();
     const auto timeout = millisecondsOption(parser, TimeoutOption, 0.1);
     if (const QString *failure = std::get_if<QString>(&timeout))
         return *failure;
@@ -49,8 +69,23 @@ std::variant<ChangeOptions, QString> readChangeOptions(const QCommandLineParser 
     if (const QString *failure = std::get_if<QString>(&wait))
         return *failure;
     options.waitMs = std::get<int>(wait);
-    options.logFile = parser.value(LogOption);
+    options.logFile = parser.isSet(LogOption) ? parser.value(LogOption) : ChangeLog::defaultFileName();
     return options;
+}
+
+QString overrideText(ChangeProblem::Override override)
+{
+    switch (override) {
+    case ChangeProblem::Override::AllowConflict:
+        return QStringLiteral("--allow-conflict");
+    case ChangeProblem::Override::AllowUnusual:
+        return QStringLiteral("--allow-unusual");
+    case ChangeProblem::Override::RowForce:
+        return QCoreApplication::translate("cli", "force column");
+    case ChangeProblem::Override::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace quenvo::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commissioning/changecheck.h"
+
 #include <QCommandLineParser>
 #include <QString>
 
@@ -7,17 +9,20 @@
 
 namespace quenvo::cli {
 
-// What set and apply share: how far to trust, how long to wait, where to log.
+// What set and apply share: what to let through, how long to wait, where to log.
 struct ChangeOptions
 {
-    bool force = false;    // send despite problems that can be overridden
+    CheckOptions check;    // overrides per problem kind, this computer's addresses
     bool verify = true;    // search until the display reports the new values
     int waitMs = 2000;     // the first search, which learns what the displays report
-    int timeoutMs = 30000; // how long verifying goes on
-    QString logFile;       // empty: no log
+    int timeoutMs = 30000; // how long confirming goes on
+    QString logFile;       // the change log
 };
 
 void addChangeOptions(QCommandLineParser &parser);
 std::variant<ChangeOptions, QString> readChangeOptions(const QCommandLineParser &parser);
+
+// "--allow-conflict", "--allow-unusual" or "force column": what let a problem through.
+QString overrideText(ChangeProblem::Override override);
 
 } // namespace quenvo::cli

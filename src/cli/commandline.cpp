@@ -26,23 +26,27 @@ const QList<Command> &commands()
          addSearchOptions, runSearch},
         {QStringLiteral("set"), QStringLiteral("MAC"),
          QCoreApplication::translate(
-             "cli", "Change one display's network settings or name. Searches first to learn its name, "
-                    "DHCP mode and model and the addresses of every other display, refuses a change "
-                    "that would not work, sends the same request as the window's Modify, then searches "
-                    "again until the display reports the new values. Prints \"verified\", \"no answer "
-                    "from MAC\" or \"answered with ...\"; exit 0 only when verified."),
+             "cli", "Change one display's network settings, name or DHCP mode. Searches first to learn its "
+                    "name, DHCP mode and model and the addresses of every other display, refuses a change "
+                    "that would not work, sends the same request as the window's Modify, then confirms it "
+                    "with search rounds. Prints \"confirmed\", \"no answer from MAC\", \"answered with "
+                    "...\" or \"refused: ...\"; exit 0 only when confirmed."),
          addSetOptions, runSet},
         {QStringLiteral("restart"), QStringLiteral("MAC"),
-         QCoreApplication::translate("cli", "Restart one display."), addRestartOptions, runRestart},
+         QCoreApplication::translate("cli", "Restart one display that answers a search first."),
+         addRestartOptions, runRestart},
         {QStringLiteral("apply"), QStringLiteral("PLAN"),
          QCoreApplication::translate(
-             "cli", "Commission a building from a plan: search, show every planned change beside what the "
-                    "displays report with every problem marked (a MAC that did not answer, two displays "
-                    "planned with one IP, a planned IP in use by a display outside the plan, unusable "
-                    "addresses, DHCP), then change the displays one at a time, each verified as with "
-                    "set, with a progress line each. A change that fails or is refused does not stop the "
-                    "others; the summary lists applied, verified and failed. Exit 0 only when every "
-                    "display is verified."),
+             "cli",
+             "Commission a building from a plan: search, show every planned change beside what the "
+             "displays report with every problem and override marked (a MAC that did not answer, two "
+             "rows with one IP, this computer's own IP, a display on DHCP without a dhcp value, an IP "
+             "a display keeps, unusable addresses), then send the changes paced and confirm them "
+             "together with a search round about once a second, a progress line per display. Each "
+             "row is decided on its own: a refused or failed one does not stop the others; the summary "
+             "lists applied, confirmed and failed. Exit 0 only when every display is confirmed; "
+             "SIGINT, SIGTERM, SIGHUP stop the sending, wait at most 3 s for what was sent, and exit "
+             "130, 143, 129."),
          addApplyOptions, runApply},
     };
     return all;
@@ -193,7 +197,7 @@ QString referenceHelp()
         QStringLiteral("\n\n");
     text += wrapped(QCoreApplication::translate(
                 "cli",
-                "Exit status: 0 done (every change verified); 1 a display did not answer, did not take its "
+                "Exit status: 0 done (every change confirmed); 1 a display did not answer, did not take its "
                 "change, or a change was refused; 2 nothing was done: bad arguments, a plan that cannot be "
                 "read whole, or UDP port 9192 in use.")) +
             u'\n';
@@ -202,11 +206,15 @@ QString referenceHelp()
     text += QCoreApplication::translate("cli", "\nPlan files\n\n");
     for (const QString &paragraph :
          {QCoreApplication::translate(
-              "cli", "The first row names the columns: mac, ip, mask, gateway, name, in any order and case; "
-                     "other columns are ignored. The window's own column titles are understood too, "
-                     "and a list saved by Save as Excel or by "
-                     "search --output is read as it is, the subnet mask from column I. Only mac is "
-                     "required; an empty cell keeps the display's current value."),
+              "cli",
+              "The first row names the columns, in any order and case: mac, ip, mask (or netmask), gateway, "
+              "name, dhcp (0 a fixed address, 1 DHCP) and force (1: this row's problems that can be let "
+              "through are); the usual Chinese titles of these columns are understood too. The other "
+              "columns of search --format csv and of a saved list (number, model, interface, notes and "
+              "their Chinese titles) are ignored; any other header refuses the plan with the nearest known "
+              "one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask "
+              "from column I; one whose columns were moved is refused. Only mac is required; an empty cell "
+              "keeps the display's current value."),
           QCoreApplication::translate(
               "cli", "CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as "
                      "GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes "
@@ -217,9 +225,9 @@ QString referenceHelp()
                      "sent.")})
         text += wrapped(paragraph) + QStringLiteral("\n\n");
     text += QCoreApplication::translate(
-        "cli", "  mac,ip,mask,gateway,name\n"
-               "  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,Car 1 floor 1\n"
-               "  00-1A-2B-3C-4D-5F,10.20.1.12,,,\n");
+        "cli", "  mac,ip,mask,gateway,name,dhcp\n"
+               "  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,Car 1 floor 1,\n"
+               "  00-1A-2B-3C-4D-5F,10.20.1.12,,,,0\n");
     return text;
 }
 

@@ -1,20 +1,21 @@
+#include "cli/changeoptions.h"
 #include "cli/clicommon.h"
 #include "cli/commands.h"
+#include "commissioning/changelog.h"
+#include "commissioning/changeservice.h"
 #include "commissioning/displaysearch.h"
-#include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
-#include "devicelink/messages.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include <QElapsedTimer>
 
 namespace quenvo::cli {
 
 namespace {
 const QString WaitBackOption = QStringLiteral("wait-back");
-// A display may still answer a search in the moment after it was told to restart.
-constexpr int FirstSearchAfterMs = 1000;
+const QString WaitOption = QStringLiteral("wait");
+const QString LogOption = QStringLiteral("log");
+
 } // namespace
 
 void addRestartOptions(QCommandLineParser &parser)
@@ -24,9 +25,18 @@ void addRestartOptions(QCommandLineParser &parser)
     parser.addOptions({
         {WaitBackOption,
          QCoreApplication::translate(
-             "cli", "Then search once a second, from one second after the request, until the display "
-                    "answers again, at most this long; exit 1 when it does not."),
+             "cli",
+             "Then search once a second until the display, having missed a search, answers again, at most "
+             "this long; exit 1 when it does not."),
          QStringLiteral("seconds")},
+        {WaitOption,
+         QCoreApplication::translate(
+             "cli", "How long the first search, which must find the display, collects replies (default 2)."),
+         QStringLiteral("seconds"), QStringLiteral("2")},
+        {LogOption,
+         QCoreApplication::translate(
+             "cli", "The change log to append to (default: changes.log in the program's data folder)."),
+         QStringLiteral("file")},
     });
 }
 
@@ -37,45 +47,81 @@ int runRestart(const QCommandLineParser &parser)
                     "cli", "restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E"));
     if (!mac)
         return CannotStart;
-    std::optional<int> waitBackMs;
+    ChangeTiming timing;
+    timing.confirmTimeoutMs = 0;
     if (parser.isSet(WaitBackOption)) {
         const auto wait = millisecondsOption(parser, WaitBackOption, 1);
         if (const QString *failure = std::get_if<QString>(&wait))
             return usageError(*failure);
-        waitBackMs = std::get<int>(wait);
+        timing.confirmTimeoutMs = std::get<int>(wait);
     }
+    const auto wait = millisecondsOption(parser, WaitOption, 0.1);
+    if (const QString *failure = std::get_if<QString>(&wait))
+        return usageError(*failure);
+    ChangeLog log;
+    if (const auto failure =
+            log.open(parser.isSet(LogOption) ? parser.value(LogOption) : ChangeLog::defaultFileName()))
+        return usageError(*failure);
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
-    DisplaySearch search(*endpoint);
     const QString macText = QString::fromLatin1(quenvo::macText(*mac));
-    if (const auto failure = search.send(*mac, restartRequestText())) {
-        printError(QCoreApplication::translate("cli", "quenvo: the restart request could not be sent: %1")
-                       .arg(failure->simplified()));
-        return NotAllDone;
-    }
-    printOut(QCoreApplication::translate("cli", "%1: restart sent").arg(macText));
-    if (!waitBackMs)
-        return Success;
+    DisplaySearch search(*endpoint);
+    ChangeService service(*endpoint, &log);
+    service.setTiming(timing);
+    QElapsedTimer sinceRequest;
 
-    QEventLoop pause;
-    QTimer::singleShot(FirstSearchAfterMs, &pause, &QEventLoop::quit);
-    pause.exec();
-    const DisplaySearch::Outcome outcome = search.waitForDisplay(
-        *mac, [](const SearchReply &) { return true; }, *waitBackMs - FirstSearchAfterMs);
-    if (outcome.sendFailure)
-        return searchNotSent(*outcome.sendFailure);
-    if (!outcome.accepted) {
-        printOut(QCoreApplication::translate("cli", "%1: no answer within %2 s")
-                     .arg(macText, parser.value(WaitBackOption)));
-        return NotAllDone;
-    }
-    printOut(QCoreApplication::translate("cli", "%1: back after %2 s, ip %3")
-                 .arg(macText)
-                 .arg((outcome.elapsedMs + FirstSearchAfterMs) / 1000.0, 0, 'f', 1)
-                 .arg(Cp936::decode(outcome.lastReport->ip)));
-    return Success;
+    // A restart is sent only to a display that answered the search, as set does.
+    QObject::connect(&search, &DisplaySearch::finished, &service, [&] {
+        const QList<DisplayRecord> listed = search.records();
+        const bool found = std::any_of(listed.cbegin(), listed.cend(),
+                                       [&](const DisplayRecord &record) { return record.mac == *mac; });
+        if (!found) {
+            printOut(QCoreApplication::translate("cli", "no display with MAC %1 answered").arg(macText));
+            QCoreApplication::exit(NotAllDone);
+            return;
+        }
+        service.restartDisplays(listed, {*mac});
+    });
+    QObject::connect(&service, &ChangeService::requestSent, &service, [&] { sinceRequest.start(); });
+    QObject::connect(&service, &ChangeService::logFailed, &service,
+                     [](const QString &reason) { printError(QStringLiteral("quenvo: %1").arg(reason)); });
+    QObject::connect(&service, &ChangeService::outcomeReady, &service, [&](const ChangeOutcome &outcome) {
+        using Kind = ChangeOutcome::Kind;
+        int status = NotAllDone;
+        switch (outcome.kind) {
+        case Kind::SentUnconfirmed:
+            printOut(QCoreApplication::translate("cli", "%1: restart sent").arg(macText));
+            status = Success;
+            break;
+        case Kind::Restarted:
+            printOut(QCoreApplication::translate("cli", "%1: back after %2 s, ip %3")
+                         .arg(macText)
+                         .arg(sinceRequest.elapsed() / 1000.0, 0, 'f', 1)
+                         .arg(outcome.reported && outcome.reported->ip ? outcome.reported->ip->toString()
+                                                                       : QString()));
+            status = Success;
+            break;
+        case Kind::NotRestarted:
+            printOut(QCoreApplication::translate(
+                         "cli", "%1: restart sent, but it answered every search since: it did not restart")
+                         .arg(macText));
+            break;
+        case Kind::SendFailed:
+            printError(QCoreApplication::translate("cli", "quenvo: the restart request could not be sent: %1")
+                           .arg(outcome.failure.simplified()));
+            break;
+        default:
+            printOut(QCoreApplication::translate("cli", "%1: no answer within %2 s")
+                         .arg(macText, parser.value(WaitBackOption)));
+            break;
+        }
+        QCoreApplication::exit(status);
+    });
+    if (const auto failure = search.start(std::get<int>(wait)))
+        return searchNotSent(*failure);
+    return QCoreApplication::exec();
 }
 
 } // namespace quenvo::cli

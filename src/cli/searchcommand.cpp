@@ -59,17 +59,19 @@ int runSearch(const QCommandLineParser &parser)
     // depend on every reply, once the search is over.
     DisplaySearch search(*endpoint);
     int listed = 0;
-    std::function<void(const SearchReply &)> listReply;
     if (format == u"csv") {
         printOut(csvListingHeader());
-        listReply = [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); };
+        QObject::connect(&search, &DisplaySearch::reportReceived, &search,
+                         [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); });
     } else if (format == u"json") {
-        listReply = [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); };
+        QObject::connect(&search, &DisplaySearch::reportReceived, &search,
+                         [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); });
     }
-    const auto found = search.search(std::get<int>(waitMs), listReply);
-    if (const QString *failure = std::get_if<QString>(&found))
+    QObject::connect(&search, &DisplaySearch::finished, &search, [] { QCoreApplication::exit(Success); });
+    if (const auto failure = search.start(std::get<int>(waitMs)))
         return searchNotSent(*failure);
-    const QList<SearchReply> &reports = std::get<QList<SearchReply>>(found);
+    QCoreApplication::exec();
+    const QList<SearchReply> &reports = search.reports();
     if (format == u"table")
         printOut(listingTable(reports));
     if (parser.isSet(OutputOption)) {

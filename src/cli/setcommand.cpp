@@ -1,9 +1,8 @@
 #include "cli/changeoptions.h"
-#include "cli/changerunner.h"
+#include "cli/changerun.h"
 #include "cli/clicommon.h"
 #include "cli/commands.h"
 #include "devicelink/codepage936.h"
-#include "ipaddress/dottedaddress.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +13,7 @@ const QString IpOption = QStringLiteral("ip");
 const QString MaskOption = QStringLiteral("mask");
 const QString GatewayOption = QStringLiteral("gateway");
 const QString NameOption = QStringLiteral("name");
+const QString DhcpOption = QStringLiteral("dhcp");
 const QString NoVerifyOption = QStringLiteral("no-verify");
 } // namespace
 
@@ -29,6 +29,11 @@ void addSetOptions(QCommandLineParser &parser)
         {GatewayOption, QCoreApplication::translate("cli", "New gateway; 0.0.0.0 for none."),
          QStringLiteral("address")},
         {NameOption, QCoreApplication::translate("cli", "New display name."), QStringLiteral("name")},
+        {DhcpOption,
+         QCoreApplication::translate("cli",
+                                     "0: a fixed address (needed to give a display on DHCP one); 1: the "
+                                     "display takes its address from a DHCP server."),
+         QStringLiteral("0|1")},
         {NoVerifyOption,
          QCoreApplication::translate(
              "cli", "Send the change and stop, exit 0 once sent; do not search for the new values.")},
@@ -44,13 +49,13 @@ int runSet(const QCommandLineParser &parser)
     if (!mac)
         return CannotStart;
 
-    PlanRow row{0, *mac, {}};
-    for (auto [option, target] :
-         {std::pair{&IpOption, &row.change.ip}, std::pair{&MaskOption, &row.change.mask},
-          std::pair{&GatewayOption, &row.change.gateway}}) {
+    DisplayChange change;
+    change.mac = *mac;
+    for (auto [option, target] : {std::pair{&IpOption, &change.ip}, std::pair{&MaskOption, &change.mask},
+                                  std::pair{&GatewayOption, &change.gateway}}) {
         if (!parser.isSet(*option))
             continue;
-        *target = normalizedAddress(parser.value(*option));
+        *target = readAddress(parser.value(*option).trimmed().toLatin1());
         if (!*target)
             return usageError(
                 QCoreApplication::translate("cli", "--%1 \"%2\" is no IPv4 address like 192.168.1.80")
@@ -62,37 +67,34 @@ int runSet(const QCommandLineParser &parser)
             return usageError(
                 QCoreApplication::translate("cli", "--name \"%1\" has characters a display cannot store")
                     .arg(name));
-        row.change.name = name;
+        change.name = name;
     }
-    if (!row.change.ip && !row.change.mask && !row.change.gateway && !row.change.name)
+    if (parser.isSet(DhcpOption)) {
+        const QString value = parser.value(DhcpOption);
+        if (value != u"0" && value != u"1")
+            return usageError(
+                QCoreApplication::translate("cli", "--dhcp \"%1\" is neither 0 nor 1").arg(value));
+        change.dhcp = value == u"1";
+    }
+    if (!change.ip && !change.mask && !change.gateway && !change.name && !change.dhcp)
         return usageError(QCoreApplication::translate(
-            "cli", "set changes nothing: give --ip, --mask, --gateway or --name"));
+            "cli", "set changes nothing: give --ip, --mask, --gateway, --name or --dhcp"));
 
     auto read = readChangeOptions(parser);
     if (const QString *failure = std::get_if<QString>(&read))
         return usageError(*failure);
     ChangeOptions &options = std::get<ChangeOptions>(read);
     options.verify = !parser.isSet(NoVerifyOption);
-    ChangeLogFile log;
-    if (const auto failure = log.open(options.logFile))
-        return usageError(*failure);
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
-    DisplaySearch search(*endpoint);
-    // The display's name, DHCP mode and the addresses of every other display, to build the
-    // request from and to check the change against.
-    const auto found = search.search(options.waitMs);
-    if (const QString *failure = std::get_if<QString>(&found))
-        return searchNotSent(*failure);
-    const PlannedChange change = comparePlan({row}, std::get<QList<SearchReply>>(found)).first();
-    const ChangeResult result = carryOut(search, change, options, log);
-    const QString what = shownChange(change);
-    printOut(QStringLiteral("%1: %2%3")
-                 .arg(change.macText(), what.isEmpty() ? QString() : what + QStringLiteral(": "),
-                      result.text(change.macText())));
-    return result.verified() || result.kind == ChangeResult::Kind::Sent ? Success : NotAllDone;
+    // The search first learns the display's name and DHCP mode and the addresses of every
+    // other display, to build the request from and to check the change against.
+    ChangeRun run(*endpoint, options, {change}, ChangeRun::Style::Set, false);
+    if (const auto failure = run.openLog())
+        return usageError(*failure);
+    return run.exec();
 }
 
 } // namespace quenvo::cli

@@ -4,83 +4,45 @@
 #include "devicelink/messages.h"
 #include "devicelink/udpendpoint.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-
 namespace quenvo {
 
 DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, QObject *parent) : QObject(parent), m_endpoint(endpoint)
-{}
-
-std::optional<QString> DisplaySearch::sendSearch()
 {
-    return send({}, searchRequestText());
+    m_timer.setSingleShot(true);
+    // A coarse timer may end the search a twentieth early, before the last replies.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        disconnect(m_received);
+        emit finished();
+    });
 }
 
-std::optional<QString> DisplaySearch::send(const QByteArray &mac, const QByteArray &text)
+std::optional<QString> DisplaySearch::start(int waitMs)
 {
-    if (const SocketOutcome failure = m_endpoint.sendDatagram(buildDeviceFrame(mac, text)))
+    m_reports.clear();
+    disconnect(m_received);
+    m_received =
+        connect(&m_endpoint, &UdpEndpoint::datagramReceived, this, [this](const QByteArray &datagram) {
+            if (std::optional<SearchReply> report = parseSearchReply(datagram)) {
+                m_reports.append(std::move(*report));
+                emit reportReceived(m_reports.last());
+            }
+        });
+    if (const SocketOutcome failure = m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()))) {
+        disconnect(m_received);
         return failure->text;
+    }
+    m_timer.start(waitMs);
     return std::nullopt;
 }
 
-std::variant<QList<SearchReply>, QString>
-DisplaySearch::search(int waitMs, const std::function<void(const SearchReply &)> &onReport)
+QList<DisplayRecord> DisplaySearch::records() const
 {
-    QList<SearchReply> reports;
-    QEventLoop loop;
-    const QMetaObject::Connection received =
-        connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
-            if (std::optional<SearchReply> report = parseSearchReply(datagram)) {
-                if (onReport)
-                    onReport(*report);
-                reports.append(std::move(*report));
-            }
-        });
-    if (std::optional<QString> failure = sendSearch())
-        return *failure;
-    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    disconnect(received);
-    return reports;
-}
-
-DisplaySearch::Outcome DisplaySearch::waitForDisplay(const QByteArray &mac,
-                                                     const std::function<bool(const SearchReply &)> &accept,
-                                                     int timeoutMs, int intervalMs)
-{
-    Outcome outcome;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer resend;
-    connect(&m_endpoint, &UdpEndpoint::datagramReceived, &loop, [&](const QByteArray &datagram) {
-        std::optional<SearchReply> report = parseSearchReply(datagram);
-        if (!report || report->mac != mac)
-            return;
-        outcome.lastReport = std::move(*report);
-        if (accept(*outcome.lastReport)) {
-            outcome.accepted = true;
-            loop.quit();
-        }
-    });
-    const auto searchAgain = [&] {
-        if (clock.elapsed() >= timeoutMs) {
-            loop.quit();
-        } else if ((outcome.sendFailure = sendSearch())) {
-            loop.quit();
-        }
-    };
-    connect(&resend, &QTimer::timeout, &loop, searchAgain);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    searchAgain();
-    if (!outcome.sendFailure) {
-        resend.start(intervalMs);
-        loop.exec();
-    }
-    outcome.elapsedMs = clock.elapsed();
-    return outcome;
+    QList<DisplayRecord> records;
+    records.reserve(m_reports.size());
+    for (const SearchReply &report : m_reports)
+        records.append(displayRecord(report));
+    return records;
 }
 
 } // namespace quenvo

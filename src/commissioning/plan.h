@@ -1,34 +1,17 @@
 #pragma once
 
-#include <QByteArray>
+#include "commissioning/changecheck.h"
+
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 namespace quenvo {
 
-// What a plan asks of one display; a value left out keeps what the display has.
-struct SettingsChange
-{
-    std::optional<QString> ip;
-    std::optional<QString> mask;
-    std::optional<QString> gateway;
-    std::optional<QString> name;
-};
-
-// One display of a plan, with the line of the plan file it comes from.
-struct PlanRow
-{
-    int line = 0;
-    QByteArray mac; // six raw bytes
-    SettingsChange change;
-};
-
+// A plan file read whole: one change per display, each with the line it comes from.
 struct Plan
 {
     QString fileName;
-    QList<PlanRow> rows;
+    QList<DisplayChange> changes;
 };
 
 // A plan that cannot be read whole: where, and why. Line 0 means the file as a whole.

@@ -4,11 +4,11 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelist/devicecolumns.h"
-#include "ipaddress/dottedaddress.h"
 
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace quenvo {
@@ -22,49 +22,142 @@ enum PlanColumn : int
     MaskPlanColumn,
     GatewayPlanColumn,
     NamePlanColumn,
-    PlanColumnCount
+    DhcpPlanColumn,
+    ForcePlanColumn,
+    PlanColumnCount,
+    IgnoredColumn = PlanColumnCount, // read and ignored: what a listing carries besides
 };
 
-// The device list's column each plan column takes its words from.
-constexpr std::array<DeviceColumn, PlanColumnCount> ListColumns = {MacTextColumn, IpColumn, MaskColumn,
-                                                                   GatewayColumn, NameColumn};
+// The device list's column each plan column but force reads: a saved list holds it there,
+// and its listing key and title are words a plan's header may use.
+constexpr std::array<DeviceColumn, ForcePlanColumn> ListColumns = {MacTextColumn, IpColumn,   MaskColumn,
+                                                                   GatewayColumn, NameColumn, DhcpColumn};
 
-// The plain word of a plan column: the listings' name of its column (mac, ip, mask,
-// gateway, name).
+// The plain word of a plan column: the listings' key of its column, or "force".
 QString columnWord(PlanColumn column)
 {
-    return QString::fromLatin1(columnInfo(ListColumns[column]).key);
+    return column == ForcePlanColumn ? QStringLiteral("force")
+                                     : QString::fromLatin1(columnInfo(ListColumns[column]).key);
 }
 
-// Header texts a plan may use, in lower case: the plain words and the device list's own
-// titles.
+struct HeaderWord
+{
+    QString text;
+    PlanColumn column;
+};
+
+// The usual words for a plan's columns that are no listed column's key or title.
+constexpr std::array<std::pair<const char16_t *, PlanColumn>, 10> OtherHeaderWords = {{
+    {u"物理地址", MacPlanColumn},
+    {u"IP地址", IpPlanColumn},
+    {u"netmask", MaskPlanColumn},
+    {u"掩码", MaskPlanColumn},
+    {u"默认网关", GatewayPlanColumn},
+    {u"名称", NamePlanColumn},
+    {u"force", ForcePlanColumn},
+    {u"interface", IgnoredColumn},
+    {u"notes", IgnoredColumn},
+    {u"备注", IgnoredColumn},
+}};
+
+// Every header a plan may use, matched without regard to case: the key and title of every
+// column `quenvo search` lists (those a plan does not set, such as number and model, are
+// read and ignored), then the usual other words.
+const QList<HeaderWord> &headerWords()
+{
+    static const QList<HeaderWord> words = [] {
+        QList<HeaderWord> all;
+        const auto add = [&all](const QString &text, PlanColumn column) {
+            const bool known = std::any_of(all.cbegin(), all.cend(), [&](const HeaderWord &word) {
+                return word.text.compare(text, Qt::CaseInsensitive) == 0;
+            });
+            if (!known)
+                all.append({text, column});
+        };
+        for (const DeviceColumnInfo &info : DeviceColumns) {
+            if (!info.listed)
+                continue;
+            const auto planned = std::find(ListColumns.cbegin(), ListColumns.cend(), info.column);
+            const PlanColumn column =
+                planned == ListColumns.cend() ? IgnoredColumn : PlanColumn(planned - ListColumns.cbegin());
+            add(QString::fromLatin1(info.key), column);
+            add(columnSourceTitle(info.column), column);
+        }
+        for (const auto &[text, column] : OtherHeaderWords)
+            add(QString::fromUtf16(text), column);
+        return all;
+    }();
+    return words;
+}
+
 const QHash<QString, PlanColumn> &columnNames()
 {
     static const QHash<QString, PlanColumn> names = [] {
         QHash<QString, PlanColumn> all;
-        for (int column = 0; column < PlanColumnCount; ++column) {
-            all.insert(columnWord(PlanColumn(column)), PlanColumn(column));
-            all.insert(columnSourceTitle(ListColumns[column]).toLower(), PlanColumn(column));
-        }
-        all.insert(QStringLiteral("ip地址"), IpPlanColumn);
+        for (const HeaderWord &word : headerWords())
+            all.insert(word.text.toLower(), word.column);
         return all;
     }();
     return names;
 }
+
+int editDistance(const QString &a, const QString &b)
+{
+    QList<int> previous(b.size() + 1);
+    QList<int> current(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+QString knownHeaders()
+{
+    QStringList texts;
+    for (const HeaderWord &word : headerWords())
+        texts.append(word.text);
+    return texts.join(QStringLiteral(", "));
+}
+
+QString unknownColumnMessage(const QString &header)
+{
+    // Long headers are cut: the message is about the name, not its whole cell.
+    const QString shown = header.size() > 40 ? header.left(40) + u'…' : header;
+    QString nearest;
+    int best = std::numeric_limits<int>::max();
+    if (header.size() <= 40) {
+        for (const HeaderWord &word : headerWords()) {
+            const int distance = editDistance(header.toLower(), word.text.toLower());
+            if (distance < best) {
+                best = distance;
+                nearest = word.text;
+            }
+        }
+    }
+    // A near miss is a typing slip; anything further is another column altogether.
+    const bool near = best <= std::max<int>(1, int(nearest.size()) / 3);
+    QString message = near ? QCoreApplication::translate("Plan", "unknown column '%1' — did you mean '%2'?")
+                                 .arg(shown, nearest)
+                           : QCoreApplication::translate("Plan", "unknown column '%1'").arg(shown);
+    return message + u' ' +
+           QCoreApplication::translate("Plan", "A plan's columns are: %1").arg(knownHeaders());
+}
+
+using ColumnPositions = std::array<int, PlanColumnCount>; // -1: no such column
 
 // A saved device list: its header row holds the titles of the list's columns A to G; its
 // H holds the MAC as twelve hexadecimal digits and its I the subnet mask. Lists saved
 // before a column was added after I are recognized as well.
 constexpr int SavedListTitledColumns = 7;
 
-int savedColumn(DeviceColumn column)
-{
-    return columnInfo(column).workbookColumn;
-}
-
-using ColumnPositions = std::array<int, PlanColumnCount>; // -1: no such column
-
-bool isSavedList(const QStringList &header)
+bool hasSavedListHeader(const QStringList &header)
 {
     for (const DeviceColumnInfo &column : DeviceColumns) {
         if (column.titledInWorkbook && column.workbookColumn < SavedListTitledColumns &&
@@ -75,9 +168,40 @@ bool isSavedList(const QStringList &header)
     return true;
 }
 
+// A device list this program saved, with its columns moved about: the mask and the MAC
+// under empty headers can no longer be told apart, so it is not read at all.
+bool isMovedSavedList(const QStringList &header)
+{
+    const auto has = [&](DeviceColumn column) {
+        return std::any_of(header.cbegin(), header.cend(),
+                           [&](const QString &cell) { return cell.trimmed() == columnSourceTitle(column); });
+    };
+    return has(NumberColumn) && has(ModelColumn);
+}
+
 QString cell(const QStringList &cells, int column)
 {
     return column >= 0 && column < cells.size() ? cells[column].trimmed() : QString();
+}
+
+// 0 or 1, as the CSV listing writes it, or the window's 关闭 and 开启.
+std::optional<bool> dhcpValue(const QString &text)
+{
+    if (text == u"0" || text == u"关闭")
+        return false;
+    if (text == u"1" || text == u"开启")
+        return true;
+    return std::nullopt;
+}
+
+std::optional<bool> forceValue(const QString &text)
+{
+    const QString lower = text.toLower();
+    if (lower == u"1" || lower == u"yes")
+        return true;
+    if (lower == u"0" || lower == u"no")
+        return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -90,17 +214,35 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
                              "Plan", "is empty: a plan needs a header row (mac, ip, mask, gateway, name) "
                                      "and a row for every display"));
 
+    const QString NoMacColumn =
+        QCoreApplication::translate("Plan", "the header row has no \"mac\" column; it names the columns mac, "
+                                            "ip, mask, gateway and name");
     const PlanTableRow &header = table.first();
-    const bool savedList = isSavedList(header.cells);
+    const bool savedList = hasSavedListHeader(header.cells);
     ColumnPositions positions;
+    positions.fill(-1);
     if (savedList) {
-        for (int column = 0; column < PlanColumnCount; ++column)
-            positions[column] = savedColumn(ListColumns[column]);
+        for (int column = 0; column < ForcePlanColumn; ++column)
+            positions[column] = columnInfo(ListColumns[column]).workbookColumn;
+    } else if (isMovedSavedList(header.cells)) {
+        return failed(header.line,
+                      QCoreApplication::translate(
+                          "Plan", "this is a device list saved by Quenvo whose columns were moved; save "
+                                  "the list again, or name the columns mac, ip, mask, gateway and name"));
     } else {
-        positions.fill(-1);
         for (int column = 0; column < header.cells.size(); ++column) {
-            const auto found = columnNames().constFind(header.cells[column].trimmed().toLower());
+            const QString text = header.cells[column].trimmed();
+            // A column without a header is no column of the plan: spreadsheet programs
+            // leave such cells at the end of a row.
+            if (text.isEmpty())
+                continue;
+            const auto found = columnNames().constFind(text.toLower());
+            // A MAC address where a header belongs: the plan has no header row.
+            if (found == columnNames().cend() && parseMac(text))
+                return failed(header.line, NoMacColumn);
             if (found == columnNames().cend())
+                return failed(header.line, unknownColumnMessage(text));
+            if (*found == IgnoredColumn)
                 continue;
             if (positions[*found] >= 0)
                 return failed(header.line, QCoreApplication::translate(
@@ -109,63 +251,76 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
             positions[*found] = column;
         }
         if (positions[MacPlanColumn] < 0)
-            return failed(header.line, QCoreApplication::translate(
-                                           "Plan", "the header row has no \"mac\" column; it names the "
-                                                   "columns mac, ip, mask, gateway and name"));
+            return failed(header.line, NoMacColumn);
     }
 
     Plan plan{fileName, {}};
     QHash<QByteArray, int> lineOfMac;
     for (qsizetype i = 1; i < table.size(); ++i) {
         const PlanTableRow &source = table[i];
-        PlanRow row{source.line, {}, {}};
+        DisplayChange change;
+        change.line = source.line;
 
         QString macCell = cell(source.cells, positions[MacPlanColumn]);
         if (savedList && macCell.isEmpty())
-            macCell = cell(source.cells, savedColumn(MacBytesColumn));
+            macCell = cell(source.cells, columnInfo(MacBytesColumn).workbookColumn);
         if (macCell.isEmpty())
-            return failed(row.line, QCoreApplication::translate("Plan", "no MAC address"));
+            return failed(change.line, QCoreApplication::translate("Plan", "no MAC address"));
         const std::optional<QByteArray> mac = parseMac(macCell);
         if (!mac)
-            return failed(row.line,
+            return failed(change.line,
                           QCoreApplication::translate("Plan", "\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
                                                               "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
                               .arg(macCell));
         if (const int earlier = lineOfMac.value(*mac); earlier > 0)
-            return failed(row.line, QCoreApplication::translate(
-                                        "Plan", "the MAC address %1 is already planned on line %2")
-                                        .arg(QString::fromLatin1(macText(*mac)))
-                                        .arg(earlier));
-        lineOfMac.insert(*mac, row.line);
-        row.mac = *mac;
+            return failed(change.line, QCoreApplication::translate(
+                                           "Plan", "the MAC address %1 is already planned on line %2")
+                                           .arg(QString::fromLatin1(macText(*mac)))
+                                           .arg(earlier));
+        lineOfMac.insert(*mac, change.line);
+        change.mac = *mac;
 
-        const auto readAddress = [&](PlanColumn column, std::optional<QString> &target) {
+        for (auto [column, target] :
+             {std::pair{IpPlanColumn, &change.ip}, std::pair{MaskPlanColumn, &change.mask},
+              std::pair{GatewayPlanColumn, &change.gateway}}) {
             const QString text = cell(source.cells, positions[column]);
             if (text.isEmpty())
-                return true;
-            target = normalizedAddress(text);
-            return target.has_value();
-        };
-        for (auto [column, target] :
-             {std::pair{IpPlanColumn, &row.change.ip}, std::pair{MaskPlanColumn, &row.change.mask},
-              std::pair{GatewayPlanColumn, &row.change.gateway}}) {
-            if (!readAddress(column, *target))
-                return failed(row.line, QCoreApplication::translate(
-                                            "Plan", "%1 \"%2\" is no IPv4 address like 192.168.1.80")
-                                            .arg(columnWord(column), cell(source.cells, positions[column])));
+                continue;
+            *target = readAddress(text.toLatin1());
+            if (!*target)
+                return failed(change.line, QCoreApplication::translate(
+                                               "Plan", "%1 \"%2\" is no IPv4 address like 192.168.1.80")
+                                               .arg(columnWord(column), text));
         }
         if (const QString name = cell(source.cells, positions[NamePlanColumn]); !name.isEmpty()) {
             // The display stores its name in code page 936; a name it cannot hold would come
-            // back changed and never verify.
+            // back changed and never be confirmed.
             if (Cp936::decode(Cp936::encode(name)) != name)
-                return failed(row.line, QCoreApplication::translate(
-                                            "Plan", "the name \"%1\" has characters a display cannot store")
-                                            .arg(name));
-            row.change.name = name;
+                return failed(change.line,
+                              QCoreApplication::translate(
+                                  "Plan", "the name \"%1\" has characters a display cannot store")
+                                  .arg(name));
+            change.name = name;
         }
-        plan.rows.append(row);
+        if (const QString text = cell(source.cells, positions[DhcpPlanColumn]); !text.isEmpty()) {
+            change.dhcp = dhcpValue(text);
+            if (!change.dhcp)
+                return failed(change.line,
+                              QCoreApplication::translate(
+                                  "Plan", "dhcp \"%1\" is neither 0 (a fixed address) nor 1 (DHCP)")
+                                  .arg(text));
+        }
+        if (const QString text = cell(source.cells, positions[ForcePlanColumn]); !text.isEmpty()) {
+            const std::optional<bool> force = forceValue(text);
+            if (!force)
+                return failed(change.line, QCoreApplication::translate(
+                                               "Plan", "force \"%1\" is neither 1 (yes) nor 0 (no)")
+                                               .arg(text));
+            change.force = *force;
+        }
+        plan.changes.append(change);
     }
-    if (plan.rows.isEmpty())
+    if (plan.changes.isEmpty())
         return failed(0, QCoreApplication::translate(
                              "Plan", "plans no display: below the header row there is no row with a MAC "
                                      "address"));

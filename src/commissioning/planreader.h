@@ -12,9 +12,13 @@ namespace quenvo {
 std::variant<Plan, PlanError> readPlan(const QString &fileName);
 
 // The plan that a table's cells describe; its first row is the header row. Columns are
-// named mac, ip, mask, gateway and name in any order and case, or by the texts a saved
-// device list carries as its header (such a list is read by position, the subnet mask
-// from its ninth column). Only mac is required; an empty cell keeps what the display has.
+// named mac, ip, mask, gateway, name, dhcp (0 a fixed address, 1 DHCP) and force (1: this
+// row's problems that can be overridden are) in any order and case, or by their usual
+// Chinese texts; the other columns of a listing (number, model, interface, notes) are read
+// and ignored, and any other header refuses the plan with the nearest known one. A list
+// this program saved is read by position, the subnet mask from its ninth column; one whose
+// columns were moved is refused. Only mac is required; an empty cell keeps what the display
+// has.
 std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanTable &table);
 
 } // namespace quenvo

@@ -187,6 +187,7 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
         m_delivering.pop_front();
         m_deliveredCost += queueCost(datagram.data.size());
         delivered = true;
+        m_deliveringArrivalNs = datagram.arrivalNs;
         emit datagramReceived(datagram.data, datagram.sender, datagram.senderPort);
     }
     if (m_deliveredCost > 0) {

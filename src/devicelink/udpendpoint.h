@@ -84,6 +84,10 @@ public:
     SocketOutcome sendDatagramTo(Ipv4Address host, quint16 port, const QByteArray &bytes);
 
     EndpointCounters counters() const;
+    // While datagramReceived() is being emitted: when the system received that datagram, on
+    // the clock of DatagramSocket::arrivalClockNs(), so a receiver can tell whether it came
+    // after something it sent, however long it waited in the queue.
+    qint64 deliveringArrivalNs() const { return m_deliveringArrivalNs; }
 
 signals:
     void datagramReceived(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort);
@@ -121,6 +125,7 @@ private:
     std::deque<ReceivedDatagram> m_delivering;
     qsizetype m_deliveredCost = 0; // taken out of the queue, not yet off the counters
     bool m_inDelivery = false;
+    qint64 m_deliveringArrivalNs = 0;
 };
 
 } // namespace quenvo
