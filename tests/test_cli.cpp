@@ -368,8 +368,10 @@ private slots:
         QVERIFY2(
             lineOf(6).endsWith(u"refused: the IP is in use by another display, %1"_s.arg(buildingMac(6))),
             qPrintable(dryRun.out));
-        QVERIFY2(lineOf(7).endsWith(u"refused: The IP address is the subnet's network or broadcast address; no display can have it."_s),
-                 qPrintable(dryRun.out));
+        QVERIFY2(
+            lineOf(7).endsWith(
+                u"refused: The IP address is the subnet's network or broadcast address; no display can have it."_s),
+            qPrintable(dryRun.out));
         QVERIFY2(dryRun.out.contains(
                      u"dry run: 6 planned, 5 with problems, 0 let through by an override; nothing sent"_s),
                  qPrintable(dryRun.out));

@@ -449,7 +449,8 @@ void TestCommissioning::listingMarksDuplicatesAndConflicts()
 void TestCommissioning::leadingZerosAreTheSameAddress()
 {
     const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
-    QCOMPARE(listingNotes(records(reports)), (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
+    QCOMPARE(listingNotes(records(reports)),
+             (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
     // A display given the address that another one reports with leading zeros conflicts.
     const QList<SearchReply> listed = {report(2, "192.168.001.010"), report(3, "192.168.1.3")};
     const QList<CheckedChange> checked = checkChanges(records(listed), {change(2, 3, "192.168.1.10")}, {});

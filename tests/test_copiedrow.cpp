@@ -59,7 +59,7 @@ private slots:
         table.startSearch();
         const std::optional<int> row = table.listDevice(device(name));
         QVERIFY(row);
-        QCOMPARE(copiedRowText(table, *row), copied);
+        QCOMPARE(copiedRowsText(table, {*row}), copied);
     }
 
     void nothingForRowsWithoutDevice_data()
@@ -76,7 +76,23 @@ private slots:
         DeviceTableModel table;
         table.startSearch();
         QCOMPARE(table.listDevice(device(u"一号梯"_s)), std::optional<int>(0));
-        QCOMPARE(copiedRowText(table, row), QString());
+        QCOMPARE(copiedRowsText(table, {row}), QString());
+    }
+
+    // Several chosen rows: one header, the rows in the order given, empty ones left out.
+    void severalRowsUnderOneHeader()
+    {
+        DeviceTableModel table;
+        table.startSearch();
+        table.listDevice(device(u"一号梯"_s));
+        SearchReply second = device(u"二号梯"_s);
+        second.ip = "192.168.1.81";
+        table.listDevice(second);
+        QCOMPARE(
+            copiedRowsText(table, {0, 2, 1}),
+            Names +
+                u"1\t一号梯\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t255.255.255.0\n"
+                u"2\t二号梯\t192.168.1.81\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t255.255.255.0\n"_s);
     }
 };
 

@@ -641,6 +641,65 @@ private slots:
         QCOMPARE(rowAt(4)[NumberColumn], u"2"_s);
         QCOMPARE(rowAt(4)[MacBytesColumn], u"000000000032"_s);
     }
+
+    // The 状态 column reads its text by MAC, so a sort moves each state with its display;
+    // it is shown, never saved: a workbook keeps its nine columns.
+    void statusColumnFollowsItsDisplay()
+    {
+        DeviceTableModel table;
+        QAbstractItemModelTester tester(&table);
+        listDevices(table, 3);
+        const QByteArray second = table.cell(1, MacBytesColumn);
+        table.setStatusText([second](QByteArrayView mac) { return mac == second ? u"已确认"_s : QString(); });
+        table.showStates();
+        const auto status = [&](int row) {
+            return table.data(table.index(row, DeviceTableModel::StatusColumn)).toString();
+        };
+        QCOMPARE(table.headerData(DeviceTableModel::StatusColumn, Qt::Horizontal).toString(), u"状态"_s);
+        QCOMPARE(status(1), u"已确认"_s);
+        table.sortByHeaderClick(NumberColumn, false);
+        table.sortByHeaderClick(NumberColumn, false); // descending: rows 3, 2, 1
+        QCOMPARE(table.cell(1, MacBytesColumn), second);
+        QCOMPARE(status(1), u"已确认"_s);
+        QCOMPARE(table.data(table.index(1, DeviceTableModel::StatusColumn), Qt::ToolTipRole).toString(),
+                 u"已确认"_s);
+        QCOMPARE(status(0), QString());
+        const SheetRows rows = tableSheet(table);
+        QCOMPARE(rows.columnCount, 9);
+        std::array<QAnyStringView, 9> cells;
+        rows.rowAt(0, cells);
+        QCOMPARE(cells[ModelColumn].toString(), u"设备型号"_s);
+    }
+
+    // A display's new values replace its row in place: its number, the count, the other
+    // rows and the row count stay; conflicts are worked out from the new address.
+    void updateReplacesTheRowInPlace()
+    {
+        DeviceTableModel table;
+        QAbstractItemModelTester tester(&table);
+        listDevices(table, 5);
+        table.listDevice(device("10.0.0.3", QByteArray::fromHex("0A0000000009")));
+        table.showListedRows();
+        QVERIFY(table.data(table.index(2, IpColumn), DeviceTableModel::WarningRole).toBool());
+        table.sortByHeaderClick(IpColumn, false);
+        const int row = int(column(table, MacBytesColumn).indexOf(QByteArray::fromHex("0A0000000009")));
+        const QByteArrayList numbersBefore = column(table, NumberColumn);
+
+        DisplayRecord moved = displayRecord(device("10.0.0.99", QByteArray::fromHex("0A0000000009")));
+        QVERIFY(table.updateDevice(moved));
+        table.showListedRows();
+        QCOMPARE(table.cell(row, IpColumn), QByteArray("10.0.0.99"));
+        QCOMPARE(column(table, NumberColumn), numbersBefore);
+        QCOMPARE(table.deviceCount(), 6);
+        QCOMPARE(table.rowCount(), 6);
+        for (int r = 0; r < table.rowCount(); ++r)
+            QVERIFY(!table.data(table.index(r, IpColumn), DeviceTableModel::WarningRole).toBool());
+        QCOMPARE(table.record(row), moved);
+        QCOMPARE(table.address(row, IpColumn), readAddress("10.0.0.99"));
+
+        QVERIFY(!table.updateDevice(displayRecord(device("10.0.0.98", QByteArray::fromHex("0B0000000001")))));
+        QCOMPARE(table.rowCount(), 6);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDeviceTable)

@@ -4,14 +4,11 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/devicewarnings.h"
-#include "ipaddress/addresschecks.h"
 #include "ipaddress/dottedaddress.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
-
-Q_DECLARE_METATYPE(quenvo::NetworkSettings)
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
@@ -56,12 +53,6 @@ bool marked(const DeviceTableModel &table, int row)
 QString tooltip(const DeviceTableModel &table, int row)
 {
     return table.data(table.index(row, NumberColumn), Qt::ToolTipRole).toString();
-}
-
-NetworkSettings settings(const QString &ip, const QString &mask = u"255.255.255.0"_s,
-                         const QString &gateway = u"192.168.1.1"_s)
-{
-    return {u"1号梯"_s, ip, mask, gateway, false};
 }
 
 } // namespace
@@ -184,60 +175,6 @@ private slots:
         listDisplays(table, {"10.0.0.9", "10.0.0.2", "10.0.0.9"});
         table.sortByHeaderClick(IpColumn, false); // .2, .9, .9, - (no address last)
         QVERIFY(!marked(table, 0) && marked(table, 1) && marked(table, 2) && !marked(table, 3));
-    }
-
-    void settingsWarnings_data()
-    {
-        QTest::addColumn<NetworkSettings>("settings");
-        QTest::addColumn<QStringList>("warnings");
-        QTest::newRow("a free address") << settings(u"192.168.1.50"_s) << QStringList();
-        QTest::newRow("its own address") << settings(u"192.168.1.101"_s) << QStringList();
-        QTest::newRow("another display's address")
-            << settings(u"192.168.1.102"_s)
-            << QStringList{u"IP地址192.168.1.102已被2号梯（00-A0-B0-C0-D0-02）使用。"_s};
-        QTest::newRow("the address a display reports with leading zeros")
-            << settings(u"192.168.1.103"_s)
-            << QStringList{u"IP地址192.168.1.103已被3号梯（00-A0-B0-C0-D0-03）使用。"_s};
-        QTest::newRow("the network address")
-            << settings(u"192.168.1.0"_s) << QStringList{addressProblemText(AddressProblem::NotUsableHost)};
-        QTest::newRow("the broadcast address")
-            << settings(u"192.168.1.255"_s) << QStringList{addressProblemText(AddressProblem::NotUsableHost)};
-        QTest::newRow("loopback") << settings(u"127.0.0.1"_s, u"255.0.0.0"_s, u"0.0.0.0"_s)
-                                  << QStringList{addressProblemText(AddressProblem::ReservedAddress)};
-        QTest::newRow("a mask with a hole")
-            << settings(u"192.168.1.50"_s, u"255.0.255.0"_s, u"0.0.0.0"_s)
-            << QStringList{addressProblemText(AddressProblem::MaskNotContiguous)};
-        QTest::newRow("no gateway") << settings(u"192.168.1.50"_s, u"255.255.255.0"_s, u"0.0.0.0"_s)
-                                    << QStringList();
-        QTest::newRow("a gateway in another subnet")
-            << settings(u"192.168.1.50"_s, u"255.255.255.0"_s, u"192.168.2.1"_s)
-            << QStringList{addressProblemText(AddressProblem::GatewayOutsideSubnet)};
-        QTest::newRow("the gateway is the address")
-            << settings(u"192.168.1.50"_s, u"255.255.255.0"_s, u"192.168.1.50"_s)
-            << QStringList{addressProblemText(AddressProblem::GatewayIsAddress)};
-        QTest::newRow("taken and the gateway elsewhere")
-            << settings(u"192.168.1.102"_s, u"255.255.255.0"_s, u"10.0.0.1"_s)
-            << QStringList{u"IP地址192.168.1.102已被2号梯（00-A0-B0-C0-D0-02）使用。"_s,
-                           addressProblemText(AddressProblem::GatewayOutsideSubnet)};
-    }
-
-    void settingsWarnings()
-    {
-        QFETCH(NetworkSettings, settings);
-        QFETCH(QStringList, warnings);
-        DeviceTableModel table;
-        listDisplays(table, {"192.168.1.101", "192.168.1.102", "192.168.001.103"});
-        QCOMPARE(quenvo::settingsWarnings(table, macOf(1), settings), warnings);
-    }
-
-    // Many displays with one address: the sentence names a few and counts the rest.
-    void manyDisplaysWithTheAddress()
-    {
-        DeviceTableModel table;
-        listDisplays(table, QByteArrayList(6, "192.168.1.9"));
-        QCOMPARE(quenvo::settingsWarnings(table, macOf(9), settings(u"192.168.1.9"_s)),
-                 QStringList{u"IP地址192.168.1.9已被1号梯（00-A0-B0-C0-D0-01）、2号梯（00-A0-B0-C0-D0-02）、"
-                             u"3号梯（00-A0-B0-C0-D0-03）等6台设备使用。"_s});
     }
 };
 

@@ -90,7 +90,9 @@ private slots:
         QVERIFY(!m_displays.takeLine(u"Searchnode\" -> answered 7 devices"_s).isEmpty());
     }
 
-    void newAddressShowsInTheNextSearch()
+    // The row shows the change confirmed and the display's new address without a search;
+    // the next search lists it there too.
+    void newAddressConfirmedInItsRow()
     {
         select(rowOf("00-1A-2B-3C-4D-5E"));
         QTest::mouseClick(button(m_window.get(), "networkSettingsButton"), Qt::LeftButton);
@@ -104,6 +106,19 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QVERIFY2(!m_displays.takeLine(u"applied to 00-1A-2B-3C-4D-5E"_s).isEmpty(),
                  qPrintable(m_displays.log()));
+        const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
+        QCOMPARE(m_window->displayStates().text(mac), u"等待确认…"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->displayStates().text(mac), u"已确认"_s, 10000);
+        const int row = rowOf("00-1A-2B-3C-4D-5E");
+        QCOMPARE(m_window->deviceTable().cell(row, IpColumn), QByteArray("192.168.1.99"));
+        QCOMPARE(m_window->deviceTable()
+                     .data(m_window->deviceTable().index(row, DeviceTableModel::StatusColumn))
+                     .toString(),
+                 u"已确认"_s);
+        // The confirming rounds' answers added no row and changed no other display's.
+        QCOMPARE(m_window->foundCount(), 7);
+        QCOMPARE(m_window->deviceTable().rowCount(), 7);
+        QTRY_VERIFY(m_window->findChild<QPushButton *>(u"searchButton"_s)->isEnabled());
 
         QVERIFY(search(7));
         QCOMPARE(m_window->deviceTable().cell(rowOf("00-1A-2B-3C-4D-5E"), IpColumn),
@@ -137,14 +152,23 @@ private slots:
         QTest::mouseClick(button(&dialog, "modifyButton"), Qt::LeftButton);
         QVERIFY2(!m_displays.takeLine(u"applied to "_s + QString::fromLatin1(shown)).isEmpty(),
                  qPrintable(m_displays.log()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_window->displayStates().text(QByteArray::fromHex(QByteArray(shown).replace('-', ""))),
+            u"已确认"_s, 10000);
 
         QVERIFY(search(7));
         QCOMPARE(m_window->deviceTable().cell(rowOf(shown), IpColumn), newIp);
         QCOMPARE(m_window->deviceTable().cell(rowOf(clicked), IpColumn), clickedIp);
     }
 
+    // A display silent for longer than the wait for its return: the row says so, and the
+    // next search no longer lists it.
     void restartSilencesTheDisplay()
     {
+        ChangeTiming timing = m_window->changeService().timing();
+        timing.confirmTimeoutMs = 3000;
+        m_window->changeService().setTiming(timing);
+        const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
         select(rowOf("00-1A-2B-3C-4D-5E"));
         QStringList questions;
         MessageBox::setTestAnswer([&questions](MessageBox::Kind kind, const QString &text) {
@@ -160,6 +184,8 @@ private slots:
         QCOMPARE(questions, QStringList{u"要重启 一号梯（00-1A-2B-3C-4D-5E） 吗？"_s});
         QVERIFY2(!m_displays.takeLine(u"restarting 00-1A-2B-3C-4D-5E"_s).isEmpty(),
                  qPrintable(m_displays.log()));
+        QCOMPARE(m_window->displayStates().text(mac), u"等待重启…"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->displayStates().text(mac), u"未应答"_s, 10000);
         QVERIFY(search(6));
         QTest::qWait(200);
         QCOMPARE(m_window->foundCount(), 6);

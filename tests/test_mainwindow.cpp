@@ -575,7 +575,7 @@ private slots:
         QApplication::sendEvent(grid()->viewport(), &press);
         QCOMPARE(m_window->selectedMac(), macOf(3));
         QVERIFY(grid()->actions().at(0)->isEnabled());
-        QVERIFY(!grid()->actions().at(1)->isEnabled()); // 批量修改… is not built yet
+        QVERIFY(grid()->actions().at(1)->isEnabled()); // 批量修改…
     }
 
     // 重启设备 names the display and asks first, No being the default; "不再询问" with Yes

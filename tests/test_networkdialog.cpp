@@ -296,11 +296,12 @@ private slots:
     {
         QFETCH(int, chosenMeanwhile);
         openFor(1);
+        field("ipAddressEdit")->setIpString(u"10.0.0.70"_s);
         chooseRow(chosenMeanwhile);
         QTest::mouseClick(modify(), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.mid(2, 6), MacB);
-        QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), u"10.0.0.7"_s);
+        QCOMPARE(sentDevInfo(frame)["DevIP"].toString(), u"10.0.0.70"_s);
         QVERIFY(m_fixture.boxes.isEmpty());
         QVERIFY(!dialog().isVisible());
     }
@@ -452,6 +453,7 @@ private slots:
 
         openFor(1);
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        field("gatewayEdit")->setIpString(u"10.0.0.254"_s);
         IpOctetEdit *octet = field("gatewayEdit")->field(3);
         octet->setFocus();
         QTest::keyClick(octet, Qt::Key_Return);

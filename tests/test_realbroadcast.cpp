@@ -1,6 +1,7 @@
 // Real broadcast between network namespaces: a laptop on a display segment without a
 // gateway and on an office segment with the default route, simulated displays on both,
-// everyone on port 9192 as in the field. Needs root; elsewhere it reports SKIPPED.
+// everyone on port 9192 as in the field; the command line and the window commission it.
+// Needs root; elsewhere it reports SKIPPED.
 #include "devsimprocess.h"
 #include "networklab.h"
 
@@ -9,9 +10,17 @@
 #include "devicelink/messages.h"
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicerow.h"
+#include "ui/changerundialog.h"
+#include "ui/ipaddressedit.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,6 +254,71 @@ private slots:
         QVERIFY(!m_liftsFar->takeLine(u"mac=%1 cmd=\"SetDevInfo\" -> applied"_s.arg(macs.last())).isEmpty());
     }
 
+    // The window on the laptop: a batch of 50 displays chosen in the list, from the
+    // segment's other subnet, given the laptop's subnet from 10.91.1.160 up, each confirmed
+    // in its row through broadcast replies, nothing else in the list changed.
+    void windowCommissionsTheSegment()
+    {
+        // The window's settings and change log go to test folders, never the user's own.
+        QTemporaryDir settingsFolder;
+        QVERIFY(settingsFolder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+        QStandardPaths::setTestModeEnabled(true);
+        MessageBox::setTestAnswer(
+            [this](MessageBox::Kind, const QString &text) { m_windowBoxes.append(text); });
+        MainWindow window; // the program's own endpoint: 0.0.0.0:9192, broadcast
+        window.show();
+        window.search();
+        QVERIFY(QTest::qWaitFor([&] { return window.foundCount() >= AllDisplays; }, ReplyTimeoutMs));
+        QTest::qWait(300);
+        QCOMPARE(window.foundCount(), AllDisplays);
+
+        // The generated displays the command line left alone (every odd one), as Ctrl
+        // clicks would choose them.
+        DeviceTableModel &table = window.deviceTable();
+        auto *grid = window.findChild<QTableView *>(u"deviceTable"_s);
+        QItemSelection chosen;
+        QList<QByteArray> chosenMacs;
+        for (int row = 0; row < table.rowCount() && chosenMacs.size() < 50; ++row) {
+            const QByteArray mac = table.cell(row, MacBytesColumn);
+            if (mac.startsWith(QByteArray::fromHex("0200000010")) && (quint8(mac.back()) % 2) == 1) {
+                chosen.select(table.index(row, 0), table.index(row, 0));
+                chosenMacs.append(mac);
+            }
+        }
+        QCOMPARE(chosenMacs.size(), 50);
+        grid->selectionModel()->select(chosen,
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        window.batchChangeSelected();
+        ChangeRunDialog &dialog = window.changeRunDialog();
+        QCOMPARE(dialog.findChild<IpAddressEdit *>(u"batchMaskEdit"_s)->ipString(), u"255.255.255.0"_s);
+        dialog.findChild<IpAddressEdit *>(u"batchGatewayEdit"_s)->setIpString(u"0.0.0.0"_s);
+        auto *start = dialog.findChild<IpAddressEdit *>(u"startAddressEdit"_s);
+        start->setIpString(u"10.91.1.160"_s);
+        emit start->addressChanged();
+        QCOMPARE(dialog.tickedRows(), QList<bool>(50, true));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(u"startButton"_s), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !window.changeService().isRunning(); }, 60000));
+
+        QVERIFY2(m_windowBoxes.isEmpty(), qPrintable(m_windowBoxes.join(u'\n')));
+        QCOMPARE(window.foundCount(), AllDisplays);
+        QCOMPARE(table.rowCount(), AllDisplays);
+        int confirmed = 0;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const QByteArray mac = table.cell(row, MacBytesColumn);
+            const qsizetype index = chosenMacs.indexOf(mac);
+            if (index < 0) {
+                QCOMPARE(window.displayStates().text(mac), QString());
+                continue;
+            }
+            QCOMPARE(window.displayStates().text(mac), u"已确认"_s);
+            QCOMPARE(table.cell(row, IpColumn), QByteArray("10.91.1.") + QByteArray::number(160 + index));
+            ++confirmed;
+        }
+        QCOMPARE(confirmed, 50);
+        QVERIFY(!m_liftsFar->takeLine(u"mac=02-00-00-00-10-01 cmd=\"SetDevInfo\" -> applied"_s).isEmpty());
+    }
+
 private:
     // The display segment is a switch with the laptop and two display hosts, one of
     // them outside the laptop's subnet; the office segment holds the default route.
@@ -316,7 +390,8 @@ private:
     DevsimProcess *m_liftsFar = nullptr;
     DevsimProcess *m_office = nullptr;
     std::unique_ptr<UdpEndpoint> m_endpoint;
+    QStringList m_windowBoxes;
 };
 
-QTEST_GUILESS_MAIN(TestRealBroadcast)
+QTEST_MAIN(TestRealBroadcast)
 #include "test_realbroadcast.moc"

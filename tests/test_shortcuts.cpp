@@ -87,14 +87,21 @@ private slots:
         QCOMPARE(m_window->foundCount(), 0);
     }
 
+    // Ctrl+O asks for a plan file; cancelled, nothing more happens.
+    void ctrlOAsksForAPlan()
+    {
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_saveDialogs, 1);
+        QVERIFY(m_fixture.boxes.isEmpty());
+    }
+
     void ctrlSOpensTheSaveDialog()
     {
         QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_saveDialogs, 1);
     }
 
-    // The menu entries own their keys; those whose dialogs are not built yet are disabled
-    // and their keys do nothing.
+    // The menu entries own their keys.
     void menuEntriesAndTheirKeys_data()
     {
         QTest::addColumn<QString>("action");
@@ -102,11 +109,11 @@ private slots:
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("open plan") << u"openPlanAction"_s << u"打开计划…"_s << QKeySequence(u"Ctrl+O"_s)
-                                   << false;
+                                   << true;
         QTest::newRow("save") << u"saveAction"_s << u"保存为Excel"_s << QKeySequence(u"Ctrl+S"_s) << true;
         QTest::newRow("quit") << u"quitAction"_s << u"退出"_s << QKeySequence(u"Ctrl+Q"_s) << true;
         QTest::newRow("search") << u"searchAction"_s << u"搜索设备"_s << QKeySequence(u"F5"_s) << true;
-        QTest::newRow("batch") << u"batchChangeAction"_s << u"批量修改…"_s << QKeySequence() << false;
+        QTest::newRow("batch") << u"batchChangeAction"_s << u"批量修改…"_s << QKeySequence() << true;
         QTest::newRow("help") << u"helpAction"_s << u"使用说明"_s << QKeySequence(u"F1"_s) << true;
         QTest::newRow("about") << u"aboutAction"_s << u"关于"_s << QKeySequence() << true;
     }
@@ -123,15 +130,6 @@ private slots:
         QCOMPARE(entry->shortcut(), keys);
         QCOMPARE(entry->isEnabled(), enabled);
         QVERIFY(!entry->associatedObjects().isEmpty());
-    }
-
-    void disabledEntriesKeysDoNothing()
-    {
-        QSignalSpy openPlan(m_window->findChild<QAction *>(u"openPlanAction"_s), &QAction::triggered);
-        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(openPlan.size(), 0);
-        QVERIFY(m_window->isVisible());
-        QVERIFY(m_fixture.boxes.isEmpty());
     }
 
     // F1 opens the user guide: in the browser where it is installed, else a box says where
@@ -191,7 +189,7 @@ private slots:
         QCOMPARE(m_window->deviceTable().currentRow(), 1);
         QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
         const QString copied = QGuiApplication::clipboard()->text();
-        QCOMPARE(copied, copiedRowText(m_window->deviceTable(), 1));
+        QCOMPARE(copied, copiedRowsText(m_window->deviceTable(), {1}));
         QVERIFY2(copied.contains(u"\tLift 2\t192.168.1.2\t"_s), qPrintable(copied));
     }
 

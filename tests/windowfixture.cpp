@@ -6,6 +6,7 @@
 #include <QNetworkDatagram>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
@@ -14,6 +15,7 @@ bool WindowFixture::setUp()
 {
     if (!m_settingsFolder.isValid())
         return false;
+    // The window's settings and change log go to test folders, never the user's own.
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
     clearSettings();
@@ -45,16 +47,17 @@ std::unique_ptr<MainWindow> WindowFixture::makeWindow() const
         std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displaysPort()));
 }
 
+// The window's change service sends from its timers: the event loop runs while waiting.
 QByteArray WindowFixture::nextRequest(int timeoutMs)
 {
-    if (!m_displays.hasPendingDatagrams() && !m_displays.waitForReadyRead(timeoutMs))
+    if (!QTest::qWaitFor([this] { return m_displays.hasPendingDatagrams(); }, timeoutMs))
         return {};
     return m_displays.receiveDatagram().data();
 }
 
 bool WindowFixture::nothingSent(int timeoutMs)
 {
-    return !m_displays.hasPendingDatagrams() && !m_displays.waitForReadyRead(timeoutMs);
+    return !QTest::qWaitFor([this] { return m_displays.hasPendingDatagrams(); }, timeoutMs);
 }
 
 void WindowFixture::forgetRequests()

@@ -135,6 +135,21 @@
     </message>
 </context>
 <context>
+    <name>ChangePreview</name>
+    <message>
+        <source>%1（DHCP）</source>
+        <translation>%1 (DHCP)</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1（已强制）</source>
+        <translation>%1 (forced)</translation>
+    </message>
+</context>
+<context>
     <name>DeviceColumn</name>
     <message>
         <source>序号</source>
@@ -168,6 +183,10 @@
         <source>子网掩码</source>
         <translation>Subnet mask</translation>
     </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRow</name>
@@ -193,10 +212,6 @@
     <message>
         <source>重复应答</source>
         <translation>Answered more than once</translation>
-    </message>
-    <message>
-        <source>IP地址%1已被%2使用。</source>
-        <translation>The IP address %1 is in use by %2.</translation>
     </message>
     <message>
         <source>、</source>
@@ -230,6 +245,77 @@
     <message>
         <source>设备报告的 IP 地址“%1”不是 IPv4 地址</source>
         <translation>The IP address the display reported, &quot;%1&quot;, is no IPv4 address</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayStates</name>
+    <message>
+        <source>发送失败（%1）</source>
+        <translation>Sending failed (%1)</translation>
+    </message>
+    <message>
+        <source>等待确认…</source>
+        <translation>Waiting for confirmation…</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>Confirmed</translation>
+    </message>
+    <message>
+        <source>应答值不符：%1</source>
+        <translation>Answered with other values: %1</translation>
+    </message>
+    <message>
+        <source>未应答</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>已拒绝：%1</source>
+        <translation>Refused: %1</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>等待重启…</source>
+        <translation>Waiting for the restart…</translation>
+    </message>
+    <message>
+        <source>已重启</source>
+        <translation>Restarted</translation>
+    </message>
+    <message>
+        <source>未见重启</source>
+        <translation>No restart seen</translation>
+    </message>
+    <message>
+        <source>IP地址 %1</source>
+        <translation>IP address %1</translation>
+    </message>
+    <message>
+        <source>子网掩码 %1</source>
+        <translation>subnet mask %1</translation>
+    </message>
+    <message>
+        <source>网关 %1</source>
+        <translation>gateway %1</translation>
+    </message>
+    <message>
+        <source>DHCP 开启</source>
+        <translation>DHCP on</translation>
+    </message>
+    <message>
+        <source>DHCP 关闭</source>
+        <translation>DHCP off</translation>
+    </message>
+    <message>
+        <source>名称 %1</source>
+        <translation>name %1</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -267,6 +353,45 @@ The change log is kept in: %3</translation>
     <message>
         <source>网络电梯楼显IP列表</source>
         <translation>Elevator floor display IP list</translation>
+    </message>
+</context>
+<context>
+    <name>ProblemWording</name>
+    <message>
+        <source>设备未应答搜索。</source>
+        <translation>The display did not answer the search.</translation>
+    </message>
+    <message>
+        <source>同一设备出现了两次。</source>
+        <translation>The same display appears twice.</translation>
+    </message>
+    <message>
+        <source>IP地址%1也分给了第%2行的%3。</source>
+        <translation>The IP address %1 is also given to %3 on line %2.</translation>
+    </message>
+    <message>
+        <source>IP地址%1也分给了%2。</source>
+        <translation>The IP address %1 is also given to %2.</translation>
+    </message>
+    <message>
+        <source>IP地址%1是本机的地址。</source>
+        <translation>The IP address %1 is this computer&apos;s own.</translation>
+    </message>
+    <message>
+        <source>设备使用DHCP：要给它固定地址，请把DHCP设为0。</source>
+        <translation>The display uses DHCP: set DHCP to 0 to give it a fixed address.</translation>
+    </message>
+    <message>
+        <source>缺少IP地址或子网掩码。</source>
+        <translation>The IP address or the subnet mask is missing.</translation>
+    </message>
+    <message>
+        <source>名称含有设备无法保存的字符。</source>
+        <translation>The name has characters a display cannot store.</translation>
+    </message>
+    <message>
+        <source>IP地址%1已被%2使用。</source>
+        <translation>The IP address %1 is in use by %2.</translation>
     </message>
 </context>
 <context>
@@ -325,6 +450,81 @@ The change log is kept in: %3</translation>
     <message>
         <source>无法创建工作表</source>
         <translation>Cannot create the worksheet</translation>
+    </message>
+</context>
+<context>
+    <name>quenvo::ChangeRunDialog</name>
+    <message>
+        <source>起始IP地址：</source>
+        <translation>First IP address:</translation>
+    </message>
+    <message>
+        <source>子网掩码：</source>
+        <translation>Mask:</translation>
+    </message>
+    <message>
+        <source>网关：</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>MAC地址</source>
+        <translation>MAC address</translation>
+    </message>
+    <message>
+        <source>当前IP → 新IP</source>
+        <translation>Current IP → new IP</translation>
+    </message>
+    <message>
+        <source>问题</source>
+        <translation>Problems</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>起始IP地址</source>
+        <translation>First IP address</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>批量修改</source>
+        <translation>Batch change</translation>
+    </message>
+    <message>
+        <source>执行计划：%1</source>
+        <translation>Carry out plan: %1</translation>
+    </message>
+    <message>
+        <source>已发送 %1 / %2</source>
+        <translation>Sent %1 of %2</translation>
     </message>
 </context>
 <context>
@@ -443,6 +643,104 @@ Change it anyway?</translation>
     <message>
         <source>帮助</source>
         <translation>Help</translation>
+    </message>
+    <message>
+        <source>正在修改设备，尚未全部确认。停止并退出吗？</source>
+        <translation>Displays are being changed and not all are confirmed yet. Stop and quit?</translation>
+    </message>
+    <message>
+        <source>子网掩码无效。</source>
+        <translation>The subnet mask is not valid.</translation>
+    </message>
+    <message>
+        <source>起始IP地址不是该子网中可用的主机地址。</source>
+        <translation>The first IP address is no usable host address of the subnet.</translation>
+    </message>
+    <message>
+        <source>从起始IP地址到子网末尾只有 %1 个空闲地址，不够 %2 台设备。</source>
+        <translation>From the first IP address to the end of the subnet there are only %1 free addresses, not enough for %2 displays.</translation>
+    </message>
+    <message>
+        <source>修改日志无法写入：%1</source>
+        <translation>The change log cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>正在确认其他设备的修改，请稍候再修改。</source>
+        <translation>Other displays&apos; changes are being confirmed; please change this one afterwards.</translation>
+    </message>
+    <message>
+        <source>无法修改：
+%1</source>
+        <translation>Cannot change:
+%1</translation>
+    </message>
+    <message>
+        <source>设备未报告DHCP状态：将以固定地址发送（DHCP 0）。</source>
+        <translation>The display reported no DHCP state: it will be sent a fixed address (DHCP 0).</translation>
+    </message>
+    <message>
+        <source>正在确认其他设备的修改，请稍候再重启。</source>
+        <translation>Other displays&apos; changes are being confirmed; please restart afterwards.</translation>
+    </message>
+    <message>
+        <source>重启以下 %1 台设备吗？
+%2</source>
+        <translation>Restart these %1 displays?
+%2</translation>
+    </message>
+    <message>
+        <source>已向 %1 台设备发送重启</source>
+        <translation>Restart sent to %1 displays</translation>
+    </message>
+    <message>
+        <source>正在确认其他设备的修改，请稍候。</source>
+        <translation>Other displays&apos; changes are being confirmed; please wait.</translation>
+    </message>
+    <message>
+        <source>请填写起始IP地址、子网掩码和网关。</source>
+        <translation>Please enter the first IP address, the subnet mask and the gateway.</translation>
+    </message>
+    <message>
+        <source>没有勾选任何设备。</source>
+        <translation>No display is ticked.</translation>
+    </message>
+    <message>
+        <source>正在修改…</source>
+        <translation>Changing…</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>已发送 %1 台，已确认 %2 台。</source>
+        <translation>Sent to %1 displays, %2 confirmed.</translation>
+    </message>
+    <message>
+        <source>
+未确认的设备（%1 台）：
+</source>
+        <translation>
+Displays not confirmed (%1):
+</translation>
+    </message>
+    <message>
+        <source>
+…另有 %1 台</source>
+        <translation>
+… and %1 more</translation>
+    </message>
+    <message>
+        <source>计划 (*.csv *.xlsx *.xls)</source>
+        <translation>Plans (*.csv *.xlsx *.xls)</translation>
+    </message>
+    <message>
+        <source>无法读取计划：%1</source>
+        <translation>Cannot read the plan: %1</translation>
     </message>
 </context>
 <context>

@@ -60,11 +60,11 @@
         <translation>文件为空：计划需要一个标题行（mac、ip、mask、gateway、name）并为每台显示器写一行</translation>
     </message>
     <message>
-        <source>the column "%1" appears twice in the header row</source>
+        <source>the column &quot;%1&quot; appears twice in the header row</source>
         <translation>标题行中“%1”列出现了两次</translation>
     </message>
     <message>
-        <source>the header row has no "mac" column; it names the columns mac, ip, mask, gateway and name</source>
+        <source>the header row has no &quot;mac&quot; column; it names the columns mac, ip, mask, gateway and name</source>
         <translation>标题行没有“mac”列；标题行应列出 mac、ip、mask、gateway 和 name</translation>
     </message>
     <message>
@@ -72,19 +72,19 @@
         <translation>没有 MAC 地址</translation>
     </message>
     <message>
-        <source>"%1" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
-        <translation>"%1" 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
+        <source>&quot;%1&quot; is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
     </message>
     <message>
         <source>the MAC address %1 is already planned on line %2</source>
         <translation>MAC 地址 %1 已在第 %2 行计划过</translation>
     </message>
     <message>
-        <source>%1 "%2" is no IPv4 address like 192.168.1.80</source>
-        <translation>%1 "%2" 不是形如 192.168.1.80 的 IPv4 地址</translation>
+        <source>%1 &quot;%2&quot; is no IPv4 address like 192.168.1.80</source>
+        <translation>%1 &quot;%2&quot; 不是形如 192.168.1.80 的 IPv4 地址</translation>
     </message>
     <message>
-        <source>the name "%1" has characters a display cannot store</source>
+        <source>the name &quot;%1&quot; has characters a display cannot store</source>
         <translation>名称“%1”含有显示器无法保存的字符</translation>
     </message>
     <message>
@@ -160,11 +160,11 @@
         <translation>同一个 IP 也分配给了 %1</translation>
     </message>
     <message>
-        <source>the IP %1 is this computer's own address</source>
+        <source>the IP %1 is this computer&apos;s own address</source>
         <translation>IP %1 是本机自己的地址</translation>
     </message>
     <message>
-        <source>DHCP is on: put 0 in the plan's dhcp column (set: --dhcp 0) to give it a fixed address</source>
+        <source>DHCP is on: put 0 in the plan&apos;s dhcp column (set: --dhcp 0) to give it a fixed address</source>
         <translation>已开启 DHCP：要分配固定地址，请在计划的 dhcp 列填 0（set 命令用 --dhcp 0）</translation>
     </message>
     <message>
@@ -176,15 +176,15 @@
         <translation>名称含有显示器无法保存的字符</translation>
     </message>
     <message>
-        <source>unknown column '%1' — did you mean '%2'?</source>
+        <source>unknown column &apos;%1&apos; — did you mean &apos;%2&apos;?</source>
         <translation>未知列“%1”——是否指“%2”？</translation>
     </message>
     <message>
-        <source>unknown column '%1'</source>
+        <source>unknown column &apos;%1&apos;</source>
         <translation>未知列“%1”</translation>
     </message>
     <message>
-        <source>A plan's columns are: %1</source>
+        <source>A plan&apos;s columns are: %1</source>
         <translation>计划的列有：%1</translation>
     </message>
     <message>
@@ -192,18 +192,18 @@
         <translation>这是 Quenvo 保存的设备列表，但列被移动过；请重新保存列表，或把列命名为 mac、ip、mask、gateway 和 name</translation>
     </message>
     <message>
-        <source>dhcp "%1" is neither 0 (a fixed address) nor 1 (DHCP)</source>
-        <translation>dhcp "%1" 既不是 0（固定地址）也不是 1（DHCP）</translation>
+        <source>dhcp &quot;%1&quot; is neither 0 (a fixed address) nor 1 (DHCP)</source>
+        <translation>dhcp &quot;%1&quot; 既不是 0（固定地址）也不是 1（DHCP）</translation>
     </message>
     <message>
-        <source>force "%1" is neither 1 (yes) nor 0 (no)</source>
-        <translation>force "%1" 既不是 1（是）也不是 0（否）</translation>
+        <source>force &quot;%1&quot; is neither 1 (yes) nor 0 (no)</source>
+        <translation>force &quot;%1&quot; 既不是 1（是）也不是 0（否）</translation>
     </message>
 </context>
 <context>
     <name>cli</name>
     <message>
-        <source>Language of every message: zh or en (default: the locale's, Chinese for zh_*, else English).</source>
+        <source>Language of every message: zh or en (default: the locale&apos;s, Chinese for zh_*, else English).</source>
         <translation>所有信息的语言：zh 或 en（默认随区域设置：zh_* 为中文，其余为英文）。</translation>
     </message>
     <message>
@@ -227,12 +227,12 @@ This is free software: you are free to change and redistribute it. There is NO W
         <translation>请求发往的地址（默认 255.255.255.255:9192，即网段上的每一台显示器）。单个地址只能到达在该地址监听的设备。</translation>
     </message>
     <message>
-        <source>--%1 "%2" is no number of seconds from %3 to 3600</source>
-        <translation>--%1 "%2" 不是 %3 到 3600 之间的秒数</translation>
+        <source>--%1 &quot;%2&quot; is no number of seconds from %3 to 3600</source>
+        <translation>--%1 &quot;%2&quot; 不是 %3 到 3600 之间的秒数</translation>
     </message>
     <message>
-        <source>--%1 "%2" is no IPv4 address with an optional port</source>
-        <translation>--%1 "%2" 不是 IPv4 地址（可带端口）</translation>
+        <source>--%1 &quot;%2&quot; is no IPv4 address with an optional port</source>
+        <translation>--%1 &quot;%2&quot; 不是 IPv4 地址（可带端口）</translation>
     </message>
     <message>
         <source>quenvo: UDP port %1 is in use by another program, most likely the Quenvo window; close it and try again.</source>
@@ -243,8 +243,8 @@ This is free software: you are free to change and redistribute it. There is NO W
         <translation>quenvo：无法打开 UDP 端口 %1：%2</translation>
     </message>
     <message>
-        <source>"%1" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
-        <translation>"%1" 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
+        <source>&quot;%1&quot; is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 hexadecimal digits)</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址（应写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 12 位十六进制数字）</translation>
     </message>
     <message>
         <source>quenvo: the search could not be sent: %1</source>
@@ -279,7 +279,7 @@ quenvo --version       打印版本。
 </translation>
     </message>
     <message>
-        <source>The commands below need no display and no window. They use UDP port 9192 like the window, so they cannot run while the window is open. Requests go to 255.255.255.255, every display on the segment; displays are addressed by MAC address, so a display whose address does not fit the computer's subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E.</source>
+        <source>The commands below need no display and no window. They use UDP port 9192 like the window, so they cannot run while the window is open. Requests go to 255.255.255.255, every display on the segment; displays are addressed by MAC address, so a display whose address does not fit the computer&apos;s subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E.</source>
         <translation>以下命令不需要图形显示，也不打开窗口。它们与窗口一样使用 UDP 9192 端口，所以窗口打开时不能运行。请求发往 255.255.255.255，即网段上的每一台显示器；显示器以 MAC 地址指定，所以地址不在本机子网内的显示器也能到达。MAC 地址写作 00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 001A2B3C4D5E。</translation>
     </message>
     <message>
@@ -305,7 +305,7 @@ Plan files
         <translation>%1（见 quenvo %2 --help）</translation>
     </message>
     <message>
-        <source>unknown command "%1"; the commands are search, set, restart and apply (quenvo --help)</source>
+        <source>unknown command &quot;%1&quot;; the commands are search, set, restart and apply (quenvo --help)</source>
         <translation>未知命令“%1”；命令有 search、set、restart 和 apply（见 quenvo --help）</translation>
     </message>
     <message>
@@ -317,7 +317,7 @@ Plan files
         <translation>table：与窗口一样以对齐的列显示，重复列出的显示器和两台显示器报告的同一 IP 在“备注”中标出；csv：带标题行（number,name,ip,mac,gateway,dhcp,model,mask）的 UTF-8，可直接改写成计划文件；json：每行一个对象，名称相同。csv 和 json 在应答到达时即打印（默认 table）。</translation>
     </message>
     <message>
-        <source>Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so that spreadsheet programs read it right; else as the window's Save as Excel does, .xls for a name ending in .xls, else .xlsx.</source>
+        <source>Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so that spreadsheet programs read it right; else as the window&apos;s Save as Excel does, .xls for a name ending in .xls, else .xlsx.</source>
         <translation>同时保存列表：文件名以 .csv 结尾时保存为 CSV，并加 UTF-8 字节顺序标记，以便电子表格程序正确读取；否则按窗口“保存为Excel”的方式保存，以 .xls 结尾时为 .xls，其他为 .xlsx。</translation>
     </message>
     <message>
@@ -325,8 +325,8 @@ Plan files
         <translation>search 不接受参数：%1</translation>
     </message>
     <message>
-        <source>--format "%1" is none of table, csv, json</source>
-        <translation>--format "%1" 不是 table、csv、json 之一</translation>
+        <source>--format &quot;%1&quot; is none of table, csv, json</source>
+        <translation>--format &quot;%1&quot; 不是 table、csv、json 之一</translation>
     </message>
     <message>
         <source>quenvo: %1 was not saved: %2</source>
@@ -387,12 +387,12 @@ Plan files
         <translation>set 需要一个 MAC 地址，例如 quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80</translation>
     </message>
     <message>
-        <source>--%1 "%2" is no IPv4 address like 192.168.1.80</source>
-        <translation>--%1 "%2" 不是形如 192.168.1.80 的 IPv4 地址</translation>
+        <source>--%1 &quot;%2&quot; is no IPv4 address like 192.168.1.80</source>
+        <translation>--%1 &quot;%2&quot; 不是形如 192.168.1.80 的 IPv4 地址</translation>
     </message>
     <message>
-        <source>--name "%1" has characters a display cannot store</source>
-        <translation>--name "%1" 含有显示器无法保存的字符</translation>
+        <source>--name &quot;%1&quot; has characters a display cannot store</source>
+        <translation>--name &quot;%1&quot; 含有显示器无法保存的字符</translation>
     </message>
     <message>
         <source>refused: %1</source>
@@ -479,7 +479,7 @@ Plan files
         <translation>quenvo：%1：已停止发送；最多等待 %2 秒确认已发送的修改</translation>
     </message>
     <message>
-        <source>Change one display's network settings, name or DHCP mode. Searches first to learn its name, DHCP mode and model and the addresses of every other display, refuses a change that would not work, sends the same request as the window's Modify, then confirms it with search rounds. Prints "confirmed", "no answer from MAC", "answered with ..." or "refused: ..."; exit 0 only when confirmed.</source>
+        <source>Change one display&apos;s network settings, name or DHCP mode. Searches first to learn its name, DHCP mode and model and the addresses of every other display, refuses a change that would not work, sends the same request as the window&apos;s Modify, then confirms it with search rounds. Prints &quot;confirmed&quot;, &quot;no answer from MAC&quot;, &quot;answered with ...&quot; or &quot;refused: ...&quot;; exit 0 only when confirmed.</source>
         <translation>修改一台显示器的网络参数、名称或 DHCP 模式。先搜索，得知其名称、DHCP 模式、型号以及其他每台显示器的地址；拒绝不会生效的修改；发送与窗口“修改”相同的请求；然后用搜索轮次确认。打印“已确认”、“无应答”、显示器实际报告的值或“已拒绝：…”；只有确认成功时退出状态为 0。</translation>
     </message>
     <message>
@@ -487,7 +487,7 @@ Plan files
         <translation>重启一台显示器（先搜索，显示器须应答）。</translation>
     </message>
     <message>
-        <source>Commission a building from a plan: search, show every planned change beside what the displays report with every problem and override marked (a MAC that did not answer, two rows with one IP, this computer's own IP, a display on DHCP without a dhcp value, an IP a display keeps, unusable addresses), then send the changes paced and confirm them together with a search round about once a second, a progress line per display. Each row is decided on its own: a refused or failed one does not stop the others; the summary lists applied, confirmed and failed. Exit 0 only when every display is confirmed; SIGINT, SIGTERM, SIGHUP stop the sending, wait at most 3 s for what was sent, and exit 130, 143, 129.</source>
+        <source>Commission a building from a plan: search, show every planned change beside what the displays report with every problem and override marked (a MAC that did not answer, two rows with one IP, this computer&apos;s own IP, a display on DHCP without a dhcp value, an IP a display keeps, unusable addresses), then send the changes paced and confirm them together with a search round about once a second, a progress line per display. Each row is decided on its own: a refused or failed one does not stop the others; the summary lists applied, confirmed and failed. Exit 0 only when every display is confirmed; SIGINT, SIGTERM, SIGHUP stop the sending, wait at most 3 s for what was sent, and exit 130, 143, 129.</source>
         <translation>按计划文件调试整栋楼：先搜索，把每项计划修改与显示器报告的现值并列显示，并标出每个问题和放行选项（没有应答的 MAC、两行同一个 IP、本机自己的 IP、使用 DHCP 但没有 dhcp 值的显示器、被其他显示器保留的 IP、不可用的地址），然后分批发送修改，并大约每秒一轮搜索一起确认，每台显示器一行进度。每行单独决定：一行被拒绝或失败不影响其他行；最后的汇总列出已应用、已确认和失败的数量。只有每台显示器都确认成功时退出状态为 0；SIGINT、SIGTERM、SIGHUP 会停止发送，最多等待 3 秒确认已发送的修改，退出状态分别为 130、143、129。</translation>
     </message>
     <message>
@@ -495,7 +495,7 @@ Plan files
         <translation>退出状态：0 完成（每项修改都已确认）；1 有显示器没有应答、没有接受修改，或有修改被拒绝；2 什么也没做：参数错误、计划文件无法完整读取，或 UDP 9192 端口被占用。</translation>
     </message>
     <message>
-        <source>The first row names the columns, in any order and case: mac, ip, mask (or netmask), gateway, name, dhcp (0 a fixed address, 1 DHCP) and force (1: this row's problems that can be let through are); the usual Chinese titles of these columns are understood too. The other columns of search --format csv and of a saved list (number, model, interface, notes and their Chinese titles) are ignored; any other header refuses the plan with the nearest known one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask from column I; one whose columns were moved is refused. Only mac is required; an empty cell keeps the display's current value.</source>
+        <source>The first row names the columns, in any order and case: mac, ip, mask (or netmask), gateway, name, dhcp (0 a fixed address, 1 DHCP) and force (1: this row&apos;s problems that can be let through are); the usual Chinese titles of these columns are understood too. The other columns of search --format csv and of a saved list (number, model, interface, notes and their Chinese titles) are ignored; any other header refuses the plan with the nearest known one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask from column I; one whose columns were moved is refused. Only mac is required; an empty cell keeps the display&apos;s current value.</source>
         <translation>第一行为列名，顺序和大小写不限：mac（MAC地址、物理地址）、ip（IP地址、设备IP地址）、mask（netmask、子网掩码、掩码）、gateway（网关、默认网关）、name（名称、设备名称）、dhcp（0 固定地址，1 DHCP）和 force（1：放行该行可放行的问题）。search --format csv 和已保存列表的其他列（number、序号、model、设备型号、interface、notes、备注）被忽略；其他列名会使计划被拒绝，并提示最接近的已知列名。“保存为Excel”或 search --output 保存的列表可以直接读取，子网掩码取自第 I 列；列被移动过的列表会被拒绝。只有 mac 是必需的；空单元格保留显示器的现值。</translation>
     </message>
     <message>
@@ -513,8 +513,8 @@ Plan files
         <translation>0：固定地址（给使用 DHCP 的显示器分配地址时需要）；1：显示器从 DHCP 服务器获取地址。</translation>
     </message>
     <message>
-        <source>--dhcp "%1" is neither 0 nor 1</source>
-        <translation>--dhcp "%1" 既不是 0 也不是 1</translation>
+        <source>--dhcp &quot;%1&quot; is neither 0 nor 1</source>
+        <translation>--dhcp &quot;%1&quot; 既不是 0 也不是 1</translation>
     </message>
     <message>
         <source>set changes nothing: give --ip, --mask, --gateway, --name or --dhcp</source>
@@ -529,7 +529,7 @@ Plan files
         <translation>即使地址不是其子网中可用的主机地址、掩码不连续，或网关不在子网内或与地址相同，仍然发送。</translation>
     </message>
     <message>
-        <source>Both --allow-conflict and --allow-unusual. Nothing lets through two displays given one IP, this computer's own address, a display on DHCP without a dhcp value, or a display that did not answer.</source>
+        <source>Both --allow-conflict and --allow-unusual. Nothing lets through two displays given one IP, this computer&apos;s own address, a display on DHCP without a dhcp value, or a display that did not answer.</source>
         <translation>同时使用 --allow-conflict 和 --allow-unusual。两台显示器分配同一个 IP、本机自己的地址、使用 DHCP 但没有 dhcp 值的显示器，以及没有应答的显示器，任何选项都不会放行。</translation>
     </message>
     <message>
@@ -537,7 +537,7 @@ Plan files
         <translation>每台显示器在请求发出后报告新值的最长秒数（每秒向所有显示器发送一次搜索）；足够让重启的显示器生效（默认 30）。</translation>
     </message>
     <message>
-        <source>The change log to append to (default: changes.log in the program's data folder): a line before each request leaves and one with its outcome, separated by tabs.</source>
+        <source>The change log to append to (default: changes.log in the program&apos;s data folder): a line before each request leaves and one with its outcome, separated by tabs.</source>
         <translation>追加记录的修改记录文件（默认：程序数据文件夹中的 changes.log）：每个请求发出前记一行，得到结果后再记一行，以制表符分隔。</translation>
     </message>
     <message>
@@ -553,7 +553,7 @@ Plan files
         <translation>第一次搜索（须找到该显示器）收集应答的秒数（默认 2）。</translation>
     </message>
     <message>
-        <source>The change log to append to (default: changes.log in the program's data folder).</source>
+        <source>The change log to append to (default: changes.log in the program&apos;s data folder).</source>
         <translation>追加记录的修改记录文件（默认：程序数据文件夹中的 changes.log）。</translation>
     </message>
     <message>

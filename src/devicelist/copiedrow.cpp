@@ -7,19 +7,27 @@
 
 namespace quenvo {
 
-QString copiedRowText(const DeviceTableModel &table, int row)
+QString copiedRowsText(const DeviceTableModel &table, const QList<int> &rows)
 {
-    if (!table.holdsDevice(row))
+    QString text;
+    for (const int row : rows) {
+        if (!table.holdsDevice(row))
+            continue;
+        QStringList cells;
+        for (const DeviceColumnInfo &column : DeviceColumns) {
+            if (column.copied)
+                cells.append(shownCellText(column.column, table.cellView(row, column.column)));
+        }
+        text += cells.join(u'\t') + u'\n';
+    }
+    if (text.isEmpty())
         return {};
     QStringList names;
-    QStringList cells;
     for (const DeviceColumnInfo &column : DeviceColumns) {
-        if (!column.copied)
-            continue;
-        names.append(columnTitle(column.column));
-        cells.append(shownCellText(column.column, table.cellView(row, column.column)));
+        if (column.copied)
+            names.append(columnTitle(column.column));
     }
-    return names.join(u'\t') + u'\n' + cells.join(u'\t') + u'\n';
+    return names.join(u'\t') + u'\n' + text;
 }
 
 } // namespace quenvo

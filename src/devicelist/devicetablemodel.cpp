@@ -119,6 +119,7 @@ void DeviceTableModel::resetRows()
     m_changedLast = -1;
     m_conflicts.clear();
     m_conflictsChanged = false;
+    m_conflictsStale = false;
 }
 
 void DeviceTableModel::startSearch()
@@ -130,7 +131,7 @@ void DeviceTableModel::startSearch()
     }
     resetRows();
     setCurrentRow(NoRow);
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, StatusColumn));
     if (!m_sortList.isEmpty()) {
         m_sortList.clear();
         emit headerDataChanged(Qt::Horizontal, 0, DeviceColumnCount - 1);
@@ -154,6 +155,23 @@ DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells
     return span;
 }
 
+DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply, const DisplayRecord &record,
+                                                       int number)
+{
+    RowSpan span = storeRow(deviceRowCells(reply), number);
+    const std::pair<const std::optional<Ipv4Address> &, RowValues::Known> addresses[] = {
+        {record.ip, RowValues::Ip}, {record.mask, RowValues::Mask}, {record.gateway, RowValues::Gateway}};
+    for (std::size_t i = 0; i < std::size(addresses); ++i) {
+        if (addresses[i].first) {
+            span.values.addresses[i] = addresses[i].first->value;
+            span.values.known |= addresses[i].second;
+        }
+    }
+    if (record.dhcp)
+        span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
+    return span;
+}
+
 std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
 {
     int row = m_firstFreeCandidate;
@@ -170,17 +188,7 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     const DisplayRecord record = displayRecord(reply);
     if (m_conflicts.add(record.mac, record.ip))
         m_conflictsChanged = true;
-    RowSpan span = storeRow(deviceRowCells(reply), ++m_deviceCount);
-    const std::pair<const std::optional<Ipv4Address> &, RowValues::Known> addresses[] = {
-        {record.ip, RowValues::Ip}, {record.mask, RowValues::Mask}, {record.gateway, RowValues::Gateway}};
-    for (std::size_t i = 0; i < std::size(addresses); ++i) {
-        if (addresses[i].first) {
-            span.values.addresses[i] = addresses[i].first->value;
-            span.values.known |= addresses[i].second;
-        }
-    }
-    if (record.dhcp)
-        span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
+    const RowSpan span = storeReply(reply, record, ++m_deviceCount);
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
@@ -192,15 +200,82 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     return row;
 }
 
+QList<DisplayRecord> DeviceTableModel::listedDisplays() const
+{
+    QList<DisplayRecord> displays;
+    displays.reserve(m_deviceCount);
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        if (holdsDevice(row))
+            displays.append(record(row));
+    }
+    return displays;
+}
+
+void DeviceTableModel::showStates()
+{
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, StatusColumn), index(m_rowCount - 1, StatusColumn));
+}
+
+bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
+{
+    if (reported.mac.isEmpty())
+        return false;
+    // The row's cells as a reply with these values would give them, addresses written plainly.
+    const auto text = [](const std::optional<Ipv4Address> &address) {
+        return address ? address->toString().toLatin1() : QByteArray();
+    };
+    SearchReply reply;
+    reply.mac = reported.mac;
+    reply.name = reported.name;
+    reply.ip = text(reported.ip);
+    reply.gateway = text(reported.gateway);
+    reply.model = reported.model;
+    reply.mask = text(reported.mask);
+    reply.dhcp = reported.dhcp;
+    bool updated = false;
+    // The new text goes after the old, which stays unused until the next search.
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        if (cellView(row, MacBytesColumn) != reported.mac)
+            continue;
+        int number = 0;
+        const QByteArrayView numberCell = cellView(row, NumberColumn);
+        std::from_chars(numberCell.data(), numberCell.data() + numberCell.size(), number);
+        m_spans[m_order[std::size_t(row)]] = storeReply(reply, reported, number);
+        updated = true;
+    }
+    if (!updated)
+        return false;
+    // Worked out and drawn once for a burst of updates, at the next showListedRows().
+    m_conflictsStale = true;
+    m_conflictsChanged = true;
+    return true;
+}
+
+void DeviceTableModel::recountConflicts()
+{
+    // In the order of arrival, as the replies were first listed.
+    std::vector<quint32> arrival(m_order.begin(), m_order.end());
+    std::sort(arrival.begin(), arrival.end());
+    m_conflicts.clear();
+    for (const quint32 span : arrival) {
+        const RowSpan &row = m_spans[span];
+        if (!cellOf(row, MacBytesColumn).isEmpty())
+            m_conflicts.add(cellOf(row, MacBytesColumn), addressOf(row, IpColumn));
+    }
+}
+
 void DeviceTableModel::showListedRows()
 {
+    if (std::exchange(m_conflictsStale, false))
+        recountConflicts();
     // A new conflict changes the marking of rows shown long before: still one change.
     if (std::exchange(m_conflictsChanged, false) && m_rowCount > 0) {
         m_changedFirst = 0;
         m_changedLast = m_rowCount - 1;
     }
     if (m_changedFirst <= m_changedLast) {
-        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, DeviceColumnCount - 1));
+        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, StatusColumn));
         m_changedFirst = 0;
         m_changedLast = -1;
     }
@@ -266,7 +341,7 @@ void DeviceTableModel::sortRows(const SortKey &key)
             followedRow = int(row);
     }
     m_firstFreeCandidate = 0;
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, DeviceColumnCount - 1));
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, StatusColumn));
     setCurrentRow(followedRow);
 }
 
@@ -324,13 +399,21 @@ int DeviceTableModel::rowCount(const QModelIndex &parent) const
 
 int DeviceTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : DeviceColumnCount;
+    return parent.isValid() ? 0 : DeviceColumnCount + 1;
 }
 
 QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    if (index.column() == StatusColumn) {
+        // A long state (what a display answered instead, why a change was refused) shows
+        // whole in the tooltip.
+        if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !m_statusText)
+            return {};
+        const QString text = m_statusText(cellOf(spanOf(index.row()), MacBytesColumn));
+        return text.isEmpty() ? QVariant() : text;
+    }
     switch (role) {
     case Qt::DisplayRole:
         return shownCellText(index.column(), cellOf(spanOf(index.row()), index.column()));
@@ -351,11 +434,12 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= DeviceColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section > StatusColumn)
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return columnTitle(section);
+        return section == StatusColumn ? QCoreApplication::translate("DeviceColumn", "状态")
+                                       : columnTitle(section);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -9,6 +9,7 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     // data(): true for a row whose device shares its IP address with another display or
     // answered more than once; its tooltip (Qt::ToolTipRole) says which.
     static constexpr int WarningRole = Qt::UserRole;
+    // 状态, after the cell columns: what became of the last change or restart asked of the
+    // row's display. Shown only: not stored in the row, not sorted by, copied or saved.
+    static constexpr int StatusColumn = DeviceColumnCount;
 
     struct SortKey
     {
@@ -55,6 +59,8 @@ public:
     // The same for one address column (IpColumn, MaskColumn, GatewayColumn) without a
     // copy: none where the cell reads as no address.
     std::optional<Ipv4Address> address(int row, DeviceColumn column) const;
+    // Every listed display, in the order shown.
+    QList<DisplayRecord> listedDisplays() const;
     // A row holds a device exactly when its raw MAC cell is not empty.
     bool holdsDevice(int row) const { return !cellView(row, MacBytesColumn).isEmpty(); }
     int maxRowCount() const { return m_maxRowCount; }
@@ -66,6 +72,19 @@ public:
     int currentRow() const { return m_currentRow; }
     // A row outside the table is the nearest row; NoRow leaves no row current.
     void setCurrentRow(int row);
+
+    // Where the 状态 column reads its texts, by raw MAC, so a sort moves each with its
+    // display; none leaves the column empty.
+    void setStatusText(std::function<QString(QByteArrayView mac)> statusText)
+    {
+        m_statusText = std::move(statusText);
+    }
+    // The states changed: the column is drawn again.
+    void showStates();
+    // A listed display reported new values: every row with its MAC takes them, keeping
+    // its number; the next showListedRows() works the conflicts out afresh and draws the
+    // rows. The count does not change and no row is added; false when no row has the MAC.
+    bool updateDevice(const DisplayRecord &reported);
 
     // A new search: four empty rows, the count of devices back at zero, no current row and
     // no sort list (the rows come in order of arrival).
@@ -144,12 +163,15 @@ private:
     static std::optional<Ipv4Address> addressOf(const RowSpan &span, int column);
     // Appends the cells to m_text; the number column gets `number`.
     RowSpan storeRow(const DeviceRowCells &cells, int number);
+    // The same for a reply, with its record's values beside the offsets.
+    RowSpan storeReply(const SearchReply &reply, const DisplayRecord &record, int number);
     void sortRows(const SortKey &key);
     // The sort key of a number or address cell, packed so that the entries compare as
     // for text: cells without a value last whichever the direction.
     std::array<quint64, 2> valuePrefix(const RowSpan &span, int column, bool ascending) const;
     template <bool Ascending> void sortEntries(int column);
     void resetRows();
+    void recountConflicts();
 
     const int m_maxRowCount;
     QByteArray m_text;
@@ -174,6 +196,9 @@ private:
     // A device listed since the last showListedRows() made a new conflict, which changes
     // the marking of rows shown before.
     bool m_conflictsChanged = false;
+    // Rows took new values since the conflicts were last worked out.
+    bool m_conflictsStale = false;
+    std::function<QString(QByteArrayView mac)> m_statusText;
 };
 
 } // namespace quenvo

@@ -2,8 +2,6 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
-#include "ipaddress/addresschecks.h"
-#include "ipaddress/dottedaddress.h"
 
 #include <QCoreApplication>
 
@@ -59,24 +57,6 @@ QString rowWarningText(const DeviceTableModel &table, int row)
     if (table.conflicts().answeredRepeatedly(mac))
         lines.append(QCoreApplication::translate("DeviceWarnings", "重复应答"));
     return lines.join(u'\n');
-}
-
-QStringList settingsWarnings(const DeviceTableModel &table, QByteArrayView mac,
-                             const NetworkSettings &settings)
-{
-    const std::optional<Octets> ip = dottedAddress(QStringView(settings.ipAddress));
-    if (!ip || !dottedAddress(QStringView(settings.subnetMask)) ||
-        !dottedAddress(QStringView(settings.gateway)))
-        return {};
-    QStringList warnings;
-    const QStringList others = displaysWithAddress(table, Ipv4Address{addressNumber(*ip)}, mac);
-    if (!others.isEmpty())
-        warnings.append(QCoreApplication::translate("DeviceWarnings", "IP地址%1已被%2使用。")
-                            .arg(settings.ipAddress, joinNames(others)));
-    for (const AddressProblem problem :
-         settingsProblems(settings.ipAddress, settings.subnetMask, settings.gateway))
-        warnings.append(addressProblemText(problem));
-    return warnings;
 }
 
 } // namespace quenvo

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QWheelEvent>
 
 namespace quenvo {
@@ -16,6 +17,7 @@ namespace quenvo {
 namespace {
 
 constexpr int RowHeight = 28;
+constexpr int StatusColumnWidth = 200;
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -31,7 +33,7 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
@@ -47,7 +49,7 @@ DeviceTableView::DeviceTableView(QWidget *parent) : QTableView(parent), m_header
     connect(m_header, &SortHeaderView::released, this, [this](int section, bool shift) {
         emit click();
         if (section >= 0 && m_model)
-            m_model->sortByHeaderClick(section, shift);
+            sortByHeader(section, shift);
     });
     connect(m_header, &SortHeaderView::doubleClicked, this, &DeviceTableView::doubleClick);
 }
@@ -68,6 +70,9 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
         setColumnWidth(column, columnInfo(column).width);
         setColumnHidden(column, !columnInfo(column).shownAtFirst);
     }
+    // 状态 shows once a change or restart gives a display a state.
+    setColumnWidth(DeviceTableModel::StatusColumn, StatusColumnWidth);
+    setColumnHidden(DeviceTableModel::StatusColumn, true);
     addColumnActions();
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);
     // Inserting or removing rows may move the view's own idea of the current cell.
@@ -76,6 +81,35 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     connect(model, &QAbstractItemModel::headerDataChanged, m_header,
             [this] { m_header->viewport()->update(); });
     showCurrentRow();
+}
+
+QList<int> DeviceTableView::chosenDeviceRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows()) {
+        if (m_model->holdsDevice(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DeviceTableView::sortByHeader(int column, bool shift)
+{
+    QList<QByteArray> chosenMacs;
+    const QList<int> chosenRows = chosenDeviceRows();
+    for (const int row : chosenRows)
+        chosenMacs.append(m_model->cell(row, MacBytesColumn));
+    m_model->sortByHeaderClick(column, shift);
+    if (chosenMacs.size() < 2)
+        return; // the current row alone, which the sort already followed
+    const QSet<QByteArray> chosen(chosenMacs.cbegin(), chosenMacs.cend());
+    QItemSelection selection;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (chosen.contains(m_model->cell(row, MacBytesColumn)))
+            selection.select(m_model->index(row, 0), m_model->index(row, DeviceTableModel::StatusColumn));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DeviceTableView::addColumnActions()
@@ -151,20 +185,39 @@ void DeviceTableView::setHiddenColumns(const QList<int> &columns)
 void DeviceTableView::showCurrentRow()
 {
     const QModelIndex current = m_model->index(m_model->currentRow(), m_currentColumn);
+    if (m_extendingChoice) {
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        return;
+    }
     if (selectionModel()->currentIndex() == current && selectionModel()->isRowSelected(current.row()))
         return; // a burst of new rows below leaves the current row alone: no work per row
     selectionModel()->setCurrentIndex(current,
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void DeviceTableView::pressAt(const QPoint &position)
+void DeviceTableView::pressAt(const QPoint &position, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex index = indexAt(position);
     if (!index.isValid())
         return; // the empty area below the last row: the current row stays
     m_currentColumn = index.column();
+    const bool toggle = modifiers.testFlag(Qt::ControlModifier);
+    const bool range = modifiers.testFlag(Qt::ShiftModifier);
+    m_extendingChoice = toggle || range;
     m_model->setCurrentRow(index.row());
     showCurrentRow();
+    m_extendingChoice = false;
+    if (range) {
+        const QItemSelection rows(m_model->index(std::min(m_anchorRow, index.row()), 0),
+                                  m_model->index(std::max(m_anchorRow, index.row()), 0));
+        selectionModel()->select(
+            rows, (toggle ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
+                      QItemSelectionModel::Rows);
+        return;
+    }
+    m_anchorRow = index.row();
+    if (toggle)
+        selectionModel()->select(index, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
 }
 
 void DeviceTableView::mousePressEvent(QMouseEvent *event)
@@ -173,7 +226,7 @@ void DeviceTableView::mousePressEvent(QMouseEvent *event)
     if (!m_model)
         return;
     if (event->button() == Qt::LeftButton)
-        pressAt(event->position().toPoint());
+        pressAt(event->position().toPoint(), event->modifiers());
     // The menu that follows acts on the row under the pointer, chosen as a click chooses.
     if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid()) {
         pressAt(event->position().toPoint());
@@ -207,6 +260,7 @@ bool DeviceTableView::moveTo(int row, int column)
     if (row == m_model->currentRow() && column == m_currentColumn)
         return false;
     m_currentColumn = column;
+    m_anchorRow = row;
     m_model->setCurrentRow(row);
     showCurrentRow();
     scrollTo(m_model->index(row, column));
@@ -223,6 +277,11 @@ void DeviceTableView::keyPressEvent(QKeyEvent *event)
 {
     if (!m_model) {
         event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
         return;
     }
     const int row = m_model->currentRow();

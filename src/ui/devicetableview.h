@@ -16,7 +16,9 @@ class SortHeaderView;
 // grid's click and double click: a click at every release of the left button over the
 // table, at every right press on a row (before its menu opens) and at every key or wheel
 // notch that moves the current row or column. A right click on the header offers every
-// column the user may show or hide; the name and mask columns start hidden.
+// column the user may show or hide; the name and mask columns start hidden. Ctrl and
+// Shift clicks and Ctrl+A choose several rows; the commands that act on one display take
+// the current row.
 class DeviceTableView final : public QTableView
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
     explicit DeviceTableView(QWidget *parent = nullptr);
 
     void setDeviceModel(DeviceTableModel *model);
+    // The chosen rows that hold a display, in the table's order.
+    QList<int> chosenDeviceRows() const;
 
     // Widths of every column, hidden ones included, in column order.
     QList<int> columnWidths() const;
@@ -52,7 +56,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void pressAt(const QPoint &position);
+    void pressAt(const QPoint &position, Qt::KeyboardModifiers modifiers = {});
+    // Sorts by a header click; the chosen displays stay chosen wherever they move.
+    void sortByHeader(int column, bool shift);
     // Moves the current row and column; true (and a click) when either changed.
     bool moveTo(int row, int column);
     void showCurrentRow();
@@ -64,6 +70,10 @@ private:
     DeviceTableModel *m_model = nullptr;
     SortHeaderView *m_header = nullptr;
     int m_currentColumn = 0;
+    // Where a Shift click's range begins: the last row clicked without Shift.
+    int m_anchorRow = 0;
+    // While a Ctrl or Shift click moves the current row, the choice it made stays.
+    bool m_extendingChoice = false;
     int m_wheelDelta = 0;
     QList<QAction *> m_columnActions;
     std::array<int, DeviceColumnCount> m_widths{};

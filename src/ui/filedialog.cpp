@@ -24,6 +24,14 @@ QString FileDialog::getSaveFileName(QWidget *parent, const QString &proposedName
                                         QFileDialog::DontUseNativeDialog);
 }
 
+QString FileDialog::getOpenFileName(QWidget *parent, const QString &folder, const QString &filter)
+{
+    if (testAnswer())
+        return testAnswer()(folder, filter);
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
 void FileDialog::setTestAnswer(std::function<QString(const QString &, const QString &)> answer)
 {
     testAnswer() = std::move(answer);

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace quenvo {
 
-// The save-file dialog, modal. Tests answer it instead of a user, so a widget test never
+// The save-file and open-file dialogs, modal. Tests answer it instead of a user, so a widget test never
 // hangs on it.
 class FileDialog final
 {
@@ -17,8 +17,11 @@ public:
     // extension comes back as typed; replacing an existing file is confirmed first.
     static QString getSaveFileName(QWidget *parent, const QString &proposedName, const QString &filter);
 
-    // While set, the dialog is not shown: `answer` gets the proposed name and the filter
-    // and returns the chosen name (empty: cancelled).
+    // An existing file to read, starting in `folder`; empty when the user cancelled.
+    static QString getOpenFileName(QWidget *parent, const QString &folder, const QString &filter);
+
+    // While set, neither dialog is shown: `answer` gets the proposed name (or the folder)
+    // and the filter and returns the chosen name (empty: cancelled).
     static void
     setTestAnswer(std::function<QString(const QString &proposedName, const QString &filter)> answer);
 };

@@ -5,7 +5,6 @@
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/searchreply.h"
-#include "devicelist/devicewarnings.h"
 #include "devicelist/devicewebpage.h"
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
@@ -26,12 +25,14 @@
 #include "ui/windowsettings.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 
 namespace quenvo {
 
@@ -60,12 +61,13 @@ constexpr int StatusBarHeight = 19;
 
 MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>()),
-      m_networkSettingsDialog(new NetworkSettingsDialog(this))
+      m_networkSettingsDialog(new NetworkSettingsDialog(this)), m_changeService(*m_endpoint, &m_changeLog)
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_actions = createMainWindowActions(this);
     buildControls();
     buildStatusBar();
+    connectChangeService();
     retranslateTexts();
     connectCommands();
     wireHelpMenu(*this);
@@ -85,6 +87,11 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // A plan still being read is waited for: its thread writes into what this window holds.
+    if (m_planReader) {
+        m_planReader->wait();
+        delete m_planReader;
+    }
     // Stops the endpoint while the table still exists: a reply that was on its way is
     // listed before the window goes, and none reaches a window being taken apart.
     m_endpoint->close();
@@ -170,6 +177,8 @@ void MainWindow::connectCommands()
     connect(m_actions.openPage, &QAction::triggered, this, &MainWindow::openSelectedDevicePage);
     connect(m_actions.save, &QAction::triggered, this, &MainWindow::saveTable);
     connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
+    connect(m_actions.openPlan, &QAction::triggered, this, &MainWindow::openPlan);
+    connect(m_actions.batchChange, &QAction::triggered, this, &MainWindow::batchChangeSelected);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
     connect(m_deviceTableView, &DeviceTableView::shownColumnsChanged, this,
@@ -186,6 +195,13 @@ void MainWindow::setDeviceCommandsEnabled(bool enabled)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_changeService.isRunning()) {
+        if (!MessageBox::question(this, tr("正在修改设备，尚未全部确认。停止并退出吗？"))) {
+            event->ignore();
+            return;
+        }
+        m_changeService.finishNow();
+    }
     saveWindowSettings(*this, *m_deviceTableView);
     QMainWindow::closeEvent(event);
 }
@@ -285,6 +301,12 @@ void MainWindow::removeNotice(const QString &text)
 
 void MainWindow::search()
 {
+    // The table stays as it is while the displays of a run are being confirmed.
+    if (m_changeService.isRunning())
+        return;
+    m_states.clear();
+    m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, true);
+    m_quietUntil = QDeadlineTimer();
     m_table.startSearch();
     m_selectedMac.clear();
     removeNotice(tableFullNotice(m_table.maxRowCount()));
@@ -306,6 +328,8 @@ void MainWindow::listReply(const QByteArray &datagram)
 
 void MainWindow::collectReply(const QByteArray &datagram)
 {
+    if (!listsReplies())
+        return;
     if (const std::optional<SearchReply> reply = parseSearchReply(datagram))
         m_table.listDevice(*reply);
 }
@@ -361,27 +385,6 @@ void MainWindow::reportDone(std::function<QString()> text)
     m_lastCommandPanel->setToolTip(shown);
 }
 
-void MainWindow::restartSelectedDevice()
-{
-    if (!m_actions.restart->isEnabled())
-        return;
-    if (m_selectedMac.isEmpty()) {
-        MessageBox::information(this, tr("请选择设备"));
-        return;
-    }
-    // A mistaken click would take a floor display in service dark.
-    const QString device = deviceLabel(m_selectedMac);
-    if (askBeforeRestart()) {
-        bool optedOut = false;
-        if (!MessageBox::question(this, tr("要重启 %1 吗？").arg(device), tr("不再询问"), optedOut))
-            return;
-        if (optedOut)
-            setAskBeforeRestart(false);
-    }
-    if (sendRequest(buildDeviceFrame(m_selectedMac, restartRequestText()), this))
-        reportDone([device] { return tr("已向 %1 发送重启").arg(device); });
-}
-
 void MainWindow::editSelectedDevice()
 {
     const int row = m_table.currentRow();
@@ -393,22 +396,6 @@ void MainWindow::editSelectedDevice()
     for (int column = 0; column < DeviceColumnCount; ++column)
         cells[column] = m_table.cell(row, column);
     m_networkSettingsDialog->showDevice(cells);
-}
-
-void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &settings)
-{
-    // A request without a MAC would be taken by every display.
-    if (mac.isEmpty())
-        return;
-    QWidget *dialog = m_networkSettingsDialog;
-    // A display on DHCP takes its address from the network: the fields are not checked.
-    const QStringList warnings = settings.dhcp ? QStringList() : settingsWarnings(m_table, mac, settings);
-    if (!warnings.isEmpty() && !MessageBox::question(dialog, warnings.join(u'\n') + tr("\n\n仍要修改吗？")))
-        return;
-    if (sendRequest(buildDeviceFrame(mac, setParametersText(settings)), dialog)) {
-        dialog->close();
-        reportDone([device = deviceLabel(mac)] { return tr("已向 %1 发送网络参数").arg(device); });
-    }
 }
 
 void MainWindow::saveTable()

@@ -1,22 +1,33 @@
 #pragma once
 
+#include "commissioning/changelog.h"
+#include "commissioning/changepreview.h"
+#include "commissioning/changeservice.h"
+#include "commissioning/displaystates.h"
+#include "commissioning/plan.h"
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicetablemodel.h"
 #include "ui/mainwindowactions.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class QLabel;
 class QPushButton;
+class QThread;
 
 namespace quenvo {
 
+class ChangeRunDialog;
 class DeviceTableView;
 class NetworkSettingsDialog;
+struct BatchSettings;
 struct NetworkSettings;
 
 // The main window: the device table, the commands that act on it, and the endpoint that
@@ -56,10 +67,30 @@ public:
     void restartSelectedDevice();
     // 保存为Excel.
     void saveTable();
-    // 关于: the program's name and version.
+
+    // The chosen rows that hold a display, in the table's order.
+    QList<int> chosenDeviceRows() const;
+    // The 状态 column's states, and the service that sends and confirms every change.
+    const DisplayStates &displayStates() const { return m_states; }
+    ChangeService &changeService() { return m_changeService; }
+    ChangeRunDialog &changeRunDialog() { return *m_changeRunDialog; }
+    // What the dialog previews now, one row per change.
+    const QList<PreviewRow> &previewedRows() const { return m_previewRows; }
+    // How long a plan's search waits for replies before its preview is shown.
+    void setPlanSearchWait(int milliseconds) { m_planSearchWait.setInterval(milliseconds); }
+
+public slots:
+    // 批量修改…: the batch dialog for the chosen displays, addresses proposed from their subnet.
+    void batchChangeSelected();
+    // 打开计划…: a plan file chosen by the user, previewed against a fresh search.
+    void openPlan();
+    // The same for a named file.
+    void openPlanFile(const QString &fileName);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Remembers the window's size and columns; while changes are being confirmed, asks
+    // first whether to stop them.
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -91,6 +122,25 @@ private:
     // Sends a request; shows the failure box and returns false when it could not go out.
     bool sendRequest(const QByteArray &frame, QWidget *boxParent);
 
+    // Changes and restarts through the service (mainwindowchanges.cpp).
+    void connectChangeService();
+    // Search replies are listed except while changes are confirmed and shortly after: the
+    // confirming rounds' answers change only the displays of the run, through the service.
+    bool listsReplies() const;
+    // Before a run: the change log open (a notice when it cannot be), and the endpoint
+    // open, or opening now; else the failure is shown and false returned.
+    bool readyToSend(QWidget *boxParent);
+    void startChanges(const QList<DisplayChange> &changes, bool fromDialog);
+    void previewBatch(const BatchSettings &settings);
+    void showPreview(const QList<DisplayChange> &changes);
+    void startDialogRun(const QList<bool> &ticked);
+    void showPlanWhenReady();
+    void takeOutcome(const ChangeOutcome &outcome);
+    void endRun();
+    void setRunControls(bool running);
+    // "name（MAC）" of every listed display, by raw MAC.
+    QHash<QByteArray, QString> displayLabels() const;
+
     std::unique_ptr<UdpEndpoint> m_endpoint;
     DeviceTableModel m_table;
     QByteArray m_selectedMac;
@@ -113,6 +163,27 @@ private:
 
     // A child window: it stays above this one and goes with it.
     NetworkSettingsDialog *m_networkSettingsDialog = nullptr;
+
+    ChangeLog m_changeLog;
+    ChangeService m_changeService;
+    DisplayStates m_states;
+    ChangeRunDialog *m_changeRunDialog = nullptr;
+    // The displays of the batch being previewed, in the table's order.
+    QList<QByteArray> m_batchMacs;
+    // The changes the dialog previews, one per preview row.
+    QList<DisplayChange> m_previewChanges;
+    QList<PreviewRow> m_previewRows;
+    // What each display of the run is to report, for the state of one that answers otherwise.
+    QHash<QByteArray, DisplayRecord> m_runTargets;
+    bool m_dialogRun = false;
+    QDeadlineTimer m_quietUntil;
+    // Draws the table once for a burst of outcomes.
+    QTimer m_tableRefresh;
+    // A plan being opened: its search's wait and its reading on a thread of its own.
+    QString m_planFile;
+    QTimer m_planSearchWait;
+    QThread *m_planReader = nullptr;
+    std::optional<std::variant<Plan, PlanError>> m_planRead;
 };
 
 } // namespace quenvo

@@ -34,8 +34,7 @@ MainWindowActions createMainWindowActions(QWidget *window)
         makeAction(window, "helpAction", QKeySequence(Qt::Key_F1)),
         makeAction(window, "aboutAction"),
     };
-    for (QAction *pending : {actions.openPlan, actions.batchChange})
-        pending->setEnabled(false);
+    actions.help->setEnabled(false);
     actions.quit->setMenuRole(QAction::QuitRole);
     actions.about->setMenuRole(QAction::AboutRole);
     return actions;

@@ -23,9 +23,9 @@ struct MainWindowActions
     QAction *about;
 };
 
-// The actions, owned by `window` and active wherever its focus is. 打开计划… and 批量修改…
-// start disabled: what they open is not in the window yet. Their texts come from
-// retranslateMainWindowActions().
+// The actions, owned by `window` and active wherever its focus is; their texts come from
+// retranslateMainWindowActions(). 使用说明 starts disabled until wireHelpMenu() gives it
+// the guide to open.
 MainWindowActions createMainWindowActions(QWidget *window);
 
 // 文件, 设备 and 帮助.

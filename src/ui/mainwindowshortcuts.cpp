@@ -14,8 +14,7 @@ void addMainWindowShortcuts(MainWindow &window, QAbstractItemView &deviceTable)
 {
     QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &window), &QShortcut::activated,
                      &window, [&window] {
-                         const DeviceTableModel &table = window.deviceTable();
-                         const QString text = copiedRowText(table, table.currentRow());
+                         const QString text = copiedRowsText(window.deviceTable(), window.chosenDeviceRows());
                          if (!text.isEmpty())
                              QGuiApplication::clipboard()->setText(text);
                      });

@@ -25,6 +25,7 @@
 #include "percentile.h"
 #include "samplereplies.h"
 #include "spread.h"
+#include "stallmonitor.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -91,43 +92,6 @@ double threadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
-
-// Gaps between the ticks of a 1 ms timer on the main thread: how long the window could
-// not react.
-class StallMonitor final
-{
-public:
-    StallMonitor()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            m_gapsMs.push_back(m_sinceTick.nsecsElapsed() / 1e6);
-            m_sinceTick.start();
-        });
-    }
-
-    void start()
-    {
-        m_sinceTick.start();
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-
-    double percentileMs(double p) const
-    {
-        if (m_gapsMs.empty())
-            return 0;
-        std::vector<double> sorted = m_gapsMs;
-        std::sort(sorted.begin(), sorted.end());
-        return nearestRankPercentile(sorted, p);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    std::vector<double> m_gapsMs;
-};
 
 // What one run measured.
 struct Run
