@@ -44,7 +44,7 @@ cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 stage_done "sanitizer build and tests"
 
-fuzz_targets=(fuzz_reply fuzz_ipstring fuzz_workbook fuzz_plan)
+fuzz_targets=(fuzz_reply fuzz_ipstring fuzz_workbook fuzz_plan fuzz_xlsx fuzz_xlsanswer)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENVO_FUZZ=ON
 cmake --build build-fuzz -j "$jobs" --target "${fuzz_targets[@]}"

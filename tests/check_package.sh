@@ -12,7 +12,7 @@ build=$1
 version=$2
 has_command_line=$3
 
-for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps lintian man file; do
+for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps lintian man file readelf; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
         exit 0
@@ -54,7 +54,8 @@ expected_files=(
     share/doc/quenvo/manual/images/main-window-zh_CN.png
     share/doc/quenvo/manual/images/main-window-en.png
     share/bash-completion/completions/quenvo-devsim
-    lib/sysctl.d/60-quenvo.conf
+    lib/sysctl.d/50-quenvo.conf
+    libexec/quenvo/quenvo-xlsreader
 )
 icon_sizes=(16 22 24 32 48 64 128 256)
 for size in "${icon_sizes[@]}"; do
@@ -72,7 +73,7 @@ for size in "${icon_sizes[@]}"; do
     [[ -f $png ]] && ! file -b "$png" | grep -q "PNG image data, $size x $size," &&
         fail "$png is not a $size x $size PNG: $(file -b "$png")"
 done
-grep -qx 'net.core.rmem_max = 4194304' "$stage/lib/sysctl.d/60-quenvo.conf" ||
+grep -qx 'net.core.rmem_max = 4194304' "$stage/lib/sysctl.d/50-quenvo.conf" ||
     fail "the sysctl drop-in does not raise net.core.rmem_max to 4194304"
 
 echo "== launcher entry"
@@ -141,7 +142,15 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libxlsxwrite
     fonts-wqy-zenhei xdg-utils qt6-translations-l10n; do
     grep -q "\(^\|, \)$package" <<<"$depends" || fail "Depends names no $package"
 done
+grep -q '\(^\|, \)libfreexl1 (>= 1\.0\.6)' <<<"$depends" || fail "Depends names no libfreexl1 (>= 1.0.6)"
 dpkg-deb -I "$deb" postinst >/dev/null 2>&1 || fail "the package has no postinst applying the sysctl drop-in"
+dpkg-deb -I "$deb" postrm >/dev/null 2>&1 || fail "the package has no postrm undoing the limit on purge"
+# The programs load their libraries from the system's folders only.
+dpkg-deb -x "$deb" "$scratch/unpacked"
+for program in usr/bin/quenvo usr/bin/quenvo-devsim usr/libexec/quenvo/quenvo-xlsreader; do
+    runpath=$(readelf -d "$scratch/unpacked/$program" | grep -E 'RUNPATH|RPATH' || true)
+    [[ -z $runpath ]] || fail "/$program has a run path: $runpath"
+done
 
 echo "== lintian"
 lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
@@ -157,14 +166,18 @@ else
     root=$scratch/root
     dpkg -x "$deb" "$root"
 fi
-for f in /usr/bin/quenvo /usr/bin/quenvo-devsim /usr/share/applications/$app_id.desktop /usr/lib/sysctl.d/60-quenvo.conf; do
+for f in /usr/bin/quenvo /usr/bin/quenvo-devsim /usr/libexec/quenvo/quenvo-xlsreader \
+    /usr/share/applications/$app_id.desktop /usr/lib/sysctl.d/50-quenvo.conf; do
     [[ -e $root$f ]] || fail "$f is not there after installing the package"
 done
-unresolved=$(ldd "$root/usr/bin/quenvo" | grep 'not found' || true)
+unresolved=$(ldd "$root/usr/bin/quenvo" "$root/usr/libexec/quenvo/quenvo-xlsreader" | grep 'not found' || true)
 [[ -z $unresolved ]] || fail "the installed quenvo misses libraries: $unresolved"
 if "$root/usr/bin/quenvo-devsim" --help | grep -q -- '--generate'; then :; else
     fail "the installed quenvo-devsim --help does not list its options"
 fi
+# The .xls reader answers a file that is no workbook with its refusal record.
+answer=$("$root/usr/libexec/quenvo/quenvo-xlsreader" </dev/null | od -An -c | tr -d ' \n' || true)
+[[ $answer == F* ]] || fail "the installed .xls reader answers \"$answer\" to a file that is no workbook"
 # Without a command line the program would open its window instead.
 if [[ $has_command_line == 1 ]]; then
     reported=$(timeout 10 "$root/usr/bin/quenvo" --version 2>&1 || true)

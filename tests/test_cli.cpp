@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -198,6 +199,65 @@ private slots:
         QCOMPARE(saved.cells.value(u"H2"_s), u"001A2B3C4D5E"_s);
         QCOMPARE(saved.cells.value(u"I2"_s), u"255.255.255.0"_s);
         QCOMPARE(saved.cells.value(u"D6"_s), u"02-00-00-00-00-05"_s);
+    }
+
+    // Names with a zero byte, a line feed and tab, and an escape sequence cannot cut the
+    // table, merge CSV records, forge a change-log line or reach the terminal raw.
+    void namesCannotForgeOutput()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(
+            displays,
+            {u"--device"_s, u"name=Lobby\\x00Cut,mac=02-00-00-00-02-01,ip=192.168.1.11,dhcp=0"_s,
+             u"--device"_s, u"name=Line\\x0a\\x09Forged,mac=02-00-00-00-02-02,ip=192.168.1.12,dhcp=0"_s,
+             u"--device"_s, u"name=Esc\\x1b[31mRed,mac=02-00-00-00-02-03,ip=192.168.1.13,dhcp=0"_s,
+             u"--repeat"_s, u"1"_s}));
+        const QStringList shownNames = {u"Lobby␀Cut"_s, u"Line␊␉Forged"_s, u"Esc␛[31mRed"_s};
+        const auto raw = [](const QString &text) {
+            return text.contains(QChar(0)) || text.contains(QChar(0x1B)) || text.contains(u'\t');
+        };
+
+        const Run table = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s});
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY(!raw(table.out));
+        const QStringList lines = table.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 5); // the header, three displays, the count
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(lines[i + 1].contains(QRegularExpression(
+                         u"^%1 +%2 +192"_s.arg(i + 1).arg(QRegularExpression::escape(shownNames[i])))),
+                     qPrintable(table.out));
+
+        const Run csv = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"csv"_s});
+        QCOMPARE(csv.exitCode, 0);
+        QVERIFY(!raw(csv.out));
+        const QStringList records = csv.out.trimmed().split(u"\r\n"_s);
+        QCOMPARE(records.size(), 4);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(records[i + 1].startsWith(u"\"%1\",\"%2\","_s.arg(i + 1).arg(shownNames[i])),
+                     qPrintable(csv.out));
+
+        // JSON escapes as JSON does.
+        const Run json = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"json"_s});
+        QCOMPARE(json.exitCode, 0);
+        QVERIFY(!raw(json.out));
+        QVERIFY2(json.out.contains(u"\"name\":\"Lobby\\u0000Cut\""_s), qPrintable(json.out));
+        QVERIFY2(json.out.contains(u"\"name\":\"Line\\n\\tForged\""_s), qPrintable(json.out));
+
+        const QString log = m_dir.filePath(u"names.log"_s);
+        const Run set = quenvoAt(displays, {u"set"_s, u"02-00-00-00-02-02"_s, u"--name"_s, u"Lift"_s,
+                                            u"--log"_s, log, u"--wait"_s, u"0.3"_s, u"--timeout"_s, u"5"_s});
+        QVERIFY2(set.exitCode == 0, qPrintable(set.out + set.err));
+        QCOMPARE(set.out.trimmed(),
+                 u"02-00-00-00-02-02: name \"%1\" -> \"Lift\": confirmed"_s.arg(shownNames[1]));
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QStringList logLines = QString::fromUtf8(logFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        // The request sent, then its outcome: each line whole, its MAC in the second field.
+        QCOMPARE(logLines.size(), 2);
+        for (const QString &line : logLines) {
+            QCOMPARE(line.section(u'\t', 1, 1), u"02-00-00-00-02-02"_s);
+            QVERIFY2(line.contains(shownNames[1]), qPrintable(line));
+        }
     }
 
     void setVerifiesOrRefuses()
@@ -399,6 +459,21 @@ private slots:
         QCOMPARE(apply.err.trimmed(),
                  u"quenvo: %1:3: ip \"10.0.0.2.\" is no IPv4 address like 192.168.1.80"_s.arg(planFile));
         QVERIFY(apply.out.isEmpty());
+        QTest::qWait(300);
+        QVERIFY2(!displays.log().contains(u"recv "_s), qPrintable(displays.log()));
+    }
+
+    // A plan that is no regular file is refused at once, before anything is sent.
+    void aFifoForAPlanSendsNothing()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(1)));
+        const QString fifo = m_dir.filePath(u"plan.xlsx"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const Run apply = quenvoAt(displays, {u"apply"_s, fifo, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(apply.exitCode, 2);
+        QCOMPARE(apply.err.trimmed(),
+                 u"quenvo: %1: is a FIFO, not a regular file that holds a plan"_s.arg(fifo));
         QTest::qWait(300);
         QVERIFY2(!displays.log().contains(u"recv "_s), qPrintable(displays.log()));
     }

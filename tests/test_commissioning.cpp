@@ -499,9 +499,9 @@ void TestCommissioning::visibleText_data()
     QTest::newRow("NUL, LF, TAB, ESC")
         << QString::fromUtf16(u"a\0b\nc\td\x1b", 8) << QString::fromUtf16(u"a\u2400b\u240Ac\u2409d\u241B");
     QTest::newRow("DEL") << QString::fromUtf16(u"a\x7f") << QString::fromUtf16(u"a\u2421");
-    QTest::newRow("C1") << QString::fromUtf16(u"a\u0085\u009b") << QString::fromUtf16(u"a\uFFFD\uFFFD");
+    QTest::newRow("C1") << QString::fromUtf16(u"a\u0085\u009b") << QStringLiteral("a<U+0085><U+009B>");
     QTest::newRow("bidirectional controls")
-        << QString::fromUtf16(u"\u202Eabc\u2066") << QString::fromUtf16(u"\uFFFDabc\uFFFD");
+        << QString::fromUtf16(u"\u202Eabc\u2066") << QStringLiteral("<U+202E>abc<U+2066>");
 }
 
 void TestCommissioning::visibleText()

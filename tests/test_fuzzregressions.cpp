@@ -5,6 +5,11 @@
 #include "replypathcheck.h"
 #include "workbookcheck.h"
 #include "workbookreader.h"
+#include "xlsanswercheck.h"
+#include "xlsxreadcheck.h"
+
+#include "commissioning/planreader.h"
+#include "commissioning/xlsreaderprogram.h"
 
 #include "ui/ipaddressedit.h"
 
@@ -78,6 +83,40 @@ private slots:
         const std::optional<QString> failure =
             checkWorkbookRoundTrip(workbookRowsFromBytes(input(path)), m_folder.path(), m_reader);
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    }
+
+    void xlsxReading_data() { addInputs(u"xlsx"_s); }
+    void xlsxReading()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
+        const std::optional<QString> failure = checkXlsxReading(input(path));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    }
+
+    void xlsAnswerReading_data() { addInputs(u"xlsanswer"_s); }
+    void xlsAnswerReading()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
+        const std::optional<QString> failure = checkXlsAnswerReading(input(path));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    }
+
+    // Workbooks on which FreeXL reads past its buffers (found by fuzzing it under
+    // AddressSanitizer): read as plans, each ends in a refusal of the whole file, while
+    // this process goes on.
+    void xlsWorkbooksFreeXLMisreads_data() { addInputs(u"xls"_s); }
+    void xlsWorkbooksFreeXLMisreads()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
+        setXlsReaderProgram(QStringLiteral(QUENVO_XLS_READER));
+        const auto plan = readPlan(path);
+        const PlanError *error = std::get_if<PlanError>(&plan);
+        QVERIFY2(error, "read as a plan");
+        QCOMPARE(error->line, 0);
+        QVERIFY(!error->message.isEmpty());
     }
 
 private:

@@ -1,15 +1,21 @@
 #include "commissioning/planreader.h"
+#include "commissioning/xlsreaderprogram.h"
 #include "devicelink/deviceframe.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace quenvo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -61,6 +67,10 @@ private slots:
     void savedDeviceListsAreReadBack();
     void badPlans_data();
     void badPlans();
+    void hostilePlans_data();
+    void hostilePlans();
+    void xlsReaderFaultsRefuseThePlan_data();
+    void xlsReaderFaultsRefuseThePlan();
     void headers_data();
     void headers();
 
@@ -70,12 +80,18 @@ private:
 
 void TestPlanReader::initTestCase()
 {
+    setXlsReaderProgram(QStringLiteral(QUENVO_XLS_READER));
     QVERIFY(m_dir.isValid());
     QProcess writer;
     writer.setProcessChannelMode(QProcess::ForwardedChannels);
     writer.start(QStringLiteral(QUENVO_PYTHON),
                  {QStringLiteral(QUENVO_TESTS_DIR "/write_plan_files.py"), m_dir.path()});
     QVERIFY(writer.waitForFinished(60000));
+    QCOMPARE(writer.exitCode(), 0);
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("hostile")));
+    writer.start(QStringLiteral(QUENVO_PYTHON), {QStringLiteral(QUENVO_TESTS_DIR "/write_hostile_plans.py"),
+                                                 m_dir.filePath(QStringLiteral("hostile"))});
+    QVERIFY(writer.waitForFinished(120000));
     QCOMPARE(writer.exitCode(), 0);
 }
 
@@ -228,6 +244,170 @@ void TestPlanReader::badPlans()
     if (const Plan *read = std::get_if<Plan>(&plan))
         QFAIL(qPrintable(QStringLiteral("read as a plan:\n") + describedRows(*read).join(u'\n')));
     QCOMPARE(std::get<PlanError>(plan).text(), error.arg(path));
+}
+
+// Plans made to cost unbounded memory or time, or to slip text past the reader. Each is
+// read by a process of its own, which must answer with the bound's one-line message within
+// a minute and without growing past MaxPeakKiB. Files are small or sparse; the .xlsx ones
+// come from write_hostile_plans.py. Nothing is sent: reading a plan sends nothing, and
+// `quenvo apply` reads the whole plan before it sends.
+void TestPlanReader::hostilePlans_data()
+{
+    QTest::addColumn<QString>("fileName"); // in the folder "hostile"
+    QTest::addColumn<QString>("kind");     // bytes, written by the script, fifo, device, folder or sparse
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("answer"); // %1: the file's path
+
+    const auto bytes = [](const char *name, const QByteArray &content, const char *answer) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QStringLiteral("bytes") << content
+                            << QString::fromUtf8(answer);
+    };
+    const auto special = [](const char *name, const char *kind, const char *answer) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << QByteArray()
+                            << QString::fromUtf8(answer);
+    };
+    const auto script = [](const char *name, const char *answer) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QStringLiteral("script") << QByteArray()
+                            << QString::fromUtf8(answer);
+    };
+    const QByteArray header = "mac,name\n";
+    const QByteArray display = "00-1A-2B-3C-4D-5E,";
+
+    // Not regular files: refused before anything waits on them or reads them.
+    special("fifo.csv", "fifo", "%1: is a FIFO, not a regular file that holds a plan");
+    special("fifo.xlsx", "fifo", "%1: is a FIFO, not a regular file that holds a plan");
+    special("fifo.xls", "fifo", "%1: is a FIFO, not a regular file that holds a plan");
+    special("zero.csv", "device", "%1: is a device, not a regular file that holds a plan");
+    special("folder.xlsx", "folder", "%1: is a folder, not a regular file that holds a plan");
+    special("huge.csv", "sparse", "%1: is larger than 67108864 bytes, more than a plan needs");
+
+    // CSV.
+    bytes("long-line.csv", header + display + QByteArray(2 * 1024 * 1024, 'x'),
+          "%1:2: the line, or the record that begins on it, is longer than 1048576 bytes");
+    bytes("long-record.csv",
+          header + display + '"' + (QByteArray(60 * 1024, 'x') + '\n').repeated(20) + "\"\n",
+          "%1:2: the line, or the record that begins on it, is longer than 1048576 bytes");
+    bytes("long-field.csv", header + display + QByteArray(40000, 'x') + '\n',
+          "%1:2: a cell holds more than 32767 characters, more than a sheet's cell holds");
+    bytes("too-many-rows.csv", header + QByteArray("x\n").repeated(1048576),
+          "%1:1048577: the plan has more than 1048576 rows with text, more than a sheet holds");
+    bytes("neither-utf8-nor-gbk.csv", header + display + "Lobby\xFF\n",
+          "%1:2: the line is neither UTF-8 nor GBK (code page 936) text");
+    // Once read as code page 936, whose user-defined area made this a private-use character.
+    bytes("private-use.csv", header + display + "Lobby\xAA\xA1\n",
+          "%1:2: the line is neither UTF-8 nor GBK (code page 936) text");
+    bytes("bom-then-no-utf8.csv", "\xEF\xBB\xBF" + header + display + "Lobby\xC3\n",
+          "%1:2: the line is no UTF-8 text, though the file begins as UTF-8 does");
+    bytes("fields-right-of-header.csv", header + display + "Lobby" + QByteArray(",x").repeated(200000) + '\n',
+          "1 rows");
+
+    // .xlsx.
+    script("reference-zzz.xlsx",
+           "%1:2: the cell reference \"ZZZ2\" names no cell of a sheet (A1 to XFD1048576)");
+    script("reference-fullwidth.xlsx",
+           "%1:2: the cell reference \"ｚｚｚ2\" names no cell of a sheet (A1 to XFD1048576)");
+    script("reference-xfe.xlsx",
+           "%1:2: the cell reference \"XFE2\" names no cell of a sheet (A1 to XFD1048576)");
+    script("row-beyond-sheet.xlsx", "%1: the row number \"1048577\" is no row of a sheet (1 to 1048576)");
+    script("deep.xml.xlsx", "%1: the sheet is damaged (elements nest deeper than 32)");
+    script("long-cell.xlsx", "%1:2: a cell holds more than 32767 characters, more than a sheet's cell holds");
+    script("shared-strings.xlsx", "%1: the workbook's shared texts hold more than 16777216 characters");
+    script("part-too-large.xlsx",
+           "%1: the part xl/worksheets/sheet1.xml of the workbook unpacks to more than 67108864 bytes");
+    script("cells-right.xlsx", "50000 rows");
+    script("cells-wide.xlsx", "%1:257: the plan holds more than 4194304 cells, counting the blank ones left "
+                              "of each row's last text");
+}
+
+void TestPlanReader::hostilePlans()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, answer);
+    // Far above the 10 MiB a plan takes, far below what the unbounded reader took (gigabytes).
+#ifdef QUENVO_SANITIZED
+    // AddressSanitizer's shadow memory and its quarantine of freed blocks come on top.
+    constexpr long MaxPeakKiB = 1536 * 1024;
+#else
+    constexpr long MaxPeakKiB = 384 * 1024;
+#endif
+
+    const QString path = m_dir.filePath(QStringLiteral("hostile/") + fileName);
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"bytes") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == u"device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"sparse") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(64 * 1024 * 1024 + 1));
+    }
+
+    QProcess reader;
+    reader.start(QStringLiteral(QUENVO_PLAN_READ_CHILD), {path});
+    const bool finished = reader.waitForFinished(60000);
+    if (!finished)
+        reader.kill();
+    QVERIFY2(finished, "the plan was still being read after a minute");
+    QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], answer.contains(u"%1") ? answer.arg(path) : answer);
+    const long peakKiB = lines[1].section(u' ', 2).toLong();
+    QVERIFY2(peakKiB > 0 && peakKiB < MaxPeakKiB, qPrintable(lines[1]));
+}
+
+// Whatever becomes of the .xls reader process, the plan is refused and this process goes
+// on: here the process is a stand-in that answers nothing, dies, or cannot be started.
+void TestPlanReader::xlsReaderFaultsRefuseThePlan_data()
+{
+    QTest::addColumn<QString>("script"); // the stand-in, empty for none at all
+    QTest::addColumn<QString>("answer"); // %1: the plan's path, %2: the stand-in's
+
+    QTest::newRow("says nothing")
+        << u"exit 0"_s << u"%1: cannot be read: the .xls reader stopped before the end of the workbook"_s;
+    QTest::newRow("dies of a fault")
+        << u"kill -SEGV $$"_s
+        << u"%1: cannot be read: the .xls reader stopped on this workbook (signal "
+           "11); it is damaged or no workbook"_s;
+    QTest::newRow("answers nonsense") << u"printf 'T\\000'"_s
+                                      << u"%1: cannot be read: the .xls reader stopped before the end of the "
+                                         "workbook"_s;
+    QTest::newRow("answers after its end")
+        << u"printf 'ZZ'"_s
+        << u"%1: cannot be read: the .xls reader answered what no workbook "
+           "holds"_s;
+    QTest::newRow("missing") << QString() << u"%1: cannot be read: the .xls reader %2 cannot be started"_s;
+}
+
+void TestPlanReader::xlsReaderFaultsRefuseThePlan()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, answer);
+    const QString program = m_dir.filePath(u"standin-%1"_s.arg(QTest::currentDataTag()).remove(u' '));
+    if (!script.isEmpty()) {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script.toUtf8() + '\n');
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    }
+    setXlsReaderProgram(program);
+    const auto restore = qScopeGuard([] { setXlsReaderProgram(QStringLiteral(QUENVO_XLS_READER)); });
+    const QString plan = m_dir.filePath(u"plan-xlwt.xls"_s);
+
+    const auto read = readPlan(plan);
+    const PlanError *error = std::get_if<PlanError>(&read);
+    QVERIFY2(error, "read as a plan");
+    QCOMPARE(error->text(), answer.replace(u"%1"_s, plan).replace(u"%2"_s, program));
 }
 
 void TestPlanReader::headers_data()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quenvo;
@@ -491,6 +493,119 @@ private slots:
         QCOMPARE(entries(folder.filePath(u"data"_s)), inData);
     }
 
+    // A save replaces a regular file or makes a new one, nothing else: a name that is, or
+    // links to, a FIFO, a device or a folder is refused, and so is a link that a shared
+    // sticky folder holds for someone else or that leads to a free name in such a folder.
+    void onlyRegularFilesAreReplaced_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reasonPart");
+        QTest::addColumn<bool>("asNobody"); // saved by a process without root's rights
+        for (const char *suffix : Suffixes) {
+            const QString s = QString::fromLatin1(suffix);
+            QTest::addRow("link to a FIFO%s", suffix) << s << u"fifo link"_s << u"是命名管道"_s << false;
+            QTest::addRow("a FIFO itself%s", suffix) << s << u"fifo"_s << u"是命名管道"_s << false;
+            QTest::addRow("link to a folder%s", suffix) << s << u"folder link"_s << u"是文件夹"_s << false;
+            // Saved without root's rights, so that a fault could never replace the device.
+            QTest::addRow("link to /dev/null%s", suffix) << s << u"device link"_s << u"是设备"_s << true;
+            QTest::addRow("link to a free name in a sticky folder%s", suffix)
+                << s << u"dangling into sticky"_s << u"还不存在"_s << false;
+            QTest::addRow("someone else's link in a sticky folder%s", suffix)
+                << s << u"foreign link in sticky"_s << u"属于他人的符号链接"_s << true;
+            QTest::addRow("own link in a sticky folder%s", suffix)
+                << s << u"own link in sticky"_s << QString() << true;
+        }
+    }
+
+    void onlyRegularFilesAreReplaced()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, kind);
+        QFETCH(QString, reasonPart);
+        QFETCH(bool, asNobody);
+        constexpr uid_t NobodyId = 65534;
+        constexpr uid_t SomeoneElseId = 4242;
+        if (kind.contains(u"sticky"_s) && kind.contains(u"link in"_s) && ::geteuid() != 0)
+            QSKIP("links of other users can only be made as root");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString top = folder.path();
+        QVERIFY(QFile::setPermissions(top, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadOther | QFile::ExeOther));
+        const QString shared = folder.filePath(u"shared"_s);
+        QVERIFY(QDir(top).mkdir(u"data"_s) && QDir(top).mkdir(u"shared"_s));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        // A file the saving process may replace: nobody's own when nobody saves.
+        const QString data = folder.filePath(u"data"_s);
+        const QString real = data + u"/real"_s + suffix;
+        QVERIFY(writeFile(real, "an older list"));
+        if (asNobody && ::geteuid() == 0) {
+            QCOMPARE(::chown(QFile::encodeName(data).constData(), NobodyId, NobodyId), 0);
+            QCOMPARE(::chown(QFile::encodeName(real).constData(), NobodyId, NobodyId), 0);
+        }
+        const auto link = [](const QString &target, const QString &name) {
+            return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0;
+        };
+        QString fileName = folder.filePath(u"list"_s + suffix);
+        QString untouched; // what must still be there as it was
+        if (kind == u"fifo link" || kind == u"fifo") {
+            untouched = data + u"/pipe"_s;
+            QCOMPARE(::mkfifo(QFile::encodeName(untouched).constData(), 0666), 0);
+            if (kind == u"fifo")
+                fileName = untouched;
+            else
+                QVERIFY(link(untouched, fileName));
+        } else if (kind == u"folder link") {
+            untouched = data;
+            QVERIFY(link(data, fileName));
+        } else if (kind == u"device link") {
+            untouched = u"/dev/null"_s;
+            QVERIFY(link(untouched, fileName));
+        } else if (kind == u"dangling into sticky") {
+            QVERIFY(link(shared + u"/new"_s + suffix, fileName));
+        } else {
+            // The link lies in the sticky folder, which belongs to root.
+            fileName = shared + u"/list"_s + suffix;
+            QVERIFY(link(real, fileName));
+            const uid_t owner = kind == u"own link in sticky" ? NobodyId : SomeoneElseId;
+            QCOMPARE(::lchown(QFile::encodeName(fileName).constData(), owner, owner), 0);
+        }
+        struct stat before = {};
+        if (!untouched.isEmpty())
+            QCOMPARE(::lstat(QFile::encodeName(untouched).constData(), &before), 0);
+        const QList<QStringList> entriesBefore = {entries(top), entries(data), entries(shared)};
+
+        std::optional<QString> failure;
+        if (asNobody && ::geteuid() == 0) {
+            QProcess child;
+            child.start(QStringLiteral(QUENVO_SAVE_CHILD), {fileName, u"10"_s, u"--as-nobody"_s});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            if (child.exitCode() != 0)
+                failure = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        } else {
+            failure = saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows));
+        }
+
+        if (reasonPart.isEmpty()) {
+            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+            const ReadBack sheet = readBack(real);
+            QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+            return;
+        }
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(reasonPart), qPrintable(*failure));
+        QCOMPARE((QList<QStringList>{entries(top), entries(data), entries(shared)}), entriesBefore);
+        QCOMPARE(readFile(real), QByteArray("an older list"));
+        if (!untouched.isEmpty()) {
+            struct stat after = {};
+            QCOMPARE(::lstat(QFile::encodeName(untouched).constData(), &after), 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode, before.st_mode);
+        }
+    }
+
     // A save killed half-way leaves no file behind, and the old file as it was.
     void killedSaveLeavesNoFile_data()
     {
@@ -638,6 +753,33 @@ private slots:
         QVERIFY(!failure->isEmpty());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"list"_s + suffix});
         QCOMPARE(readFile(fileName), QByteArray("an older list"));
+    }
+
+    // A disk that fills up while the .xlsx package is zipped: the message gives the
+    // system's reason, and the old file stays. The small disk is a tmpfs mounted in a
+    // mount namespace of the save's own, which vanishes with it.
+    void fullDiskNamesTheReason()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(u"unshare"_s).isEmpty())
+            QSKIP("a small disk of its own needs root and unshare");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString script = uR"(mount -t tmpfs -o size=64k tmpfs "$1" || exit 3
+printf 'an older list' >"$1/list.xlsx"
+"$2" "$1/list.xlsx" 20000
+echo "exit $?"
+cat "$1/list.xlsx"; echo
+ls -A "$1")"_s;
+        QProcess save;
+        save.start(u"unshare"_s, {u"--mount"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s, script,
+                                  u"sh"_s, folder.path(), QStringLiteral(QUENVO_SAVE_CHILD)});
+        QVERIFY(save.waitForFinished(60000));
+        if (save.exitCode() == 3)
+            QSKIP("no tmpfs can be mounted here");
+        const QStringList lines = QString::fromUtf8(save.readAllStandardOutput()).trimmed().split(u'\n');
+        QCOMPARE(lines, (QStringList{u"无法写入 xlsx 文件：%1"_s.arg(
+                                         QString::fromStdString(std::generic_category().message(ENOSPC))),
+                                     u"exit 1"_s, u"an older list"_s, u"list.xlsx"_s}));
     }
 };
 

@@ -404,10 +404,6 @@ The change log is kept in: %3</translation>
 <context>
     <name>SaveFile</name>
     <message>
-        <source>“%1”是一串走不到头的符号链接</source>
-        <translation>&quot;%1&quot; is a chain of symbolic links without end</translation>
-    </message>
-    <message>
         <source>无法在文件夹“%1”中创建文件：%2</source>
         <translation>Cannot create a file in the folder &quot;%1&quot;: %2</translation>
     </message>

@@ -92,24 +92,8 @@
         <translation>没有计划任何显示器：标题行下没有带 MAC 地址的行</translation>
     </message>
     <message>
-        <source>cannot be opened: %1</source>
-        <translation>无法打开：%1</translation>
-    </message>
-    <message>
         <source>is no plan file: its name must end in .csv, .xlsx or .xls</source>
         <translation>不是计划文件：文件名必须以 .csv、.xlsx 或 .xls 结尾</translation>
-    </message>
-    <message>
-        <source>is no .xls workbook that can be read</source>
-        <translation>不是可读取的 .xls 工作簿</translation>
-    </message>
-    <message>
-        <source>the workbook has no sheet that can be read</source>
-        <translation>工作簿中没有可读取的工作表</translation>
-    </message>
-    <message>
-        <source>a cell cannot be read</source>
-        <translation>有一个单元格无法读取</translation>
     </message>
     <message>
         <source>the part %1 of the workbook cannot be read</source>
@@ -122,10 +106,6 @@
     <message>
         <source>a cell names a shared text that the workbook does not hold</source>
         <translation>有一个单元格引用了工作簿中不存在的共享文本</translation>
-    </message>
-    <message>
-        <source>the sheet is damaged (%1)</source>
-        <translation>工作表已损坏（%1）</translation>
     </message>
     <message>
         <source>is no .xlsx workbook</source>
@@ -198,6 +178,150 @@
     <message>
         <source>force &quot;%1&quot; is neither 1 (yes) nor 0 (no)</source>
         <translation>force &quot;%1&quot; 既不是 1（是）也不是 0（否）</translation>
+    </message>
+    <message>
+        <source>the line, or the record that begins on it, is longer than %1 bytes</source>
+        <translation>该行（或从该行开始的记录）超过 %1 字节</translation>
+    </message>
+    <message>
+        <source>the line is no UTF-8 text, though the file begins as UTF-8 does</source>
+        <translation>文件以 UTF-8 开头，但该行不是 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>the line is neither UTF-8 nor GBK (code page 936) text</source>
+        <translation>该行既不是 UTF-8 也不是 GBK（代码页 936）文本</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>无法读取：%1</translation>
+    </message>
+    <message>
+        <source>no pipe to the .xls reader</source>
+        <translation>无法建立到 .xls 读取程序的管道</translation>
+    </message>
+    <message>
+        <source>the .xls reader %1 cannot be started</source>
+        <translation>无法启动 .xls 读取程序 %1</translation>
+    </message>
+    <message>
+        <source>the .xls reader took longer than %1 s</source>
+        <translation>.xls 读取程序用时超过 %1 秒</translation>
+    </message>
+    <message>
+        <source>the .xls reader stopped on this workbook (signal %1); it is damaged or no workbook</source>
+        <translation>.xls 读取程序在读取此工作簿时中止（信号 %1）；文件已损坏或不是工作簿</translation>
+    </message>
+    <message>
+        <source>the part %1 of the workbook unpacks to more than %2 bytes</source>
+        <translation>工作簿的组成部分 %1 解压后超过 %2 字节</translation>
+    </message>
+    <message>
+        <source>%1 is damaged (%2)</source>
+        <translation>%1 已损坏（%2）</translation>
+    </message>
+    <message>
+        <source>the workbook holds more than %1 shared texts</source>
+        <translation>工作簿中的共享文本超过 %1 条</translation>
+    </message>
+    <message>
+        <source>the workbook&apos;s shared texts hold more than %1 characters</source>
+        <translation>工作簿的共享文本超过 %1 个字符</translation>
+    </message>
+    <message>
+        <source>the part xl/sharedStrings.xml of the workbook</source>
+        <translation>工作簿的组成部分 xl/sharedStrings.xml</translation>
+    </message>
+    <message>
+        <source>the row number &quot;%1&quot; is no row of a sheet (1 to %2)</source>
+        <translation>行号“%1”不是工作表中的行（1 到 %2）</translation>
+    </message>
+    <message>
+        <source>the cell reference &quot;%1&quot; names no cell of a sheet (A1 to XFD1048576)</source>
+        <translation>单元格引用“%1”不是工作表中的单元格（A1 到 XFD1048576）</translation>
+    </message>
+    <message>
+        <source>the sheet</source>
+        <translation>工作表</translation>
+    </message>
+    <message>
+        <source>elements nest deeper than %1</source>
+        <translation>元素嵌套超过 %1 层</translation>
+    </message>
+    <message>
+        <source>a cell holds more than %1 characters</source>
+        <translation>有单元格超过 %1 个字符</translation>
+    </message>
+    <message>
+        <source>cannot be opened: %1</source>
+        <translation>无法打开：%1</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>命名管道</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>设备文件</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>套接字</translation>
+    </message>
+    <message>
+        <source>no ordinary file</source>
+        <translation>非普通文件</translation>
+    </message>
+    <message>
+        <source>is %1, not a regular file that holds a plan</source>
+        <translation>是%1，不是存放计划的普通文件</translation>
+    </message>
+    <message>
+        <source>is larger than %1 bytes, more than a plan needs</source>
+        <translation>超过 %1 字节，计划不需要这么大</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>读取时文件被修改</translation>
+    </message>
+    <message>
+        <source>the plan holds more than %1 cells, counting the blank ones left of each row&apos;s last text</source>
+        <translation>计划超过 %1 个单元格（包括每行最后一个文字左边的空单元格）</translation>
+    </message>
+    <message>
+        <source>the plan has more than %1 rows with text, more than a sheet holds</source>
+        <translation>计划中有文字的行超过 %1 行，超过一个工作表的容量</translation>
+    </message>
+    <message>
+        <source>a cell holds more than %1 characters, more than a sheet&apos;s cell holds</source>
+        <translation>有单元格超过 %1 个字符，超过工作表单元格的容量</translation>
+    </message>
+    <message>
+        <source>its cells hold more than %1 bytes, more than a plan needs</source>
+        <translation>其单元格超过 %1 字节，计划不需要这么多</translation>
+    </message>
+    <message>
+        <source>is no .xls workbook that can be read</source>
+        <translation>不是可读取的 .xls 工作簿</translation>
+    </message>
+    <message>
+        <source>the workbook has no sheet that can be read</source>
+        <translation>工作簿中没有可读取的工作表</translation>
+    </message>
+    <message>
+        <source>a cell cannot be read</source>
+        <translation>有一个单元格无法读取</translation>
+    </message>
+    <message>
+        <source>cannot be read: the .xls reader answered what no workbook holds</source>
+        <translation>无法读取：.xls 读取程序的回答不是任何工作簿的内容</translation>
+    </message>
+    <message>
+        <source>cannot be read: the .xls reader stopped before the end of the workbook</source>
+        <translation>无法读取：.xls 读取程序在工作簿结束前停止</translation>
     </message>
 </context>
 <context>

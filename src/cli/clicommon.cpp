@@ -3,6 +3,7 @@
 #include "commissioning/macaddress.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/socketerror.h"
+#include "devicelist/displaytext.h"
 #include "ipaddress/dottedaddress.h"
 
 #include <cstdio>
@@ -16,9 +17,11 @@ namespace {
 const QString BindOption = QStringLiteral("bind");
 const QString ToOption = QStringLiteral("to");
 
+// Every byte is written, a zero byte too.
 void print(std::FILE *stream, const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), stream);
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
     if (!text.endsWith(u'\n'))
         std::fputc('\n', stream);
     std::fflush(stream);
@@ -52,7 +55,8 @@ void printOut(const QString &text)
 
 void printError(const QString &text)
 {
-    print(stderr, text);
+    // A message is one line, whatever names or file contents it quotes.
+    print(stderr, withControlsShown(text.endsWith(u'\n') ? text.chopped(1) : text));
 }
 
 int usageError(const QString &message)

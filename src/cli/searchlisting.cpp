@@ -4,6 +4,7 @@
 #include "commissioning/listingnotes.h"
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
+#include "devicelist/displaytext.h"
 #include "export/replacementfile.h"
 
 #include <nlohmann/json.hpp>
@@ -65,9 +66,11 @@ QStringList plainFields(const SearchReply &reply, int number)
     return fields;
 }
 
+// Quoted by libcsv; a control character shows as a symbol, so that no field can end a
+// record or cut one short.
 QByteArray csvField(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = withControlsShown(text).toUtf8();
     QByteArray quoted(qsizetype(csv_write(nullptr, 0, utf8.constData(), std::size_t(utf8.size()))), '\0');
     csv_write(quoted.data(), std::size_t(quoted.size()), utf8.constData(), std::size_t(utf8.size()));
     return quoted;
@@ -96,9 +99,11 @@ QString listingTable(const QList<SearchReply> &replies)
         QStringList row;
         for (const DeviceColumnInfo &column : DeviceColumns) {
             if (column.listed)
-                row.append(column.column == NumberColumn
-                               ? QString::number(i + 1)
-                               : shownCellText(column.column, cells[column.column]));
+                // Control characters show as symbols (alignedTable()), not blanks; DHCP in the
+                // run's language.
+                row.append(column.column == NumberColumn ? QString::number(i + 1)
+                           : column.column == DhcpColumn ? shownCellText(DhcpColumn, cells[DhcpColumn])
+                                                         : Cp936::decode(cells[column.column]));
         }
         rows.append(row << notes[i]);
     }

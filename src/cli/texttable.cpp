@@ -1,5 +1,7 @@
 #include "cli/texttable.h"
 
+#include "devicelist/displaytext.h"
+
 #include <algorithm>
 #include <cwchar>
 
@@ -16,10 +18,14 @@ int terminalWidth(const QString &text)
     return width;
 }
 
-QString alignedTable(const QList<QStringList> &rows)
+QString alignedTable(QList<QStringList> rows)
 {
+    for (QStringList &row : rows) {
+        for (QString &cell : row)
+            cell = withControlsShown(std::move(cell));
+    }
     QList<int> widths;
-    for (const QStringList &row : rows) {
+    for (const QStringList &row : std::as_const(rows)) {
         for (qsizetype column = 0; column < row.size(); ++column) {
             if (widths.size() <= column)
                 widths.append(0);
@@ -27,7 +33,7 @@ QString alignedTable(const QList<QStringList> &rows)
         }
     }
     QString text;
-    for (const QStringList &row : rows) {
+    for (const QStringList &row : std::as_const(rows)) {
         QString line;
         for (qsizetype column = 0; column < row.size(); ++column) {
             line += row[column];

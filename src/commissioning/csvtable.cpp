@@ -1,5 +1,7 @@
 #include "commissioning/plantable.h"
 
+#include "commissioning/planlimits.h"
+#include "commissioning/sheetcells.h"
 #include "devicelink/codepage936.h"
 
 #include <QCoreApplication>
@@ -8,52 +10,15 @@
 
 #include <csv.h>
 
+#include <algorithm>
+
 namespace quenvo {
 
 namespace {
 
-// The text of the file: UTF-8 when it is valid UTF-8 (a byte order mark dropped),
-// otherwise code page 936.
-QString decodePlanText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return Cp936::decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
-
-struct CsvCollector
-{
-    PlanTable table;
-    QStringList fields;
-    int currentLine = 0;
-    int recordLine = 0; // the line the record being read began on, 0 before it began
-};
-
-void collectField(void *data, std::size_t size, void *context)
-{
-    auto &collector = *static_cast<CsvCollector *>(context);
-    collector.fields.append(QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)));
-}
-
-void collectRecord(int, void *context)
-{
-    auto &collector = *static_cast<CsvCollector *>(context);
-    const bool empty = std::all_of(collector.fields.cbegin(), collector.fields.cend(),
-                                   [](const QString &field) { return field.trimmed().isEmpty(); });
-    if (!empty)
-        collector.table.append(
-            {collector.recordLine ? collector.recordLine : collector.currentLine, collector.fields});
-    collector.fields.clear();
-    collector.recordLine = 0;
-}
-
 // Where the line that begins at `start` ends, its line break included: LF, CR LF, or a CR
 // alone, as old spreadsheet programs on the Mac wrote it.
-qsizetype lineEnd(const QByteArray &text, qsizetype start)
+qsizetype lineEnd(QByteArrayView text, qsizetype start)
 {
     for (qsizetype i = start; i < text.size(); ++i) {
         if (text[i] == '\n')
@@ -64,11 +29,130 @@ qsizetype lineEnd(const QByteArray &text, qsizetype start)
     return text.size();
 }
 
+// Calls `visit(line, number)` for every line, numbered from 1, until it returns false.
+template <typename Visit> void forEachLine(QByteArrayView text, Visit &&visit)
+{
+    int number = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = lineEnd(text, start);
+        if (!visit(text.sliced(start, end - start), ++number))
+            return;
+        start = end;
+    }
+}
+
+bool isUtf8(QByteArrayView line)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Decoding happens when the result becomes a string.
+    const QString text = utf8.decode(line);
+    return !utf8.hasError();
+}
+
+// Code page 936 as a Chinese spreadsheet program saves it. Bytes that are none of its
+// characters come out as the replacement character, and its user-defined areas as
+// private-use characters, which no display name holds.
+std::optional<QString> decodeGbk(QByteArrayView line)
+{
+    const QString text = Cp936::decode(line);
+    const bool clean = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QChar::ReplacementCharacter || c.category() == QChar::Other_PrivateUse;
+    });
+    return clean ? std::optional<QString>(text) : std::nullopt;
+}
+
+enum class PlanEncoding
+{
+    Utf8,
+    Gbk
+};
+
+PlanTableFailure recordTooLong(int line)
+{
+    return PlanTableFailure{
+        line, QCoreApplication::translate("Plan", "the line, or the record that begins on it, is longer "
+                                                  "than %1 bytes")
+                  .arg(MaxCsvRecordSize)};
+}
+
+// UTF-8 when every line is (a byte order mark says so whatever follows), otherwise code
+// page 936 when every line is that. A file that is neither is refused at the line where
+// the encoding that reads further stops.
+std::variant<PlanEncoding, PlanTableFailure> planEncoding(QByteArrayView text)
+{
+    const bool byteOrderMark = text.startsWith("\xEF\xBB\xBF");
+    int firstNonUtf8 = 0;
+    int firstNonGbk = 0;
+    int firstTooLong = 0;
+    forEachLine(text, [&](QByteArrayView line, int number) {
+        // Never decoded: the reading refuses it.
+        if (line.size() > MaxCsvRecordSize) {
+            firstTooLong = number;
+            return false;
+        }
+        if (firstNonUtf8 == 0 && !isUtf8(line))
+            firstNonUtf8 = number;
+        if (!byteOrderMark && firstNonGbk == 0 && !decodeGbk(line))
+            firstNonGbk = number;
+        return firstNonUtf8 == 0 || (!byteOrderMark && firstNonGbk == 0);
+    });
+    if (firstTooLong != 0 && (firstNonUtf8 == 0 || (!byteOrderMark && firstNonGbk == 0)))
+        return recordTooLong(firstTooLong);
+    if (firstNonUtf8 == 0)
+        return PlanEncoding::Utf8;
+    if (byteOrderMark)
+        return PlanTableFailure{
+            firstNonUtf8, QCoreApplication::translate("Plan", "the line is no UTF-8 text, though the file "
+                                                              "begins as UTF-8 does")};
+    if (firstNonGbk == 0)
+        return PlanEncoding::Gbk;
+    return PlanTableFailure{
+        std::max(firstNonUtf8, firstNonGbk),
+        QCoreApplication::translate("Plan", "the line is neither UTF-8 nor GBK (code page 936) text")};
+}
+
+struct CsvCollector
+{
+    PlanTableBuilder builder;
+    std::optional<PlanTableFailure> failure;
+    int column = 0;
+    int currentLine = 0;
+    int recordLine = 0; // the line the record being read began on, 0 before it began
+};
+
+void collectField(void *data, std::size_t size, void *context)
+{
+    auto &collector = *static_cast<CsvCollector *>(context);
+    if (collector.failure)
+        return;
+    if (collector.column == 0)
+        collector.builder.startRow(collector.recordLine ? collector.recordLine : collector.currentLine);
+    // A field right of the header's last column is never decoded.
+    if (collector.builder.keepsColumn(collector.column))
+        collector.failure = collector.builder.setCell(
+            collector.column, QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)));
+    ++collector.column;
+}
+
+void collectRecord(int, void *context)
+{
+    auto &collector = *static_cast<CsvCollector *>(context);
+    if (!collector.failure && collector.column > 0)
+        collector.failure = collector.builder.endRow();
+    collector.column = 0;
+    collector.recordLine = 0;
+}
+
 } // namespace
 
-PlanTableResult readCsvTable(const QByteArray &bytes)
+PlanTableResult readCsvTable(QByteArrayView bytes)
 {
-    const QByteArray utf8 = decodePlanText(bytes).toUtf8();
+    const auto encoding = planEncoding(bytes);
+    if (const auto *failure = std::get_if<PlanTableFailure>(&encoding))
+        return *failure;
+    const bool gbk = std::get<PlanEncoding>(encoding) == PlanEncoding::Gbk;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
 
     csv_parser parser;
     // Strict: a stray quote inside an unquoted field, or a quoted field left open at the
@@ -78,26 +162,42 @@ PlanTableResult readCsvTable(const QByteArray &bytes)
     const auto freeParser = qScopeGuard([&] { csv_free(&parser); });
 
     // Fed line by line, so that every record knows the line it began on, also when a
-    // quoted field carries line breaks.
+    // quoted field carries line breaks; the record's bytes are counted, so that the
+    // parser never holds more than the bound.
     CsvCollector collector;
-    qsizetype start = 0;
-    while (start < utf8.size()) {
-        const qsizetype end = lineEnd(utf8, start);
-        const QByteArrayView line = QByteArrayView(utf8).sliced(start, end - start);
-        ++collector.currentLine;
-        if (collector.recordLine == 0 && !line.trimmed().isEmpty())
-            collector.recordLine = collector.currentLine;
-        if (csv_parse(&parser, line.data(), std::size_t(line.size()), collectField, collectRecord,
-                      &collector) != std::size_t(line.size()))
-            return PlanTableFailure{collector.currentLine,
-                                    QCoreApplication::translate("Plan", "cannot be read as CSV (%1)")
-                                        .arg(QString::fromLatin1(csv_strerror(csv_error(&parser))))};
-        start = end;
-    }
+    qsizetype recordSize = 0;
+    std::optional<PlanTableFailure> failure;
+    forEachLine(bytes, [&](QByteArrayView line, int number) {
+        collector.currentLine = number;
+        if (collector.recordLine == 0) {
+            recordSize = 0;
+            if (!line.trimmed().isEmpty())
+                collector.recordLine = number;
+        }
+        recordSize += line.size();
+        if (recordSize > MaxCsvRecordSize) {
+            failure = recordTooLong(collector.recordLine ? collector.recordLine : number);
+            return false;
+        }
+        const QByteArray utf8 = gbk ? decodeGbk(line).value_or(QString()).toUtf8() : line.toByteArray();
+        if (csv_parse(&parser, utf8.constData(), std::size_t(utf8.size()), collectField, collectRecord,
+                      &collector) != std::size_t(utf8.size())) {
+            failure =
+                PlanTableFailure{number, QCoreApplication::translate("Plan", "cannot be read as CSV (%1)")
+                                             .arg(QString::fromLatin1(csv_strerror(csv_error(&parser))))};
+            return false;
+        }
+        failure = collector.failure;
+        return !failure;
+    });
+    if (failure)
+        return *failure;
     if (csv_fini(&parser, collectField, collectRecord, &collector) != 0)
         return PlanTableFailure{collector.recordLine ? collector.recordLine : collector.currentLine,
                                 QCoreApplication::translate("Plan", "a quoted field is never closed")};
-    return collector.table;
+    if (collector.failure)
+        return *collector.failure;
+    return std::move(collector.builder).table();
 }
 
 } // namespace quenvo

@@ -1,28 +1,75 @@
 #include "commissioning/sheetcells.h"
 
+#include "commissioning/planlimits.h"
+#include "devicelist/devicecolumns.h"
+
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
 
 namespace quenvo {
 
-void setSheetCell(PlanTableRow &row, int column, const QString &text)
+void PlanTableBuilder::startRow(int line)
 {
-    if (column < 0)
-        return;
-    while (row.cells.size() <= column)
-        row.cells.append(QString());
-    row.cells[column] = text;
+    m_row = {line, {}};
 }
 
-void appendSheetRow(PlanTable &table, PlanTableRow row)
+std::optional<PlanTableFailure> PlanTableBuilder::setCell(int column, const QString &text)
 {
-    for (const QString &cell : std::as_const(row.cells)) {
-        if (!cell.trimmed().isEmpty()) {
-            table.append(std::move(row));
-            return;
-        }
+    if (column < 0 || !keepsColumn(column))
+        return std::nullopt;
+    if (text.size() > MaxPlanCellLength)
+        return cellTooLong(m_row.line);
+    if (text.isEmpty() && column >= m_row.cells.size())
+        return std::nullopt;
+    const qsizetype added = std::max<qsizetype>(0, column + 1 - m_row.cells.size());
+    if (m_cells + added > MaxPlanCells)
+        return PlanTableFailure{
+            m_row.line, QCoreApplication::translate("Plan", "the plan holds more than %1 cells, counting the "
+                                                            "blank ones left of each row's last text")
+                            .arg(MaxPlanCells)};
+    m_cells += added;
+    while (m_row.cells.size() <= column)
+        m_row.cells.append(QString());
+    m_row.cells[column] = text;
+    return std::nullopt;
+}
+
+std::optional<PlanTableFailure> PlanTableBuilder::endRow()
+{
+    const bool blank = std::all_of(m_row.cells.cbegin(), m_row.cells.cend(),
+                                   [](const QString &cell) { return cell.trimmed().isEmpty(); });
+    if (blank) {
+        m_cells -= m_row.cells.size();
+        m_row = {};
+        return std::nullopt;
     }
+    if (m_table.size() >= MaxPlanRows)
+        return PlanTableFailure{
+            m_row.line, QCoreApplication::translate("Plan", "the plan has more than %1 rows with text, more "
+                                                            "than a sheet holds")
+                            .arg(MaxPlanRows)};
+    if (m_table.isEmpty()) {
+        // The header row: its last text is the last column any row keeps.
+        while (!m_row.cells.isEmpty() && m_row.cells.last().trimmed().isEmpty()) {
+            m_row.cells.removeLast();
+            --m_cells;
+        }
+        // A saved device list names only its first columns; its mask is in the last.
+        m_width = std::max(int(m_row.cells.size()), int(DeviceColumnCount));
+    }
+    m_table.append(std::move(m_row));
+    m_row = {};
+    return std::nullopt;
+}
+
+PlanTableFailure cellTooLong(int line)
+{
+    return PlanTableFailure{
+        line, QCoreApplication::translate(
+                  "Plan", "a cell holds more than %1 characters, more than a sheet's cell holds")
+                  .arg(MaxPlanCellLength)};
 }
 
 QString numberText(double value)

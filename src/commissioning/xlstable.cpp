@@ -1,67 +1,103 @@
 #include "commissioning/plantable.h"
 
-#include "commissioning/sheetcells.h"
+#include "commissioning/xlsanswer.h"
+#include "commissioning/xlsreaderprogram.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QScopeGuard>
 
-#include <freexl.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quenvo {
 
 namespace {
 
-QString cellText(const FreeXL_CellValue &value)
+// Far longer than any plan takes; the process also stops itself after 10 s of processor time.
+constexpr std::chrono::seconds MaxReadTime{30};
+
+// Reads the answer of the process until it is complete, wrong, the process closed its end,
+// or the time is up. True unless the time ran out.
+bool readAnswer(int pipe, XlsAnswerReader &reader)
 {
-    switch (value.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(value.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return numberText(value.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return QString::fromUtf8(value.value.text_value);
-    default:
-        return {};
+    const auto deadline = std::chrono::steady_clock::now() + MaxReadTime;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd wanted{pipe, POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return ready == 0 ? false : true;
+        const ssize_t read = ::read(pipe, buffer.data(), std::size_t(buffer.size()));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0 || !reader.add(QByteArrayView(buffer.constData(), read)))
+            return true;
     }
+}
+
+PlanTableFailure readerFailed(const QString &why)
+{
+    return PlanTableFailure{0, QCoreApplication::translate("Plan", "cannot be read: %1").arg(why)};
 }
 
 } // namespace
 
-PlanTableResult readXlsTable(const QString &fileName)
+PlanTableResult readXlsTable(int descriptor)
 {
-    const void *workbook = nullptr;
-    const int opened = freexl_open(QFile::encodeName(fileName).constData(), &workbook);
-    // FreeXL wants its handle closed also when opening failed.
-    const auto closeWorkbook = qScopeGuard([&] { freexl_close(workbook); });
-    if (opened != FREEXL_OK)
-        return PlanTableFailure{0,
-                                QCoreApplication::translate("Plan", "is no .xls workbook that can be read")};
-
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(workbook, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(workbook, &rows, &columns) != FREEXL_OK)
-        return PlanTableFailure{
-            0, QCoreApplication::translate("Plan", "the workbook has no sheet that can be read")};
-
-    PlanTable table;
-    for (unsigned int r = 0; r < rows; ++r) {
-        PlanTableRow row{int(r) + 1, {}};
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(workbook, r, c, &value) != FREEXL_OK)
-                return PlanTableFailure{row.line,
-                                        QCoreApplication::translate("Plan", "a cell cannot be read")};
-            setSheetCell(row, c, cellText(value));
-        }
-        appendSheetRow(table, std::move(row));
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return readerFailed(QCoreApplication::translate("Plan", "no pipe to the .xls reader"));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, descriptor, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray program = QFile::encodeName(xlsReaderProgram());
+    char *const arguments[] = {const_cast<char *>(program.constData()), nullptr};
+    char *const environment[] = {nullptr};
+    pid_t child = -1;
+    const int spawned = ::posix_spawn(&child, program.constData(), &actions, nullptr, arguments, environment);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    if (spawned != 0) {
+        ::close(pipe[0]);
+        return readerFailed(QCoreApplication::translate("Plan", "the .xls reader %1 cannot be started")
+                                .arg(QFile::decodeName(program)));
     }
-    return table;
+
+    XlsAnswerReader reader;
+    const bool inTime = readAnswer(pipe[0], reader);
+    ::close(pipe[0]);
+    // Whatever it is still doing is not wanted any more.
+    ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!inTime)
+        return readerFailed(QCoreApplication::translate("Plan", "the .xls reader took longer than %1 s")
+                                .arg(MaxReadTime.count()));
+    PlanTableResult result = std::move(reader).result();
+    const auto *failure = std::get_if<PlanTableFailure>(&result);
+    // The answer ended early because the process died: FreeXL met what it cannot read.
+    if (failure && WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+        return readerFailed(
+            QCoreApplication::translate("Plan", "the .xls reader stopped on this workbook (signal %1); it is "
+                                                "damaged or no workbook")
+                .arg(WTERMSIG(status)));
+    return result;
 }
 
 } // namespace quenvo

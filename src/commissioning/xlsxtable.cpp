@@ -1,15 +1,17 @@
 #include "commissioning/plantable.h"
 
+#include "commissioning/boundedxml.h"
+#include "commissioning/planlimits.h"
 #include "commissioning/sheetcells.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace quenvo {
@@ -19,17 +21,26 @@ namespace {
 const QString RelationshipNamespace =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 
-// A part of the package, or none when the package has no such part. Parts are small for a
-// plan; a part larger than any plan needs is refused rather than read into memory.
-constexpr uLong MaxPartSize = 256 * 1024 * 1024;
-
+// A part of the package, or none when the package has no such part. A part larger than
+// a plan file may be is refused rather than read into memory.
 std::optional<QByteArray> readPart(unzFile package, const QByteArray &name, QString &failure)
 {
     if (unzLocateFile(package, name.constData(), 0) != UNZ_OK)
         return std::nullopt;
-    unz_file_info info;
-    if (unzGetCurrentFileInfo(package, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > MaxPartSize || unzOpenCurrentFile(package) != UNZ_OK) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(package, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        failure = QCoreApplication::translate("Plan", "the part %1 of the workbook cannot be read")
+                      .arg(QString::fromLatin1(name));
+        return std::nullopt;
+    }
+    if (info.uncompressed_size > quint64(MaxPlanFileSize)) {
+        failure =
+            QCoreApplication::translate("Plan", "the part %1 of the workbook unpacks to more than %2 bytes")
+                .arg(QString::fromLatin1(name))
+                .arg(MaxPlanFileSize);
+        return std::nullopt;
+    }
+    if (unzOpenCurrentFile(package) != UNZ_OK) {
         failure = QCoreApplication::translate("Plan", "the part %1 of the workbook cannot be read")
                       .arg(QString::fromLatin1(name));
         return std::nullopt;
@@ -45,34 +56,40 @@ std::optional<QByteArray> readPart(unzFile package, const QByteArray &name, QStr
     return bytes;
 }
 
-// The text of every <t> inside the current element, phonetic runs left out, read up to
-// the element's end.
-QString elementText(QXmlStreamReader &xml)
+// `what` is damaged, or holds a text longer than a cell holds.
+PlanTableFailure damaged(const BoundedXmlReader &xml, const QString &what, int line = 0)
 {
-    const QString end = xml.name().toString();
-    QString text;
-    int phoneticDepth = 0;
-    while (xml.readNext() != QXmlStreamReader::Invalid) {
-        if (xml.isStartElement() && xml.name() == u"rPh")
-            ++phoneticDepth;
-        else if (xml.isEndElement() && xml.name() == u"rPh")
-            --phoneticDepth;
-        else if (xml.isStartElement() && xml.name() == u"t" && phoneticDepth == 0)
-            text += xml.readElementText();
-        else if (xml.isEndElement() && xml.name() == end)
-            break;
-    }
-    return text;
+    if (xml.cellTooLong())
+        return cellTooLong(line);
+    return PlanTableFailure{
+        0, QCoreApplication::translate("Plan", "%1 is damaged (%2)").arg(what, xml.errorString())};
 }
 
-QStringList sharedStrings(const QByteArray &part)
+std::variant<QStringList, PlanTableFailure> sharedStrings(const QByteArray &part)
 {
     QStringList strings;
-    QXmlStreamReader xml(part);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings.append(elementText(xml));
+    qint64 length = 0;
+    BoundedXmlReader xml(part);
+    while (xml.next()) {
+        if (!xml.isStart(u"si"))
+            continue;
+        const std::optional<QString> text = xml.elementText(u"t");
+        if (!text)
+            break;
+        length += text->size();
+        if (strings.size() >= MaxSharedStrings)
+            return PlanTableFailure{
+                0, QCoreApplication::translate("Plan", "the workbook holds more than %1 shared texts")
+                       .arg(MaxSharedStrings)};
+        if (length > MaxSharedStringsLength)
+            return PlanTableFailure{0, QCoreApplication::translate(
+                                           "Plan", "the workbook's shared texts hold more than %1 characters")
+                                           .arg(MaxSharedStringsLength)};
+        strings.append(*text);
     }
+    if (xml.hasError())
+        return damaged(xml,
+                       QCoreApplication::translate("Plan", "the part xl/sharedStrings.xml of the workbook"));
     return strings;
 }
 
@@ -80,86 +97,99 @@ QStringList sharedStrings(const QByteArray &part)
 QByteArray firstSheetPart(const QByteArray &workbook, const QByteArray &relationships)
 {
     QString id;
-    QXmlStreamReader book(workbook);
-    while (!book.atEnd() && id.isEmpty()) {
-        if (book.readNext() == QXmlStreamReader::StartElement && book.name() == u"sheet")
-            id = book.attributes().value(RelationshipNamespace, QLatin1String("id")).toString();
+    BoundedXmlReader book(workbook);
+    while (id.isEmpty() && book.next()) {
+        if (book.isStart(u"sheet"))
+            id = book.xml().attributes().value(RelationshipNamespace, QLatin1String("id")).toString();
     }
-    QXmlStreamReader rels(relationships);
-    while (!rels.atEnd() && !id.isEmpty()) {
-        if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship" &&
-            rels.attributes().value(QLatin1String("Id")) == id) {
-            const QString target = rels.attributes().value(QLatin1String("Target")).toString();
+    BoundedXmlReader rels(relationships);
+    while (!id.isEmpty() && rels.next()) {
+        if (rels.isStart(u"Relationship") && rels.xml().attributes().value(QLatin1String("Id")) == id) {
+            const QString target = rels.xml().attributes().value(QLatin1String("Target")).toString();
             return (target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target).toUtf8();
         }
     }
     return QByteArrayLiteral("xl/worksheets/sheet1.xml");
 }
 
-// "C7" -> 2; -1 when the reference names no column.
-int columnOfReference(QStringView reference)
+// "C7" -> 2: one to three letters A to Z naming a column up to XFD, then a row number of
+// the sheet. Nothing for anything else, fullwidth letters included.
+std::optional<int> columnOfReference(QStringView reference)
 {
     int column = 0;
     qsizetype letters = 0;
-    while (letters < reference.size() && reference[letters].isLetter() && letters < 3) {
-        column = column * 26 + (reference[letters].toUpper().unicode() - u'A' + 1);
-        ++letters;
-    }
-    return letters == 0 ? -1 : column - 1;
+    while (letters < reference.size() && letters < 4 && reference[letters] >= u'A' &&
+           reference[letters] <= u'Z')
+        column = column * 26 + (reference[letters++].unicode() - u'A' + 1);
+    bool ok = false;
+    const int row = reference.sliced(letters).toInt(&ok);
+    const bool digitsOnly = std::all_of(reference.begin() + letters, reference.end(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (letters == 0 || column > MaxPlanColumns || !ok || !digitsOnly || row < 1 || row > MaxPlanRows)
+        return std::nullopt;
+    return column - 1;
 }
 
 PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
 {
-    PlanTable table;
-    QXmlStreamReader xml(part);
-    PlanTableRow row;
+    PlanTableBuilder table;
+    BoundedXmlReader xml(part);
+    int line = 0;
     int nextRow = 1;
     int nextColumn = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"row") {
-            bool ok = false;
-            const int number = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-            row = {ok ? number : nextRow, {}};
-            nextRow = row.line + 1;
+    const auto refused = [&](const QString &message) { return PlanTableFailure{line, message}; };
+    while (xml.next()) {
+        if (xml.isStart(u"row")) {
+            const QStringView number = xml.xml().attributes().value(QLatin1String("r"));
+            bool ok = number.isEmpty();
+            line = ok ? nextRow : number.toInt(&ok);
+            if (!ok || line < 1 || line > MaxPlanRows)
+                return PlanTableFailure{0, QCoreApplication::translate(
+                                               "Plan", "the row number \"%1\" is no row of a sheet (1 to %2)")
+                                               .arg(number.left(32))
+                                               .arg(MaxPlanRows)};
+            table.startRow(line);
+            nextRow = line + 1;
             nextColumn = 0;
-        } else if (xml.isEndElement() && xml.name() == u"row") {
-            appendSheetRow(table, std::move(row));
-        } else if (xml.isStartElement() && xml.name() == u"c") {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            const int referenced = columnOfReference(attributes.value(QLatin1String("r")));
-            const int column = referenced >= 0 ? referenced : nextColumn;
+        } else if (xml.xml().isEndElement() && xml.xml().name() == u"row") {
+            if (std::optional<PlanTableFailure> failure = table.endRow())
+                return *failure;
+        } else if (xml.isStart(u"c")) {
+            const QXmlStreamAttributes attributes = xml.xml().attributes();
+            const QStringView reference = attributes.value(QLatin1String("r"));
+            const std::optional<int> referenced =
+                reference.isEmpty() ? std::optional<int>(nextColumn) : columnOfReference(reference);
+            if (!referenced || *referenced >= MaxPlanColumns)
+                return refused(QCoreApplication::translate(
+                                   "Plan", "the cell reference \"%1\" names no cell of a sheet (A1 to "
+                                           "XFD1048576)")
+                                   .arg(reference.left(32)));
+            const int column = *referenced;
             nextColumn = column + 1;
             const QStringView type = attributes.value(QLatin1String("t"));
-            QString value;
-            if (type == u"inlineStr") {
-                value = elementText(xml);
-            } else {
-                while (xml.readNextStartElement()) {
-                    if (xml.name() == u"v")
-                        value = xml.readElementText();
-                    else
-                        xml.skipCurrentElement();
-                }
-                if (type == u"s") {
-                    bool ok = false;
-                    const qsizetype index = value.toLongLong(&ok);
-                    if (!ok || index < 0 || index >= strings.size())
-                        return PlanTableFailure{
-                            row.line, QCoreApplication::translate("Plan", "a cell names a shared text that "
-                                                                          "the workbook does not hold")};
-                    value = strings[index];
-                } else if (type.isEmpty() || type == u"n") {
-                    value = numberText(value);
-                }
+            const std::optional<QString> text = xml.elementText(type == u"inlineStr" ? u"t" : u"v");
+            if (!text)
+                return damaged(xml, QCoreApplication::translate("Plan", "the sheet"), line);
+            if (!table.keepsColumn(column))
+                continue;
+            QString value = *text;
+            if (type == u"s") {
+                bool ok = false;
+                const qsizetype index = value.toLongLong(&ok);
+                if (!ok || index < 0 || index >= strings.size())
+                    return refused(QCoreApplication::translate(
+                        "Plan", "a cell names a shared text that the workbook does not hold"));
+                value = strings[index];
+            } else if (type.isEmpty() || type == u"n") {
+                value = numberText(value);
             }
-            setSheetCell(row, column, value);
+            if (std::optional<PlanTableFailure> failure = table.setCell(column, value))
+                return *failure;
         }
     }
     if (xml.hasError())
-        return PlanTableFailure{
-            0, QCoreApplication::translate("Plan", "the sheet is damaged (%1)").arg(xml.errorString())};
-    return table;
+        return damaged(xml, QCoreApplication::translate("Plan", "the sheet"));
+    return std::move(table).table();
 }
 
 } // namespace
@@ -177,15 +207,24 @@ PlanTableResult readXlsxTable(const QString &fileName)
     if (!workbook || !relationships)
         return PlanTableFailure{
             0, failure.isEmpty() ? QCoreApplication::translate("Plan", "is no .xlsx workbook") : failure};
-    const std::optional<QByteArray> strings = readPart(package, "xl/sharedStrings.xml", failure);
     const QByteArray sheetName = firstSheetPart(*workbook, *relationships);
+    // One part in memory at a time: the shared texts are read before the sheet is unpacked.
+    QStringList strings;
+    if (const std::optional<QByteArray> part = readPart(package, "xl/sharedStrings.xml", failure)) {
+        auto read = sharedStrings(*part);
+        if (const auto *refusal = std::get_if<PlanTableFailure>(&read))
+            return *refusal;
+        strings = std::get<QStringList>(std::move(read));
+    }
+    if (!failure.isEmpty())
+        return PlanTableFailure{0, failure};
     const std::optional<QByteArray> sheet = readPart(package, sheetName, failure);
     if (!failure.isEmpty())
         return PlanTableFailure{0, failure};
     if (!sheet)
         return PlanTableFailure{0, QCoreApplication::translate("Plan", "the workbook has no sheet %1")
-                                       .arg(QString::fromUtf8(sheetName))};
-    return readSheet(*sheet, strings ? sharedStrings(*strings) : QStringList());
+                                       .arg(QString::fromUtf8(sheetName.left(256)))};
+    return readSheet(*sheet, strings);
 }
 
 } // namespace quenvo

@@ -12,7 +12,8 @@ namespace quenvo {
 const QByteArray &dhcpOnText();
 const QByteArray &dhcpOffText();
 
-// A cell's text on one line, as the window, Ctrl+C and the command line's table show it:
+// A cell's text on one line, as the window and Ctrl+C show it (the command line shows
+// the controls as symbols instead, displaytext.h):
 // line breaks, tabs and the other control characters a display may have sent become
 // blanks, so a cell never breaks a line or spills into the next cell.
 QString oneLineText(QByteArrayView cell);

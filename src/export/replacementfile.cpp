@@ -3,12 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <filesystem>
+#include <cstdio>
 #include <system_error>
 
 #include <fcntl.h>
@@ -20,9 +19,6 @@ namespace quenvo {
 
 namespace {
 
-// As many links as the system itself follows before it gives up.
-constexpr int MaxLinkHops = 40;
-
 QString systemError(int error)
 {
     return QString::fromStdString(std::generic_category().message(error));
@@ -33,10 +29,11 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-QString randomTemporaryName()
+QByteArray randomTemporaryName()
 {
     return QStringLiteral(".quenvo-%1.tmp")
-        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+        .toLatin1();
 }
 
 bool isTemporaryName(const QString &name)
@@ -50,36 +47,19 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// True when `name` still names the file open as `descriptor`.
-bool namesFile(const QString &name, int descriptor)
+// True when `name` in `folder` still names the file open as `descriptor`.
+bool namesFile(int folder, const char *name, int descriptor)
 {
     struct stat byName = {};
     struct stat open = {};
-    return ::lstat(QFile::encodeName(name).constData(), &byName) == 0 && ::fstat(descriptor, &open) == 0 &&
+    return ::fstatat(folder, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(descriptor, &open) == 0 &&
            sameFile(byName, open);
 }
 
-// Where the chain of symbolic links that starts at `fileName` ends: the file a save
-// replaces. A name that is no link is its own end, whether it exists or not.
-std::optional<QString> linkChainEnd(const QString &fileName)
-{
-    std::filesystem::path path = QFileInfo(fileName).filesystemAbsoluteFilePath();
-    for (int hop = 0; hop < MaxLinkHops; ++hop) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
-            return QString::fromStdString(path.string());
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-        if (error)
-            return std::nullopt;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return std::nullopt;
-}
-
 // Makes a rename in `folder` survive a crash.
-void syncFolder(const QString &folder)
+void syncFolder(int folder)
 {
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);
@@ -103,7 +83,8 @@ void removeStaleTemporaries(const QString &folder)
         struct stat status = {};
         // A save that is still writing holds the lock; a killed one held it until it died.
         if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && namesFile(path, descriptor))
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+            namesFile(AT_FDCWD, QFile::encodeName(path).constData(), descriptor))
             ::unlink(QFile::encodeName(path).constData());
         ::close(descriptor);
     }
@@ -117,23 +98,22 @@ ReplacementFile::~ReplacementFile()
 std::optional<QString> ReplacementFile::open(const QString &fileName)
 {
     discard();
-    const std::optional<QString> target = linkChainEnd(fileName);
-    if (!target)
-        return QCoreApplication::translate("SaveFile", "“%1”是一串走不到头的符号链接")
-            .arg(nativePath(fileName));
-    m_target = *target;
-    const QString folder = QFileInfo(m_target).absolutePath();
-    removeStaleTemporaries(folder);
-    if (createUnnamed(folder))
+    auto found = findSaveTarget(fileName);
+    if (const QString *refusal = std::get_if<QString>(&found))
+        return *refusal;
+    m_fileName = fileName;
+    m_target = std::get<SaveTarget>(std::move(found));
+    removeStaleTemporaries(m_target.folderPath);
+    if (createUnnamed())
         return std::nullopt;
-    return createNamed(folder);
+    return createNamed();
 }
 
-bool ReplacementFile::createUnnamed(const QString &folder)
+bool ReplacementFile::createUnnamed()
 {
 #ifdef O_TMPFILE
     // Created as any new file would be: the umask and the folder's default ACL apply.
-    m_descriptor = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    m_descriptor = ::openat(m_target.folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (m_descriptor < 0)
         return false;
     ::flock(m_descriptor, LOCK_EX);
@@ -141,20 +121,20 @@ bool ReplacementFile::createUnnamed(const QString &folder)
     m_path = QStringLiteral("/proc/self/fd/%1").arg(m_descriptor);
     if (::access(QFile::encodeName(m_path).constData(), W_OK) == 0)
         return true;
-    discard();
-#else
-    Q_UNUSED(folder);
+    ::close(m_descriptor);
+    m_descriptor = -1;
+    m_path.clear();
 #endif
     return false;
 }
 
-std::optional<QString> ReplacementFile::createNamed(const QString &folder)
+std::optional<QString> ReplacementFile::createNamed()
 {
     int error = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = QDir(folder).filePath(randomTemporaryName());
-        m_descriptor = ::open(QFile::encodeName(name).constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const QByteArray name = randomTemporaryName();
+        m_descriptor = ::openat(m_target.folder, name.constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (m_descriptor < 0) {
             error = errno;
             if (error != EEXIST)
@@ -164,16 +144,16 @@ std::optional<QString> ReplacementFile::createNamed(const QString &folder)
         // Where the file system has no locks, no clean-up can take the file either.
         ::flock(m_descriptor, LOCK_EX);
         // Another save's clean-up may take the file between its creation and the lock.
-        if (namesFile(name, m_descriptor)) {
+        if (namesFile(m_target.folder, name.constData(), m_descriptor)) {
             m_temporaryName = name;
-            m_path = name;
+            m_path = QDir(m_target.folderPath).filePath(QString::fromLatin1(name));
             return std::nullopt;
         }
         ::close(m_descriptor);
         m_descriptor = -1;
     }
     return QCoreApplication::translate("SaveFile", "无法在文件夹“%1”中创建文件：%2")
-        .arg(nativePath(folder), systemError(error));
+        .arg(nativePath(m_target.folderPath), systemError(error));
 }
 
 std::optional<QString> ReplacementFile::commit()
@@ -184,27 +164,37 @@ std::optional<QString> ReplacementFile::commit()
     if (::fsync(m_descriptor) != 0)
         return QCoreApplication::translate("SaveFile", "写入文件失败：%1").arg(systemError(errno));
     // A replaced file keeps who may read it.
-    struct stat target = {};
-    if (::stat(QFile::encodeName(m_target).constData(), &target) == 0 && S_ISREG(target.st_mode))
-        ::fchmod(m_descriptor, target.st_mode & 07777);
+    if (m_target.existing)
+        ::fchmod(m_descriptor, m_target.existing->st_mode & 07777);
 
-    const QString folder = QFileInfo(m_target).absolutePath();
+    const int folder = m_target.folder;
     while (m_temporaryName.isEmpty()) {
         // A name beside the target, so that the rename below replaces the target in one step.
-        const QString name = QDir(folder).filePath(randomTemporaryName());
-        if (::linkat(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
-                     QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        const QByteArray name = randomTemporaryName();
+        if (::linkat(AT_FDCWD, QFile::encodeName(m_path).constData(), folder, name.constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
             m_temporaryName = name;
         } else if (errno != EEXIST) {
             return QCoreApplication::translate("SaveFile", "无法在文件夹“%1”中创建文件：%2")
-                .arg(nativePath(folder), systemError(errno));
+                .arg(nativePath(m_target.folderPath), systemError(errno));
         }
     }
-    if (::rename(QFile::encodeName(m_temporaryName).constData(), QFile::encodeName(m_target).constData()) !=
-        0) {
-        return QCoreApplication::translate("SaveFile", "无法以“%1”为名保存：%2")
-            .arg(nativePath(m_target), systemError(errno));
+    // Checked again just before the rename, which would replace whatever the name holds.
+    // Where the name was free it must still be: the rename then refuses to replace.
+    if (std::optional<QString> refusal = checkSaveTargetUnchanged(m_target, m_fileName))
+        return refusal;
+    const unsigned int flags = m_target.existing ? 0 : RENAME_NOREPLACE;
+    int renamed = ::renameat2(folder, m_temporaryName.constData(), folder, m_target.name.constData(), flags);
+    // Something made under the free name meanwhile is replaced only when it is a regular
+    // file; a file system without RENAME_NOREPLACE gets the check alone.
+    if (renamed != 0 && (errno == EEXIST || errno == EINVAL)) {
+        if (std::optional<QString> refusal = checkSaveTargetUnchanged(m_target, m_fileName))
+            return refusal;
+        renamed = ::renameat(folder, m_temporaryName.constData(), folder, m_target.name.constData());
     }
+    if (renamed != 0)
+        return QCoreApplication::translate("SaveFile", "无法以“%1”为名保存：%2")
+            .arg(nativePath(m_fileName), systemError(errno));
     m_temporaryName.clear();
     syncFolder(folder);
     discard();
@@ -214,9 +204,12 @@ std::optional<QString> ReplacementFile::commit()
 void ReplacementFile::discard()
 {
     if (!m_temporaryName.isEmpty())
-        ::unlink(QFile::encodeName(m_temporaryName).constData());
+        ::unlinkat(m_target.folder, m_temporaryName.constData(), 0);
     if (m_descriptor >= 0)
         ::close(m_descriptor);
+    if (m_target.folder >= 0)
+        ::close(m_target.folder);
+    m_target = {};
     m_temporaryName.clear();
     m_path.clear();
     m_descriptor = -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/savetarget.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,7 +12,8 @@ namespace quenvo {
 // so that a save that fails or is killed never damages what was there.
 //
 // Saving under the name of a symbolic link replaces the file the link leads to and keeps
-// the link, as editors do. Where the system allows it (Linux, O_TMPFILE) the new file has
+// the link, as editors do; only a regular file is ever replaced (findSaveTarget() says
+// which links are followed). Where the system allows it (Linux, O_TMPFILE) the new file has
 // no name until it is complete, so a killed save leaves nothing behind. Elsewhere it is
 // written under a name of its own, ".quenvo-XXXXXXXX.tmp", locked while it is written;
 // a later save in the same folder removes such files that nobody holds locked any more.
@@ -37,12 +40,13 @@ public:
 
 private:
     // False where the system or its file system has no unnamed files.
-    bool createUnnamed(const QString &folder);
-    std::optional<QString> createNamed(const QString &folder);
+    bool createUnnamed();
+    std::optional<QString> createNamed();
     void discard();
 
-    QString m_target;        // the file to replace, symbolic links followed
-    QString m_temporaryName; // empty while the file has no name
+    QString m_fileName; // as the user named it, for messages
+    SaveTarget m_target;
+    QByteArray m_temporaryName; // in the target's folder; empty while the file has no name
     QString m_path;
     int m_descriptor = -1;
 };

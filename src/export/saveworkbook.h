@@ -21,7 +21,8 @@ WorkbookFormat workbookFormatFor(const QString &fileName);
 // Saves the table's rows (row 0 the header row, then the rows in the order shown) as a
 // workbook in the format its name asks for. The file appears complete or not at all
 // (ReplacementFile), so a failure leaves an existing file untouched; a name that is a
-// symbolic link keeps the link and replaces the file it leads to. A table longer than
+// symbolic link keeps the link and replaces the regular file it leads to, never anything
+// else (findSaveTarget()). A table longer than
 // the format's sheet is refused before anything is written. Returns the reason when it
 // cannot save.
 std::optional<QString> saveTableAsWorkbook(const QString &fileName, const SheetRows &rows);

@@ -1,5 +1,7 @@
 #include "export/workbookcontent.h"
 
+#include "export/controlpicture.h"
+
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -7,8 +9,6 @@
 namespace quenvo {
 
 namespace {
-
-constexpr char16_t ControlPicturesBase = 0x2400;
 
 // XML 1.0, which holds the text of an .xlsx file, has no way to write most C0 controls.
 // (Texts carry no surrogates and no noncharacters, the other characters XML lacks: the
@@ -42,7 +42,7 @@ QAnyStringView CarriableText::of(QAnyStringView text)
     m_changed.removeIf([](QChar c) { return c == u'\r'; });
     for (QChar &c : m_changed) {
         if (!carriable(c.unicode()))
-            c = QChar(char16_t(ControlPicturesBase + c.unicode()));
+            c = QChar(controlPicture(c.unicode()));
     }
     return m_changed;
 }

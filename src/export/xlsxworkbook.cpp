@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QStringEncoder>
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 #include <type_traits>
 
 #include <xlsxwriter.h>
@@ -16,8 +18,14 @@ namespace quenvo {
 
 namespace {
 
-QString xlsxFailure(lxw_error error)
+// The writer's own words for a failed write of its zip package are only "Zip generic
+// error ZIP_ERRNO"; the system's reason (a full disk) is in errno, set by the failed call.
+QString xlsxFailure(lxw_error error, int systemError = 0)
 {
+    const bool zipError = error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE;
+    if (zipError && systemError != 0)
+        return QCoreApplication::translate("SaveFile", "无法写入 xlsx 文件：%1")
+            .arg(QString::fromStdString(std::generic_category().message(systemError)));
     return QCoreApplication::translate("SaveFile", "无法写入 xlsx 文件：%1")
         .arg(QString::fromUtf8(lxw_strerror(error)));
 }
@@ -78,8 +86,9 @@ std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &r
         lxw_workbook_free(workbook);
         return failure;
     }
+    errno = 0;
     if (const lxw_error error = workbook_close(workbook); error != LXW_NO_ERROR)
-        return xlsxFailure(error);
+        return xlsxFailure(error, errno);
     return checkXlsxPackage(path, cellCount);
 }
 

@@ -75,7 +75,8 @@ void addSimulatorOptions(QCommandLineParser &parser)
         {Option::Device,
          QStringLiteral(
              "One display, e.g. \"name=一号梯,mac=00-1A-2B-3C-4D-5E,ip=192.168.1.80,mask=255.255.255.0,"
-             "gw=192.168.1.1,dhcp=0,model=KRM-PWX\"; keys left out are generated. Repeatable."),
+             "gw=192.168.1.1,dhcp=0,model=KRM-PWX\"; keys left out are generated; in a name \\xHH is the "
+             "character U+00HH. Repeatable."),
          QStringLiteral("description")},
         {Option::Generate,
          QStringLiteral("Number of generated displays after the --device ones (default 3 without --device, "

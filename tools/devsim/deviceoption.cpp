@@ -14,6 +14,29 @@ bool isIpv4(QStringView text)
     return address.setAddress(text.toString()) && address.protocol() == QAbstractSocket::IPv4Protocol;
 }
 
+// "\xHH" as the character U+00HH, "\\" as one backslash: a name can then hold what no
+// command line can carry (a zero byte) or would trim (a line break at its end).
+QString unescaped(const QString &value)
+{
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QStringView rest = QStringView(value).sliced(i);
+        bool ok = false;
+        const ushort code =
+            rest.startsWith(u"\\x") && rest.size() >= 4 ? rest.sliced(2, 2).toUShort(&ok, 16) : 0;
+        if (ok) {
+            text += QChar(code);
+            i += 3;
+        } else if (rest.startsWith(u"\\\\")) {
+            text += u'\\';
+            ++i;
+        } else {
+            text += value[i];
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::variant<SimulatedDevice, QString> parseDeviceOption(QStringView description, SimulatedDevice defaults)
@@ -27,7 +50,7 @@ std::variant<SimulatedDevice, QString> parseDeviceOption(QStringView description
         const QString value = item.sliced(equals + 1).trimmed().toString();
 
         if (key == u"name") {
-            device.name = value;
+            device.name = unescaped(value);
         } else if (key == u"mac") {
             const std::optional<QByteArray> mac = parseMac(value);
             if (!mac)

@@ -1,0 +1,34 @@
+#include "xlsxreadcheck.h"
+
+#include "planbounds.h"
+
+#include "commissioning/planlimits.h"
+#include "commissioning/planreader.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace quenvo {
+
+std::optional<QString> checkXlsxReading(QByteArrayView file)
+{
+    // The reader opens by name; a file in memory has one under /proc.
+    const int descriptor = ::memfd_create("plan.xlsx", MFD_CLOEXEC);
+    if (descriptor < 0)
+        return QStringLiteral("no file in memory");
+    const bool written = ::write(descriptor, file.data(), std::size_t(file.size())) == file.size();
+    const PlanTableResult table = readXlsxTable(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
+    ::close(descriptor);
+    if (!written)
+        return QStringLiteral("the file in memory was not written");
+    if (std::optional<QString> broken = checkPlanTableBounds(table, MaxPlanRows))
+        return broken;
+    if (const auto *rows = std::get_if<PlanTable>(&table)) {
+        const auto plan = planFromTable(QStringLiteral("plan.xlsx"), *rows);
+        if (const auto *error = std::get_if<PlanError>(&plan); error && error->message.isEmpty())
+            return QStringLiteral("a plan error without a message at line %1").arg(error->line);
+    }
+    return std::nullopt;
+}
+
+} // namespace quenvo

@@ -1,0 +1,113 @@
+#include "commissioning/planfile.h"
+
+#include "commissioning/planlimits.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quenvo {
+
+namespace {
+
+PlanTableFailure failedBecause(int error)
+{
+    return PlanTableFailure{0, QCoreApplication::translate("Plan", "cannot be opened: %1")
+                                   // Qt's wording of the common errors follows the language in use.
+                                   .arg(qt_error_string(error))};
+}
+
+std::optional<PlanTableFailure> unfitFile(const struct stat &status)
+{
+    QString kind;
+    if (S_ISFIFO(status.st_mode))
+        kind = QCoreApplication::translate("Plan", "a FIFO");
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        kind = QCoreApplication::translate("Plan", "a device");
+    else if (S_ISDIR(status.st_mode))
+        kind = QCoreApplication::translate("Plan", "a folder");
+    else if (S_ISSOCK(status.st_mode))
+        kind = QCoreApplication::translate("Plan", "a socket");
+    else if (!S_ISREG(status.st_mode))
+        kind = QCoreApplication::translate("Plan", "no ordinary file");
+    if (!kind.isEmpty())
+        return PlanTableFailure{
+            0, QCoreApplication::translate("Plan", "is %1, not a regular file that holds a plan").arg(kind)};
+    if (status.st_size > MaxPlanFileSize)
+        return PlanTableFailure{
+            0, QCoreApplication::translate("Plan", "is larger than %1 bytes, more than a plan needs")
+                   .arg(MaxPlanFileSize)};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<PlanFile, PlanTableFailure> PlanFile::open(const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0)
+        return failedBecause(errno);
+    if (std::optional<PlanTableFailure> unfit = unfitFile(status))
+        return *unfit;
+    // Checked again on what was opened: the name may have changed in between. O_NONBLOCK
+    // keeps even that open from waiting on a FIFO.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failedBecause(errno);
+    PlanFile file(descriptor);
+    if (::fstat(descriptor, &status) != 0)
+        return failedBecause(errno);
+    if (std::optional<PlanTableFailure> unfit = unfitFile(status))
+        return *unfit;
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+PlanFile::~PlanFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+QString PlanFile::path() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(m_descriptor);
+}
+
+std::variant<QByteArray, PlanTableFailure> PlanFile::readAll() const
+{
+    struct stat status = {};
+    if (::fstat(m_descriptor, &status) != 0 || status.st_size > MaxPlanFileSize)
+        return PlanTableFailure{
+            0, QCoreApplication::translate("Plan", "is larger than %1 bytes, more than a plan needs")
+                   .arg(MaxPlanFileSize)};
+    // One byte more than measured, to see a file that grew after it was measured.
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < bytes.size()) {
+        const ssize_t read =
+            ::pread(m_descriptor, bytes.data() + size, std::size_t(bytes.size() - size), size);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return PlanTableFailure{0,
+                                    QCoreApplication::translate("Plan", "cannot be read: %1")
+                                        .arg(QString::fromStdString(std::generic_category().message(errno)))};
+        if (read == 0)
+            break;
+        size += read;
+    }
+    if (size == bytes.size())
+        return PlanTableFailure{0, QCoreApplication::translate("Plan", "changed while it was read")};
+    bytes.resize(size);
+    return bytes;
+}
+
+} // namespace quenvo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "commissioning/plantable.h"
+
+#include <utility>
+#include <variant>
+
+namespace quenvo {
+
+// A plan file opened for reading: a regular file no larger than MaxPlanFileSize. Anything
+// else (a FIFO, a device, a folder) is refused before it is opened, so that nothing waits
+// on a writer that never comes or reads without end. Closes the file when it goes.
+class PlanFile final
+{
+public:
+    // The reason, for the whole file, when it cannot be read as a plan.
+    static std::variant<PlanFile, PlanTableFailure> open(const QString &fileName);
+
+    PlanFile(PlanFile &&other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    PlanFile &operator=(PlanFile &&) = delete;
+    PlanFile(const PlanFile &) = delete;
+    ~PlanFile();
+
+    int descriptor() const { return m_descriptor; }
+    // A name that opens this same file, for readers that open by name.
+    QString path() const;
+    // The whole content, or the reason it cannot be read.
+    std::variant<QByteArray, PlanTableFailure> readAll() const;
+
+private:
+    explicit PlanFile(int descriptor) : m_descriptor(descriptor) {}
+    int m_descriptor = -1;
+};
+
+} // namespace quenvo

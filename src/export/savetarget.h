@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+#include <sys/stat.h>
+
+namespace quenvo {
+
+// The file a save replaces or creates: a name in a folder held open, so that every later
+// step acts on that folder whatever happens to the path that led to it.
+struct SaveTarget
+{
+    int folder = -1;                     // an O_PATH descriptor of the folder; the caller closes it
+    QString folderPath;                  // for messages and the clean-up of stale temporaries
+    QByteArray name;                     // the file's name in the folder, never a symbolic link
+    std::optional<struct stat> existing; // the regular file that is replaced, if there is one
+};
+
+// Follows the chain of symbolic links that starts at `fileName`, one link at a time, to
+// the file a save replaces. Refused, with the reason: a chain that ends at anything but a
+// regular file or a free name (a FIFO, a device, a folder), a link in a shared sticky
+// folder (as /tmp) that belongs neither to this user nor to the folder's owner (the
+// rule the kernel applies to the links it follows itself), and a link that leads to a free
+// name in such a folder, where anyone could put something under that name first.
+std::variant<SaveTarget, QString> findSaveTarget(const QString &fileName);
+
+// Whether the file that `target` names is still one a save may replace: nothing, or a
+// regular file. The reason when it is not.
+std::optional<QString> checkSaveTargetUnchanged(const SaveTarget &target, const QString &fileName);
+
+} // namespace quenvo
