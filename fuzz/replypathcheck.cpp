@@ -1,14 +1,72 @@
 #include "replypathcheck.h"
 
+#include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "devicelink/jsonreader.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
 
 namespace quenvo {
 
+namespace {
+
+// The reply as read from its whole JSON document: the reference the streaming reader must
+// match, member for member.
+std::optional<SearchReply> documentSearchReply(QByteArrayView datagram)
+{
+    const std::optional<JsonValue> reply = parseFirstJsonValue(Cp936::decode(DeviceFrame::payload(datagram)));
+    if (!reply)
+        return std::nullopt;
+    const JsonValue *command = jsonMember(*reply, "CMD");
+    if (!command || !isSearchReplyCommand(Cp936::encode(jsonValueText(*command))))
+        return std::nullopt;
+    const JsonValue *info = jsonMember(*reply, "DevInfo");
+    const auto text = [info](const char *name) {
+        const JsonValue *member = info ? jsonMember(*info, name) : nullptr;
+        return member ? Cp936::encode(jsonValueText(*member)) : QByteArray();
+    };
+    SearchReply result{DeviceFrame::macBytes(datagram).toByteArray(),
+                       text("DevName"),
+                       text("DevIP"),
+                       text("GATE"),
+                       text("DevType"),
+                       text("DevMGW"),
+                       {}};
+    if (const JsonValue *dhcp = info ? jsonMember(*info, "DHCP") : nullptr)
+        result.dhcp = jsonValueText(*dhcp) == u"1";
+    return result;
+}
+
+// A text as kept: the whole text, or one longer than the bound cut at a character's end
+// and marked with "…".
+bool keptAs(const QByteArray &kept, const QByteArray &whole)
+{
+    if (whole.size() <= MaxReplyTextBytes)
+        return kept == whole;
+    const QByteArray marker = Cp936::encode(u"…");
+    const QByteArray head = kept.chopped(marker.size());
+    return kept.size() <= MaxReplyTextBytes && kept.endsWith(marker) && whole.startsWith(head) &&
+           Cp936::encode(Cp936::decode(head)) == head;
+}
+
+bool sameReply(const std::optional<SearchReply> &streamed, const std::optional<SearchReply> &document)
+{
+    if (!streamed || !document)
+        return !streamed && !document;
+    return streamed->mac == document->mac && keptAs(streamed->name, document->name) &&
+           streamed->nameCut == (document->name.size() > MaxReplyTextBytes) &&
+           keptAs(streamed->ip, document->ip) && keptAs(streamed->gateway, document->gateway) &&
+           keptAs(streamed->model, document->model) && keptAs(streamed->mask, document->mask) &&
+           streamed->dhcp == document->dhcp;
+}
+
+} // namespace
+
 std::optional<QString> checkReplyPath(QByteArrayView datagram)
 {
     const std::optional<SearchReply> reply = parseSearchReply(datagram);
+    if (!sameReply(reply, documentSearchReply(datagram)))
+        return QStringLiteral("the streaming reader and the document reader read the reply differently");
     if (!reply)
         return std::nullopt;
     const DeviceRowCells cells = deviceRowCells(*reply);

@@ -83,10 +83,11 @@ std::optional<QString> checkWorkbookRoundTrip(const std::vector<DeviceRowCells> 
     for (const char *format : {"xlsx", "xls"}) {
         const QString path = QDir(folder).filePath(QStringLiteral("table.") + QLatin1String(format));
         QFile::remove(path);
-        if (const std::optional<QString> refusal = saveTableAsWorkbook(path, cellRowsSheet(rows))) {
+        if (const SaveOutcome saved = saveTableAsWorkbook(path, cellRowsSheet(rows)); !saved) {
             if (expected.tooLong && !QFile::exists(path))
                 continue;
-            return QStringLiteral(".%1 refused: %2").arg(QLatin1String(format), *refusal);
+            return QStringLiteral(".%1 refused: %2")
+                .arg(QLatin1String(format), saveFailureText(saved.failure()));
         }
         if (expected.tooLong)
             return QStringLiteral(".%1 saved a cell too long for a sheet").arg(QLatin1String(format));

@@ -39,6 +39,7 @@ app_id=io.github.quenvo.Quenvo
 expected_files=(
     bin/quenvo
     bin/quenvo-devsim
+    libexec/quenvo/quenvo-window
     share/applications/$app_id.desktop
     share/metainfo/$app_id.metainfo.xml
     share/icons/hicolor/scalable/apps/quenvo.svg
@@ -147,7 +148,7 @@ dpkg-deb -I "$deb" postinst >/dev/null 2>&1 || fail "the package has no postinst
 dpkg-deb -I "$deb" postrm >/dev/null 2>&1 || fail "the package has no postrm undoing the limit on purge"
 # The programs load their libraries from the system's folders only.
 dpkg-deb -x "$deb" "$scratch/unpacked"
-for program in usr/bin/quenvo usr/bin/quenvo-devsim usr/libexec/quenvo/quenvo-xlsreader; do
+for program in usr/bin/quenvo usr/bin/quenvo-devsim usr/libexec/quenvo/quenvo-window usr/libexec/quenvo/quenvo-xlsreader; do
     runpath=$(readelf -d "$scratch/unpacked/$program" | grep -E 'RUNPATH|RPATH' || true)
     [[ -z $runpath ]] || fail "/$program has a run path: $runpath"
 done
@@ -170,8 +171,14 @@ for f in /usr/bin/quenvo /usr/bin/quenvo-devsim /usr/libexec/quenvo/quenvo-xlsre
     /usr/share/applications/$app_id.desktop /usr/lib/sysctl.d/50-quenvo.conf; do
     [[ -e $root$f ]] || fail "$f is not there after installing the package"
 done
-unresolved=$(ldd "$root/usr/bin/quenvo" "$root/usr/libexec/quenvo/quenvo-xlsreader" | grep 'not found' || true)
-[[ -z $unresolved ]] || fail "the installed quenvo misses libraries: $unresolved"
+for program in /usr/bin/quenvo /usr/libexec/quenvo/quenvo-window /usr/libexec/quenvo/quenvo-xlsreader; do
+    unresolved=$(ldd "$root$program" | grep 'not found' || true)
+    [[ -z $unresolved ]] || fail "the installed $program misses libraries: $unresolved"
+done
+# The command line runs on Qt Core alone; only the window's program loads the widgets.
+if ldd "$root/usr/bin/quenvo" | grep 'libQt6\(Gui\|Widgets\)' >/dev/null; then
+    fail "the installed quenvo links the widget libraries: the command line should not load them"
+fi
 if "$root/usr/bin/quenvo-devsim" --help | grep -q -- '--generate'; then :; else
     fail "the installed quenvo-devsim --help does not list its options"
 fi

@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ElementTree
 lupdate, generator, project_folder, translations = sys.argv[1:5]
 # translation file, lupdate project of its sources, source language, target language
 files = [
-    ("quenvo_en.ts", "quenvo_core_project", "zh_CN", "en"),
+    ("quenvo_en.ts", "quenvo_ui_project", "zh_CN", "en"),
     ("quenvo_zh_CN.ts", "quenvo_cli_project", "en", "zh_CN"),
 ]
 cjk = re.compile("[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]")

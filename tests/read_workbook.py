@@ -4,7 +4,8 @@ The format is told by the file's first bytes, not its name: a compound document 
 with xlrd, a zip package with openpyxl. Output:
   {"format": "xls" | "xlsx", "sheets": [names],
    "cells": {"A1": text, ...}   (first sheet, non-empty cells only),
-   "nontext": ["A2", ...]}      (cells whose value is not text)
+   "nontext": ["A2", ...],      (cells whose value is not text)
+   "widths": {"A": width, ...}} (columns given a width, in characters)
 """
 import json
 import sys
@@ -22,7 +23,8 @@ def column_letters(index):
 def read_xls(path):
     import xlrd
 
-    book = xlrd.open_workbook(path)
+    # Column records are read only with the formatting.
+    book = xlrd.open_workbook(path, formatting_info=True)
     sheet = book.sheet_by_index(0)
     cells, nontext = {}, []
     for row in range(sheet.nrows):
@@ -34,7 +36,9 @@ def read_xls(path):
             if cell.ctype != xlrd.XL_CELL_TEXT:
                 nontext.append(name)
             cells[name] = str(cell.value)
-    return {"format": "xls", "sheets": book.sheet_names(), "cells": cells, "nontext": nontext}
+    widths = {column_letters(column): info.width / 256 for column, info in sheet.colinfo_map.items()}
+    return {"format": "xls", "sheets": book.sheet_names(), "cells": cells, "nontext": nontext,
+            "widths": widths}
 
 
 def read_xlsx(path):
@@ -52,7 +56,10 @@ def read_xlsx(path):
             if cell.data_type != "s":
                 nontext.append(cell.coordinate)
             cells[cell.coordinate] = str(cell.value)
-    return {"format": "xlsx", "sheets": book.sheetnames, "cells": cells, "nontext": nontext}
+    widths = {letter: dimension.width for letter, dimension in sheet.column_dimensions.items()
+              if dimension.customWidth}
+    return {"format": "xlsx", "sheets": book.sheetnames, "cells": cells, "nontext": nontext,
+            "widths": widths}
 
 
 def main():

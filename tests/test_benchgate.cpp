@@ -7,6 +7,7 @@
 #include "devsimprocess.h"
 #include "samplereplies.h"
 
+#include "devicelink/searchreply.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
 #include "ui/filedialog.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,14 @@ constexpr double RowBytesBudget = 250;
 // place in the table; notifications, the count and relayout amortized over a slice.
 constexpr double RowAllocationsAboveDecode = 3;
 constexpr qint64 MiB = 1024 * 1024;
+// Reading one reply with a long Chinese name (18.3 measured): the six texts kept, and the
+// JSON parser's own: its copy of the current token for error messages and its token text,
+// each growing by doubling to the longest token (the name, 8 and 3 blocks), and its
+// nesting stack.
+constexpr double ReplyReadAllocations = 19;
+// A tooltip naming three displays and counting 30,000 (measured: 38): the three names, the
+// list of MACs growing by doubling.
+constexpr qint64 ConflictTooltipAllocations = 40;
 constexpr char NotCounting[] = "SKIPPED: AddressSanitizer brings its own allocator, which this gate cannot "
                                "count; the normal build gates allocations";
 
@@ -344,12 +354,80 @@ private slots:
 
         QVERIFY2(QFileInfo(path).size() > rows * 8, "the workbook was not written");
         qInfo("the save added at most %.2f MiB", double(added) / MiB);
-        // Known short of the goal: the .xls save's string table and cell index take about
-        // 18.5 MiB at a full sheet.
-        QEXPECT_FAIL("xls, 65,535 rows", "the .xls save adds about 18.5 MiB at a full sheet", Continue);
         QVERIFY2(added <= budget,
                  qPrintable(u"the save added %1 MiB, budget %2 MiB"_s.arg(double(added) / MiB, 0, 'f', 2)
                                 .arg(budget / MiB)));
+    }
+
+    // A reply is read as a stream: no document, no decoded copy of the whole payload.
+    void readingAReplyAllocatesLittle()
+    {
+        if (!allocationCountingActive())
+            QSKIP(NotCounting);
+        const std::vector<QByteArray> replies = sampleReplies(1000);
+        QVERIFY(parseSearchReply(replies.front())); // the converters each thread keeps
+        const qint64 before = allocationCounts().allocations;
+        for (const QByteArray &reply : replies)
+            QVERIFY(parseSearchReply(reply));
+        const double perReply = double(allocationCounts().allocations - before) / double(replies.size());
+        qInfo("%.1f allocations per reply read", perReply);
+        QVERIFY2(
+            perReply <= ReplyReadAllocations,
+            qPrintable(
+                u"%1 allocations per reply, budget %2"_s.arg(perReply, 0, 'f', 1).arg(ReplyReadAllocations)));
+    }
+
+    // The command line runs on Qt Core alone: neither --version nor a search loads the
+    // widget libraries (as the dynamic loader reports every library it maps).
+    void commandLineLoadsNoWidgets_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--version") << QStringList{u"--version"_s};
+        QTest::newRow("search --wait 0") << QStringList{u"search"_s,
+                                                        u"--wait"_s,
+                                                        u"0"_s,
+                                                        u"--bind"_s,
+                                                        u"127.0.0.1:0"_s,
+                                                        u"--to"_s,
+                                                        u"127.0.0.1:%1"_s.arg(LoopbackSender().port())};
+    }
+
+    void commandLineLoadsNoWidgets()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LD_DEBUG"_s, u"libs"_s);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUENVO_EXECUTABLE), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray loaded = process.readAllStandardError();
+        QVERIFY2(loaded.contains("libQt6Core"), "the loader reported nothing: LD_DEBUG had no effect");
+        QVERIFY2(!loaded.contains("libQt6Gui") && !loaded.contains("libQt6Widgets"),
+                 "the command line loaded the widget libraries");
+    }
+
+    // The tooltip of a row that shares its address with thousands names a few and counts
+    // the rest, without building every other name first.
+    void conflictTooltipAllocatesLittle()
+    {
+        if (!allocationCountingActive())
+            QSKIP(NotCounting);
+        DeviceTableModel table;
+        table.startSearch();
+        for (const QByteArray &reply : sampleReplies(30000)) {
+            SearchReply read = *parseSearchReply(reply);
+            read.ip = "10.0.0.1";
+            table.listDevice(read);
+        }
+        table.showListedRows();
+        const qint64 before = allocationCounts().allocations;
+        const QString tooltip = table.data(table.index(0, NumberColumn), Qt::ToolTipRole).toString();
+        const qint64 allocations = allocationCounts().allocations - before;
+        QVERIFY2(tooltip.contains(u"等29999台设备"_s), qPrintable(tooltip));
+        qInfo("%lld allocations for the tooltip", allocations);
+        QVERIFY2(allocations <= ConflictTooltipAllocations, qPrintable(QString::number(allocations)));
     }
 
     // Clicking a sorted column again reverses it in place.

@@ -6,6 +6,8 @@
 #include "devicelink/udpendpoint.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -163,11 +165,13 @@ private slots:
         QCOMPARE(csv.exitCode, 0);
         const QStringList csvLines = csv.out.trimmed().split(u"\r\n"_s);
         QCOMPARE(csvLines.size(), 6);
-        QCOMPARE(csvLines[0],
-                 u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\""_s);
+        QCOMPARE(
+            csvLines[0],
+            u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\",\"interface\""_s);
+        // The replies came in on loopback.
         QCOMPARE(
             csvLines[1],
-            u"\"1\",\"一号梯\",\"192.168.1.80\",\"00-1A-2B-3C-4D-5E\",\"192.168.1.1\",\"1\",\"KRM-PWX\",\"255.255.255.0\""_s);
+            u"\"1\",\"一号梯\",\"192.168.1.80\",\"00-1A-2B-3C-4D-5E\",\"192.168.1.1\",\"1\",\"KRM-PWX\",\"255.255.255.0\",\"lo 127.0.0.1/8\""_s);
         QVERIFY(!csv.out.startsWith(QChar(0xFEFF))); // a pipe gets no byte order mark
 
         // A .csv file gets the same lines behind a UTF-8 byte order mark, so that a spreadsheet
@@ -188,7 +192,9 @@ private slots:
         QCOMPARE(json.exitCode, 0);
         const QStringList jsonLines = json.out.trimmed().split(u'\n');
         QCOMPARE(jsonLines.size(), 5);
-        QVERIFY2(jsonLines[0].contains(u"\"name\":\"一号梯\""_s) && jsonLines[0].contains(u"\"dhcp\":true"_s),
+        QVERIFY2(jsonLines[0].contains(u"\"name\":\"一号梯\""_s) &&
+                     jsonLines[0].contains(u"\"dhcp\":true"_s) &&
+                     jsonLines[0].contains(u"\"interface\":\"lo 127.0.0.1/8\""_s),
                  qPrintable(jsonLines[0]));
 
         // The workbook is the window's: header row, the displays, raw MAC in H, mask in I.
@@ -352,6 +358,51 @@ private slots:
             restart.out.contains(QRegularExpression(u"back after [2-4]\\.[0-9] s, ip 192\\.168\\.1\\.101"_s)),
             qPrintable(restart.out));
         QVERIFY(!displays.takeLine(u"restarting %1"_s.arg(buildingMac(1)), 1000).isEmpty());
+    }
+
+    // --watch prints a line per change: every display appears, one that goes silent for
+    // three searches goes offline, and appears again when it is back.
+    void watchFollowsADisplayThatGoesAndComesBack()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(3) + QStringList{u"--restart-silence"_s, u"4000"_s}));
+        QProcess watch;
+        watch.start(QStringLiteral(QUENVO_EXECUTABLE),
+                    {u"search"_s, u"--watch"_s, u"--every"_s, u"0.5"_s, u"--bind"_s, u"127.0.0.1:0"_s,
+                     u"--to"_s, u"127.0.0.1:%1"_s.arg(displays.port())});
+        QList<QJsonObject> events;
+        // The next event of `kind` for `mac`; false when none came within 15 s.
+        const auto waitFor = [&](const QString &kind, const QString &mac) {
+            return QTest::qWaitFor(
+                [&] {
+                    while (watch.canReadLine() || watch.waitForReadyRead(50)) {
+                        if (!watch.canReadLine())
+                            continue;
+                        events.append(QJsonDocument::fromJson(watch.readLine()).object());
+                        if (events.last().value(u"event"_s) == kind && events.last().value(u"mac"_s) == mac)
+                            return true;
+                    }
+                    return false;
+                },
+                15000);
+        };
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY2(waitFor(u"appeared"_s, buildingMac(n)), qPrintable(watch.readAllStandardError()));
+        QCOMPARE(events.first().value(u"ip"_s).toString(), u"192.168.1.101"_s);
+        QCOMPARE(events.first().value(u"interface"_s).toString(), u"lo 127.0.0.1/8"_s);
+
+        QCOMPARE(quenvoAt(displays, {u"restart"_s, buildingMac(2)}).exitCode, 0);
+        QVERIFY(waitFor(u"offline"_s, buildingMac(2)));
+        QVERIFY(waitFor(u"appeared"_s, buildingMac(2)));
+        watch.kill();
+        watch.waitForFinished();
+        // The display restarted went offline once, not again while it was silent.
+        QCOMPARE(std::count_if(events.cbegin(), events.cend(),
+                               [](const QJsonObject &event) {
+                                   return event.value(u"event"_s) == u"offline"_s &&
+                                          event.value(u"mac"_s) == buildingMac(2);
+                               }),
+                 1);
     }
 
     void applyCommissionsFiftyDisplays()

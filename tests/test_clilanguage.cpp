@@ -193,9 +193,10 @@ private slots:
             const Run csv =
                 quenvo({}, {u"search"_s, u"--lang"_s, language, u"--wait"_s, u"0.5"_s, u"--format"_s,
                             u"csv"_s, u"--bind=127.0.0.1:0"_s, u"--to=127.0.0.1:PORT"_s});
-            QVERIFY2(csv.output.startsWith(
-                         u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\"\r\n"_s),
-                     qPrintable(csv.output));
+            QVERIFY2(
+                csv.output.startsWith(
+                    u"\"number\",\"name\",\"ip\",\"mac\",\"gateway\",\"dhcp\",\"model\",\"mask\",\"interface\"\r\n"_s),
+                qPrintable(csv.output));
             const Run json =
                 quenvo({}, {u"search"_s, u"--lang"_s, language, u"--wait"_s, u"0.5"_s, u"--format"_s,
                             u"json"_s, u"--bind=127.0.0.1:0"_s, u"--to=127.0.0.1:PORT"_s});

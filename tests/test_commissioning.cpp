@@ -1,16 +1,20 @@
 #include "commissioning/changecheck.h"
 #include "commissioning/changelog.h"
 #include "commissioning/changeservice.h"
+#include "commissioning/displaysearch.h"
 #include "commissioning/listingnotes.h"
 #include "commissioning/macaddress.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "devicelink/udpendpoint.h"
 #include "ipaddress/addresschecks.h"
 #include "language/programlanguage.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+#include <QUdpSocket>
 
 using namespace quenvo;
 
@@ -124,6 +128,7 @@ private slots:
     void logLines();
     void visibleText_data();
     void visibleText();
+    void searchKeepsAtMostItsCap();
 };
 
 void TestCommissioning::parseMac_data()
@@ -509,6 +514,30 @@ void TestCommissioning::visibleText()
     QFETCH(QString, text);
     QFETCH(QString, visible);
     QCOMPARE(quenvo::visibleText(text), visible);
+}
+
+// A flood of replies cannot take the memory of a search: past its cap, replies are counted
+// and neither kept nor handed on.
+void TestCommissioning::searchKeepsAtMostItsCap()
+{
+    QUdpSocket displays;
+    QVERIFY(displays.bind(QHostAddress::LocalHost, 0));
+    UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displays.localPort());
+    QCOMPARE(endpoint.open(), std::nullopt);
+    constexpr int Cap = 3;
+    constexpr int Sent = 5;
+    for (int display = 1; display <= Sent; ++display)
+        displays.writeDatagram(buildDeviceFrame(mac(display), R"({"CMD":"ReSearch","DevInfo":{}})"),
+                               QHostAddress::LocalHost, endpoint.localPort());
+    DisplaySearch search(endpoint, Cap);
+    int signalled = 0;
+    connect(&search, &DisplaySearch::reportReceived, this, [&] { ++signalled; });
+    QSignalSpy finished(&search, &DisplaySearch::finished);
+    QCOMPARE(search.start(1000), std::nullopt);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(search.reports().size(), Cap);
+    QCOMPARE(signalled, Cap);
+    QCOMPARE(search.repliesNotKept(), Sent - Cap);
 }
 
 QTEST_GUILESS_MAIN(TestCommissioning)

@@ -3,85 +3,19 @@
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/tablesheet.h"
 
+#include "allocationcount.h"
+
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <numeric>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
-
-// Every operator new in this program is counted, so a test can tell that a step allocated
-// nothing on the C++ heap. All the plain forms are replaced together, so that a sanitizer
-// sees one allocator on both sides.
-namespace {
-std::atomic<long> newCalls = 0;
-
-void *countedAllocation(std::size_t size) noexcept
-{
-    ++newCalls;
-    return std::malloc(size ? size : 1);
-}
-} // namespace
-
-void *operator new(std::size_t size)
-{
-    if (void *memory = countedAllocation(size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void *operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept
-{
-    return countedAllocation(size);
-}
-
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-    return countedAllocation(size);
-}
-
-void operator delete(void *memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void *memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void *memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void *memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void *memory, const std::nothrow_t &) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void *memory, const std::nothrow_t &) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -188,6 +122,20 @@ private slots:
         QCOMPARE(table.cell(0, GatewayColumn), QByteArray());
         QCOMPARE(table.cell(0, NumberColumn), QByteArray("1"));
         QCOMPARE(table.data(table.index(0, NameColumn)).toString(), u"<b>A  B</b>"_s);
+    }
+
+    // A name the reader had to cut stays marked in the row's record, so that no command
+    // sends it back to the display as its name.
+    void aCutNameStaysMarked()
+    {
+        DeviceTableModel table;
+        SearchReply cut = device("10.0.0.1", QByteArray::fromHex("001A2B3C4D5E"));
+        cut.nameCut = true;
+        table.listDevice(cut);
+        table.listDevice(device("10.0.0.2", QByteArray::fromHex("001A2B3C4D5F")));
+        table.showListedRows();
+        QVERIFY(table.record(0).nameCut);
+        QVERIFY(!table.record(1).nameCut);
     }
 
     // A search leaves no row current and no sort marks: the commands cannot act on
@@ -587,13 +535,15 @@ private slots:
     // A click on a table that has not grown since the last one takes no new memory.
     void repeatedClickAllocatesNothing()
     {
+        if (!allocationCountingActive())
+            QSKIP("AddressSanitizer brings its own allocator, which the count cannot see");
         DeviceTableModel table;
         listDevices(table, 2000);
         table.sortByHeaderClick(IpColumn, false);
-        const long before = newCalls;
+        const std::int64_t before = allocationCounts().allocations;
         table.sortByHeaderClick(IpColumn, false);
         table.sortByHeaderClick(IpColumn, false);
-        QCOMPARE(newCalls - before, 0);
+        QCOMPARE(allocationCounts().allocations - before, 0);
         QCOMPARE(table.cell(0, IpColumn), QByteArray("10.0.0.1"));
     }
 

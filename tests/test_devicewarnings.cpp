@@ -1,10 +1,8 @@
-// What the device table and the commands warn about, without a window: addresses read from
-// cells, displays that share an address or answer twice, and new settings that would break a
-// display.
+// What the device table warns about, without a window: displays that share an address or
+// answer twice.
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/devicewarnings.h"
-#include "ipaddress/dottedaddress.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -62,34 +60,6 @@ class TestDeviceWarnings final : public QObject
     Q_OBJECT
 
 private slots:
-    void addressInCell_data()
-    {
-        QTest::addColumn<QByteArray>("cell");
-        QTest::addColumn<QString>("address"); // empty: no address
-        QTest::newRow("plain") << QByteArray("192.168.1.80") << u"192.168.1.80"_s;
-        QTest::newRow("leading zeros") << QByteArray("192.168.001.080") << u"192.168.1.80"_s;
-        QTest::newRow("zeros and 255") << QByteArray("0.0.0.255") << u"0.0.0.255"_s;
-        QTest::newRow("empty: the reply had no DevIP") << QByteArray() << QString();
-        QTest::newRow("three parts") << QByteArray("192.168.1") << QString();
-        QTest::newRow("five parts") << QByteArray("1.2.3.4.5") << QString();
-        QTest::newRow("octet over 255") << QByteArray("1.2.3.256") << QString();
-        QTest::newRow("four digits") << QByteArray("1.2.3.0004") << QString();
-        QTest::newRow("empty part") << QByteArray("1..3.4") << QString();
-        QTest::newRow("trailing dot") << QByteArray("1.2.3.4.") << QString();
-        QTest::newRow("blank") << QByteArray("1.2.3.4 ") << QString();
-        QTest::newRow("sign") << QByteArray("1.2.+3.4") << QString();
-        QTest::newRow("a name") << QByteArray("display-1") << QString();
-        QTest::newRow("zero byte") << QByteArray("1.2.3.4\0", 8) << QString();
-    }
-
-    void addressInCell()
-    {
-        QFETCH(QByteArray, cell);
-        QFETCH(QString, address);
-        const std::optional<Octets> octets = quenvo::dottedAddress(cell);
-        QCOMPARE(octets ? formatIpString(*octets) : QString(), address);
-    }
-
     void conflictMarking_data()
     {
         QTest::addColumn<QByteArrayList>("ips");  // display n reports ips[n - 1]
@@ -175,6 +145,20 @@ private slots:
         listDisplays(table, {"10.0.0.9", "10.0.0.2", "10.0.0.9"});
         table.sortByHeaderClick(IpColumn, false); // .2, .9, .9, - (no address last)
         QVERIFY(!marked(table, 0) && marked(table, 1) && marked(table, 2) && !marked(table, 3));
+    }
+
+    // Displays that answered more than once are named and counted once each.
+    void repeatedAnswersAmongMany()
+    {
+        DeviceTableModel table;
+        listDisplays(table, QByteArrayList(5, "192.168.1.9"));
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            listDisplay(table, 1, "192.168.1.9");
+            listDisplay(table, 5, "192.168.1.9");
+        }
+        QCOMPARE(tooltip(table, 1).section(u'\n', 0, 0),
+                 u"IP地址冲突：1号梯（00-A0-B0-C0-D0-01）、3号梯（00-A0-B0-C0-D0-03）、"
+                 u"4号梯（00-A0-B0-C0-D0-04）等4台设备"_s);
     }
 };
 

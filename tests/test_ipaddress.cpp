@@ -1,9 +1,11 @@
+#include "ipaddress/dottedaddress.h"
 #include "ipaddress/fieldlayout.h"
 #include "ipaddress/octetrules.h"
 
 #include <QTest>
 
 using namespace quenvo;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(quenvo::FieldTextDecision::Action)
 
@@ -17,6 +19,8 @@ private slots:
     void parseIpString_data();
     void parseIpString();
     void readOctetLeavesTheDot();
+    void dottedAddress_data();
+    void dottedAddress();
     void formatIpString_data();
     void formatIpString();
     void decideFieldText_data();
@@ -125,6 +129,35 @@ void TestIpAddress::readOctetLeavesTheDot()
     // Without a dot the whole text is read and left in place.
     QCOMPARE(readOctet(rest), quint8(34));
     QCOMPARE(rest, u"34");
+}
+
+// The one strict reader of dotted addresses, as the table reads a reply's address cells.
+void TestIpAddress::dottedAddress_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("address"); // empty: no address
+    QTest::newRow("plain") << QByteArray("192.168.1.80") << u"192.168.1.80"_s;
+    QTest::newRow("leading zeros") << QByteArray("192.168.001.080") << u"192.168.1.80"_s;
+    QTest::newRow("zeros and 255") << QByteArray("0.0.0.255") << u"0.0.0.255"_s;
+    QTest::newRow("empty: the reply had no DevIP") << QByteArray() << QString();
+    QTest::newRow("three parts") << QByteArray("192.168.1") << QString();
+    QTest::newRow("five parts") << QByteArray("1.2.3.4.5") << QString();
+    QTest::newRow("octet over 255") << QByteArray("1.2.3.256") << QString();
+    QTest::newRow("four digits") << QByteArray("1.2.3.0004") << QString();
+    QTest::newRow("empty part") << QByteArray("1..3.4") << QString();
+    QTest::newRow("trailing dot") << QByteArray("1.2.3.4.") << QString();
+    QTest::newRow("blank") << QByteArray("1.2.3.4 ") << QString();
+    QTest::newRow("sign") << QByteArray("1.2.+3.4") << QString();
+    QTest::newRow("a name") << QByteArray("display-1") << QString();
+    QTest::newRow("zero byte") << QByteArray("1.2.3.4\0", 8) << QString();
+}
+
+void TestIpAddress::dottedAddress()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, address);
+    const std::optional<Octets> octets = quenvo::dottedAddress(cell);
+    QCOMPARE(octets ? quenvo::formatIpString(*octets) : QString(), address);
 }
 
 void TestIpAddress::formatIpString_data()

@@ -216,9 +216,10 @@ private slots:
         QCOMPARE(button("saveButton")->geometry(), QRect(640 + added.width(), 384 + added.height(), 99, 25));
         QCOMPARE(m_window->findChild<QLabel *>(u"deviceCountLabel"_s)->pos(),
                  QPoint(24, 392 + added.height()));
-        // The grid's columns reach its right edge: no grey strip beside them.
+        // The grid's columns reach its right edge, the status and interface columns beyond
+        // it until the window is wide enough: no grey strip beside them.
         const QHeaderView *header = grid()->horizontalHeader();
-        QTRY_COMPARE(header->length(), grid()->viewport()->width());
+        QTRY_VERIFY(header->length() >= grid()->viewport()->width());
     }
 
     void searchSendsTheSearchFrameAndDisablesTheDeviceButtons()
@@ -300,19 +301,15 @@ private slots:
         QCOMPARE(table().cell(4, IpColumn), QByteArray("192.168.1.105"));
     }
 
+    // What the table keeps and numbers after a search is test_devicetable's
+    // searchAfterSevenDevices, the choice searchLeavesNothingChosen; here the count starts over.
     void searchAfterSevenDevices()
     {
         search(7);
         clickRow(6);
         search(0);
-        QCOMPARE(table().rowCount(), 4);
-        QCOMPARE(table().currentRow(), DeviceTableModel::NoRow);
         QCOMPARE(label(), u"设备数量：0"_s);
         QCOMPARE(m_window->foundCount(), 0);
-        for (int device = 1; device <= 5; ++device)
-            m_window->listReply(searchReply(device + 20));
-        QCOMPARE(table().cell(4, IpColumn), QByteArray("192.168.1.125"));
-        QCOMPARE(table().cell(4, NumberColumn), QByteArray("5"));
     }
 
     void notRepliesChangeNothing()
@@ -325,17 +322,17 @@ private slots:
         QCOMPARE(label(), u"设备数量：1"_s);
     }
 
+    // The orders a click gives are test_devicetable's sortOrders and sortList; here a click
+    // and a Shift+click on the header reach the table.
     void headerClickSorts()
     {
         search(12);
         clickHeader(NumberColumn);
-        QByteArrayList numbers;
-        for (int row = 0; row < 12; ++row)
-            numbers.append(table().cell(row, NumberColumn));
-        QCOMPARE(numbers, (QByteArrayList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
-        clickHeader(IpColumn, Qt::ShiftModifier);
-        QCOMPARE(table().sortList().size(), 2);
+        QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{NumberColumn, true}}));
         QCOMPARE(table().cell(0, NumberColumn), QByteArray("1"));
+        clickHeader(IpColumn, Qt::ShiftModifier);
+        QCOMPARE(table().sortList(),
+                 (QList<DeviceTableModel::SortKey>{{NumberColumn, true}, {IpColumn, true}}));
     }
 
     // After a sort the highlight is on the device that was chosen, and the commands act on
@@ -464,17 +461,6 @@ private slots:
         QCOMPARE(table().sortList(), (QList<DeviceTableModel::SortKey>{{NumberColumn, false}}));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.101"_s)}));
         QCOMPARE(table().cell(0, NumberColumn), QByteArray("4"));
-    }
-
-    void repliesAfterASortNeverOverwrite()
-    {
-        search(2);
-        clickHeader(NumberColumn); // rows: -, -, 1, 2
-        m_window->listReply(searchReply(3));
-        QCOMPARE(label(), u"设备数量：3"_s);
-        QCOMPARE(table().cell(0, NumberColumn), QByteArray("3"));
-        QCOMPARE(table().cell(2, NumberColumn), QByteArray("1"));
-        QCOMPARE(table().cell(3, NumberColumn), QByteArray("2"));
     }
 
     void logIn_data()
@@ -638,7 +624,7 @@ private slots:
         for (const QAction *action : header->actions())
             offered.append(action->text());
         QCOMPARE(offered, (QStringList{u"序号"_s, u"设备名称"_s, u"设备IP地址"_s, u"MAC地址"_s, u"网关"_s,
-                                       u"DHCP"_s, u"设备型号"_s, u"子网掩码"_s}));
+                                       u"DHCP"_s, u"设备型号"_s, u"子网掩码"_s, u"状态"_s, u"本机网卡"_s}));
         const auto columnAction = [&header](int column) {
             return header->findChild<QAction *>(u"showColumn%1"_s.arg(column));
         };
@@ -736,6 +722,72 @@ private slots:
         doubleClick(grid()->viewport(), cellCentre(2));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.103"_s)}));
         QCOMPARE(m_window->selectedMac(), macOf(3));
+    }
+
+    // A reply that came over the network names the interface it came in on; one on
+    // loopback comes from this computer and is never marked as out of reach.
+    void repliesNameTheirInterface()
+    {
+        m_window->search();
+        QUdpSocket display;
+        display.writeDatagram(searchReply(1, "10.99.0.7"), QHostAddress::LocalHost,
+                              m_window->endpoint().localPort());
+        QTRY_COMPARE(m_window->foundCount(), 1);
+        QCOMPARE(table().data(table().index(0, InterfaceColumn)).toString(), u"lo 127.0.0.1/8"_s);
+        QCOMPARE(table().headerData(InterfaceColumn, Qt::Horizontal).toString(), u"本机网卡"_s);
+        QVERIFY(!table().outsideLocalSubnets(0));
+        QVERIFY(!grid()->isColumnHidden(InterfaceColumn));
+    }
+
+    // 自动刷新: off at first; on, each display keeps one row over the rounds, one not heard
+    // for three rounds is marked 离线 and counted apart, and the sort and the current row
+    // stay through a round.
+    void autoRefreshKeepsOneRowPerDisplay()
+    {
+        QAction *autoRefresh = m_window->autoRefreshAction();
+        QCOMPARE(autoRefresh->objectName(), u"autoRefreshAction"_s);
+        QVERIFY(autoRefresh->isCheckable() && !autoRefresh->isChecked());
+        search(2);
+        m_window->listReply(searchReply(1));
+        QCOMPARE(m_window->foundCount(), 3); // without it, a second answer is a second row
+
+        m_fixture.forgetRequests();
+        autoRefresh->setChecked(true);
+        QVERIFY(!m_fixture.nextRequest().isEmpty()); // a round goes out at once
+        m_window->search();
+        for (int device : {3, 1, 2, 1})
+            m_window->listReply(searchReply(device));
+        QCOMPARE(m_window->foundCount(), 3);
+        QCOMPARE(label(), u"设备数量：3（在线 3）"_s);
+
+        clickHeader(IpColumn);
+        table().setCurrentRow(table().rowCount() - 1);
+        const QByteArray chosen = table().cell(table().currentRow(), MacBytesColumn);
+        const auto sortList = table().sortList();
+        for (int round = 0; round <= DeviceTableModel::OfflineAfterRounds; ++round) {
+            m_window->refreshRound();
+            m_window->listReply(searchReply(1));
+            m_window->listReply(searchReply(2, "192.168.1.50"));
+        }
+        QCOMPARE(label(), u"设备数量：3（在线 2）"_s);
+        QCOMPARE(table().sortList(), sortList);
+        QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), chosen);
+        int offline = -1, moved = -1;
+        for (int row = 0; row < table().rowCount(); ++row) {
+            if (table().cell(row, MacBytesColumn) == macOf(3))
+                offline = row;
+            if (table().cell(row, MacBytesColumn) == macOf(2))
+                moved = row;
+        }
+        QCOMPARE(table().data(table().index(offline, StatusColumn)).toString(), u"离线"_s);
+        QCOMPARE(table().cell(moved, IpColumn), QByteArray("192.168.1.50"));
+
+        // Off again: a search lists every answer as it did.
+        autoRefresh->setChecked(false);
+        search(1);
+        m_window->listReply(searchReply(1));
+        QCOMPARE(m_window->foundCount(), 2);
+        QCOMPARE(label(), u"设备数量：2"_s);
     }
 
     void restart()

@@ -151,7 +151,7 @@ void TestPlanReader::savedDeviceListsAreReadBack()
     table.listDevice(reply);
     table.showListedRows();
     const QString path = m_dir.filePath(fileName);
-    QCOMPARE(saveTableAsWorkbook(path, tableSheet(table)), std::nullopt);
+    QVERIFY(saveTableAsWorkbook(path, tableSheet(table)));
 
     const auto plan = readPlan(path);
     if (const PlanError *error = std::get_if<PlanError>(&plan))

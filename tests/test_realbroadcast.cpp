@@ -1,7 +1,7 @@
 // Real broadcast between network namespaces: a laptop on a display segment without a
 // gateway and on an office segment with the default route, simulated displays on both,
 // everyone on port 9192 as in the field; the command line and the window commission it.
-// Needs root; elsewhere it reports SKIPPED.
+// Needs root; elsewhere it reports SKIPPED. The window runs on the offscreen platform.
 #include "devsimprocess.h"
 #include "networklab.h"
 
@@ -10,14 +10,19 @@
 #include "devicelink/messages.h"
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicerow.h"
+#include "devicelist/displayrecord.h"
 #include "ui/changerundialog.h"
 #include "ui/ipaddressedit.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/networksettingsdialog.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -149,6 +154,103 @@ private slots:
         QVERIFY(!m_office->takeLine(u"recv 10.92.1.10:9192"_s + search + u"1 device"_s).isEmpty());
     }
 
+    // The window on the laptop: each display's row names the interface it answered on; a
+    // display outside the laptop's subnets is marked, and 登录设备 on it explains and
+    // offers a free address in the laptop's subnet or the command for the laptop.
+    void windowShowsWhereEachDisplayIs()
+    {
+        m_endpoint.reset(); // the window needs the port
+        QStringList boxes;
+        MessageBox::setTestAnswer([&boxes](MessageBox::Kind, const QString &text) { boxes.append(text); });
+        {
+            MainWindow window;
+            window.search();
+            QVERIFY(QTest::qWaitFor([&] { return window.foundCount() >= AllDisplays; }, ReplyTimeoutMs));
+            DeviceTableModel &table = window.deviceTable();
+            QHash<QByteArray, int> rowOfMac;
+            QList<Ipv4Address> listed;
+            for (int row = 0; row < table.rowCount(); ++row) {
+                rowOfMac.insert(table.cell(row, MacTextColumn), row);
+                if (const auto ip = readAddress(table.cellView(row, IpColumn)))
+                    listed.append(*ip);
+            }
+            const auto interfaceOf = [&](const QByteArray &mac) {
+                return table.data(table.index(rowOfMac.value(mac), InterfaceColumn)).toString();
+            };
+            QCOMPARE(interfaceOf("00-1A-2B-3C-4D-01"), u"display0 10.91.1.10/24"_s);
+            QCOMPARE(interfaceOf("00-1A-2B-3C-4D-03"), u"display0 10.91.1.10/24"_s);
+            QCOMPARE(interfaceOf("00-1A-2B-3C-4D-04"), u"office0 10.92.1.10/24"_s);
+            QCOMPARE(interfaceOf("02-00-00-00-10-05"), u"display0 10.91.1.10/24"_s);
+
+            const int foreign = rowOfMac.value("00-1A-2B-3C-4D-03");
+            QVERIFY(!table.outsideLocalSubnets(rowOfMac.value("00-1A-2B-3C-4D-01")));
+            QVERIFY(!table.outsideLocalSubnets(rowOfMac.value("00-1A-2B-3C-4D-04")));
+            QVERIFY(table.outsideLocalSubnets(rowOfMac.value("02-00-00-00-10-05")));
+            QVERIFY(table.outsideLocalSubnets(foreign));
+            QVERIFY(table.data(table.index(foreign, IpColumn), DeviceTableModel::WarningRole).toBool());
+            QVERIFY(table.data(table.index(foreign, IpColumn), Qt::ToolTipRole)
+                        .toString()
+                        .contains(u"不在本机网段"_s));
+
+            // 登录设备 on the foreign display, the free address taken.
+            table.setCurrentRow(foreign);
+            window.selectCurrentDevice();
+            MessageBox::setTestChoice(0);
+            window.openSelectedDevicePage();
+            QCOMPARE(boxes.size(), 1);
+            const QString explanation = boxes.takeFirst();
+            QVERIFY2(explanation.contains(u"172.31.9.20"_s), qPrintable(explanation));
+            const auto proposed =
+                QRegularExpression(u"空闲地址 (10\\.91\\.1\\.\\d+)（子网掩码 255\\.255\\.255\\.0）"_s)
+                    .match(explanation);
+            QVERIFY2(proposed.hasMatch(), qPrintable(explanation));
+            const Ipv4Address free = *readAddress(proposed.captured(1).toLatin1());
+            QVERIFY(!listed.contains(free));
+            QVERIFY(free != *readAddress("10.91.1.10") && free != *readAddress("10.91.1.0") &&
+                    free != *readAddress("10.91.1.255"));
+            NetworkSettingsDialog &dialog = window.networkSettingsDialog();
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.findChild<IpAddressEdit *>(u"ipAddressEdit"_s)->ipString(), free.toString());
+            QCOMPARE(dialog.findChild<IpAddressEdit *>(u"subnetMaskEdit"_s)->ipString(), u"255.255.255.0"_s);
+            dialog.close();
+
+            // The command for the laptop instead: an address in the display's subnet that no
+            // listed display has, on the interface it answered on.
+            const auto command =
+                QRegularExpression(u"ip addr add (172\\.31\\.9\\.\\d+)/24 dev display0"_s).match(explanation);
+            QVERIFY2(command.hasMatch(), qPrintable(explanation));
+            QVERIFY(!listed.contains(*readAddress(command.captured(1).toLatin1())));
+            MessageBox::setTestChoice(1);
+            window.openSelectedDevicePage();
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(QGuiApplication::clipboard()->text(), command.captured(0));
+            QVERIFY(!dialog.isVisible());
+
+            // The command run: the interfaces are read again at the next search, and the
+            // display is within reach.
+            const QString laptopAddress = command.captured(1) + u"/24"_s;
+            QCOMPARE(m_lab.ip(u"laptop"_s, {u"addr"_s, u"add"_s, laptopAddress, u"dev"_s, u"display0"_s}),
+                     std::nullopt);
+            window.search();
+            QVERIFY(QTest::qWaitFor([&] { return window.foundCount() >= AllDisplays; }, ReplyTimeoutMs));
+            int again = -1;
+            for (int row = 0; row < table.rowCount(); ++row) {
+                if (table.cell(row, MacTextColumn) == "00-1A-2B-3C-4D-03")
+                    again = row;
+            }
+            QVERIFY(again >= 0);
+            QVERIFY(!table.outsideLocalSubnets(again));
+            QCOMPARE(table.data(table.index(again, InterfaceColumn)).toString(),
+                     u"display0 "_s + laptopAddress);
+            QCOMPARE(m_lab.ip(u"laptop"_s, {u"addr"_s, u"del"_s, laptopAddress, u"dev"_s, u"display0"_s}),
+                     std::nullopt);
+        }
+        MessageBox::setTestAnswer({});
+        MessageBox::setTestChoice(-1);
+        m_endpoint = std::make_unique<UdpEndpoint>();
+        QCOMPARE(m_endpoint->open(), std::nullopt);
+    }
+
     void requestsByMacReachTheRightDisplay()
     {
         const NetworkSettings moved{u"三号梯"_s, u"10.91.1.33"_s, u"255.255.255.0"_s, u"10.91.1.1"_s, false};
@@ -182,7 +284,8 @@ private slots:
     {
         auto second = std::make_unique<UdpEndpoint>();
         const SocketOutcome inUse =
-            SocketFailure{10048, u"Could not bind socket. Address and port are already in use."_s};
+            SocketFailure{10048, u"Could not bind socket. Address and port are already in use."_s,
+                          SocketFailure::Kind::AddressInUse};
         QCOMPARE(second->open(), inUse);
         QCOMPARE(second->sendDatagram(searchFrame()), inUse);
 
@@ -225,6 +328,20 @@ private slots:
         QCOMPARE(listing.count("\r\n"), 1 + AllDisplays);
         QVERIFY(listing.contains("\"一号梯\",\"10.91.1.20\",\"00-1A-2B-3C-4D-01\""));
         QVERIFY(listing.contains("\"大堂屏\",\"10.92.1.30\",\"00-1A-2B-3C-4D-04\""));
+        QVERIFY(listing.contains("\"255.255.255.0\",\"office0 10.92.1.10/24\"\r\n"));
+        // The table marks the displays the laptop cannot reach (in Chinese, whatever the locale).
+        QByteArray table;
+        QCOMPARE(runCommand(u"ip"_s,
+                            inLaptop + QStringList{u"search"_s, u"--lang"_s, u"zh"_s, u"--wait"_s, u"3"_s},
+                            &table),
+                 std::nullopt);
+        for (const QByteArray &line : table.split('\n')) {
+            if (line.contains("10.91.1.20 ") || line.contains("10.92.1.30 "))
+                QVERIFY2(!line.contains("不在本机网段"), line.constData());
+            if (line.contains("172.31.10."))
+                QVERIFY2(line.contains("display0 10.91.1.10/24") && line.contains("不在本机网段"),
+                         line.constData());
+        }
 
         // The first lift, then 49 generated displays with fixed addresses (every other one).
         QStringList macs{u"00-1A-2B-3C-4D-01"_s};

@@ -1,6 +1,7 @@
 // Reading received datagrams: which ones are search replies, and what each puts in a row.
 #include "devicelink/codepage936.h"
 #include "devicelink/jsonreader.h"
+#include "devicelink/searchreply.h"
 #include "devicelist/devicerow.h"
 
 #include <QTest>
@@ -213,6 +214,47 @@ private slots:
         QCOMPARE((*cells)[DhcpColumn], QByteArray());
         QCOMPARE((*cells)[MacTextColumn], QByteArray("00-1A-2B-3C-4D-5E"));
         QCOMPARE((*cells)[MacBytesColumn], Mac);
+    }
+
+    // Whatever a display sends, a row's texts stay small: a longer text is cut at a
+    // character's end and marked, and a cut name is flagged so that it is never sent back.
+    void longTextsAreCut_data()
+    {
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("nameCut");
+        const QString ascii256(256, u'a');
+        QTest::newRow("name of 256 bytes, kept whole")
+            << QByteArray("DevName") << ascii256 << ascii256 << false;
+        QTest::newRow("name of 257 bytes")
+            << QByteArray("DevName") << ascii256 + u'b' << QString(254, u'a') + u'…' << true;
+        const QString chinese(300, u'梯');
+        QTest::newRow("Chinese name")
+            << QByteArray("DevName") << chinese << QString(127, u'梯') + u'…' << true;
+        // 253 ASCII bytes, then a character of two bytes that would end past 254.
+        QTest::newRow("character across the cut")
+            << QByteArray("DevName") << QString(253, u'a') + chinese << QString(253, u'a') + u'…' << true;
+        QTest::newRow("long model") << QByteArray("DevType") << QString(8000, u'x')
+                                    << QString(254, u'x') + u'…' << false;
+        QTest::newRow("long address")
+            << QByteArray("DevIP") << QString(300, u'1') << QString(254, u'1') + u'…' << false;
+    }
+
+    void longTextsAreCut()
+    {
+        QFETCH(QByteArray, member);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(bool, nameCut);
+        const auto read = parseSearchReply(reply('"' + member + "\":\"" + gbk(text) + '"'));
+        QVERIFY(read);
+        const QByteArray &value = member == "DevName"   ? read->name
+                                  : member == "DevType" ? read->model
+                                                        : read->ip;
+        QCOMPARE(Cp936::decode(value), kept);
+        QVERIFY(value.size() <= MaxReplyTextBytes);
+        QCOMPARE(read->nameCut, nameCut);
     }
 
     void shortDatagramsNeverCrash()

@@ -90,6 +90,24 @@ private slots:
         QCOMPARE(spy.last().at(2).value<quint16>(), peer.port());
     }
 
+    // Each datagram names the interface it came in on; the list read when a search round
+    // begins tells its name and addresses.
+    void datagramsNameTheirInterface()
+    {
+        auto endpoint = openEndpoint();
+        QVERIFY(endpoint);
+        endpoint->beginSearchRound();
+        QSignalSpy spy(endpoint.get(), &UdpEndpoint::datagramReceived);
+        Peer peer;
+        peer.send(frame("on loopback"), endpoint->localPort());
+        QTRY_COMPARE(spy.size(), 1);
+        const LocalInterface *interface = findInterface(endpoint->localInterfaces(), spy.at(0).at(3).toInt());
+        QVERIFY(interface);
+        QVERIFY(interface->loopback);
+        QVERIFY(interface->addresses.contains(InterfaceAddress{Ipv4Address::localHost(), 8}));
+        QCOMPARE(endpoint->droppedInSearchRound(), 0);
+    }
+
     // Replies that arrive while the main thread is busy are all delivered afterwards,
     // one at a time and in order of arrival.
     void burstWhileBusyLosesNothing()

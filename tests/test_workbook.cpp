@@ -2,6 +2,7 @@
 // the writers: openpyxl for .xlsx, xlrd for .xls (tests/read_workbook.py).
 #include "devicelink/codepage936.h"
 #include "devicelist/tablesheet.h"
+#include "export/columnwidths.h"
 #include "export/saveworkbook.h"
 #include "workbookreadback.h"
 
@@ -25,6 +26,15 @@ using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Saves as the window does: nothing when the workbook was saved, else the text the user reads.
+std::optional<QString> savedOrWhyNot(const QString &fileName, const SheetRows &rows)
+{
+    const SaveOutcome saved = saveTableAsWorkbook(fileName, rows);
+    if (saved)
+        return std::nullopt;
+    return saveFailureText(saved.failure());
+}
 
 // A table as the device list holds it, and the cells its workbook must show.
 struct Table
@@ -191,6 +201,15 @@ QString repeated(const QString &piece, qsizetype length)
     return piece.repeated(length / piece.size() + 1).left(length);
 }
 
+// A sheet of texts, one list a row.
+SheetRows textRows(const std::vector<std::vector<QAnyStringView>> &rows)
+{
+    return {qsizetype(rows.size()), int(rows.front().size()),
+            [&rows](qsizetype row, std::span<QAnyStringView> cells) {
+                std::copy(rows[std::size_t(row)].begin(), rows[std::size_t(row)].end(), cells.begin());
+            }};
+}
+
 } // namespace
 
 class TestWorkbook final : public QObject
@@ -294,7 +313,7 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(u"导出"_s));
         const QString fileName = path(u"导出/网络电梯楼显IP列表"_s + suffix);
 
-        const std::optional<QString> failure = saveTableAsWorkbook(fileName, cellRowsSheet(table.rows));
+        const std::optional<QString> failure = savedOrWhyNot(fileName, cellRowsSheet(table.rows));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
 
         const ReadBack sheet = readBack(fileName);
@@ -306,10 +325,61 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    // Each column as wide as its widest text, header included, within the limits; a
+    // column without text keeps the sheet's default width.
+    void columnsFitTheirText_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("width"); // 0: none given
+        for (const char *suffix : Suffixes) {
+            const auto add = [suffix](const char *name, const char *column, int width) {
+                QTest::addRow("%s%s", name, suffix)
+                    << QString::fromLatin1(suffix) << QString::fromLatin1(column) << width;
+            };
+            add("ASCII addresses", "A", 15 + 1);
+            add("Chinese names count two a character", "B", 16 + 1);
+            add("no text", "C", 0);
+            add("a long name stops at the widest", "D", MaxFittedColumnWidth);
+            add("a wider header", "E", 8 + 1);
+            add("short texts get the narrowest", "F", MinFittedColumnWidth);
+            add("characters beyond UTF-16's first plane", "G", 10 + 1);
+            add("Chinese names in UTF-8", "H", 16 + 1);
+        }
+    }
+
+    void columnsFitTheirText()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, column);
+        QFETCH(int, width);
+        // The texts in each of the kinds a sheet's rows hand over: Latin-1, UTF-16, UTF-8.
+        const QString longName = repeated(u"Floor display "_s, 200);
+        const std::vector<std::vector<QAnyStringView>> rows = {
+            {"IP"_L1, u"设备名称", {}, u"名称", u"设备型号", u"序号", u"𠀀", u8"名称"},
+            {"192.168.100.200"_L1, u"一号梯", {}, longName, u"FD-3", u"1", u"A𠀀𠀁𠀂𠀃B", u8"一号梯"},
+            {"10.99.2.3"_L1, u"地下二层货梯楼显", {}, u"二号梯", u"FD-30", u"2", u"𠀀", u8"地下二层货梯楼显"},
+        };
+        const QString fileName = path(u"widths"_s + suffix);
+        const std::optional<QString> failure = savedOrWhyNot(fileName, textRows(rows));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+
+        const ReadBack sheet = readBack(fileName);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        if (width == 0) {
+            QVERIFY(!sheet.widths.contains(column));
+            return;
+        }
+        QVERIFY(sheet.widths.contains(column));
+        // Both formats store the cell's margins (under one character) with the width.
+        const double stored = sheet.widths.value(column);
+        QVERIFY2(stored >= width && stored < width + 1, qPrintable(QString::number(stored)));
+    }
+
     void aNameWithoutKnownEndingGetsXlsx()
     {
         const QString fileName = path(u"table"_s);
-        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().emptyRows(4).rows)));
+        QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(Table().header().emptyRows(4).rows)));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.format, u"xlsx"_s);
@@ -326,7 +396,7 @@ private slots:
         const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(fileName, permissions));
 
-        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
+        QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows)));
         QCOMPARE(readBack(fileName).cells.value(u"I2"_s), u"255.255.255.0"_s);
         QCOMPARE(QFile::permissions(fileName) & 0x7077, permissions & 0x7077);
 
@@ -334,7 +404,7 @@ private slots:
         const QString newName = path(u"new"_s + suffix);
         const QString reference = path(u"reference"_s);
         QVERIFY(writeFile(reference, {}));
-        QVERIFY(!saveTableAsWorkbook(newName, cellRowsSheet(Table().header().rows)));
+        QVERIFY(!savedOrWhyNot(newName, cellRowsSheet(Table().header().rows)));
         QCOMPARE(QFile::permissions(newName), QFile::permissions(reference));
     }
 
@@ -375,7 +445,7 @@ private slots:
         const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
         const std::optional<QString> failure =
-            saveTableAsWorkbook(folder.filePath(target), cellRowsSheet(table.rows));
+            savedOrWhyNot(folder.filePath(target), cellRowsSheet(table.rows));
         QVERIFY(failure);
         QVERIFY2(!failure->isEmpty() && failure->contains(reasonPart), qPrintable(*failure));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
@@ -389,7 +459,7 @@ private slots:
         Table table;
         table.header().emptyRows(65535).device(65536);
         const QString fileName = path(u"long.xlsx"_s);
-        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(table.rows)));
+        QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(table.rows)));
         const ReadBack sheet = readBack(fileName);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.cells.value(u"A65537"_s), u"65536"_s);
@@ -403,7 +473,8 @@ private slots:
         QTest::addColumn<QString>("reasonPart"); // empty when the table fits
         QTest::newRow("xls, full sheet") << u".xls"_s << qsizetype(65536) << QString();
         QTest::newRow("xls, one row over")
-            << u".xls"_s << qsizetype(65537) << u".xls 文件最多容纳 65536 行"_s;
+            << u".xls"_s << qsizetype(65537)
+            << u"表格有 65537 行，而 .xls 文件最多容纳 65536 行；请保存为 .xlsx 文件"_s;
         QTest::newRow("xlsx, full sheet") << u".xlsx"_s << qsizetype(1048576) << QString();
         QTest::newRow("xlsx, one row over")
             << u".xlsx"_s << qsizetype(1048577) << u"表格有 1048577 行，而 .xlsx 文件最多容纳 1048576 行"_s;
@@ -418,7 +489,7 @@ private slots:
         QVERIFY(folder.isValid());
         const QString fileName = folder.filePath(u"long"_s + suffix);
         int rowsRead = 0;
-        const std::optional<QString> failure = saveTableAsWorkbook(fileName, sparseRows(rowCount, rowsRead));
+        const std::optional<QString> failure = savedOrWhyNot(fileName, sparseRows(rowCount, rowsRead));
         if (!reasonPart.isEmpty()) {
             QVERIFY(failure);
             QVERIFY2(failure->contains(reasonPart), qPrintable(*failure));
@@ -480,7 +551,7 @@ private slots:
         const QStringList before = entries(folder.path());
 
         const std::optional<QString> failure =
-            saveTableAsWorkbook(folder.filePath(links[0]), cellRowsSheet(Table().header().device(1).rows));
+            savedOrWhyNot(folder.filePath(links[0]), cellRowsSheet(Table().header().device(1).rows));
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
 
         for (qsizetype i = 0; i + 1 < links.size(); i += 2)
@@ -585,7 +656,7 @@ private slots:
             if (child.exitCode() != 0)
                 failure = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         } else {
-            failure = saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows));
+            failure = savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows));
         }
 
         if (reasonPart.isEmpty()) {
@@ -640,7 +711,7 @@ private slots:
         QCOMPARE(entries(folder.path()), before);
         QCOMPARE(readFile(fileName), QByteArray("an older list"));
 
-        QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
+        QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows)));
         QCOMPARE(entries(folder.path()), before);
     }
 
@@ -689,7 +760,7 @@ private slots:
 
         for (const char *suffix : Suffixes) {
             const QString fileName = folder.filePath(u"list"_s + QString::fromLatin1(suffix));
-            QVERIFY(!saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows)));
+            QVERIFY(!savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows)));
             QCOMPARE(entries(folder.path()).contains(name), !removed);
         }
     }
@@ -721,7 +792,7 @@ private slots:
             QCOMPARE(child.exitCode(), 1);
             failure = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         } else {
-            failure = saveTableAsWorkbook(fileName, cellRowsSheet(Table().header().device(1).rows));
+            failure = savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows));
         }
         QVERIFY(failure);
         QVERIFY2(failure->startsWith(u"无法在文件夹“%1”中创建文件："_s.arg(folder)), qPrintable(*failure));
@@ -747,7 +818,7 @@ private slots:
         std::optional<QString> failure;
         {
             const FileSizeLimit limit(16 * 1024);
-            failure = saveTableAsWorkbook(fileName, cellRowsSheet(table.rows));
+            failure = savedOrWhyNot(fileName, cellRowsSheet(table.rows));
         }
         QVERIFY(failure);
         QVERIFY(!failure->isEmpty());

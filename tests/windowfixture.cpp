@@ -31,6 +31,9 @@ bool WindowFixture::setUp()
         case MessageBox::Kind::Question:
             boxes.append(u"question: "_s + text);
             break;
+        case MessageBox::Kind::Choice:
+            boxes.append(u"choice: "_s + text);
+            break;
         }
     });
     return m_displays.bind(QHostAddress::LocalHost, 0);

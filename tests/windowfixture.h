@@ -33,7 +33,8 @@ public:
     quint16 displaysPort() const { return m_displays.localPort(); }
 
     // Every box shown since the last clear, as "critical: text", "plain: text" or
-    // "question: text"; questions get MessageBox::setTestQuestionAnswer's answer.
+    // "question: text" or "choice: text"; questions get MessageBox::setTestQuestionAnswer's
+    // answer, choices MessageBox::setTestChoice's.
     QStringList boxes;
 
 private:

@@ -26,5 +26,8 @@ ReadBack readBack(const QString &path)
         result.cells[it.key()] = it.value().toString();
     for (const QJsonValue &name : json["nontext"_L1].toArray())
         result.nonText << name.toString();
+    const QJsonObject widths = json["widths"_L1].toObject();
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        result.widths[it.key()] = it.value().toDouble();
     return result;
 }

@@ -14,7 +14,8 @@ struct ReadBack
     QString format; // "xls" or "xlsx", told by the file's content
     QStringList sheets;
     SheetCells cells;
-    QStringList nonText; // cells that hold anything but text
+    QStringList nonText;          // cells that hold anything but text
+    QMap<QString, double> widths; // "A" → width in characters, for columns given one
 };
 
 ReadBack readBack(const QString &path);

@@ -76,8 +76,8 @@ int main(int argc, char *argv[])
                                  std::raise(SIGKILL);
                              fillRow(row, number, cells);
                          }};
-    if (const std::optional<QString> failure = saveTableAsWorkbook(arguments[1], rows)) {
-        std::printf("%s\n", qPrintable(*failure));
+    if (const SaveOutcome saved = saveTableAsWorkbook(arguments[1], rows); !saved) {
+        std::printf("%s\n", qPrintable(saveFailureText(saved.failure())));
         return 1;
     }
     return 0;

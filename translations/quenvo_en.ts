@@ -187,6 +187,10 @@
         <source>状态</source>
         <translation>Status</translation>
     </message>
+    <message>
+        <source>本机网卡</source>
+        <translation>Interface</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRow</name>
@@ -197,6 +201,21 @@
     <message>
         <source>关闭</source>
         <translation>off</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTable</name>
+    <message>
+        <source>不在本机网段：本机网卡 %1 上没有与设备同一网段的地址，打不开设备网页</source>
+        <translation>Not on this computer&apos;s networks: interface %1 has no address in the display&apos;s subnet, so its web page cannot be opened</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>离线：连续 %1 轮搜索没有应答</source>
+        <translation>Offline: no answer to %1 searches in a row</translation>
     </message>
 </context>
 <context>
@@ -400,6 +419,25 @@ The change log is kept in: %3</translation>
         <source>接收队列只有 %1 KiB（请求 %2 KiB）：大量设备同时应答时会丢失应答。修复：sysctl -w net.core.rmem_max=%3（需要 root）；安装包在 /usr/lib/sysctl.d/ 中附带此设置，开机时生效。</source>
         <translation>The receive queue holds only %1 KiB (%2 KiB asked for): answers are lost when many displays answer at once. Fix: sysctl -w net.core.rmem_max=%3 (as root); the package brings this setting in /usr/lib/sysctl.d/, applied at boot.</translation>
     </message>
+    <message>
+        <source>本次搜索丢失了 %1 个应答（接收队列已满），列表不完整：请再搜索一次。经常发生时加大接收队列：sysctl -w net.core.rmem_max=%2（需要 root）。</source>
+        <translation>This search lost %1 answers (the receive queue was full), so the list is incomplete: please search again. If it happens often, enlarge the receive queue: sysctl -w net.core.rmem_max=%2 (as root).</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFailure</name>
+    <message>
+        <source>表格有 %1 行，而 %2 文件最多容纳 %3 行；请保存为 .xlsx 文件</source>
+        <translation>The table has %1 rows, and a %2 file holds at most %3; please save as an .xlsx file</translation>
+    </message>
+    <message>
+        <source>表格有 %1 行，而 %2 文件最多容纳 %3 行</source>
+        <translation>The table has %1 rows, and a %2 file holds at most %3</translation>
+    </message>
+    <message>
+        <source>写入文件失败：%1</source>
+        <translation>Writing the file failed: %1</translation>
+    </message>
 </context>
 <context>
     <name>SaveFile</name>
@@ -414,14 +452,6 @@ The change log is kept in: %3</translation>
     <message>
         <source>无法以“%1”为名保存：%2</source>
         <translation>Cannot save as &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>表格有 %1 行，而 %2 文件最多容纳 %3 行</source>
-        <translation>The table has %1 rows, and a %2 file holds at most %3</translation>
-    </message>
-    <message>
-        <source>；请保存为 .xlsx 文件</source>
-        <translation>; save it as an .xlsx file</translation>
     </message>
     <message>
         <source>单元格 %1 有 %2 个字符，超过了单元格能容纳的 %3 个字符</source>
@@ -737,6 +767,44 @@ Displays not confirmed (%1):
     <message>
         <source>无法读取计划：%1</source>
         <translation>Cannot read the plan: %1</translation>
+    </message>
+    <message>
+        <source>（在线 %1）</source>
+        <translation> (%1 online)</translation>
+    </message>
+    <message>
+        <source>无法打开设备网页：设备地址 %1 不在本机网卡 %2 的网段内，本机到不了它。</source>
+        <translation>Cannot open the display&apos;s web page: its address %1 is not in the subnet of interface %2, so this computer cannot reach it.</translation>
+    </message>
+    <message>
+        <source>复制命令</source>
+        <translation>Copy command</translation>
+    </message>
+    <message>
+        <source>
+
+办法一：把设备地址改为本机网段内的空闲地址 %1（子网掩码 %2）。</source>
+        <translation>
+
+Fix one: change the display&apos;s address to %1, free in this computer&apos;s subnet (subnet mask %2).</translation>
+    </message>
+    <message>
+        <source>修改设备地址</source>
+        <translation>Change the display&apos;s address</translation>
+    </message>
+    <message>
+        <source>
+
+办法二：给本机加一个设备网段的地址（需要 root）：
+%1</source>
+        <translation>
+
+Fix two: give this computer an address in the display&apos;s subnet (as root):
+%1</translation>
+    </message>
+    <message>
+        <source>自动刷新</source>
+        <translation>Auto refresh</translation>
     </message>
 </context>
 <context>

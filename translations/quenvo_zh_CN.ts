@@ -437,10 +437,6 @@ Plan files
         <translation>收集应答的秒数（默认 2）。</translation>
     </message>
     <message>
-        <source>table: aligned columns as the window shows them, a display listed twice and an IP that two displays report marked under Notes; csv: UTF-8 with a header row (number,name,ip,mac,gateway,dhcp,model,mask), ready to be edited into a plan; json: one object per line with the same names. csv and json print each reply as it arrives (default table).</source>
-        <translation>table：与窗口一样以对齐的列显示，重复列出的显示器和两台显示器报告的同一 IP 在“备注”中标出；csv：带标题行（number,name,ip,mac,gateway,dhcp,model,mask）的 UTF-8，可直接改写成计划文件；json：每行一个对象，名称相同。csv 和 json 在应答到达时即打印（默认 table）。</translation>
-    </message>
-    <message>
         <source>Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so that spreadsheet programs read it right; else as the window&apos;s Save as Excel does, .xls for a name ending in .xls, else .xlsx.</source>
         <translation>同时保存列表：文件名以 .csv 结尾时保存为 CSV，并加 UTF-8 字节顺序标记，以便电子表格程序正确读取；否则按窗口“保存为Excel”的方式保存，以 .xls 结尾时为 .xls，其他为 .xlsx。</translation>
     </message>
@@ -711,6 +707,46 @@ Plan files
     <message>
         <source>status</source>
         <translation>状态</translation>
+    </message>
+    <message>
+        <source>The receive queue to ask the system for, in bytes (default %1; 0 keeps the system&apos;s own). Replies that find it full are lost, and a search says how many.</source>
+        <translation>向系统申请的接收队列大小，单位字节（默认 %1；0 保留系统自己的大小）。队列满时到达的应答会丢失，搜索会报告丢失了多少。</translation>
+    </message>
+    <message>
+        <source>--%1 &quot;%2&quot; is no number of bytes</source>
+        <translation>--%1 “%2”不是字节数</translation>
+    </message>
+    <message>
+        <source>quenvo: %1 replies were lost because the receive queue was full; the list is incomplete. Search again; if it recurs, raise the queue&apos;s cap as root: sysctl -w net.core.rmem_max=%2</source>
+        <translation>quenvo：接收队列已满，丢失了 %1 个应答，列表不完整。请再搜索一次；经常发生时以 root 加大接收队列上限：sysctl -w net.core.rmem_max=%2</translation>
+    </message>
+    <message>
+        <source>table: aligned columns as the window shows them, a display listed twice, an IP that two displays report and one outside every subnet of the interface it answered on marked under Notes; csv: UTF-8 with a header row (number,name,ip,mac,gateway,dhcp,model,mask,interface), ready to be edited into a plan; json: one object per line with the same names. csv and json print each reply as it arrives (default table).</source>
+        <translation>table：与窗口一样以对齐的列显示，重复列出的显示器、两台显示器报告的同一 IP 以及不在应答所经本机网卡任何网段内的 IP 在“备注”中标出；csv：带标题行（number,name,ip,mac,gateway,dhcp,model,mask,interface）的 UTF-8，可直接改写成计划文件；json：每行一个对象，名称相同。csv 和 json 在应答到达时即打印（默认 table）。</translation>
+    </message>
+    <message>
+        <source>Search again and again and print one JSON line per change until interrupted: &quot;event&quot; is appeared, changed or offline (not heard for three searches in a row), then the display&apos;s fields as json prints them.</source>
+        <translation>反复搜索，每有变化打印一行 JSON，直到被中断：“event”为 appeared（出现）、changed（变化）或 offline（连续三轮搜索没有应答），其后是与 json 格式相同的显示器字段。</translation>
+    </message>
+    <message>
+        <source>With --watch, the time between searches (default 15).</source>
+        <translation>与 --watch 一起使用：两次搜索之间的间隔（默认 15）。</translation>
+    </message>
+    <message>
+        <source>--watch prints changes as they come and saves no --output</source>
+        <translation>--watch 随时打印变化，不保存 --output 文件</translation>
+    </message>
+    <message>
+        <source>quenvo: %1 more datagrams came after %2 replies and were not read: a search lists at most %2, as the window does</source>
+        <translation>quenvo：收到 %2 个应答后又到达 %1 个数据报，未读取：与窗口一样，一次搜索最多列出 %2 台</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>本机网卡</translation>
+    </message>
+    <message>
+        <source>not on this computer&apos;s networks</source>
+        <translation>不在本机网段</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@ namespace {
 
 const QString BindOption = QStringLiteral("bind");
 const QString ToOption = QStringLiteral("to");
+const QString ReceiveQueueOption = QStringLiteral("receive-queue");
 
 // Every byte is written, a zero byte too.
 void print(std::FILE *stream, const QString &text)
@@ -78,6 +79,12 @@ void addNetworkOptions(QCommandLineParser &parser)
              "cli", "Where requests go (default 255.255.255.255:9192, every display on the segment). A "
                     "single address reaches only what listens there."),
          QStringLiteral("ip[:port]"), QStringLiteral("255.255.255.255:9192")},
+        {ReceiveQueueOption,
+         QCoreApplication::translate(
+             "cli", "The receive queue to ask the system for, in bytes (default %1; 0 keeps the "
+                    "system's own). Replies that find it full are lost, and a search says how many.")
+             .arg(UdpEndpoint::ReceiveBufferRequest),
+         QStringLiteral("bytes"), QString::number(UdpEndpoint::ReceiveBufferRequest)},
     });
 }
 
@@ -101,10 +108,18 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
                        .arg(local ? ToOption : BindOption, parser.value(local ? ToOption : BindOption)));
         return nullptr;
     }
+    bool isNumber = false;
+    const int queueBytes = parser.value(ReceiveQueueOption).toInt(&isNumber);
+    if (!isNumber || queueBytes < 0) {
+        usageError(QCoreApplication::translate("cli", "--%1 \"%2\" is no number of bytes")
+                       .arg(ReceiveQueueOption, parser.value(ReceiveQueueOption)));
+        return nullptr;
+    }
     auto endpoint =
         std::make_unique<UdpEndpoint>(local->first, local->second, destination->first, destination->second);
+    endpoint->setReceiveBufferRequest(queueBytes);
     if (const SocketOutcome failure = endpoint->open()) {
-        if (*failure == SocketFailure::addressInUse())
+        if (failure->kind == SocketFailure::Kind::AddressInUse)
             printError(QCoreApplication::translate(
                            "cli", "quenvo: UDP port %1 is in use by another program, most likely the Quenvo "
                                   "window; close it and try again.")

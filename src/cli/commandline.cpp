@@ -3,15 +3,13 @@
 #include "cli/clicommon.h"
 #include "cli/clilanguage.h"
 #include "cli/commands.h"
+#include "cli/terminal.h"
 #include "cli/texttable.h"
 #include "programversion.h"
 
 #include <QCoreApplication>
 
-#include <clocale>
 #include <cstring>
-
-#include <langinfo.h>
 
 namespace quenvo {
 
@@ -247,14 +245,6 @@ int runCommand(const Command &command, const QStringList &arguments)
         return Success;
     }
     return command.run(parser);
-}
-
-// Box-drawing and Chinese texts line up only when the terminal's width of each
-// character is known, which needs a UTF-8 character type.
-void useUtf8CharacterType()
-{
-    if (std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 } // namespace

@@ -13,6 +13,39 @@ namespace {
 const QString WaitOption = QStringLiteral("wait");
 const QString FormatOption = QStringLiteral("format");
 const QString OutputOption = QStringLiteral("output");
+const QString WatchOption = QStringLiteral("watch");
+const QString EveryOption = QStringLiteral("every");
+
+// Replies were lost in the system's full receive queue: the list is incomplete.
+void reportDropped(qint64 dropped, int queueRequest)
+{
+    printError(QCoreApplication::translate(
+                   "cli", "quenvo: %1 replies were lost because the receive queue was full; the list is "
+                          "incomplete. Search again; if it recurs, raise the queue's cap as root: "
+                          "sysctl -w net.core.rmem_max=%2")
+                   .arg(dropped)
+                   .arg(queueRequest));
+}
+
+// Searches every `everyMs`, each search collecting replies until the next, and prints one
+// JSON line per change of the list; runs until interrupted.
+int watch(UdpEndpoint &endpoint, int everyMs)
+{
+    DisplaySearch search(endpoint);
+    DisplayWatch list;
+    QObject::connect(&search, &DisplaySearch::finished, &search, [&] {
+        if (search.dropped() > 0)
+            reportDropped(search.dropped(), endpoint.receiveBufferRequest());
+        for (const DisplayWatch::Change &change : list.round(search.reports()))
+            printOut(jsonWatchLine(change));
+        if (const auto failure = search.start(everyMs))
+            QCoreApplication::exit(searchNotSent(*failure));
+    });
+    if (const auto failure = search.start(everyMs))
+        return searchNotSent(*failure);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 void addSearchOptions(QCommandLineParser &parser)
@@ -23,9 +56,11 @@ void addSearchOptions(QCommandLineParser &parser)
         {FormatOption,
          QCoreApplication::translate(
              "cli",
-             "table: aligned columns as the window shows them, a display listed twice and an IP "
-             "that two displays report marked under Notes; csv: UTF-8 with a header row "
-             "(number,name,ip,mac,gateway,dhcp,model,mask), ready to be edited into a plan; json: one "
+             "table: aligned columns as the window shows them, a display listed twice, an IP "
+             "that two displays report and one outside every subnet of the interface it answered on "
+             "marked under Notes; csv: UTF-8 with a header row "
+             "(number,name,ip,mac,gateway,dhcp,model,mask,interface), ready to be edited into a plan; json: "
+             "one "
              "object per line with the same names. csv and json print each reply as it arrives (default "
              "table)."),
          QStringLiteral("table|csv|json"), QStringLiteral("table")},
@@ -36,6 +71,14 @@ void addSearchOptions(QCommandLineParser &parser)
              "that spreadsheet programs read it right; else as the window's Save as Excel does, .xls for "
              "a name ending in .xls, else .xlsx."),
          QStringLiteral("file")},
+        {WatchOption,
+         QCoreApplication::translate(
+             "cli", "Search again and again and print one JSON line per change until interrupted: "
+                    "\"event\" is appeared, changed or offline (not heard for three searches in a row), "
+                    "then the display's fields as json prints them.")},
+        {EveryOption,
+         QCoreApplication::translate("cli", "With --watch, the time between searches (default 15)."),
+         QStringLiteral("seconds"), QStringLiteral("15")},
     });
 }
 
@@ -52,9 +95,18 @@ int runSearch(const QCommandLineParser &parser)
         return usageError(
             QCoreApplication::translate("cli", "--format \"%1\" is none of table, csv, json").arg(format));
 
+    const auto everyMs = millisecondsOption(parser, EveryOption, 0.2);
+    if (const QString *failure = std::get_if<QString>(&everyMs))
+        return usageError(*failure);
+    if (parser.isSet(WatchOption) && parser.isSet(OutputOption))
+        return usageError(
+            QCoreApplication::translate("cli", "--watch prints changes as they come and saves no --output"));
+
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
+    if (parser.isSet(WatchOption))
+        return watch(*endpoint, std::get<int>(everyMs));
     // CSV and JSON lines are printed as the replies arrive; the table, whose columns and marks
     // depend on every reply, once the search is over.
     DisplaySearch search(*endpoint);
@@ -72,25 +124,36 @@ int runSearch(const QCommandLineParser &parser)
         return searchNotSent(*failure);
     QCoreApplication::exec();
     const QList<SearchReply> &reports = search.reports();
+    if (search.repliesNotKept() > 0)
+        printError(QCoreApplication::translate(
+                       "cli", "quenvo: %1 more datagrams came after %2 replies and were not read: a search "
+                              "lists at most %2, as the window does")
+                       .arg(search.repliesNotKept())
+                       .arg(DisplaySearch::MaxReports));
     if (format == u"table")
         printOut(listingTable(reports));
+    const bool complete = search.dropped() == 0;
+    if (!complete)
+        reportDropped(search.dropped(), endpoint->receiveBufferRequest());
     if (parser.isSet(OutputOption)) {
         const QString fileName = parser.value(OutputOption);
-        std::optional<QString> failure;
+        QString failure;
         if (isCsvFileName(fileName)) {
-            failure = saveCsvListing(fileName, reports);
+            if (const std::optional<QString> notSaved = saveCsvListing(fileName, reports))
+                failure = *notSaved;
         } else {
             DeviceTableModel table;
             listInTable(reports, table);
-            failure = saveTableAsWorkbook(fileName, tableSheet(table));
+            if (const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(table)); !saved)
+                failure = saveFailureText(saved.failure());
         }
-        if (failure) {
+        if (!failure.isEmpty()) {
             printError(
-                QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2").arg(fileName, *failure));
+                QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2").arg(fileName, failure));
             return NotAllDone;
         }
     }
-    return Success;
+    return complete ? Success : NotAllDone;
 }
 
 } // namespace quenvo::cli

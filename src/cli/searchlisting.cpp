@@ -5,6 +5,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/displaytext.h"
+#include "devicelist/reachability.h"
 #include "export/replacementfile.h"
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@ QString plainDhcp(const std::optional<bool> &dhcp)
     return dhcp ? (*dhcp ? QStringLiteral("1") : QStringLiteral("0")) : QString();
 }
 
+// The interface each reply came in on follows the listed columns of the table.
 QStringList listedTitles()
 {
     QStringList titles;
@@ -30,7 +32,7 @@ QStringList listedTitles()
         if (column.listed)
             titles.append(columnTitle(column.column));
     }
-    return titles;
+    return titles << QCoreApplication::translate("cli", "Interface");
 }
 
 QStringList plainNames()
@@ -40,7 +42,19 @@ QStringList plainNames()
         if (column.listed)
             names.append(QString::fromLatin1(column.key));
     }
-    return names;
+    return names << QStringLiteral("interface");
+}
+
+// "eth0 192.168.1.5/24", empty when the receiver did not know.
+QString arrivalText(const SearchReply &reply)
+{
+    return reply.arrivedOn ? interfaceText(*reply.arrivedOn, displayRecord(reply).ip) : QString();
+}
+
+bool outsideLocalSubnets(const SearchReply &reply)
+{
+    const std::optional<Ipv4Address> ip = displayRecord(reply).ip;
+    return ip && reply.arrivedOn && quenvo::outsideLocalSubnets(*ip, *reply.arrivedOn);
 }
 
 // The fields of the CSV and JSON listings: the row's texts as they are (the MAC as text),
@@ -63,7 +77,29 @@ QStringList plainFields(const SearchReply &reply, int number)
             fields.append(Cp936::decode(cells[column.column]));
         }
     }
-    return fields;
+    return fields << arrivalText(reply);
+}
+
+nlohmann::ordered_json listingObject(const SearchReply &reply, int number)
+{
+    static const QStringList names = plainNames();
+    const QStringList fields = plainFields(reply, number);
+    nlohmann::ordered_json object;
+    for (int field = 0; field < names.size(); ++field) {
+        if (names[field] == u"number")
+            object["number"] = number;
+        else if (names[field] == u"dhcp")
+            object["dhcp"] = reply.dhcp ? nlohmann::ordered_json(*reply.dhcp) : nullptr;
+        else
+            object[names[field].toStdString()] = fields[field].toStdString();
+    }
+    return object;
+}
+
+QString jsonLine(const nlohmann::ordered_json &object)
+{
+    return QString::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
+           u'\n';
 }
 
 // Quoted by libcsv; a control character shows as a symbol, so that no field can end a
@@ -105,7 +141,12 @@ QString listingTable(const QList<SearchReply> &replies)
                            : column.column == DhcpColumn ? shownCellText(DhcpColumn, cells[DhcpColumn])
                                                          : Cp936::decode(cells[column.column]));
         }
-        rows.append(row << notes[i]);
+        QString note = notes[i];
+        if (outsideLocalSubnets(replies[i]))
+            note += (note.isEmpty() ? QString()
+                                    : QCoreApplication::translate("ListingNotes", "; ", "between notes")) +
+                    QCoreApplication::translate("cli", "not on this computer's networks");
+        rows.append(row << arrivalText(replies[i]) << note);
     }
     return alignedTable(rows) + QCoreApplication::translate("cli", "Displays: %1\n").arg(replies.size());
 }
@@ -143,19 +184,15 @@ std::optional<QString> saveCsvListing(const QString &fileName, const QList<Searc
 
 QString jsonListingLine(const SearchReply &reply, int number)
 {
-    static const QStringList names = plainNames();
-    const QStringList fields = plainFields(reply, number);
+    return jsonLine(listingObject(reply, number));
+}
+
+QString jsonWatchLine(const DisplayWatch::Change &change)
+{
     nlohmann::ordered_json object;
-    for (int field = 0; field < names.size(); ++field) {
-        if (names[field] == u"number")
-            object["number"] = number;
-        else if (names[field] == u"dhcp")
-            object["dhcp"] = reply.dhcp ? nlohmann::ordered_json(*reply.dhcp) : nullptr;
-        else
-            object[names[field].toStdString()] = fields[field].toStdString();
-    }
-    return QString::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
-           u'\n';
+    object["event"] = changeName(change.kind);
+    object.update(listingObject(change.report, change.number));
+    return jsonLine(object);
 }
 
 void listInTable(const QList<SearchReply> &replies, DeviceTableModel &table)

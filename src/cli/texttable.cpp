@@ -1,20 +1,17 @@
 #include "cli/texttable.h"
 
+#include "cli/terminal.h"
 #include "devicelist/displaytext.h"
 
 #include <algorithm>
-#include <cwchar>
 
 namespace quenvo {
 
 int terminalWidth(const QString &text)
 {
     int width = 0;
-    for (const char32_t c : text.toUcs4()) {
-        // wcwidth() follows the locale's character classes; the command line sets a UTF-8
-        // one. Control characters, which it gives -1, take no column.
-        width += std::max(0, ::wcwidth(wchar_t(c)));
-    }
+    for (const char32_t c : text.toUcs4())
+        width += characterColumns(c);
     return width;
 }
 

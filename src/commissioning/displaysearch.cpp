@@ -6,13 +6,15 @@
 
 namespace quenvo {
 
-DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, QObject *parent) : QObject(parent), m_endpoint(endpoint)
+DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, int maxReports, QObject *parent)
+    : QObject(parent), m_endpoint(endpoint), m_maxReports(maxReports)
 {
     m_timer.setSingleShot(true);
     // A coarse timer may end the search a twentieth early, before the last replies.
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         disconnect(m_received);
+        m_dropped = m_endpoint.droppedInSearchRound();
         emit finished();
     });
 }
@@ -20,14 +22,26 @@ DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, QObject *parent) : QObject(p
 std::optional<QString> DisplaySearch::start(int waitMs)
 {
     m_reports.clear();
+    m_dropped = 0;
+    m_notKept = 0;
     disconnect(m_received);
-    m_received =
-        connect(&m_endpoint, &UdpEndpoint::datagramReceived, this, [this](const QByteArray &datagram) {
-            if (std::optional<SearchReply> report = parseSearchReply(datagram)) {
-                m_reports.append(std::move(*report));
-                emit reportReceived(m_reports.last());
-            }
-        });
+    m_received = connect(&m_endpoint, &UdpEndpoint::datagramReceived, this,
+                         [this](const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex) {
+                             if (m_reports.size() >= m_maxReports) {
+                                 ++m_notKept;
+                                 return;
+                             }
+                             std::optional<SearchReply> report = parseSearchReply(datagram);
+                             if (!report)
+                                 return;
+                             if (const LocalInterface *interface =
+                                     findInterface(m_endpoint.localInterfaces(), interfaceIndex))
+                                 report->arrivedOn = *interface;
+                             m_reports.append(std::move(*report));
+                             emit reportReceived(m_reports.last());
+                         });
+    // The interfaces are read again and the lost replies counted from here.
+    m_endpoint.beginSearchRound();
     if (const SocketOutcome failure = m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()))) {
         disconnect(m_received);
         return failure->text;

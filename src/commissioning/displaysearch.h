@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicelink/searchreply.h"
+#include "devicelist/devicetablemodel.h"
 #include "devicelist/displayrecord.h"
 
 #include <QList>
@@ -20,16 +21,26 @@ class DisplaySearch final : public QObject
     Q_OBJECT
 
 public:
-    explicit DisplaySearch(UdpEndpoint &endpoint, QObject *parent = nullptr);
+    // The most replies one search keeps, as many as the window lists: a flood of replies
+    // cannot take the machine's memory.
+    static constexpr int MaxReports = DeviceTableModel::MaxRowCount;
+
+    // `maxReports`: the most replies one search keeps.
+    explicit DisplaySearch(UdpEndpoint &endpoint, int maxReports = MaxReports, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(DisplaySearch)
 
     // Sends the search and collects replies for `waitMs`; the send failure when it could not
     // be sent (then nothing follows).
     std::optional<QString> start(int waitMs);
-    // Every reply so far, in order of arrival.
+    // Every reply so far, in order of arrival, up to maxReports.
     const QList<SearchReply> &reports() const { return m_reports; }
+    // Replies of this search neither kept nor signalled, past maxReports.
+    qint64 repliesNotKept() const { return m_notKept; }
     // What each reply reported, in the same order.
     QList<DisplayRecord> records() const;
+    // Replies lost since start() because the receive queue was full, counted when the
+    // time is up: the list is then incomplete.
+    qint64 dropped() const { return m_dropped; }
 
 signals:
     void reportReceived(const SearchReply &report);
@@ -38,9 +49,12 @@ signals:
 
 private:
     UdpEndpoint &m_endpoint;
+    const int m_maxReports;
     QList<SearchReply> m_reports;
+    qint64 m_notKept = 0;
     QTimer m_timer;
     QMetaObject::Connection m_received;
+    qint64 m_dropped = 0;
 };
 
 } // namespace quenvo

@@ -40,16 +40,27 @@ bool isAscii(QStringView text)
 
 } // namespace
 
-QString decode(QByteArrayView bytes)
+QStringView decode(QByteArrayView bytes, QString &buffer)
 {
     // Code page 936 is ASCII below 0x80; most of what a display sends is, and needs no converter.
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
+    if (isAscii(bytes)) {
+        buffer.resize(bytes.size());
+        std::transform(bytes.begin(), bytes.end(), buffer.begin(), [](char byte) { return QChar(byte); });
+        return buffer;
+    }
     QStringDecoder &d = decoder();
     d.resetState();
-    QString text = d.decode(bytes);
-    text += d.decode(QByteArrayView("\0", 1));
-    text.chop(1);
+    buffer.resize(d.requiredSpace(bytes.size() + 1));
+    QChar *end = d.appendToBuffer(buffer.data(), bytes);
+    end = d.appendToBuffer(end, QByteArrayView("\0", 1));
+    buffer.resize(end - buffer.constData() - 1);
+    return buffer;
+}
+
+QString decode(QByteArrayView bytes)
+{
+    QString text;
+    decode(bytes, text);
     return text;
 }
 
@@ -57,12 +68,15 @@ QByteArray encode(QStringView text)
 {
     if (isAscii(text))
         return text.toLatin1();
+    // Converted into memory each thread keeps, then copied once at its exact size: a
+    // text kept in a table holds no slack.
+    thread_local QByteArray buffer;
     QStringEncoder &e = encoder();
     e.resetState();
-    QByteArray bytes = e.encode(text);
-    bytes += e.encode(QStringView(&FlushChar, 1));
-    bytes.chop(1);
-    return bytes;
+    buffer.resize(e.requiredSpace(text.size() + 1));
+    char *end = e.appendToBuffer(buffer.data(), text);
+    end = e.appendToBuffer(end, QStringView(&FlushChar, 1));
+    return QByteArray(buffer.constData(), end - buffer.constData() - 1);
 }
 
 } // namespace quenvo::Cp936

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "devicelink/ipv4address.h"
+#include "devicelink/localinterface.h"
 #include "devicelink/socketerror.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace quenvo {
@@ -17,10 +20,13 @@ struct ReceivedDatagram
     quint16 senderPort = 0;
     // When the system received it, on the clock of arrivalClockNs().
     qint64 arrivalNs = 0;
+    // The system's number of the interface it came in on; 0 when the system did not say.
+    int interfaceIndex = 0;
 };
 
 // Everything the endpoint needs of the host's sockets, in one place so that another
-// platform replaces only this class's implementation.
+// platform replaces only this class's implementation (docs/porting.md): the header holds
+// no type of the system's, its state lies behind Private.
 class DatagramSocket final
 {
 public:
@@ -29,7 +35,7 @@ public:
     // The most datagrams one receiveQueued() call reads.
     static constexpr int ReceiveBatch = 32;
 
-    DatagramSocket() = default;
+    DatagramSocket();
     ~DatagramSocket();
     Q_DISABLE_COPY_MOVE(DatagramSocket)
 
@@ -38,7 +44,7 @@ public:
     // queue of `receiveBufferBytes` (0: the system's default).
     SocketOutcome open(Ipv4Address address, quint16 port, int receiveBufferBytes);
     void close();
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const;
     quint16 localPort() const;
     // What the system granted for the receive queue, in bytes, as the system reports it
     // (Linux reports twice what it holds for datagrams: the other half is bookkeeping).
@@ -48,7 +54,8 @@ public:
     // called from another thread; true when a datagram is waiting.
     bool waitReadable(int timeoutMs);
     void interruptWait();
-    // Appends up to ReceiveBatch datagrams already queued, in arrival order, without
+    // Appends up to ReceiveBatch datagrams already queued, each with the interface it came
+    // in on, in arrival order, without
     // blocking; those shorter than `minimumSize` or longer than MaxDatagramSize are read
     // and dropped without being copied. Returns how many were read, dropped ones included.
     struct ReceiveCounts
@@ -66,9 +73,18 @@ public:
     // and every network the host is on is reached. Fails only when nothing went out.
     SocketOutcome broadcastOnEveryInterface(quint16 port, QByteArrayView bytes);
 
+    // How many datagrams the system dropped for this socket since it was opened because
+    // its receive queue was full, also those at the tail of a burst; none when the
+    // system cannot tell.
+    std::optional<quint64> droppedBySystem() const;
+
+    // Every interface of this computer that is up, with its IPv4 addresses, loopback
+    // included (a reply can come in on it); empty when the system cannot list them.
+    static QList<LocalInterface> localInterfaces();
+
 private:
-    int m_fd = -1;
-    int m_wakeFd = -1;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace quenvo

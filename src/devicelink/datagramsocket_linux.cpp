@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -17,7 +18,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <linux/sock_diag.h>
+
 namespace quenvo {
+
+struct DatagramSocket::Private
+{
+    int fd = -1;
+    int wakeFd = -1; // an eventfd that ends a wait from another thread
+};
 
 namespace {
 
@@ -91,18 +100,30 @@ qint64 nanoseconds(const timespec &time)
     return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-// The system's receive time of a datagram read with SO_TIMESTAMPNS on.
-std::optional<qint64> arrivalTime(const msghdr &message)
+// What the system tells of a datagram read with SO_TIMESTAMPNS and IP_PKTINFO on: when it
+// arrived and on which interface.
+struct ArrivalInfo
 {
+    std::optional<qint64> timeNs;
+    int interfaceIndex = 0;
+};
+
+ArrivalInfo arrivalInfo(const msghdr &message)
+{
+    ArrivalInfo info;
     for (const cmsghdr *header = CMSG_FIRSTHDR(&message); header;
          header = CMSG_NXTHDR(const_cast<msghdr *>(&message), const_cast<cmsghdr *>(header))) {
         if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS) {
             timespec time{};
             std::memcpy(&time, CMSG_DATA(header), sizeof time);
-            return nanoseconds(time);
+            info.timeNs = nanoseconds(time);
+        } else if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            in_pktinfo packet{};
+            std::memcpy(&packet, CMSG_DATA(header), sizeof packet);
+            info.interfaceIndex = packet.ipi_ifindex;
         }
     }
-    return std::nullopt;
+    return info;
 }
 
 // An interface's index from an address's label ("eth0:1" is an address of eth0).
@@ -114,6 +135,8 @@ unsigned interfaceIndex(const char *label)
 
 } // namespace
 
+DatagramSocket::DatagramSocket() : d(std::make_unique<Private>()) {}
+
 DatagramSocket::~DatagramSocket()
 {
     close();
@@ -122,30 +145,32 @@ DatagramSocket::~DatagramSocket()
 SocketOutcome DatagramSocket::open(Ipv4Address address, quint16 port, int receiveBufferBytes)
 {
     close();
-    m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (m_fd < 0)
+    d->fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (d->fd < 0)
         return SocketFailure::cannotAllocate(winsockNumber(errno));
 
     const sockaddr_in local = ipv4(address, port);
-    if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
+    if (::bind(d->fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
         const SocketFailure failure = errno == EADDRINUSE ? SocketFailure::addressInUse() : lastError();
         close();
         return failure;
     }
     const int on = -1;
-    // Receive times tell what came before a given moment: a new search drops them.
-    if (::setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
-        ::setsockopt(m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0) {
+    // Receive times tell what came before a given moment: a new search drops them. The
+    // interface of each datagram tells which of the computer's networks a display is on.
+    if (::setsockopt(d->fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
+        ::setsockopt(d->fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0 ||
+        ::setsockopt(d->fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0) {
         const SocketFailure failure = lastError();
         close();
         return failure;
     }
     // A larger queue only helps; the system caps the request and that is no failure.
     if (receiveBufferBytes > 0)
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+        ::setsockopt(d->fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
 
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wakeFd < 0) {
+    d->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (d->wakeFd < 0) {
         const SocketFailure failure = lastError();
         close();
         return failure;
@@ -153,16 +178,21 @@ SocketOutcome DatagramSocket::open(Ipv4Address address, quint16 port, int receiv
     return std::nullopt;
 }
 
+bool DatagramSocket::isOpen() const
+{
+    return d->fd >= 0;
+}
+
 void DatagramSocket::close()
 {
-    if (m_fd >= 0) {
-        ::shutdown(m_fd, SHUT_WR);
-        ::close(m_fd);
-        m_fd = -1;
+    if (d->fd >= 0) {
+        ::shutdown(d->fd, SHUT_WR);
+        ::close(d->fd);
+        d->fd = -1;
     }
-    if (m_wakeFd >= 0) {
-        ::close(m_wakeFd);
-        m_wakeFd = -1;
+    if (d->wakeFd >= 0) {
+        ::close(d->wakeFd);
+        d->wakeFd = -1;
     }
 }
 
@@ -170,7 +200,7 @@ quint16 DatagramSocket::localPort() const
 {
     sockaddr_in local{};
     socklen_t length = sizeof local;
-    if (m_fd < 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length) != 0)
+    if (d->fd < 0 || ::getsockname(d->fd, reinterpret_cast<sockaddr *>(&local), &length) != 0)
         return 0;
     return ntohs(local.sin_port);
 }
@@ -179,19 +209,19 @@ int DatagramSocket::receiveBufferBytes() const
 {
     int bytes = 0;
     socklen_t length = sizeof bytes;
-    if (m_fd < 0 || ::getsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &bytes, &length) != 0)
+    if (d->fd < 0 || ::getsockopt(d->fd, SOL_SOCKET, SO_RCVBUF, &bytes, &length) != 0)
         return 0;
     return bytes;
 }
 
 bool DatagramSocket::waitReadable(int timeoutMs)
 {
-    std::array<pollfd, 2> fds{{{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}}};
+    std::array<pollfd, 2> fds{{{d->fd, POLLIN, 0}, {d->wakeFd, POLLIN, 0}}};
     if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
         return false;
     if (fds[1].revents) {
         eventfd_t drained = 0;
-        ::eventfd_read(m_wakeFd, &drained);
+        ::eventfd_read(d->wakeFd, &drained);
         return false;
     }
     return fds[0].revents & POLLIN;
@@ -199,7 +229,7 @@ bool DatagramSocket::waitReadable(int timeoutMs)
 
 void DatagramSocket::interruptWait()
 {
-    ::eventfd_write(m_wakeFd, 1);
+    ::eventfd_write(d->wakeFd, 1);
 }
 
 DatagramSocket::ReceiveCounts DatagramSocket::receiveQueued(std::vector<ReceivedDatagram> &out,
@@ -208,7 +238,7 @@ DatagramSocket::ReceiveCounts DatagramSocket::receiveQueued(std::vector<Received
     // Many datagrams per system call: a burst of replies is drained far faster than the
     // kernel queue fills. The buffers are reused for every batch.
     constexpr qsizetype Slot = MaxDatagramSize + 1;
-    constexpr size_t ControlSize = CMSG_SPACE(sizeof(timespec));
+    constexpr size_t ControlSize = CMSG_SPACE(sizeof(timespec)) + CMSG_SPACE(sizeof(in_pktinfo));
     thread_local std::vector<char> storage(ReceiveBatch * Slot);
     thread_local std::vector<char> control(ReceiveBatch * ControlSize);
     std::array<iovec, ReceiveBatch> iov{};
@@ -224,7 +254,7 @@ DatagramSocket::ReceiveCounts DatagramSocket::receiveQueued(std::vector<Received
         messages[i].msg_hdr.msg_controllen = ControlSize;
     }
     ReceiveCounts counts;
-    const int received = ::recvmmsg(m_fd, messages.data(), ReceiveBatch, MSG_DONTWAIT, nullptr);
+    const int received = ::recvmmsg(d->fd, messages.data(), ReceiveBatch, MSG_DONTWAIT, nullptr);
     if (received <= 0)
         return counts;
     counts.read = received;
@@ -239,9 +269,10 @@ DatagramSocket::ReceiveCounts DatagramSocket::receiveQueued(std::vector<Received
             ++counts.tooSmall;
             continue;
         }
+        const ArrivalInfo arrival = arrivalInfo(messages[i].msg_hdr);
         out.push_back({QByteArray(static_cast<const char *>(iov[i].iov_base), length),
                        Ipv4Address{ntohl(senders[i].sin_addr.s_addr)}, ntohs(senders[i].sin_port),
-                       arrivalTime(messages[i].msg_hdr).value_or(readTime)});
+                       arrival.timeNs.value_or(readTime), arrival.interfaceIndex});
     }
     return counts;
 }
@@ -257,7 +288,7 @@ qint64 DatagramSocket::arrivalClockNs()
 SocketOutcome DatagramSocket::sendTo(Ipv4Address host, quint16 port, QByteArrayView bytes)
 {
     const sockaddr_in destination = ipv4(host, port);
-    const ssize_t sent = ::sendto(m_fd, bytes.data(), bytes.size(), 0,
+    const ssize_t sent = ::sendto(d->fd, bytes.data(), bytes.size(), 0,
                                   reinterpret_cast<const sockaddr *>(&destination), sizeof destination);
     return sendFailure(sent, bytes.size());
 }
@@ -303,13 +334,60 @@ SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArray
         info.ipi_spec_dst = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr;
         std::memcpy(CMSG_DATA(header), &info, sizeof info);
 
-        lastFailure = sendFailure(::sendmsg(m_fd, &message, 0), bytes.size());
+        lastFailure = sendFailure(::sendmsg(d->fd, &message, 0), bytes.size());
         sentOnAny = sentOnAny || !lastFailure;
     }
     ::freeifaddrs(addresses);
     if (sentOn.empty())
         return sendTo(Ipv4Address::broadcast(), port, bytes);
     return sentOnAny ? std::nullopt : lastFailure;
+}
+
+std::optional<quint64> DatagramSocket::droppedBySystem() const
+{
+    // The socket's own drop counter counts every datagram its full queue turned away;
+    // SO_RXQ_OVFL would report them only with the next datagram read, so drops at the
+    // end of a burst would go unseen.
+    std::array<quint32, SK_MEMINFO_VARS> memory{};
+    socklen_t length = sizeof memory;
+    if (d->fd < 0 || ::getsockopt(d->fd, SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
+        length < (SK_MEMINFO_DROPS + 1) * sizeof(quint32))
+        return std::nullopt;
+    return memory[SK_MEMINFO_DROPS];
+}
+
+QList<LocalInterface> DatagramSocket::localInterfaces()
+{
+    QList<LocalInterface> interfaces;
+    ifaddrs *addresses = nullptr;
+    if (::getifaddrs(&addresses) != 0)
+        return interfaces;
+    for (const ifaddrs *entry = addresses; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !(entry->ifa_flags & IFF_UP))
+            continue;
+        const int index = int(interfaceIndex(entry->ifa_name));
+        if (index == 0)
+            continue;
+        const auto known =
+            std::find_if(interfaces.begin(), interfaces.end(),
+                         [index](const LocalInterface &interface) { return interface.index == index; });
+        const bool first = known == interfaces.end();
+        LocalInterface &interface = first ? interfaces.emplaceBack() : *known;
+        if (first) {
+            interface.index = index;
+            interface.name = QByteArray(entry->ifa_name, qsizetype(std::strcspn(entry->ifa_name, ":")));
+            interface.loopback = entry->ifa_flags & IFF_LOOPBACK;
+        }
+        const quint32 mask =
+            entry->ifa_netmask
+                ? ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask)->sin_addr.s_addr)
+                : 0;
+        interface.addresses.append(
+            {Ipv4Address{ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr.s_addr)},
+             std::popcount(mask)});
+    }
+    ::freeifaddrs(addresses);
+    return interfaces;
 }
 
 } // namespace quenvo

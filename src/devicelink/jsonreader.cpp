@@ -1,15 +1,8 @@
 #include "devicelink/jsonreader.h"
 
-#include <array>
-#include <charconv>
-
 namespace quenvo {
 
 namespace {
-
-// A reply is two levels deep; far deeper input is only an attack on the stack of
-// whatever later walks or prints the value.
-constexpr std::size_t MaxNesting = 64;
 
 // Builds the value with the library's own DOM builder and refuses deep nesting.
 class BoundedDomBuilder
@@ -48,17 +41,17 @@ public:
     }
 
 private:
-    bool enter() { return ++m_depth <= MaxNesting; }
+    bool enter() { return ++m_depth <= JsonMaxNesting; }
 
     Dom m_dom;
     std::size_t m_depth = 0;
 };
 
-QString shortestDecimal(double value)
+template <typename Number> QString numberValueText(Number value)
 {
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? QString::fromLatin1(buffer.data(), end - buffer.data()) : QString();
+    NumberTextBuffer buffer;
+    const std::string_view text = numberText(value, buffer);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -70,10 +63,7 @@ std::optional<JsonValue> parseFirstJsonValue(QStringView text)
 
     JsonValue value;
     BoundedDomBuilder builder(value);
-    const bool complete =
-        JsonValue::sax_parse(utf8.cbegin(), utf8.cend(), &builder, nlohmann::json::input_format_t::json,
-                             /*strict=*/false, /*ignore_comments=*/true);
-    if (!complete)
+    if (!readFirstJsonValue(std::string_view(utf8.constData(), std::size_t(utf8.size())), builder))
         return std::nullopt;
     return value;
 }
@@ -92,11 +82,11 @@ QString jsonValueText(const JsonValue &value)
     case JsonValue::value_t::string:
         return QString::fromStdString(value.get_ref<const JsonValue::string_t &>());
     case JsonValue::value_t::number_integer:
-        return QString::number(value.get<JsonValue::number_integer_t>());
+        return numberValueText(value.get<JsonValue::number_integer_t>());
     case JsonValue::value_t::number_unsigned:
-        return QString::number(value.get<JsonValue::number_unsigned_t>());
+        return numberValueText(value.get<JsonValue::number_unsigned_t>());
     case JsonValue::value_t::number_float:
-        return shortestDecimal(value.get<double>());
+        return numberValueText(value.get<double>());
     case JsonValue::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case JsonValue::value_t::null:

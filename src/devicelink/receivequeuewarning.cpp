@@ -19,4 +19,13 @@ std::optional<QString> receiveQueueWarning(int requested, int granted)
         .arg(requested);
 }
 
+QString droppedRepliesNotice(qint64 dropped, int queueRequest)
+{
+    return QCoreApplication::translate(
+               "ReceiveQueue", "本次搜索丢失了 %1 个应答（接收队列已满），列表不完整：请再搜索一次。"
+                               "经常发生时加大接收队列：sysctl -w net.core.rmem_max=%2（需要 root）。")
+        .arg(dropped)
+        .arg(queueRequest);
+}
+
 } // namespace quenvo

@@ -12,4 +12,9 @@ namespace quenvo {
 // granted in full reads as twice the request.
 std::optional<QString> receiveQueueWarning(int requested, int granted);
 
+// What the window says when `dropped` replies were lost during a search because the
+// receive queue was full: the list is incomplete, search again, and the lasting fix, a
+// system cap that grants `queueRequest` bytes.
+QString droppedRepliesNotice(qint64 dropped, int queueRequest);
+
 } // namespace quenvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicelink/localinterface.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -7,8 +9,13 @@
 
 namespace quenvo {
 
+// A text of a reply longer than this many bytes is kept cut to it, marked at its end with
+// "…", so that whatever a display sends, a listed row stays small.
+inline constexpr qsizetype MaxReplyTextBytes = 256;
+
 // What a display says about itself in answer to a search. Texts are code page 936 bytes
-// exactly as the display sent them; a member the reply lacks is empty.
+// exactly as the display sent them, but for one longer than MaxReplyTextBytes; a member the
+// reply lacks is empty.
 struct SearchReply
 {
     QByteArray mac; // the six raw bytes of the frame header
@@ -19,6 +26,14 @@ struct SearchReply
     QByteArray mask;
     // Only "1" (the string or the number) means on; none when the reply does not say.
     std::optional<bool> dhcp;
+    // Not what the display sent: the laptop's interface the reply came in on, when the
+    // receiver knows it.
+    std::optional<LocalInterface> arrivedOn;
+    // The name was cut: it is not the display's, so it must never be sent back to it as
+    // the name to keep.
+    bool nameCut = false;
+
+    bool operator==(const SearchReply &) const = default;
 };
 
 // The command name of a search reply, "ReSearch", ASCII case ignored; nothing is trimmed.

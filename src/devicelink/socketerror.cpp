@@ -43,27 +43,28 @@ constexpr std::pair<int, const char *> Descriptions[] = {
 
 SocketFailure SocketFailure::cannotAllocate(int winsockNumber)
 {
-    return {winsockNumber, QStringLiteral("Cannot allocate socket.")};
+    return {winsockNumber, QStringLiteral("Cannot allocate socket."), Kind::CannotAllocate};
 }
 
 SocketFailure SocketFailure::addressInUse()
 {
-    return {10048, QStringLiteral("Could not bind socket. Address and port are already in use.")};
+    return {10048, QStringLiteral("Could not bind socket. Address and port are already in use."),
+            Kind::AddressInUse};
 }
 
 SocketFailure SocketFailure::packageTooBig()
 {
-    return {10040, QStringLiteral("Package Size Too Big.")};
+    return {10040, QStringLiteral("Package Size Too Big."), Kind::PackageTooBig};
 }
 
 SocketFailure SocketFailure::notAllBytesSent()
 {
-    return {0, QStringLiteral("Not all bytes sent.")};
+    return {0, QStringLiteral("Not all bytes sent."), Kind::NotAllBytesSent};
 }
 
 SocketFailure SocketFailure::threadCreation(const QString &systemDescription)
 {
-    return {0, QStringLiteral("Thread creation error: %1").arg(systemDescription)};
+    return {0, QStringLiteral("Thread creation error: %1").arg(systemDescription), Kind::ThreadCreation};
 }
 
 SocketFailure SocketFailure::socketError(int winsockNumber)

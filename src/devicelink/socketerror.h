@@ -11,8 +11,20 @@ namespace quenvo {
 // system did not number), and the text the failure box shows as it stands.
 struct SocketFailure
 {
+    // What went wrong, for code that acts on it (never the text).
+    enum class Kind
+    {
+        SocketError, // the system refused a call: winsockNumber says which condition
+        CannotAllocate,
+        AddressInUse,
+        PackageTooBig,
+        NotAllBytesSent,
+        ThreadCreation,
+    };
+
     int winsockNumber = 0;
     QString text;
+    Kind kind = Kind::SocketError;
 
     friend bool operator==(const SocketFailure &, const SocketFailure &) = default;
 

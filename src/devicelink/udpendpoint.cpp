@@ -105,6 +105,23 @@ EndpointCounters UdpEndpoint::counters() const
     return m_counters;
 }
 
+void UdpEndpoint::beginSearchRound()
+{
+    m_interfaces = DatagramSocket::localInterfaces();
+    // A socket opened after this starts counting from zero.
+    m_roundSystemDrops = m_socket.droppedBySystem().value_or(0);
+    m_roundQueueFull = counters().queueFull;
+}
+
+qint64 UdpEndpoint::droppedInSearchRound() const
+{
+    const quint64 system = m_socket.droppedBySystem().value_or(m_roundSystemDrops);
+    // The counter restarts with a socket opened again since the round began.
+    const qint64 bySystem =
+        system >= m_roundSystemDrops ? qint64(system - m_roundSystemDrops) : qint64(system);
+    return bySystem + (counters().queueFull - m_roundQueueFull);
+}
+
 void UdpEndpoint::listen()
 {
     std::vector<ReceivedDatagram> batch;
@@ -188,7 +205,7 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
         m_deliveredCost += queueCost(datagram.data.size());
         delivered = true;
         m_deliveringArrivalNs = datagram.arrivalNs;
-        emit datagramReceived(datagram.data, datagram.sender, datagram.senderPort);
+        emit datagramReceived(datagram.data, datagram.sender, datagram.senderPort, datagram.interfaceIndex);
     }
     if (m_deliveredCost > 0) {
         const std::lock_guard lock(m_queueMutex);

@@ -2,6 +2,7 @@
 
 #include "devicelink/datagramsocket.h"
 #include "devicelink/ipv4address.h"
+#include "devicelink/localinterface.h"
 #include "devicelink/socketerror.h"
 
 #include <QObject>
@@ -89,8 +90,20 @@ public:
     // after something it sent, however long it waited in the queue.
     qint64 deliveringArrivalNs() const { return m_deliveringArrivalNs; }
 
+    // A search begins: the computer's interfaces are listed again, so that an address
+    // added since counts, and the count of lost datagrams starts again from zero.
+    void beginSearchRound();
+    // The interfaces as listed when the last search round began.
+    const QList<LocalInterface> &localInterfaces() const { return m_interfaces; }
+    // Datagrams lost since the search round began: those the system's full receive queue
+    // turned away and those the bound of this endpoint's queue refused.
+    qint64 droppedInSearchRound() const;
+
 signals:
-    void datagramReceived(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort);
+    // `interfaceIndex` is the system's number of the interface the datagram came in on
+    // (0 when the system did not say), to look up in localInterfaces().
+    void datagramReceived(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort,
+                          int interfaceIndex);
     // After the last datagram of a delivery slice: what was received is all handed over
     // for now, so a receiver can show it in one go.
     void deliveryFinished();
@@ -117,6 +130,11 @@ private:
     mutable std::mutex m_queueMutex;
     std::deque<ReceivedDatagram> m_queue;
     EndpointCounters m_counters;
+
+    // Main thread only: what beginSearchRound() found.
+    QList<LocalInterface> m_interfaces;
+    quint64 m_roundSystemDrops = 0;
+    qint64 m_roundQueueFull = 0;
     // Datagrams that arrived before this moment are dropped.
     qint64 m_discardBeforeNs = 0;
     std::atomic<bool> m_deliveryPosted = false;

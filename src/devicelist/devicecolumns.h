@@ -104,6 +104,17 @@ inline QString columnSourceTitle(int column)
     return QString::fromUtf8(columnInfo(column).title);
 }
 
+// Columns the window shows after those of the table above: worked out for the row rather
+// than stored as its text; not copied, not listed from the row and never saved, so a
+// saved workbook keeps columns A to I. Their titles and widths are the model's and the
+// view's.
+enum ShownColumn : int
+{
+    StatusColumn = DeviceColumnCount, // 状态: a change's state, or 离线 for a display that stopped answering
+    InterfaceColumn,                  // 本机网卡: the laptop's interface the reply came in on
+    ShownColumnCount,
+};
+
 // One row of the table: 8-bit strings in code page 936, except the MAC column, which
 // holds the six raw bytes.
 using DeviceRowCells = std::array<QByteArray, DeviceColumnCount>;

@@ -3,6 +3,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/devicewarnings.h"
+#include "devicelist/reachability.h"
 
 #include <QCoreApplication>
 #include <QtEndian>
@@ -26,6 +27,13 @@ quint64 bytePrefix(QByteArrayView key, qsizetype offset)
     if (key.size() > offset)
         std::memcpy(bytes, key.data() + offset, std::size_t(std::min<qsizetype>(key.size() - offset, 8)));
     return qFromBigEndian<quint64>(bytes);
+}
+
+QString outsideSubnetText(const LocalInterface &interface)
+{
+    return QCoreApplication::translate("DeviceTable",
+                                       "不在本机网段：本机网卡 %1 上没有与设备同一网段的地址，打不开设备网页")
+        .arg(interfaceText(interface, std::nullopt));
 }
 
 } // namespace
@@ -90,7 +98,8 @@ DisplayRecord DeviceTableModel::record(int row) const
             addressOf(span, MaskColumn),
             addressOf(span, GatewayColumn),
             dhcp,
-            cellOf(span, ModelColumn).toByteArray()};
+            cellOf(span, ModelColumn).toByteArray(),
+            (span.values.known & RowValues::NameCut) != 0};
 }
 
 void DeviceTableModel::setCurrentRow(int row)
@@ -120,6 +129,10 @@ void DeviceTableModel::resetRows()
     m_conflicts.clear();
     m_conflictsChanged = false;
     m_conflictsStale = false;
+    m_interfaces.clear();
+    m_spanByMac.clear();
+    m_unusedText = 0;
+    m_rowsUpdated = false;
 }
 
 void DeviceTableModel::startSearch()
@@ -131,10 +144,10 @@ void DeviceTableModel::startSearch()
     }
     resetRows();
     setCurrentRow(NoRow);
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, StatusColumn));
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, ShownColumnCount - 1));
     if (!m_sortList.isEmpty()) {
         m_sortList.clear();
-        emit headerDataChanged(Qt::Horizontal, 0, DeviceColumnCount - 1);
+        emit headerDataChanged(Qt::Horizontal, 0, ShownColumnCount - 1);
     }
 }
 
@@ -169,11 +182,35 @@ DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply,
     }
     if (record.dhcp)
         span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
+    if (record.nameCut)
+        span.values.known |= RowValues::NameCut;
     return span;
+}
+
+quint16 DeviceTableModel::interfaceId(const LocalInterface *interface)
+{
+    if (!interface)
+        return 0;
+    // A computer has a handful of interfaces: a look along the list is enough.
+    qsizetype known = m_interfaces.indexOf(*interface);
+    if (known < 0) {
+        if (m_interfaces.size() >= std::numeric_limits<quint16>::max() - 1)
+            return 0;
+        m_interfaces.append(*interface);
+        known = m_interfaces.size() - 1;
+    }
+    return quint16(known + 1);
 }
 
 std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
 {
+    const quint16 interface = interfaceId(reply.arrivedOn ? &*reply.arrivedOn : nullptr);
+    if (m_rowsKeptPerMac) {
+        if (const auto known = m_spanByMac.constFind(reply.mac); known != m_spanByMac.cend()) {
+            refreshDevice(*known, reply, interface);
+            return std::nullopt;
+        }
+    }
     int row = m_firstFreeCandidate;
     while (row < m_rowCount && holdsDevice(row))
         ++row;
@@ -188,7 +225,10 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     const DisplayRecord record = displayRecord(reply);
     if (m_conflicts.add(record.mac, record.ip))
         m_conflictsChanged = true;
-    const RowSpan span = storeReply(reply, record, ++m_deviceCount);
+    RowSpan span = storeReply(reply, record, ++m_deviceCount);
+    span.interfaceId = interface;
+    if (m_rowsKeptPerMac)
+        m_spanByMac.insert(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
@@ -214,7 +254,7 @@ QList<DisplayRecord> DeviceTableModel::listedDisplays() const
 void DeviceTableModel::showStates()
 {
     if (m_rowCount > 0)
-        emit dataChanged(index(0, StatusColumn), index(m_rowCount - 1, StatusColumn));
+        emit dataChanged(index(0, StatusColumn), index(m_rowCount - 1, ShownColumnCount - 1));
 }
 
 bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
@@ -241,7 +281,13 @@ bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
         int number = 0;
         const QByteArrayView numberCell = cellView(row, NumberColumn);
         std::from_chars(numberCell.data(), numberCell.data() + numberCell.size(), number);
-        m_spans[m_order[std::size_t(row)]] = storeReply(reply, reported, number);
+        RowSpan &span = m_spans[m_order[std::size_t(row)]];
+        RowSpan stored = storeReply(reply, reported, number);
+        // Where it answered and whether it is heard stay as the searches found them.
+        stored.interfaceId = span.interfaceId;
+        stored.missedRounds = span.missedRounds;
+        stored.heard = span.heard;
+        span = stored;
         updated = true;
     }
     if (!updated)
@@ -265,17 +311,135 @@ void DeviceTableModel::recountConflicts()
     }
 }
 
+void DeviceTableModel::refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface)
+{
+    RowSpan &span = m_spans[spanIndex];
+    const bool wasOffline = span.missedRounds >= OfflineAfterRounds;
+    span.heard = true;
+    span.missedRounds = 0;
+    const DeviceRowCells cells = deviceRowCells(reply);
+    bool same = span.interfaceId == interface;
+    for (int column = NumberColumn + 1; same && column < DeviceColumnCount; ++column)
+        same = cellOf(span, column) == QByteArrayView(cells[column]);
+    if (same) {
+        m_rowsUpdated = m_rowsUpdated || wasOffline;
+        return;
+    }
+    // The row keeps its number; the new text goes at the end of the buffer, and the
+    // buffer is compacted once more of it is unused than used.
+    int number = 0;
+    const QByteArrayView numberCell = cellOf(span, NumberColumn);
+    std::from_chars(numberCell.data(), numberCell.data() + numberCell.size(), number);
+    const quint32 oldSize = span.ends[DeviceColumnCount - 1];
+    const std::optional<Ipv4Address> oldIp = addressOf(span, IpColumn);
+    RowSpan updated = storeReply(reply, displayRecord(reply), number);
+    updated.interfaceId = interface;
+    span = updated;
+    m_unusedText += oldSize;
+    if (m_unusedText > m_text.size() / 2)
+        compactText();
+    if (addressOf(span, IpColumn) != oldIp)
+        m_conflictsStale = true;
+    m_rowsUpdated = true;
+}
+
+void DeviceTableModel::compactText()
+{
+    QByteArray compacted;
+    compacted.reserve(m_text.size() - m_unusedText);
+    for (RowSpan &span : m_spans) {
+        const qsizetype start = compacted.size();
+        compacted.append(m_text.constData() + span.start, span.ends[DeviceColumnCount - 1]);
+        span.start = start;
+    }
+    m_text = std::move(compacted);
+    m_unusedText = 0;
+}
+
+void DeviceTableModel::setRowsKeptPerMac(bool kept)
+{
+    if (kept == m_rowsKeptPerMac)
+        return;
+    m_rowsKeptPerMac = kept;
+    m_spanByMac.clear();
+    if (!kept)
+        return;
+    // The first row of a MAC listed twice becomes its row; a later one stays as it was.
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        const QByteArrayView mac = cellView(row, MacBytesColumn);
+        if (!mac.isEmpty() && !m_spanByMac.contains(mac.toByteArray()))
+            m_spanByMac.insert(mac.toByteArray(), m_order[std::size_t(row)]);
+    }
+}
+
+void DeviceTableModel::beginRefreshRound()
+{
+    for (RowSpan &span : m_spans) {
+        if (!span.heard && span.missedRounds < std::numeric_limits<quint8>::max()) {
+            ++span.missedRounds;
+            m_rowsUpdated = m_rowsUpdated || span.missedRounds == OfflineAfterRounds;
+        }
+        span.heard = false;
+    }
+    showListedRows();
+}
+
+bool DeviceTableModel::isOffline(int row) const
+{
+    return row >= 0 && row < int(m_order.size()) && holdsDevice(row) &&
+           spanOf(row).missedRounds >= OfflineAfterRounds;
+}
+
+int DeviceTableModel::onlineCount() const
+{
+    int online = 0;
+    for (const RowSpan &span : m_spans)
+        online += span.ends[MacBytesColumn] != span.ends[MacBytesColumn - 1] &&
+                  span.missedRounds < OfflineAfterRounds;
+    return online;
+}
+
+const LocalInterface *DeviceTableModel::arrivalInterface(int row) const
+{
+    if (row < 0 || row >= int(m_order.size()))
+        return nullptr;
+    const quint16 id = spanOf(row).interfaceId;
+    return id == 0 ? nullptr : &m_interfaces[id - 1];
+}
+
+bool DeviceTableModel::outsideLocalSubnets(int row) const
+{
+    const LocalInterface *interface = arrivalInterface(row);
+    if (!interface || !holdsDevice(row))
+        return false;
+    const std::optional<Ipv4Address> ip = addressOf(spanOf(row), IpColumn);
+    return ip && quenvo::outsideLocalSubnets(*ip, *interface);
+}
+
+QList<Ipv4Address> DeviceTableModel::listedAddresses() const
+{
+    QList<Ipv4Address> addresses;
+    for (const RowSpan &span : m_spans) {
+        for (const int column : {IpColumn, GatewayColumn}) {
+            if (const auto address = addressOf(span, column))
+                addresses.append(*address);
+        }
+    }
+    return addresses;
+}
+
 void DeviceTableModel::showListedRows()
 {
     if (std::exchange(m_conflictsStale, false))
         recountConflicts();
     // A new conflict changes the marking of rows shown long before: still one change.
-    if (std::exchange(m_conflictsChanged, false) && m_rowCount > 0) {
+    const bool rowsUpdated = std::exchange(m_rowsUpdated, false);
+    if ((std::exchange(m_conflictsChanged, false) || rowsUpdated) && m_rowCount > 0) {
         m_changedFirst = 0;
         m_changedLast = m_rowCount - 1;
     }
     if (m_changedFirst <= m_changedLast) {
-        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, StatusColumn));
+        emit dataChanged(index(m_changedFirst, 0), index(m_changedLast, ShownColumnCount - 1));
         m_changedFirst = 0;
         m_changedLast = -1;
     }
@@ -304,7 +468,7 @@ void DeviceTableModel::sortByHeaderClick(int column, bool shift)
     }
     showListedRows();
     sortRows(m_sortList.first());
-    emit headerDataChanged(Qt::Horizontal, 0, DeviceColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, ShownColumnCount - 1);
 }
 
 void DeviceTableModel::sortRows(const SortKey &key)
@@ -341,7 +505,7 @@ void DeviceTableModel::sortRows(const SortKey &key)
             followedRow = int(row);
     }
     m_firstFreeCandidate = 0;
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, StatusColumn));
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, ShownColumnCount - 1));
     setCurrentRow(followedRow);
 }
 
@@ -399,33 +563,52 @@ int DeviceTableModel::rowCount(const QModelIndex &parent) const
 
 int DeviceTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : DeviceColumnCount + 1;
+    return parent.isValid() ? 0 : ShownColumnCount;
 }
 
 QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    const int row = index.row();
+    if (role == OfflineRole)
+        return isOffline(row);
     if (index.column() == StatusColumn) {
         // A long state (what a display answered instead, why a change was refused) shows
-        // whole in the tooltip.
-        if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !m_statusText)
+        // whole in the tooltip; without one, a display that stopped answering shows 离线.
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
-        const QString text = m_statusText(cellOf(spanOf(index.row()), MacBytesColumn));
-        return text.isEmpty() ? QVariant() : text;
+        const QString text = m_statusText ? m_statusText(cellOf(spanOf(row), MacBytesColumn)) : QString();
+        if (!text.isEmpty())
+            return text;
+        return isOffline(row) ? QCoreApplication::translate("DeviceTable", "离线") : QVariant();
+    }
+    if (index.column() == InterfaceColumn) {
+        if (role != Qt::DisplayRole)
+            return {};
+        const LocalInterface *interface = arrivalInterface(row);
+        return interface ? interfaceText(*interface, addressOf(spanOf(row), IpColumn)) : QVariant();
     }
     switch (role) {
     case Qt::DisplayRole:
-        return shownCellText(index.column(), cellOf(spanOf(index.row()), index.column()));
+        return shownCellText(index.column(), cellOf(spanOf(row), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case WarningRole: {
-        const RowSpan &span = spanOf(index.row());
-        return m_conflicts.marks(cellOf(span, MacBytesColumn), addressOf(span, IpColumn));
+        const RowSpan &span = spanOf(row);
+        return m_conflicts.marks(cellOf(span, MacBytesColumn), addressOf(span, IpColumn)) ||
+               outsideLocalSubnets(row);
     }
     case Qt::ToolTipRole: {
-        const QString warning = rowWarningText(*this, index.row());
-        return warning.isEmpty() ? QVariant() : warning;
+        QStringList lines;
+        if (const QString warning = rowWarningText(*this, row); !warning.isEmpty())
+            lines.append(warning);
+        if (outsideLocalSubnets(row))
+            lines.append(outsideSubnetText(*arrivalInterface(row)));
+        if (isOffline(row))
+            lines.append(QCoreApplication::translate("DeviceTable", "离线：连续 %1 轮搜索没有应答")
+                             .arg(OfflineAfterRounds));
+        return lines.isEmpty() ? QVariant() : lines.join(u'\n');
     }
     default:
         return {};
@@ -434,10 +617,12 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section > StatusColumn)
+    if (orientation != Qt::Horizontal || section < 0 || section >= ShownColumnCount)
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        if (section == InterfaceColumn)
+            return QCoreApplication::translate("DeviceColumn", "本机网卡");
         return section == StatusColumn ? QCoreApplication::translate("DeviceColumn", "状态")
                                        : columnTitle(section);
     case Qt::TextAlignmentRole:

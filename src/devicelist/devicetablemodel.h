@@ -1,11 +1,13 @@
 #pragma once
 
+#include "devicelink/localinterface.h"
 #include "devicelink/searchreply.h"
 #include "devicelist/devicecolumns.h"
 #include "devicelist/deviceconflicts.h"
 #include "devicelist/displayrecord.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 #include <array>
@@ -32,9 +34,16 @@ public:
     static constexpr int EmptyRowCount = 4;
     // A full table, with its header row, still fits one .xlsx sheet (1,048,576 rows).
     static constexpr int MaxRowCount = 1'048'575;
-    // data(): true for a row whose device shares its IP address with another display or
-    // answered more than once; its tooltip (Qt::ToolTipRole) says which.
+    // data(): true for a row whose device shares its IP address with another display,
+    // answered more than once or is outside every subnet of the interface it answered on;
+    // its tooltip (Qt::ToolTipRole) says which.
     static constexpr int WarningRole = Qt::UserRole;
+    // data(): true for a row whose display stopped answering (a live list's 离线): the
+    // view greys it.
+    static constexpr int OfflineRole = Qt::UserRole + 1;
+    // While rows are kept per MAC: a display not heard for this many search rounds is
+    // marked 离线, greyed, and stays listed.
+    static constexpr int OfflineAfterRounds = 3;
     // 状态, after the cell columns: what became of the last change or restart asked of the
     // row's display. Shown only: not stored in the row, not sorted by, copied or saved.
     static constexpr int StatusColumn = DeviceColumnCount;
@@ -95,6 +104,10 @@ public:
     // row and shows at the next showListedRows(), so that a burst of replies is one
     // insertion for the view. At maxRowCount() rows a device that finds no free row is
     // counted in droppedCount() and not listed. Returns the row, or none when dropped.
+    //
+    // The row shows the interface the reply came in on (SearchReply::arrivedOn). While
+    // rows are kept per MAC, a display already listed is updated in its row instead,
+    // keeping its number, and counts as heard in this round; none is returned then.
     std::optional<int> listDevice(const SearchReply &reply);
     // Shows every row listed since the last call: one insertion, one change.
     void showListedRows();
@@ -102,6 +115,26 @@ public:
     int deviceCount() const { return m_deviceCount; }
     // Devices that found the table full since the search began.
     int droppedCount() const { return m_droppedCount; }
+
+    // A live list: every display has one row, found by its MAC, updated in place by each
+    // search round. Off by default: each search then lists every reply, so a display that
+    // answers twice is listed twice.
+    void setRowsKeptPerMac(bool kept);
+    bool rowsKeptPerMac() const { return m_rowsKeptPerMac; }
+    // A new round of a live list: displays not heard in the round before come a round
+    // closer to 离线. Rows, selection and sort order stay.
+    void beginRefreshRound();
+    bool isOffline(int row) const;
+    // Displays listed that are not offline.
+    int onlineCount() const;
+
+    // The interface the row's reply came in on; none when not known.
+    const LocalInterface *arrivalInterface(int row) const;
+    // The row's display is outside every subnet of the interface it answered on, so the
+    // laptop cannot open its page.
+    bool outsideLocalSubnets(int row) const;
+    // Every IP address and gateway the listed displays report, as addresses.
+    QList<Ipv4Address> listedAddresses() const;
 
     // A click on a column header: Shift adds the column to the sort list or reverses it
     // there; without Shift the column alone, reversed when it already was alone. Rows
@@ -138,6 +171,7 @@ private:
             Gateway = 4,
             DhcpSaid = 8,
             DhcpOn = 16,
+            NameCut = 32, // the name is cut: never send it back
         };
         std::array<quint32, 3> addresses{}; // ip, mask, gateway
         quint8 known = 0;
@@ -147,7 +181,13 @@ private:
         qsizetype start = 0;
         std::array<quint32, DeviceColumnCount> ends{};
         RowValues values;
+        // These fill what would be padding: a row costs no more for them.
+        quint16 interfaceId = 0; // 1 + its index in m_interfaces, 0 when not known
+        quint8 missedRounds = 0; // search rounds in a row it did not answer, while kept per MAC
+        bool heard = true;       // answered in the current round
     };
+    // What a listed row costs is gated: the live list's fields must stay in the padding.
+    static_assert(sizeof(qsizetype) != 8 || sizeof(RowSpan) == 64);
     // One row's key while sorting: its first sixteen bytes as two big-endian numbers
     // settle most comparisons without reading the text.
     struct SortEntry
@@ -165,6 +205,10 @@ private:
     RowSpan storeRow(const DeviceRowCells &cells, int number);
     // The same for a reply, with its record's values beside the offsets.
     RowSpan storeReply(const SearchReply &reply, const DisplayRecord &record, int number);
+    quint16 interfaceId(const LocalInterface *interface);
+    // A display already listed while rows are kept per MAC: its row takes the new reply.
+    void refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface);
+    void compactText();
     void sortRows(const SortKey &key);
     // The sort key of a number or address cell, packed so that the entries compare as
     // for text: cells without a value last whichever the direction.
@@ -199,6 +243,14 @@ private:
     // Rows took new values since the conflicts were last worked out.
     bool m_conflictsStale = false;
     std::function<QString(QByteArrayView mac)> m_statusText;
+    // The interfaces replies came in on since the search began; rows hold an index.
+    QList<LocalInterface> m_interfaces;
+    bool m_rowsKeptPerMac = false;
+    // While rows are kept per MAC: each listed MAC's span, and the bytes of m_text that
+    // updated rows no longer use.
+    QHash<QByteArray, quint32> m_spanByMac;
+    qsizetype m_unusedText = 0;
+    bool m_rowsUpdated = false;
 };
 
 } // namespace quenvo

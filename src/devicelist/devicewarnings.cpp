@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <vector>
+
 namespace quenvo {
 
 namespace {
@@ -12,35 +15,48 @@ namespace {
 // A long list of names would make a box taller than the screen; the first few say enough.
 constexpr qsizetype NamedDisplays = 3;
 
-QString joinNames(const QStringList &names)
+// The displays with an address, the first few by name, the rest counted.
+QString displaysText(const DeviceTableModel &table, Ipv4Address address, QByteArrayView exceptMac)
 {
-    const QString shown = names.first(std::min(names.size(), NamedDisplays))
-                              .join(QCoreApplication::translate("DeviceWarnings", "、", "between names"));
-    if (names.size() <= NamedDisplays)
+    const DisplaysWithAddress displays = displaysWithAddress(table, address, exceptMac, NamedDisplays);
+    const QString shown =
+        displays.named.join(QCoreApplication::translate("DeviceWarnings", "、", "between names"));
+    if (displays.count <= NamedDisplays)
         return shown;
     // One arg() call: a "%2" in a display's name stays as it is.
     return QCoreApplication::translate("DeviceWarnings", "%1等%2台设备")
-        .arg(shown, QString::number(names.size()));
+        .arg(shown, QString::number(displays.count));
 }
 
 } // namespace
 
-QStringList displaysWithAddress(const DeviceTableModel &table, Ipv4Address address, QByteArrayView exceptMac)
+DisplaysWithAddress displaysWithAddress(const DeviceTableModel &table, Ipv4Address address,
+                                        QByteArrayView exceptMac, qsizetype named)
 {
-    QStringList names;
+    DisplaysWithAddress displays;
+    // The MACs only, as views into the table: counting thousands builds no text.
+    std::vector<QByteArrayView> macs;
+    std::vector<QByteArrayView> namedMacs;
     for (int row = 0; row < table.rowCount(); ++row) {
         const QByteArrayView mac = table.cellView(row, MacBytesColumn);
         if (mac.isEmpty() || mac == exceptMac || table.address(row, IpColumn) != address)
             continue;
+        macs.push_back(mac);
+        if (qsizetype(namedMacs.size()) >= named ||
+            std::find(namedMacs.begin(), namedMacs.end(), mac) != namedMacs.end())
+            continue;
+        namedMacs.push_back(mac);
         const QString macText = Cp936::decode(table.cellView(row, MacTextColumn));
         const QString name = Cp936::decode(table.cellView(row, NameColumn)).simplified();
-        names.append(
+        displays.named.append(
             name.isEmpty()
                 ? macText
                 : QCoreApplication::translate("DeviceWarnings", "%1（%2）", "name (MAC)").arg(name, macText));
     }
-    names.removeDuplicates(); // a display that answered twice is one display
-    return names;
+    // A display that answered more than once is one display.
+    std::sort(macs.begin(), macs.end());
+    displays.count = std::unique(macs.begin(), macs.end()) - macs.begin();
+    return displays;
 }
 
 QString rowWarningText(const DeviceTableModel &table, int row)
@@ -49,10 +65,9 @@ QString rowWarningText(const DeviceTableModel &table, int row)
     const std::optional<Ipv4Address> ip = table.address(row, IpColumn);
     QStringList lines;
     if (table.conflicts().sharesAddress(mac, ip)) {
-        const QStringList others = displaysWithAddress(table, *ip, mac);
+        const QString others = displaysText(table, *ip, mac);
         if (!others.isEmpty())
-            lines.append(
-                QCoreApplication::translate("DeviceWarnings", "IP地址冲突：%1").arg(joinNames(others)));
+            lines.append(QCoreApplication::translate("DeviceWarnings", "IP地址冲突：%1").arg(others));
     }
     if (table.conflicts().answeredRepeatedly(mac))
         lines.append(QCoreApplication::translate("DeviceWarnings", "重复应答"));

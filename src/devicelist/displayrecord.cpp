@@ -15,8 +15,8 @@ std::optional<Ipv4Address> readAddress(QByteArrayView text)
 DisplayRecord displayRecord(const SearchReply &reply)
 {
     return {
-        reply.mac,  reply.name, readAddress(reply.ip), readAddress(reply.mask), readAddress(reply.gateway),
-        reply.dhcp, reply.model};
+        reply.mac,  reply.name,  readAddress(reply.ip), readAddress(reply.mask), readAddress(reply.gateway),
+        reply.dhcp, reply.model, reply.nameCut};
 }
 
 } // namespace quenvo

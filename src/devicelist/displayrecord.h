@@ -22,6 +22,7 @@ struct DisplayRecord
     std::optional<Ipv4Address> gateway;
     std::optional<bool> dhcp; // none when the reply did not say
     QByteArray model;         // code page 936, as sent
+    bool nameCut = false;     // the name was too long and is cut: never send it back
 
     bool operator==(const DisplayRecord &) const = default;
 };

@@ -17,6 +17,8 @@ namespace quenvo {
 // no name until it is complete, so a killed save leaves nothing behind. Elsewhere it is
 // written under a name of its own, ".quenvo-XXXXXXXX.tmp", locked while it is written;
 // a later save in the same folder removes such files that nobody holds locked any more.
+// The system's calls live in one file per platform (replacementfile_posix.cpp; see
+// docs/porting.md).
 class ReplacementFile final
 {
 public:
@@ -29,7 +31,7 @@ public:
     // when it cannot.
     std::optional<QString> open(const QString &fileName);
 
-    // The file being written.
+    // The file being written, as a C library file descriptor.
     int descriptor() const { return m_descriptor; }
     // A name that opens the file being written, for writers that open by name.
     QString path() const { return m_path; }

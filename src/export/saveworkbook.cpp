@@ -7,36 +7,39 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <optional>
+
 namespace quenvo {
 
 namespace {
 
 // Checked before anything is written: a table too long for its sheet is refused at
 // once rather than after a long write.
-std::optional<QString> rowLimitProblem(WorkbookFormat format, qsizetype rowCount)
+SaveOutcome checkRowLimit(WorkbookFormat format, qsizetype rowCount)
 {
-    const bool xls = format == WorkbookFormat::Xls;
-    const qsizetype maxRows = xls ? MaxXlsRows : MaxXlsxRows;
+    const qsizetype maxRows = format == WorkbookFormat::Xls ? MaxXlsRows : MaxXlsxRows;
     if (rowCount <= maxRows)
-        return std::nullopt;
-    const QString problem = QCoreApplication::translate("SaveFile", "表格有 %1 行，而 %2 文件最多容纳 %3 行")
-                                .arg(rowCount)
-                                .arg(xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx"))
-                                .arg(maxRows);
-    return xls ? problem + QCoreApplication::translate("SaveFile", "；请保存为 .xlsx 文件") : problem;
+        return {};
+    return failed(SaveFailure{SaveFailure::Kind::TooManyRows, {}, format, rowCount, maxRows});
 }
 
-std::optional<QString> writeWorkbook(const ReplacementFile &file, WorkbookFormat format,
-                                     const SheetRows &rows)
+SaveOutcome notSaved(const std::optional<QString> &failure)
+{
+    if (!failure)
+        return {};
+    return failed(SaveFailure{SaveFailure::Kind::NotSaved, *failure});
+}
+
+SaveOutcome writeWorkbook(const ReplacementFile &file, WorkbookFormat format, const SheetRows &rows)
 {
     if (format == WorkbookFormat::Xlsx)
-        return writeXlsxWorkbook(file.path(), rows); // the writer opens the file by name
+        return notSaved(writeXlsxWorkbook(file.path(), rows)); // the writer opens the file by name
     QFile device;
     // Unbuffered: the writer hands over large pieces, and a failed write reports its cause.
     if (!device.open(file.descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
                      QFileDevice::DontCloseHandle))
-        return QCoreApplication::translate("SaveFile", "写入文件失败：%1").arg(device.errorString());
-    return writeXlsWorkbook(device, rows);
+        return failed(SaveFailure{SaveFailure::Kind::CannotOpenFile, device.errorString()});
+    return notSaved(writeXlsWorkbook(device, rows));
 }
 
 } // namespace
@@ -47,17 +50,39 @@ WorkbookFormat workbookFormatFor(const QString &fileName)
                                                                          : WorkbookFormat::Xlsx;
 }
 
-std::optional<QString> saveTableAsWorkbook(const QString &fileName, const SheetRows &rows)
+QString saveFailureText(const SaveFailure &failure)
+{
+    switch (failure.kind) {
+    case SaveFailure::Kind::TooManyRows:
+        if (failure.format == WorkbookFormat::Xls)
+            return QCoreApplication::translate("SaveFailure",
+                                               "表格有 %1 行，而 %2 文件最多容纳 %3 行；请保存为 .xlsx 文件")
+                .arg(failure.rowCount)
+                .arg(QStringLiteral(".xls"))
+                .arg(failure.rowLimit);
+        return QCoreApplication::translate("SaveFailure", "表格有 %1 行，而 %2 文件最多容纳 %3 行")
+            .arg(failure.rowCount)
+            .arg(QStringLiteral(".xlsx"))
+            .arg(failure.rowLimit);
+    case SaveFailure::Kind::CannotOpenFile:
+        return QCoreApplication::translate("SaveFailure", "写入文件失败：%1").arg(failure.detail);
+    case SaveFailure::Kind::NotSaved:
+        break;
+    }
+    return failure.detail;
+}
+
+SaveOutcome saveTableAsWorkbook(const QString &fileName, const SheetRows &rows)
 {
     const WorkbookFormat format = workbookFormatFor(fileName);
-    if (std::optional<QString> problem = rowLimitProblem(format, rows.rowCount))
-        return problem;
+    if (SaveOutcome fits = checkRowLimit(format, rows.rowCount); !fits)
+        return fits;
     ReplacementFile file;
-    if (std::optional<QString> failure = file.open(fileName))
-        return failure;
-    if (std::optional<QString> failure = writeWorkbook(file, format, rows))
-        return failure;
-    return file.commit();
+    if (SaveOutcome opened = notSaved(file.open(fileName)); !opened)
+        return opened;
+    if (SaveOutcome written = writeWorkbook(file, format, rows); !written)
+        return written;
+    return notSaved(file.commit());
 }
 
 } // namespace quenvo

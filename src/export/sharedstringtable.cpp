@@ -25,28 +25,62 @@ constexpr qsizetype EntryHeaderSize = 3;
 constexpr quint32 MinStringsPerBucket = 8;
 constexpr quint32 MaxBuckets = 128;
 
-// The string as the table holds it: character count, option byte, characters.
+// The string as the table holds it: character count, option byte, characters, written
+// in place once its size is known.
 void encodeEntry(QByteArray &out, QAnyStringView text)
 {
-    out.resize(0); // keeps the buffer, where clear() would free it
     text.visit([&out](auto view) {
-        appendU16(out, quint16(view.size()));
+        bool eightBits = true;
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            eightBits = std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        out.resize(EntryHeaderSize + view.size() * (eightBits ? 1 : 2));
+        char *bytes = out.data();
+        qToLittleEndian(quint16(view.size()), bytes);
+        bytes[2] = char(eightBits ? Compressed : Uncompressed);
+        char *characters = bytes + EntryHeaderSize;
         if constexpr (std::is_same_v<decltype(view), QStringView>) {
-            const bool eightBits =
-                std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-            appendU8(out, eightBits ? Compressed : Uncompressed);
-            if (eightBits) {
-                for (QChar c : view)
-                    out.append(char(c.unicode()));
-                return;
-            }
-            out.resize(EntryHeaderSize + view.size() * 2);
-            qToLittleEndian<quint16>(view.utf16(), view.size(), out.data() + EntryHeaderSize);
+            if (eightBits)
+                std::transform(view.begin(), view.end(), characters,
+                               [](QChar c) { return char(c.unicode()); });
+            else
+                qToLittleEndian<quint16>(view.utf16(), view.size(), characters);
         } else { // Latin-1 characters are their own low bytes
-            appendU8(out, Compressed);
-            out.append(view.data(), view.size());
+            std::memcpy(characters, view.data(), std::size_t(view.size()));
         }
     });
+}
+
+// A slot: the top 8 bits of an entry's hash, its index + 1 in the next 24 bits, its start
+// in the low 32; 0 is free. Only 8 bits of the hash are kept, which sorts out nearly every
+// other entry before its text is compared.
+constexpr int IndexShift = 32;
+constexpr quint32 IndexLimit = 1u << 24;
+constexpr int TagShift = 56;
+
+quint64 slotValue(quint32 hash, quint32 index, quint32 start)
+{
+    return quint64(hash >> 24) << TagShift | quint64(index + 1) << IndexShift | start;
+}
+
+quint32 slotTag(quint64 slot)
+{
+    return quint32(slot >> TagShift);
+}
+
+quint32 slotIndex(quint64 slot)
+{
+    return quint32((slot >> IndexShift) & (IndexLimit - 1)) - 1;
+}
+
+quint32 slotStart(quint64 slot)
+{
+    return quint32(slot);
+}
+
+quint32 hashOf(QByteArrayView bytes)
+{
+    // Seeded per run: cells come from the network, and a fixed hash could be flooded.
+    return quint32(qHash(bytes, QHashSeed::globalSeed()));
 }
 
 // Lays out records that continue one another, each holding at most MaxBiffRecordData
@@ -95,14 +129,8 @@ private:
 
 } // namespace
 
-SharedStringTable::SharedStringTable(qsizetype cellCount)
+QByteArrayView SharedStringTable::entry(quint32 start) const
 {
-    m_entryStarts.reserve(std::size_t(cellCount));
-}
-
-QByteArrayView SharedStringTable::entry(quint32 index) const
-{
-    const quint32 start = m_entryStarts[index];
     const char *bytes = m_blocks[start >> BlockShift].get() + (start & BlockMask);
     const qsizetype characterSize = bytes[EntryHeaderSize - 1] == Compressed ? 1 : 2;
     return {bytes, EntryHeaderSize + qFromLittleEndian<quint16>(bytes) * characterSize};
@@ -115,7 +143,7 @@ std::size_t SharedStringTable::slotOf(QByteArrayView bytes, quint32 hash) const
         const quint64 held = m_slots[slot];
         if (held == 0)
             return slot;
-        if (quint32(held >> 32) == hash && entry(quint32(held) - 1) == bytes)
+        if (slotTag(held) == hash >> 24 && entry(slotStart(held)) == bytes)
             return slot;
     }
 }
@@ -129,7 +157,8 @@ void SharedStringTable::growSlots()
     for (const quint64 held : old) {
         if (held == 0)
             continue;
-        std::size_t slot = (held >> 32) & mask;
+        // The slot keeps only the hash's top bits: it is worked out again from the text.
+        std::size_t slot = hashOf(entry(slotStart(held))) & mask;
         while (m_slots[slot] != 0)
             slot = (slot + 1) & mask;
         m_slots[slot] = held;
@@ -139,39 +168,39 @@ void SharedStringTable::growSlots()
 std::optional<quint32> SharedStringTable::add(QAnyStringView text)
 {
     ++m_cellCount;
-    if ((m_entryStarts.size() + 1) * 4 > m_slots.size() * 3)
+    if ((std::size_t(m_uniqueCount) + 1) * 4 > m_slots.size() * 3)
         growSlots();
     encodeEntry(m_candidate, text);
-    // Seeded per run: cells come from the network, and a fixed hash could be flooded.
-    const quint32 hash = quint32(qHash(QByteArrayView(m_candidate), QHashSeed::globalSeed()));
+    const quint32 hash = hashOf(m_candidate);
     const std::size_t slot = slotOf(m_candidate, hash);
     if (m_slots[slot] != 0)
-        return quint32(m_slots[slot]) - 1;
+        return slotIndex(m_slots[slot]);
 
-    if (m_blockUsed + m_candidate.size() > BlockSize) {
+    if (m_uniqueCount + 1 >= IndexLimit)
+        return std::nullopt;
+    const quint32 stored = quint32(m_candidate.size());
+    if (m_blocks.empty() || m_blockUsed.back() + stored > BlockSize) {
         // Blocks are numbered in the high bits of a 32-bit start.
         if (m_blocks.size() == std::size_t(1) << (32 - BlockShift))
             return std::nullopt;
         // Left uninitialized: the system gives memory only to the pages written.
         m_blocks.emplace_back(new char[BlockSize]);
-        m_blockUsed = 0;
+        m_blockUsed.push_back(0);
     }
-    const quint32 start = quint32(m_blocks.size() - 1) << BlockShift | m_blockUsed;
-    std::memcpy(m_blocks.back().get() + m_blockUsed, m_candidate.constData(),
-                std::size_t(m_candidate.size()));
-    m_blockUsed += quint32(m_candidate.size());
+    quint32 &used = m_blockUsed.back();
+    const quint32 start = quint32(m_blocks.size() - 1) << BlockShift | used;
+    const quint32 index = m_uniqueCount++;
+    std::memcpy(m_blocks.back().get() + used, m_candidate.constData(), std::size_t(m_candidate.size()));
+    used += stored;
     m_size += m_candidate.size();
-
-    const quint32 index = quint32(m_entryStarts.size());
-    m_entryStarts.push_back(start);
-    m_slots[slot] = quint64(hash) << 32 | (index + 1);
+    m_slots[slot] = slotValue(hash, index, start);
     return index;
 }
 
 qint64 SharedStringTable::writeRecords(quint32 streamOffset,
                                        const std::function<void(QByteArrayView)> &write) const
 {
-    const quint32 uniqueCount = quint32(m_entryStarts.size());
+    const quint32 uniqueCount = m_uniqueCount;
     const quint32 stringsPerBucket =
         std::max(MinStringsPerBucket, (uniqueCount + MaxBuckets - 1) / MaxBuckets);
 
@@ -182,8 +211,16 @@ qint64 SharedStringTable::writeRecords(quint32 streamOffset,
     appendU32(counts, m_cellCount);
     appendU32(counts, uniqueCount);
     records.append(counts);
+    // The entries lie in the blocks in index order.
+    quint32 block = 0;
+    quint32 offset = 0;
     for (quint32 index = 0; index < uniqueCount; ++index) {
-        const QByteArrayView bytes = entry(index);
+        if (offset == m_blockUsed[block]) {
+            ++block;
+            offset = 0;
+        }
+        const QByteArrayView bytes = entry(block << BlockShift | offset);
+        offset += quint32(bytes.size());
         const char options = bytes[EntryHeaderSize - 1];
         const qsizetype characterSize = options == Compressed ? 1 : 2;
         // A string's count and option byte never part from its first character.

@@ -13,17 +13,18 @@ namespace quenvo {
 
 // The shared string table of an .xls workbook: each distinct text is stored once, and
 // cells refer to it by index. The texts are kept only in the form the table writes them,
-// side by side in blocks that never move, and found again through a flat hash table: a
-// dozen bytes per text beyond the text itself, and nothing copied as the table grows.
+// side by side in index order in blocks that never move, and found again through a flat
+// hash table whose slots hold where each text is and its index: about ten bytes per text
+// beyond the text itself, and nothing copied as the table grows.
 class SharedStringTable final
 {
 public:
-    // Room for the texts of `cellCount` cells at most, which takes memory only as used.
-    explicit SharedStringTable(qsizetype cellCount);
+    SharedStringTable() = default;
     Q_DISABLE_COPY_MOVE(SharedStringTable)
 
     // The index of `text`, added on its first use; every call counts one cell. Nothing
-    // when the table is full: its texts take 4 GiB, more than an .xls file holds.
+    // when the table is full: its texts take 4 GiB, or it holds 16 million distinct texts,
+    // more than an .xls file holds.
     std::optional<quint32> add(QAnyStringView text);
 
     // The bytes the texts take in the table so far.
@@ -35,22 +36,22 @@ public:
     qint64 writeRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> &write) const;
 
 private:
-    // Entry `index`: its character count, option byte and characters.
-    QByteArrayView entry(quint32 index) const;
+    // The entry that starts at `start`: its character count, option byte and characters.
+    QByteArrayView entry(quint32 start) const;
     // Where the entry with these bytes and this hash is, or the free slot it would take.
     std::size_t slotOf(QByteArrayView bytes, quint32 hash) const;
     void growSlots();
 
     // An entry starts at block (start >> BlockShift), byte (start & BlockMask); its
-    // character count and option byte tell its length.
-    static constexpr int BlockShift = 22;
+    // character count and option byte tell its length. A block holds at most an entry's
+    // worth of unused room, so small blocks keep the room held and never used small.
+    static constexpr int BlockShift = 20;
     static constexpr quint32 BlockSize = 1u << BlockShift;
     static constexpr quint32 BlockMask = BlockSize - 1;
     std::vector<std::unique_ptr<char[]>> m_blocks;
-    quint32 m_blockUsed = BlockSize;
-    std::vector<quint32> m_entryStarts;
+    std::vector<quint32> m_blockUsed;
     qint64 m_size = 0;
-    // The hash of an entry in the high half, its index + 1 in the low one; 0 is free.
+    quint32 m_uniqueCount = 0;
     std::vector<quint64> m_slots;
     QByteArray m_candidate;
     quint32 m_cellCount = 0;

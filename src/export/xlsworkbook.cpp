@@ -1,6 +1,7 @@
 #include "export/xlsworkbook.h"
 
 #include "export/biffrecord.h"
+#include "export/columnwidths.h"
 #include "export/compounddocument.h"
 #include "export/sharedstringtable.h"
 #include "export/workbookcontent.h"
@@ -24,6 +25,7 @@ enum RecordType : quint16
     StyleRecord = 0x0293,
     BoundSheetRecord = 0x0085,
     BofRecord = 0x0809,
+    ColInfoRecord = 0x007D,
     DimensionsRecord = 0x0200,
     Window2Record = 0x023E,
     LabelSstRecord = 0x00FD,
@@ -166,6 +168,21 @@ QByteArray dimensions(const UsedRange &range)
     return data;
 }
 
+// One column's width, in 1/256 of a character. The stored width includes the cell's
+// margins (five pixels of a seven-pixel digit), as an .xlsx writer adds them, so a
+// column is as wide in either format.
+QByteArray colInfo(quint16 column, int width)
+{
+    QByteArray data;
+    appendU16(data, column); // first column
+    appendU16(data, column); // last column
+    appendU16(data, quint16((width * 7 + 5) * 256 / 7));
+    appendU16(data, CellXf);
+    appendU16(data, 0); // shown, not collapsed, no outline level
+    appendU16(data, 0);
+    return data;
+}
+
 QByteArray window2()
 {
     QByteArray data;
@@ -185,14 +202,16 @@ QByteArray window2()
 constexpr qsizetype LabelSstDataSize = 10;
 constexpr qsizetype LabelSstSize = 4 + LabelSstDataSize;
 
-void appendLabelSst(QByteArray &records, quint16 row, quint16 column, quint32 stringIndex)
+// Writes the record in place: a sheet has hundreds of thousands of them.
+char *writeLabelSst(char *out, quint16 row, quint16 column, quint32 stringIndex)
 {
-    appendU16(records, LabelSstRecord);
-    appendU16(records, LabelSstDataSize);
-    appendU16(records, row);
-    appendU16(records, column);
-    appendU16(records, CellXf);
-    appendU32(records, stringIndex);
+    qToLittleEndian(quint16(LabelSstRecord), out);
+    qToLittleEndian(quint16(LabelSstDataSize), out + 2);
+    qToLittleEndian(row, out + 4);
+    qToLittleEndian(column, out + 6);
+    qToLittleEndian(CellXf, out + 8);
+    qToLittleEndian(stringIndex, out + 10);
+    return out + LabelSstSize;
 }
 
 // The string each cell shows, a row's cells side by side: gathered in a first pass over
@@ -219,15 +238,14 @@ public:
     // The LABELSST record of every cell that shows a string.
     void writeRecords(BufferedOutput &out) const
     {
-        QByteArray records;
-        records.reserve(qsizetype(m_columnCount) * LabelSstSize);
+        std::vector<char> records(m_columnCount * LabelSstSize);
         for (std::size_t first = 0; first < m_indexes.size(); first += m_columnCount) {
-            records.resize(0);
+            char *end = records.data();
             for (std::size_t column = 0; column < m_columnCount; ++column) {
                 if (const quint32 index = m_indexes[first + column]; index != Blank)
-                    appendLabelSst(records, quint16(first / m_columnCount), quint16(column), index);
+                    end = writeLabelSst(end, quint16(first / m_columnCount), quint16(column), index);
             }
-            out.append(records);
+            out.append(QByteArrayView(records.data(), end - records.data()));
         }
     }
 
@@ -250,8 +268,9 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 {
     Q_ASSERT(rows.rowCount <= qsizetype(MaxXlsRows));
 
-    SharedStringTable strings(rows.rowCount * rows.columnCount);
+    SharedStringTable strings;
     CellStrings cells(rows.rowCount, rows.columnCount);
+    ColumnWidths widths(rows.columnCount);
     const std::optional<QString> failure = forEachWorkbookCell(
         rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
             const std::optional<quint32> index = strings.add(text);
@@ -259,6 +278,7 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
             if (!index || strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
                 return tooLargeReason();
             cells.set(row, column, *index);
+            widths.add(column, text);
             return std::nullopt;
         });
     if (failure)
@@ -283,6 +303,11 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 
     QByteArray sheetStart;
     appendBiffRecord(sheetStart, BofRecord, bof(WorksheetSubstream));
+    // The column records precede the sheet's dimensions.
+    for (int column = 0; column < rows.columnCount; ++column) {
+        if (const std::optional<int> width = widths.of(column))
+            appendBiffRecord(sheetStart, ColInfoRecord, colInfo(quint16(column), *width));
+    }
     appendBiffRecord(sheetStart, DimensionsRecord, dimensions(cells.range()));
     appendBiffRecord(sheetStart, Window2Record, window2());
 

@@ -1,5 +1,6 @@
 #include "export/xlsxworkbook.h"
 
+#include "export/columnwidths.h"
 #include "export/workbookcontent.h"
 #include "export/xlsxpackagecheck.h"
 
@@ -73,6 +74,7 @@ std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &r
 
     qint64 cellCount = 0;
     Utf8Text utf8;
+    ColumnWidths widths(rows.columnCount);
     const std::optional<QString> failure = forEachWorkbookCell(
         rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
             const lxw_error error =
@@ -80,11 +82,24 @@ std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &r
             if (error != LXW_NO_ERROR)
                 return xlsxFailure(error);
             ++cellCount;
+            widths.add(column, text);
             return std::nullopt;
         });
     if (failure) {
         lxw_workbook_free(workbook);
         return failure;
+    }
+    // The column widths go into the sheet when the workbook is closed, rows already
+    // written or not, so they are measured while the rows are written.
+    for (int column = 0; column < rows.columnCount; ++column) {
+        if (const std::optional<int> width = widths.of(column)) {
+            const lxw_error error =
+                worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), *width, nullptr);
+            if (error != LXW_NO_ERROR) {
+                lxw_workbook_free(workbook);
+                return xlsxFailure(error);
+            }
+        }
     }
     errno = 0;
     if (const lxw_error error = workbook_close(workbook); error != LXW_NO_ERROR)

@@ -17,6 +17,9 @@ const QColor DeviceRowDelegate::SelectedWarningText(Qt::white);
 void DeviceRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    // A display that stopped answering stays listed, greyed.
+    if (index.data(DeviceTableModel::OfflineRole).toBool())
+        option->palette.setColor(QPalette::Text, Qt::gray);
     if (!index.data(DeviceTableModel::WarningRole).toBool())
         return;
     option->backgroundBrush = WarningBackground;

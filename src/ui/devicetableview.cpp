@@ -18,6 +18,21 @@ namespace {
 
 constexpr int RowHeight = 28;
 constexpr int StatusColumnWidth = 200;
+constexpr int InterfaceColumnWidth = 170;
+
+int firstWidth(int column)
+{
+    if (column == InterfaceColumn)
+        return InterfaceColumnWidth;
+    return column == StatusColumn ? StatusColumnWidth : columnInfo(column).width;
+}
+
+// 状态 shows once a change or restart gives a display a state, or 自动刷新 is turned on;
+// 本机网卡 from the first.
+bool shownAtFirst(int column)
+{
+    return column == InterfaceColumn || (column < DeviceColumnCount && columnInfo(column).shownAtFirst);
+}
 // One notch of an ordinary mouse wheel.
 constexpr int WheelNotch = 120;
 
@@ -60,19 +75,16 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     setModel(model);
     m_header->setDeviceModel(model);
     // A hidden column reads as 0 wide: its width is kept here from its last resize.
-    for (int column = 0; column < DeviceColumnCount; ++column)
-        m_widths[std::size_t(column)] = columnInfo(column).width;
+    for (int column = 0; column < ShownColumnCount; ++column)
+        m_widths[std::size_t(column)] = firstWidth(column);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (width > 0)
             m_widths[std::size_t(column)] = width;
     });
-    for (int column = 0; column < DeviceColumnCount; ++column) {
-        setColumnWidth(column, columnInfo(column).width);
-        setColumnHidden(column, !columnInfo(column).shownAtFirst);
+    for (int column = 0; column < ShownColumnCount; ++column) {
+        setColumnWidth(column, firstWidth(column));
+        setColumnHidden(column, !shownAtFirst(column));
     }
-    // 状态 shows once a change or restart gives a display a state.
-    setColumnWidth(DeviceTableModel::StatusColumn, StatusColumnWidth);
-    setColumnHidden(DeviceTableModel::StatusColumn, true);
     addColumnActions();
     connect(model, &DeviceTableModel::currentRowChanged, this, &DeviceTableView::showCurrentRow);
     // Inserting or removing rows may move the view's own idea of the current cell.
@@ -114,7 +126,7 @@ void DeviceTableView::sortByHeader(int column, bool shift)
 
 void DeviceTableView::addColumnActions()
 {
-    for (int column = 0; column < DeviceColumnCount; ++column) {
+    for (int column = 0; column < ShownColumnCount; ++column) {
         if (column == MacBytesColumn)
             continue;
         auto *action = new QAction(m_model->headerData(column, Qt::Horizontal).toString(), m_header);
@@ -151,9 +163,10 @@ QList<int> DeviceTableView::columnWidths() const
 
 void DeviceTableView::setColumnWidths(const QList<int> &widths)
 {
-    if (widths.size() != DeviceColumnCount)
+    // Widths remembered before the status and interface columns came are the first nine.
+    if (widths.size() != ShownColumnCount && widths.size() != DeviceColumnCount)
         return;
-    for (int column = 0; column < DeviceColumnCount; ++column) {
+    for (int column = 0; column < int(widths.size()); ++column) {
         if (column != MacBytesColumn && widths[column] > 0) {
             m_widths[std::size_t(column)] = widths[column];
             setColumnWidth(column, widths[column]);
@@ -256,7 +269,7 @@ void DeviceTableView::mouseDoubleClickEvent(QMouseEvent *event)
 bool DeviceTableView::moveTo(int row, int column)
 {
     row = std::clamp(row, 0, m_model->rowCount() - 1);
-    column = std::clamp(column, 0, DeviceColumnCount - 1);
+    column = std::clamp(column, 0, ShownColumnCount - 1);
     if (row == m_model->currentRow() && column == m_currentColumn)
         return false;
     m_currentColumn = column;
@@ -304,7 +317,7 @@ void DeviceTableView::keyPressEvent(QKeyEvent *event)
         moveTo(row, 0);
         break;
     case Qt::Key_End:
-        moveTo(row, DeviceColumnCount - 1);
+        moveTo(row, ShownColumnCount - 1);
         break;
     default:
         event->ignore();

@@ -76,7 +76,7 @@ private:
     bool m_extendingChoice = false;
     int m_wheelDelta = 0;
     QList<QAction *> m_columnActions;
-    std::array<int, DeviceColumnCount> m_widths{};
+    std::array<int, ShownColumnCount> m_widths{};
 };
 
 } // namespace quenvo

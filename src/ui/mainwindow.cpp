@@ -6,6 +6,8 @@
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/searchreply.h"
 #include "devicelist/devicewebpage.h"
+#include "devicelist/displayrecord.h"
+#include "devicelist/reachability.h"
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 #include "programversion.h"
@@ -24,7 +26,9 @@
 #include "ui/windowplacement.h"
 #include "ui/windowsettings.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
@@ -33,6 +37,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 
 namespace quenvo {
 
@@ -118,6 +123,12 @@ void MainWindow::buildControls()
     m_deviceTableView->setItemDelegate(new DeviceRowDelegate(m_deviceTableView));
     addDeviceActions(*m_deviceTableView, m_actions);
 
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(RefreshIntervalMs);
+    m_searchRoundTimer = new QTimer(this);
+    m_searchRoundTimer->setSingleShot(true);
+    m_searchRoundTimer->setInterval(SearchRoundMs);
+
     m_deviceCountLabel = new QLabel(client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
@@ -181,6 +192,9 @@ void MainWindow::connectCommands()
     connect(m_actions.batchChange, &QAction::triggered, this, &MainWindow::batchChangeSelected);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
+    connect(m_actions.autoRefresh, &QAction::toggled, this, &MainWindow::setAutoRefresh);
+    connect(m_refreshTimer, &QTimer::timeout, this, &MainWindow::refreshRound);
+    connect(m_searchRoundTimer, &QTimer::timeout, this, &MainWindow::finishSearchRound);
     connect(m_deviceTableView, &DeviceTableView::shownColumnsChanged, this,
             [this] { saveHiddenColumns(*m_deviceTableView); });
 }
@@ -254,8 +268,12 @@ void MainWindow::showEndpointStatus()
 
 void MainWindow::showDeviceCount()
 {
-    const QString text =
-        tr("设备数量：") + (m_shownDeviceCount ? QString::number(*m_shownDeviceCount) : QString());
+    QString text = tr("设备数量：");
+    if (m_shownDeviceCount) {
+        text += QString::number(*m_shownDeviceCount);
+        if (*m_shownDeviceCount > 0 && m_table.rowsKeptPerMac())
+            text += tr("（在线 %1）").arg(m_table.onlineCount());
+    }
     if (text != m_deviceCountLabel->text())
         m_deviceCountLabel->setText(text);
 }
@@ -305,7 +323,8 @@ void MainWindow::search()
     if (m_changeService.isRunning())
         return;
     m_states.clear();
-    m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, true);
+    // A live list keeps 状态 for its 离线 marks.
+    m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, !m_table.rowsKeptPerMac());
     m_quietUntil = QDeadlineTimer();
     m_table.startSearch();
     m_selectedMac.clear();
@@ -314,24 +333,68 @@ void MainWindow::search()
     // The count starts over with the search, also when no display answers it.
     m_shownDeviceCount = 0;
     showDeviceCount();
+    sendSearchRound();
+}
+
+void MainWindow::refreshRound()
+{
+    m_table.beginRefreshRound();
+    countListedDevices();
+    sendSearchRound();
+}
+
+void MainWindow::sendSearchRound()
+{
+    // A new round takes back what the last one lost; what it loses itself is counted anew.
+    removeNotice(m_droppedNotice);
     // Only replies to this search are listed: whatever a flood or an earlier search left
     // waiting goes.
     m_endpoint->discardReceived();
-    sendRequest(buildDeviceFrame({}, searchRequestText()), this);
+    m_endpoint->beginSearchRound();
+    if (sendRequest(buildDeviceFrame({}, searchRequestText()), this))
+        m_searchRoundTimer->start();
 }
 
-void MainWindow::listReply(const QByteArray &datagram)
+void MainWindow::finishSearchRound()
 {
-    collectReply(datagram);
+    m_searchRoundTimer->stop();
+    const qint64 dropped = m_endpoint->droppedInSearchRound();
+    if (dropped <= 0)
+        return;
+    m_droppedNotice = droppedRepliesNotice(dropped, m_endpoint->receiveBufferRequest());
+    addNotice(m_droppedNotice);
+}
+
+void MainWindow::setAutoRefresh(bool on)
+{
+    m_table.setRowsKeptPerMac(on);
+    if (on)
+        m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, false);
+    countListedDevices();
+    if (!on) {
+        m_refreshTimer->stop();
+        return;
+    }
+    m_refreshTimer->start();
+    refreshRound();
+}
+
+void MainWindow::listReply(const QByteArray &datagram, int interfaceIndex)
+{
+    collectReply(datagram, {}, 0, interfaceIndex);
     showCollectedReplies();
 }
 
-void MainWindow::collectReply(const QByteArray &datagram)
+void MainWindow::collectReply(const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex)
 {
     if (!listsReplies())
         return;
-    if (const std::optional<SearchReply> reply = parseSearchReply(datagram))
-        m_table.listDevice(*reply);
+    std::optional<SearchReply> reply = parseSearchReply(datagram);
+    if (!reply)
+        return;
+    if (const LocalInterface *interface = findInterface(m_endpoint->localInterfaces(), interfaceIndex))
+        reply->arrivedOn = *interface;
+    m_table.listDevice(*reply);
 }
 
 void MainWindow::showCollectedReplies()
@@ -339,6 +402,12 @@ void MainWindow::showCollectedReplies()
     m_table.showListedRows();
     if (m_table.droppedCount() > 0)
         addNotice(tableFullNotice(m_table.maxRowCount()));
+    countListedDevices();
+}
+
+void MainWindow::countListedDevices()
+{
+    // Until the first reply the label keeps the count of the last search.
     if (m_table.deviceCount() == 0)
         return;
     m_shownDeviceCount = m_table.deviceCount();
@@ -358,11 +427,55 @@ void MainWindow::openSelectedDevicePage()
     const int row = m_table.currentRow();
     if (!m_actions.openPage->isEnabled() || !m_table.holdsDevice(row))
         return;
+    if (m_table.outsideLocalSubnets(row)) {
+        offerReachabilityFixes(row);
+        return;
+    }
     const DeviceWebPage page = deviceWebPageUrl(m_table.cellView(row, IpColumn));
     if (page.url.isValid())
         Browser::openPage(this, page.url);
     else
         MessageBox::critical(this, tr("无法登录设备：%1").arg(page.reason));
+}
+
+void MainWindow::offerReachabilityFixes(int row)
+{
+    const LocalInterface &interface = *m_table.arrivalInterface(row);
+    const Ipv4Address ip = *m_table.address(row, IpColumn);
+    const QList<Ipv4Address> listed = m_table.listedAddresses();
+    const std::optional<ProposedAddress> proposal = proposedDisplayAddress(interface, listed);
+    const std::optional<QString> command =
+        laptopAddressCommand(ip, m_table.address(row, MaskColumn), interface, listed);
+
+    QString text = tr("无法打开设备网页：设备地址 %1 不在本机网卡 %2 的网段内，本机到不了它。")
+                       .arg(ip.toString(), interfaceText(interface, std::nullopt));
+    QStringList choices;
+    const QString copyCommand = tr("复制命令");
+    if (proposal) {
+        text += tr("\n\n办法一：把设备地址改为本机网段内的空闲地址 %1（子网掩码 %2）。")
+                    .arg(proposal->ip.toString(), proposal->mask.toString());
+        choices.append(tr("修改设备地址"));
+    }
+    if (command) {
+        text += tr("\n\n办法二：给本机加一个设备网段的地址（需要 root）：\n%1").arg(*command);
+        choices.append(copyCommand);
+    }
+    const int chosen = MessageBox::choose(this, text, choices);
+    if (chosen < 0)
+        return;
+    if (choices[chosen] == copyCommand) {
+        QGuiApplication::clipboard()->setText(*command);
+        return;
+    }
+    // The settings dialog opens with the free address and the laptop's mask filled in;
+    // the user still presses 修改.
+    m_selectedMac = m_table.cell(row, MacBytesColumn);
+    DeviceRowCells cells;
+    for (int column = 0; column < DeviceColumnCount; ++column)
+        cells[column] = m_table.cell(row, column);
+    cells[IpColumn] = proposal->ip.toString().toLatin1();
+    cells[MaskColumn] = proposal->mask.toString().toLatin1();
+    m_networkSettingsDialog->showDevice(cells);
 }
 
 QString MainWindow::deviceLabel(QByteArrayView mac) const
@@ -405,11 +518,13 @@ void MainWindow::saveTable()
     if (fileName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = saveTableAsWorkbook(fileName, tableSheet(m_table));
+    const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(m_table));
     QApplication::restoreOverrideCursor();
     // A list that was not saved must not look saved.
-    if (failure) {
-        MessageBox::critical(this, tr("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), *failure));
+    if (!saved) {
+        MessageBox::critical(
+            this,
+            tr("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), saveFailureText(saved.failure())));
         return;
     }
     rememberSavedFile(fileName);

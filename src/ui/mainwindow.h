@@ -18,9 +18,11 @@
 #include <optional>
 #include <variant>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QThread;
+class QTimer;
 
 namespace quenvo {
 
@@ -53,8 +55,22 @@ public:
     // 搜索设备: empties the list and broadcasts a search. Nothing is chosen afterwards: the
     // device commands wait for the user to pick a row.
     void search();
-    // Lists a received datagram when it is a search reply, and shows it.
-    void listReply(const QByteArray &datagram);
+    // Lists a received datagram when it is a search reply, and shows it; `interfaceIndex`
+    // names the interface it came in on, as the endpoint reports it.
+    void listReply(const QByteArray &datagram, int interfaceIndex = 0);
+    // 自动刷新 (checkable, off at first): while on, a search round every RefreshIntervalMs
+    // updates each display's row in place.
+    QAction *autoRefreshAction() const { return m_actions.autoRefresh; }
+    static constexpr int RefreshIntervalMs = 15000;
+    // How long after a search the lost replies are counted: the replies of a building
+    // have all come by then.
+    static constexpr int SearchRoundMs = 3000;
+    // One round of a live list: displays not heard lately come closer to 离线, a search
+    // goes out, nothing is cleared. The refresh timer calls it.
+    void refreshRound();
+    // The end of a search round: lost replies are counted and, when there were any, a
+    // notice says so.
+    void finishSearchRound();
     // A click or a key in the table: the current row's device becomes the selection.
     void selectCurrentDevice();
     // The device commands act only while their buttons are enabled, whether started by a
@@ -109,7 +125,14 @@ private:
     void reportDone(std::function<QString()> text);
     void openEndpoint();
     // Lists a datagram when it is a search reply; shown with the rest of its delivery.
-    void collectReply(const QByteArray &datagram);
+    void collectReply(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort, int interfaceIndex);
+    // Sends a search whose lost replies are counted when the round ends.
+    void sendSearchRound();
+    void setAutoRefresh(bool on);
+    // Takes the table's count for the label once a display has answered.
+    void countListedDevices();
+    // 登录设备 on a display the laptop cannot reach: why, and the two fixes.
+    void offerReachabilityFixes(int row);
     // Shows the rows listed since the last call, with the count, at most once per delivery.
     void showCollectedReplies();
     // The status bar's notice panel: a warning sign while any notice stands, every notice
@@ -160,6 +183,9 @@ private:
     bool m_endpointOpened = false;
     std::optional<int> m_shownDeviceCount;  // none until the first search
     std::function<QString()> m_lastCommand; // said again when the language changes
+    QString m_droppedNotice;
+    QTimer *m_refreshTimer = nullptr;
+    QTimer *m_searchRoundTimer = nullptr;
 
     // A child window: it stays above this one and goes with it.
     NetworkSettingsDialog *m_networkSettingsDialog = nullptr;

@@ -27,6 +27,7 @@ MainWindowActions createMainWindowActions(QWidget *window)
         makeAction(window, "saveAction", QKeySequence(Qt::CTRL | Qt::Key_S)),
         makeAction(window, "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q)),
         makeAction(window, "searchAction", QKeySequence(Qt::Key_F5)),
+        makeAction(window, "autoRefreshAction"),
         makeAction(window, "networkSettingsAction"),
         makeAction(window, "batchChangeAction"),
         makeAction(window, "restartAction"),
@@ -35,6 +36,7 @@ MainWindowActions createMainWindowActions(QWidget *window)
         makeAction(window, "aboutAction"),
     };
     actions.help->setEnabled(false);
+    actions.autoRefresh->setCheckable(true);
     actions.quit->setMenuRole(QAction::QuitRole);
     actions.about->setMenuRole(QAction::AboutRole);
     return actions;
@@ -50,7 +52,7 @@ void fillMenuBar(QMenuBar &menuBar, const MainWindowActions &actions)
 
     QMenu *device = menuBar.addMenu(QString());
     device->setObjectName(QStringLiteral("deviceMenu"));
-    device->addAction(actions.search);
+    device->addActions({actions.search, actions.autoRefresh});
     device->addSeparator();
     device->addActions({actions.networkSettings, actions.batchChange, actions.restart, actions.openPage});
 
@@ -66,6 +68,7 @@ void retranslateMainWindowActions(QMenuBar &menuBar, const MainWindowActions &ac
         {actions.save, MainWindow::tr("保存为Excel")},
         {actions.quit, MainWindow::tr("退出")},
         {actions.search, MainWindow::tr("搜索设备")},
+        {actions.autoRefresh, MainWindow::tr("自动刷新")},
         {actions.networkSettings, MainWindow::tr("修改网络参数")},
         {actions.batchChange, MainWindow::tr("批量修改…")},
         {actions.restart, MainWindow::tr("重启设备")},

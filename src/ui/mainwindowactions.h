@@ -15,6 +15,7 @@ struct MainWindowActions
     QAction *save;
     QAction *quit;
     QAction *search;
+    QAction *autoRefresh; // checkable, off at first
     QAction *networkSettings;
     QAction *batchChange;
     QAction *restart;

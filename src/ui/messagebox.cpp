@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quenvo {
 
@@ -20,6 +21,12 @@ bool &testQuestionAnswer()
 {
     static bool yes = false;
     return yes;
+}
+
+int &testChoice()
+{
+    static int choice = -1;
+    return choice;
 }
 
 bool &testOptOut()
@@ -48,6 +55,30 @@ void MessageBox::copyable(QWidget *parent, const QString &text)
 bool MessageBox::question(QWidget *parent, const QString &text)
 {
     return show(parent, Kind::Question, text);
+}
+
+int MessageBox::choose(QWidget *parent, const QString &text, const QStringList &choices)
+{
+    if (testAnswer()) {
+        testAnswer()(Kind::Choice, text);
+        return testChoice();
+    }
+    QMessageBox box(QMessageBox::Information, applicationTitle(QApplication::applicationFilePath()), text,
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QList<QAbstractButton *> buttons;
+    for (const QString &choice : choices)
+        buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+    // Qt's own Cancel, in the language in use.
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
+void MessageBox::setTestChoice(int choice)
+{
+    testChoice() = choice;
 }
 
 bool MessageBox::question(QWidget *parent, const QString &text, const QString &optOutText, bool &optedOut)

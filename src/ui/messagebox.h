@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,7 @@ public:
         Critical,
         Copyable,
         Question,
+        Choice,
     };
 
     // A failure the user must know about, with the error icon.
@@ -37,10 +39,16 @@ public:
     // whether it was ticked.
     static bool question(QWidget *parent, const QString &text, const QString &optOutText, bool &optedOut);
 
+    // A notice that offers ways on, one button each and 取消 last; its text can be selected
+    // and copied. Returns the index of the choice taken, -1 for 取消 or the close box.
+    static int choose(QWidget *parent, const QString &text, const QStringList &choices);
+
     // While set, boxes are handed to `answer` instead of being shown.
     static void setTestAnswer(std::function<void(Kind, const QString &)> answer);
     // What a question handed to the test answer returns; No until set.
     static void setTestQuestionAnswer(bool yes);
+    // What a choice handed to the test answer returns; -1 until set.
+    static void setTestChoice(int choice);
     // Whether a test's answer ticks a question's opt-out box; not until set.
     static void setTestOptOut(bool ticked);
 

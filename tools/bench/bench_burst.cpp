@@ -22,6 +22,7 @@
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicerow.h"
 #include "devsimprocess.h"
+#include "figure.h"
 #include "percentile.h"
 #include "samplereplies.h"
 #include "spread.h"
@@ -100,6 +101,7 @@ struct Run
     double toLastRowMs = 0;     // the search sent → the last row listed
     double afterLastSentMs = 0; // that less the displays' own sending time: an upper bound
     double cpuPerRowUs = 0;     // main-thread processor time per listed row
+    double busyPercent = 0;     // at a paced rate: that time's share of the time to the last row
     double stallMaxMs = 0;
     double stallP99Ms = 0;
     QString fault; // what the window shows wrongly, if anything
@@ -205,6 +207,9 @@ void finishRun(Run &run, MainWindow &window, const RunClock &clock, const StallM
     run.afterLastSentMs = clock.toLastRowMs() - senderBurstMs(displays);
     // The busy second's processor time depends on how much of it the machine gave: none counts.
     run.cpuPerRowUs = run.listed > 0 && c.busyMs == 0 ? clock.cpuMs() * 1e3 / run.listed : qQNaN();
+    // At a paced rate the time per row is set by the arrivals as much as by the work: what
+    // tells is how much of the time the main thread was busy.
+    run.busyPercent = c.rate > 0 && run.toLastRowMs > 0 ? clock.cpuMs() / run.toLastRowMs * 100 : qQNaN();
     run.stallMaxMs = stalls.percentileMs(100);
     run.stallP99Ms = stalls.percentileMs(99);
     run.fault = displayFault(window);
@@ -327,8 +332,10 @@ public:
                "as min / median / max. lost: per run. to last row: the search sent -> the last row listed.\n"
                "after last: that less the displays' own sending time (an upper bound of how long listing\n"
                "lags the last datagram). cpu/row: main-thread processor time from the search to the last\n"
-               "row, per listed row (not in the busy case); x decode: that / the time to read one reply\n"
-               "alone, measured beside each run. stall: gaps between the ticks of a 1 ms timer on the main\n"
+               "row, per listed row (not in the busy case); at a paced rate instead busy %: that time's\n"
+               "share of the time to the last row (the 1 ms and 5 ms timers of the benchmark included);\n"
+               "x decode: either / the same for reading the replies alone, measured beside each run. stall: "
+               "gaps between the ticks of a 1 ms timer on the main\n"
                "thread, per run the longest and the 99th percentile. queue: what the system granted.\n"
                "ours: the main window's endpoint. Qt drain: a QUdpSocket on the main thread reading every\n"
                "pending datagram at each readyRead, with the same request.\n";
@@ -338,7 +345,8 @@ public:
     {
         m_out << "\n" << c.name << ", " << queue.name << Qt::endl;
         line(u"receiver"_s, {u"queue"_s, u"lost per run"_s, u"to last row ms"_s, u"after last ms"_s,
-                             u"cpu/row µs"_s, u"x decode"_s, u"stall max ms"_s, u"stall p99 ms"_s});
+                             c.rate > 0 ? u"busy %"_s : u"cpu/row µs"_s, u"x decode"_s, u"stall max ms"_s,
+                             u"stall p99 ms"_s});
     }
 
     void series(const QString &receiver, const Series &s)
@@ -347,10 +355,13 @@ public:
         for (std::size_t i = 0; i < s.runs.size(); ++i)
             ratio.push_back(s.runs[i].cpuPerRowUs / s.decodeUs[i]);
         const bool timed = !qIsNaN(s.runs.front().cpuPerRowUs);
+        const bool paced = !qIsNaN(s.runs.front().busyPercent);
         line(receiver, {QString::number(s.granted / 1024) + u" KiB"_s, s.lostPerRun(),
                         spreadText(spreadOf(s.values(&Run::toLastRowMs)), 0),
                         spreadText(spreadOf(s.values(&Run::afterLastSentMs)), 0),
-                        timed ? spreadText(spreadOf(s.values(&Run::cpuPerRowUs)), 1) : u"-"_s,
+                        paced   ? spreadText(spreadOf(s.values(&Run::busyPercent)), 1)
+                        : timed ? spreadText(spreadOf(s.values(&Run::cpuPerRowUs)), 1)
+                                : u"-"_s,
                         timed ? spreadText(spreadOf(ratio), 1) : u"-"_s,
                         spreadText(spreadOf(s.values(&Run::stallMaxMs)), 1),
                         spreadText(spreadOf(s.values(&Run::stallP99Ms)), 1)});
@@ -371,6 +382,35 @@ public:
     }
 
     void text(const QString &text) { m_out << text << Qt::endl; }
+
+    // The README's rows of a case: replies lost by both receivers, and on the program's
+    // queue the main thread's cost against reading the replies alone.
+    void figures(const Case &c, const Queue &queue, const Series &ours, const Series &naive)
+    {
+        const QString title = c.name + u", "_s + queue.name;
+        const bool fullQueue = ours.granted >= FullQueueBytes;
+        printFigure(m_out, {title + u": lost per run (%1 KiB granted)"_s.arg(ours.granted / 1024),
+                            ours.lostPerRun(), u"Qt drain: "_s + naive.lostPerRun(), u"-"_s,
+                            fullQueue ? u"0"_s : u"-"_s, ours.lossyRuns() == 0});
+        if (queue.request != ProgramQueue.request || c.busyMs > 0)
+            return;
+        std::vector<double> ratio, floor;
+        const bool paced = c.rate > 0;
+        for (std::size_t i = 0; i < ours.runs.size(); ++i) {
+            const Run &run = ours.runs[i];
+            ratio.push_back(run.cpuPerRowUs / ours.decodeUs[i]);
+            floor.push_back(paced ? run.listed * ours.decodeUs[i] / 1e3 / run.toLastRowMs * 100
+                                  : ours.decodeUs[i]);
+        }
+        const double goal = paced ? 3 : 2;
+        printFigure(
+            m_out,
+            {title + (paced ? u": main thread busy"_s : u": main-thread time per listed row"_s),
+             paced ? spreadText(spreadOf(ours.values(&Run::busyPercent)), 1) + u" %"_s
+                   : spreadText(spreadOf(ours.values(&Run::cpuPerRowUs)), 1) + u" µs"_s,
+             u"reading the replies alone "_s + spreadText(spreadOf(floor), 1) + (paced ? u" %"_s : u" µs"_s),
+             ratioText(spreadOf(ratio)), u"≤ %1×"_s.arg(goal), spreadOf(ratio).median <= goal});
+    }
 
 private:
     void line(const QString &receiver, const QStringList &cells)
@@ -450,6 +490,7 @@ int main(int argc, char *argv[])
             out.series(u"ours"_s, ours);
             out.series(u"Qt drain"_s, naive);
             out.comparison(ours, naive);
+            out.figures(c, queue, ours, naive);
             for (const Series *s : {&ours, &naive}) {
                 for (const Run &run : s->runs) {
                     if (!run.fault.isEmpty())

@@ -8,6 +8,7 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/jsonreader.h"
 #include "devicelist/devicerow.h"
+#include "figure.h"
 #include "percentile.h"
 #include "samplereplies.h"
 #include "spread.h"
@@ -171,5 +172,12 @@ int main(int argc, char *argv[])
     line(u"plain reader, one converter"_s, 2);
     line(u"pure loop, same median"_s, 4);
     out << "p50 ratio plain/ours: " << spreadText(spreadOf(figures[6]), 2) << Qt::endl;
+    std::vector<double> oursToPlain;
+    for (const double ratio : figures[6])
+        oursToPlain.push_back(1 / ratio);
+    printFigure(out,
+                {u"One reply, datagram to row cells, p50"_s, spreadText(spreadOf(figures[0]), 2) + u" µs"_s,
+                 u"plain reader, one converter kept: "_s + spreadText(spreadOf(figures[2]), 2) + u" µs"_s,
+                 ratioText(spreadOf(oursToPlain)), u"-"_s});
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
 #include "export/xlsworkbook.h"
+#include "figure.h"
 #include "sampletable.h"
 #include "spread.h"
 
@@ -164,7 +165,9 @@ int runOnce(const QString &writer, int devices, const QString &fileName, const Q
         // Saved from the table as 保存为Excel saves it.
         QElapsedTimer timer;
         timer.start();
-        failure = saveTableAsWorkbook(fileName, tableSheet(table));
+        const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(table));
+        if (!saved)
+            failure = saveFailureText(saved.failure());
         seconds = timer.nsecsElapsed() / 1e9;
     }
     if (failure) {
@@ -299,6 +302,7 @@ public:
     }
 
     void text(const QString &text) { m_out << text << Qt::endl; }
+    void figure(const Figure &figure) { printFigure(m_out, figure); }
 
 private:
     void line(const QString &writer, const QStringList &cells)
@@ -318,6 +322,31 @@ struct Writer
     QString program; // empty: this program
     QStringList arguments;
 };
+
+// The README's rows: the save against libxlsxwriter alone (.xlsx) or the plain write of
+// its bytes (.xls), and the memory it adds.
+void printFigures(Report &out, int devices, const QString &format, const QList<Writer> &writers,
+                  std::map<QString, std::vector<Figures>> &runs)
+{
+    const std::vector<Figures> &ours = runs[writers.front().name];
+    const QString baseline = format == u"xlsx" ? u"libxlsxwriter alone"_s : u"plain write, same bytes"_s;
+    const std::vector<Figures> &floor = runs[baseline];
+    std::vector<double> seconds, floorSeconds, ratio, heap;
+    for (std::size_t run = 0; run < ours.size(); ++run) {
+        seconds.push_back(ours[run].seconds);
+        floorSeconds.push_back(floor[run].seconds);
+        ratio.push_back(ours[run].seconds / floor[run].seconds);
+        heap.push_back(ours[run].heapMib);
+    }
+    const double goal = format == u"xlsx" ? 1.25 : 3;
+    const double heapGoal = format == u"xlsx" ? 4 : 16;
+    const Spread heapSpread = spreadOf(heap);
+    out.figure({u"Save %1 rows as .%2"_s.arg(devices).arg(format),
+                spreadText(spreadOf(seconds), 3) + u" s, +"_s + spreadText(heapSpread, 1) + u" MiB heap"_s,
+                baseline + u" "_s + spreadText(spreadOf(floorSeconds), 3) + u" s"_s,
+                ratioText(spreadOf(ratio)), u"≤ %1×, ≤ %2 MiB"_s.arg(goal).arg(heapGoal),
+                spreadOf(ratio).median <= goal && heapSpread.median <= heapGoal});
+}
 
 int report(const QList<int> &deviceCounts)
 {
@@ -371,6 +400,7 @@ int report(const QList<int> &deviceCounts)
             out.caseTitle(u"%1 devices, .%2"_s.arg(devices).arg(format));
             for (const Writer &writer : writers)
                 out.figures(writer.name, runs[writer.name], runs[writers.front().name]);
+            printFigures(out, devices, format, writers, runs);
             if (const QString fault = readBackFault(saved, devices); !fault.isEmpty())
                 faults << u"%1 devices, .%2: %3"_s.arg(devices).arg(format, fault);
             else

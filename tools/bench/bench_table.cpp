@@ -9,8 +9,10 @@
 //
 //   bench_table [DEVICES]     100000 unless told
 #include "allocationcount.h"
+#include "devicelink/searchreply.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
+#include "figure.h"
 #include "samplereplies.h"
 #include "spread.h"
 
@@ -200,6 +202,7 @@ struct ListingMemory
     double textBytesPerRow = 0;       // the cells' own bytes, the floor
     double allocationsPerRow = 0;     // heap blocks, reading the reply included
     double readAllocationsPerRow = 0; // of reading the reply alone
+    double replyAllocations = 0;      // of parseSearchReply(), the reply's texts alone
 };
 
 ListingMemory measureListingMemory(const std::vector<QByteArray> &replies)
@@ -214,6 +217,10 @@ ListingMemory measureListingMemory(const std::vector<QByteArray> &replies)
         }
     }
     memory.readAllocationsPerRow = double(allocationCounts().allocations - beforeReading.allocations) / rows;
+    const qint64 beforeParsing = allocationCounts().allocations;
+    for (const QByteArray &reply : replies)
+        (void)parseSearchReply(reply);
+    memory.replyAllocations = double(allocationCounts().allocations - beforeParsing) / rows;
     DeviceTableModel model;
     model.startSearch();
     const AllocationCounts before = allocationCounts();
@@ -266,17 +273,24 @@ int main(int argc, char *argv[])
             << spreadText(spreadOf(figures.repeatedFloor), 1) << qSetFieldWidth(14)
             << (allocationCountingActive() ? QString::number(medianOf(figures.repeatedAllocations)) : u"-"_s)
             << qSetFieldWidth(0) << Qt::endl;
+        printFigure(
+            out,
+            {u"Header click, %1 rows from replies, %2: first"_s.arg(devices).arg(QString::fromUtf8(c.name)),
+             spreadText(spreadOf(figures.firstClick), 1) + u" ms"_s,
+             u"keys packed in one buffer "_s + spreadText(spreadOf(figures.firstFloor), 1) + u" ms"_s,
+             ratioText(spreadOf(figures.firstRatio)), u"≤ 2×"_s, spreadOf(figures.firstRatio).median <= 2});
     }
     out << "allocations: heap blocks per repeated click, median.\n";
 
     if (!allocationCountingActive())
         return 0;
-    std::vector<double> kept, allocations;
+    std::vector<double> kept, allocations, keptRatio;
     ListingMemory memory;
     for (int run = 0; run < Runs; ++run) {
         memory = measureListingMemory(replies);
         kept.push_back(memory.keptBytesPerRow);
         allocations.push_back(memory.allocationsPerRow);
+        keptRatio.push_back(memory.keptBytesPerRow / memory.textBytesPerRow);
     }
     out << "\nListing " << devices << " replies into the table (no window), " << Runs
         << " fills, min / median / max:\n"
@@ -284,6 +298,13 @@ int main(int argc, char *argv[])
         << QString::number(memory.textBytesPerRow, 'f', 0) << " bytes of cell text (the floor)\n"
         << "heap blocks allocated per row: " << spreadText(spreadOf(allocations), 1)
         << ", of which reading the reply " << QString::number(memory.readAllocationsPerRow, 'f', 1)
-        << Qt::endl;
+        << " (parseSearchReply alone " << QString::number(memory.replyAllocations, 'f', 1) << ")" << Qt::endl;
+    printFigure(out, {u"Heap kept per listed row, table alone, %1 rows"_s.arg(devices),
+                      spreadText(spreadOf(kept), 0) + u" B"_s,
+                      u"cell text "_s + QString::number(memory.textBytesPerRow, 'f', 0) + u" B"_s,
+                      ratioText(spreadOf(keptRatio)), u"-"_s});
+    printFigure(out, {u"Heap blocks to read one reply (parseSearchReply, Chinese names)"_s,
+                      QString::number(memory.replyAllocations, 'f', 1), u"-"_s, u"-"_s, u"≤ 10"_s,
+                      memory.replyAllocations <= 10});
     return 0;
 }
