@@ -31,7 +31,9 @@ std::optional<SearchReply> documentSearchReply(QByteArrayView datagram)
                        text("GATE"),
                        text("DevType"),
                        text("DevMGW"),
-                       {}};
+                       {},
+                       {},
+                       false};
     if (const JsonValue *dhcp = info ? jsonMember(*info, "DHCP") : nullptr)
         result.dhcp = jsonValueText(*dhcp) == u"1";
     return result;

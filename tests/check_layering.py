@@ -26,10 +26,11 @@ DIRECT_LINKS = {
     "devicelink": [],
     "ipaddress": [],
     "export": ["result"],
+    "language": [],
     "devicelist": ["devicelink", "ipaddress", "export"],
     "commissioning": ["devicelist"],
-    "cli": ["commissioning"],
-    "ui": ["commissioning"],
+    "cli": ["commissioning", "language"],
+    "ui": ["commissioning", "language"],
 }
 
 

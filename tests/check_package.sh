@@ -45,8 +45,16 @@ expected_files=(
     share/icons/hicolor/scalable/apps/quenvo.svg
     share/man/man1/quenvo.1.gz
     share/man/man1/quenvo-devsim.1.gz
+    share/man/zh_CN/man1/quenvo.1.gz
+    share/man/zh_CN/man1/quenvo-devsim.1.gz
     share/doc/quenvo/copyright
     share/doc/quenvo/changelog.Debian.gz
+    share/bash-completion/completions/quenvo
+    share/doc/quenvo/manual/zh_CN/index.html
+    share/doc/quenvo/manual/en/index.html
+    share/doc/quenvo/manual/images/main-window-zh_CN.png
+    share/doc/quenvo/manual/images/main-window-en.png
+    share/bash-completion/completions/quenvo-devsim
     lib/sysctl.d/50-quenvo.conf
     libexec/quenvo/quenvo-xlsreader
 )
@@ -71,11 +79,13 @@ grep -qx 'net.core.rmem_max = 4194304' "$stage/lib/sysctl.d/50-quenvo.conf" ||
 
 echo "== launcher entry"
 desktop=$stage/share/applications/$app_id.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
+# Hints count too: two main categories would show the program twice in some menus.
+validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects $app_id.desktop"
+[[ -z $validation ]] || fail "desktop-file-validate says: $validation"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(entry Name) == 网络楼显配置 ]] || fail "Name is \"$(entry Name)\", not 网络楼显配置"
 [[ -n $(entry 'Name\[en\]') ]] || fail "no English Name[en]"
-[[ $(entry Categories) == "Network;Utility;" ]] || fail "Categories are \"$(entry Categories)\""
+[[ $(entry Categories) == "Network;" ]] || fail "Categories are \"$(entry Categories)\""
 [[ -x $stage/bin/$(entry Exec) ]] || fail "Exec=$(entry Exec) is not an installed program"
 [[ -f $stage/share/icons/hicolor/scalable/apps/$(entry Icon).svg ]] || fail "Icon=$(entry Icon) is not installed"
 
@@ -86,10 +96,35 @@ grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the metainfo's releases do not name this version, $version"
 
 echo "== manual pages"
-for page in quenvo quenvo-devsim; do
+# groff cannot always break a line of Chinese, which has no spaces; those warnings are
+# accepted for the Chinese pages, no other.
+for page in man1/quenvo man1/quenvo-devsim zh_CN/man1/quenvo zh_CN/man1/quenvo-devsim; do
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-        man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/share/man/$page.1.gz" 2>&1 >/dev/null)
+    [[ $page == zh_CN/* ]] && warnings=$(grep -v "warning \[.*\]: \(can't break\|cannot adjust\) line" <<<"$warnings" || true)
     [[ -z $warnings ]] || fail "man reports for $page.1: $warnings"
+done
+# Every option a program's --help lists is in both of its pages.
+page_lacks() { # PAGE OPTION...
+    local source option
+    source=$(zcat "$stage/share/man/$1.1.gz" | sed 's/\\-/-/g')
+    shift
+    for option in "$@"; do
+        grep -q -- "$option" <<<"$source" || echo "$option"
+    done
+}
+help_options() { grep -oE '(^|[ ,])--[a-z][a-z-]*' | sed 's/^[ ,]//' | sort -u; }
+devsim_options=$("$stage/bin/quenvo-devsim" --help | help_options)
+quenvo_options=$(for command in search set restart apply; do
+    "$stage/bin/quenvo" --lang en "$command" --help
+done | help_options)
+for language in man1 zh_CN/man1; do
+    missing=$(page_lacks "$language/quenvo-devsim" $devsim_options)
+    [[ -z $missing ]] || fail "$language/quenvo-devsim.1 leaves out" $missing
+    if [[ $has_command_line == 1 ]]; then
+        missing=$(page_lacks "$language/quenvo" $quenvo_options --version)
+        [[ -z $missing ]] || fail "$language/quenvo.1 leaves out" $missing
+    fi
 done
 
 echo "== Debian package"

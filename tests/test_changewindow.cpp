@@ -4,6 +4,7 @@
 #include "devsimprocess.h"
 
 #include "devicelink/codepage936.h"
+#include "language/programlanguage.h"
 #include "ui/changerundialog.h"
 #include "ui/devicetableview.h"
 #include "ui/ipaddressedit.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -399,6 +401,10 @@ private slots:
         }
         QCOMPARE(statusOfLine.size(), rows.size());
 
+        // The dry run ran in English: the problems are worded in English here too.
+        useLanguage(Language::English);
+        // Also when a check below fails and returns early.
+        const auto backToChinese = qScopeGuard([] { useLanguage(Language::Chinese); });
         int withProblems = 0;
         for (const PreviewRow &row : rows) {
             QString status = statusOfLine.value(row.line);
@@ -418,6 +424,7 @@ private slots:
                 QVERIFY2(status.isEmpty(), qPrintable(u"line %1 left: %2"_s.arg(row.line).arg(status)));
             withProblems += !row.problems.isEmpty();
         }
+        useLanguage(Language::Chinese);
         // Every kind the plan was written to show is there.
         QSet<ChangeProblem::Kind> kinds;
         for (const PreviewRow &row : rows) {

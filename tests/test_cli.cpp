@@ -141,16 +141,17 @@ private slots:
         const QString workbook = m_dir.filePath(u"list.xlsx"_s);
         const Run table = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--output"_s, workbook});
         QCOMPARE(table.exitCode, 0);
-        QVERIFY2(table.out.contains(u"序号  设备名称  设备IP地址"_s), qPrintable(table.out));
+        QVERIFY2(table.out.contains(u"No.  Name    IP address"_s), qPrintable(table.out));
         QVERIFY2(table.out.contains(QRegularExpression(
-                     u"1 +一号梯 +192\\.168\\.1\\.80 +00-1A-2B-3C-4D-5E +192\\.168\\.1\\.1 +开启"_s)),
+                     u"1 +一号梯 +192\\.168\\.1\\.80 +00-1A-2B-3C-4D-5E +192\\.168\\.1\\.1 +on"_s)),
                  qPrintable(table.out));
-        QVERIFY2(table.out.contains(u"设备数量：5"_s), qPrintable(table.out));
+        QVERIFY2(table.out.contains(u"Displays: 5"_s), qPrintable(table.out));
         // The MAC column starts at one terminal column on every line, Chinese characters
         // taking two, whatever locale the test runs in.
         QSet<int> macColumns;
         for (const QString &line : table.out.split(u'\n')) {
-            const qsizetype mac = line.indexOf(QRegularExpression(u"MAC地址|[0-9A-F]{2}(-[0-9A-F]{2}){5}"_s));
+            const qsizetype mac =
+                line.indexOf(QRegularExpression(u"MAC address|[0-9A-F]{2}(-[0-9A-F]{2}){5}"_s));
             if (mac < 0)
                 continue;
             int width = 0;
@@ -171,6 +172,21 @@ private slots:
         QCOMPARE(
             csvLines[1],
             u"\"1\",\"一号梯\",\"192.168.1.80\",\"00-1A-2B-3C-4D-5E\",\"192.168.1.1\",\"1\",\"KRM-PWX\",\"255.255.255.0\",\"lo 127.0.0.1/8\""_s);
+        QVERIFY(!csv.out.startsWith(QChar(0xFEFF))); // a pipe gets no byte order mark
+
+        // A .csv file gets the same lines behind a UTF-8 byte order mark, so that a spreadsheet
+        // program on a Chinese desktop does not read it as GBK.
+        const QString csvFile = m_dir.filePath(u"list.csv"_s);
+        QCOMPARE(quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"json"_s,
+                                     u"--output"_s, csvFile})
+                     .exitCode,
+                 0);
+        QFile savedCsv(csvFile);
+        QVERIFY(savedCsv.open(QIODevice::ReadOnly));
+        const QByteArray content = savedCsv.readAll();
+        QVERIFY2(content.startsWith("\xEF\xBB\xBF\"number\",\"name\""), content.left(40).constData());
+        QCOMPARE(content.count("\r\n"), 6);
+        QVERIFY(content.contains(csvLines[1].toUtf8()));
 
         const Run json = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--format"_s, u"json"_s});
         QCOMPARE(json.exitCode, 0);
@@ -275,7 +291,7 @@ private slots:
         const Run badMask = quenvoAt(
             displays, {u"set"_s, buildingMac(1), u"--mask"_s, u"255.0.255.0"_s, u"--wait"_s, u"0.3"_s});
         QCOMPARE(badMask.exitCode, 1);
-        QVERIFY2(badMask.out.contains(u"子网掩码无效"_s), qPrintable(badMask.out));
+        QVERIFY2(badMask.out.contains(u"The subnet mask is not valid"_s), qPrintable(badMask.out));
         QCOMPARE(setRequestsSeen(displays), 1);
 
         const Run ignored = quenvoAt(displays, {u"set"_s, buildingMac(3), u"--ip"_s, u"192.168.1.203"_s,
@@ -463,8 +479,10 @@ private slots:
         QVERIFY2(
             lineOf(6).endsWith(u"refused: the IP is in use by another display, %1"_s.arg(buildingMac(6))),
             qPrintable(dryRun.out));
-        QVERIFY2(lineOf(7).endsWith(u"refused: IP地址是子网的网络地址或广播地址，不能分给设备。"_s),
-                 qPrintable(dryRun.out));
+        QVERIFY2(
+            lineOf(7).endsWith(
+                u"refused: The IP address is the subnet's network or broadcast address; no display can have it."_s),
+            qPrintable(dryRun.out));
         QVERIFY2(dryRun.out.contains(
                      u"dry run: 6 planned, 5 with problems, 0 let through by an override; nothing sent"_s),
                  qPrintable(dryRun.out));

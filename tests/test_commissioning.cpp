@@ -9,6 +9,7 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/udpendpoint.h"
 #include "ipaddress/addresschecks.h"
+#include "language/programlanguage.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -122,6 +123,7 @@ private slots:
     void checkGrowsLinearlyWithTheList();
     void reportShowsTarget_data();
     void reportShowsTarget();
+    void listingMarksDuplicatesAndConflicts_data();
     void listingMarksDuplicatesAndConflicts();
     void leadingZerosAreTheSameAddress();
     void logLines();
@@ -413,26 +415,61 @@ void TestCommissioning::reportShowsTarget()
     QCOMPARE(reportShows(report, target), shows);
 }
 
+void TestCommissioning::listingMarksDuplicatesAndConflicts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("manyFirst");
+    QTest::addColumn<QString>("manyLast");
+    QTest::addColumn<QStringList>("three");
+
+    QTest::newRow("Chinese") << Language::Chinese
+                             << QStringList{"", "IP冲突，与序号 4", "重复，同序号 1", "IP冲突，与序号 2", ""}
+                             << "IP冲突，与序号 2、3、4等39台设备"
+                             << "IP冲突，与序号 1、2、3等39台设备"
+                             << QStringList{"IP冲突，与序号 2、3", "IP冲突，与序号 1、3",
+                                            "IP冲突，与序号 1、2"};
+    QTest::newRow("English") << Language::English
+                             << QStringList{"", "IP conflict with number 4", "listed again, as number 1",
+                                            "IP conflict with number 2", ""}
+                             << "IP conflict with number 2, 3, 4 … (39 displays)"
+                             << "IP conflict with number 1, 2, 3 … (39 displays)"
+                             << QStringList{"IP conflict with number 2, 3", "IP conflict with number 1, 3",
+                                            "IP conflict with number 1, 2"};
+}
+
 void TestCommissioning::listingMarksDuplicatesAndConflicts()
 {
+    QFETCH(Language, language);
+    QFETCH(QStringList, notes);
+    QFETCH(QString, manyFirst);
+    QFETCH(QString, manyLast);
+    QFETCH(QStringList, three);
+    useLanguage(language);
+
     // Display 3 writes the address of display 2 with leading zeros: the same address.
     const QList<SearchReply> reports = {report(1, "192.168.1.101"), report(2, "192.168.1.150"),
                                         report(1, "192.168.1.101"), report(3, "192.168.001.150"),
                                         report(4, "192.168.1.104")};
-    QCOMPARE(listingNotes(records(reports)), (QStringList{
-                                                 "",
-                                                 "IP冲突，与序号 4",
-                                                 "重复，同序号 1",
-                                                 "IP冲突，与序号 2",
-                                                 "",
-                                             }));
+    QCOMPARE(listingNotes(records(reports)), notes);
+
+    // Forty displays on one factory address: a few numbers and the count, not 39 notes.
+    QList<SearchReply> factory;
+    for (int i = 1; i <= 40; ++i)
+        factory.append(report(i, "192.168.1.254"));
+    const QStringList many = listingNotes(records(factory));
+    QCOMPARE(many.first(), manyFirst);
+    QCOMPARE(many.last(), manyLast);
+    QCOMPARE(listingNotes(records(factory.first(3))), three);
+    useLanguage(Language::English);
 }
 
 // The window marks these two as a conflict; the listings and the change checks agree.
 void TestCommissioning::leadingZerosAreTheSameAddress()
 {
     const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
-    QCOMPARE(listingNotes(records(reports)), (QStringList{"IP冲突，与序号 2", "IP冲突，与序号 1"}));
+    QCOMPARE(listingNotes(records(reports)),
+             (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
     // A display given the address that another one reports with leading zeros conflicts.
     const QList<SearchReply> listed = {report(2, "192.168.001.010"), report(3, "192.168.1.3")};
     const QList<CheckedChange> checked = checkChanges(records(listed), {change(2, 3, "192.168.1.10")}, {});

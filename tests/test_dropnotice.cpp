@@ -113,8 +113,8 @@ private slots:
         QVERIFY(startDisplays(simulator, displays));
         QProcess quenvo;
         quenvo.start(QStringLiteral(QUENVO_EXECUTABLE),
-                     {u"search"_s, u"--format"_s, u"csv"_s, u"--wait"_s, u"2"_s, u"--receive-queue"_s,
-                      QString::number(queue), u"--bind"_s, u"127.0.0.1:0"_s, u"--to"_s,
+                     {u"search"_s, u"--lang"_s, u"en"_s, u"--format"_s, u"csv"_s, u"--wait"_s, u"2"_s,
+                      u"--receive-queue"_s, QString::number(queue), u"--bind"_s, u"127.0.0.1:0"_s, u"--to"_s,
                       u"127.0.0.1:%1"_s.arg(simulator.port())});
         QVERIFY(quenvo.waitForFinished(60000));
         const int listed = int(quenvo.readAllStandardOutput().count("\r\n")) - 1;

@@ -1,6 +1,7 @@
-// Qt's own texts come in Chinese from Qt's translations folder, whatever the locale, and a
-// missing translation leaves the program working with Qt's English texts.
-#include "ui/qttranslations.h"
+// Qt's own texts follow the program's language: Chinese from Qt's translations folder,
+// whatever the locale, English once English is chosen; a missing translation leaves the
+// program working with Qt's English texts.
+#include "language/programlanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,16 +27,14 @@ private slots:
     {
         const QTemporaryDir empty;
         QVERIFY(empty.isValid());
-        const auto translatorsBefore = qApp->findChildren<QTranslator *>().size();
 
-        QVERIFY(!installQtChineseTranslations(*qApp, empty.path()));
-        QCOMPARE(qApp->findChildren<QTranslator *>().size(), translatorsBefore);
+        QVERIFY(!useLanguage(Language::Chinese, empty.path()));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
     void installsFromQtTranslationsFolder()
     {
-        QVERIFY2(installQtChineseTranslations(*qApp),
+        QVERIFY2(useLanguage(Language::Chinese),
                  "Qt's Chinese translations (qt6-translations-l10n) are not installed");
     }
 
@@ -69,6 +68,20 @@ private slots:
     void messageBoxButtonIsChinese()
     {
         QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("请选择设备"), QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    }
+
+    // Switching to English and back takes Qt's texts along, in a box already open too.
+    void qtTextsFollowTheChosenLanguage()
+    {
+        QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("请选择设备"), QMessageBox::Ok);
+        QVERIFY(useLanguage(Language::English));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+        QVERIFY(useLanguage(Language::Chinese));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
         QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     }
 };

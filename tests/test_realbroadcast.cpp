@@ -329,9 +329,11 @@ private slots:
         QVERIFY(listing.contains("\"一号梯\",\"10.91.1.20\",\"00-1A-2B-3C-4D-01\""));
         QVERIFY(listing.contains("\"大堂屏\",\"10.92.1.30\",\"00-1A-2B-3C-4D-04\""));
         QVERIFY(listing.contains("\"255.255.255.0\",\"office0 10.92.1.10/24\"\r\n"));
-        // The table marks the displays the laptop cannot reach.
+        // The table marks the displays the laptop cannot reach (in Chinese, whatever the locale).
         QByteArray table;
-        QCOMPARE(runCommand(u"ip"_s, inLaptop + QStringList{u"search"_s, u"--wait"_s, u"3"_s}, &table),
+        QCOMPARE(runCommand(u"ip"_s,
+                            inLaptop + QStringList{u"search"_s, u"--lang"_s, u"zh"_s, u"--wait"_s, u"3"_s},
+                            &table),
                  std::nullopt);
         for (const QByteArray &line : table.split('\n')) {
             if (line.contains("10.91.1.20 ") || line.contains("10.92.1.30 "))

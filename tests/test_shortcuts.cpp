@@ -3,6 +3,7 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelist/copiedrow.h"
+#include "ui/browser.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
 #include "ui/mainwindow.h"
@@ -100,8 +101,7 @@ private slots:
         QCOMPARE(m_saveDialogs, 1);
     }
 
-    // The menu entries own their keys; those whose dialogs are not built yet are disabled
-    // and their keys do nothing.
+    // The menu entries own their keys.
     void menuEntriesAndTheirKeys_data()
     {
         QTest::addColumn<QString>("action");
@@ -114,7 +114,7 @@ private slots:
         QTest::newRow("quit") << u"quitAction"_s << u"退出"_s << QKeySequence(u"Ctrl+Q"_s) << true;
         QTest::newRow("search") << u"searchAction"_s << u"搜索设备"_s << QKeySequence(u"F5"_s) << true;
         QTest::newRow("batch") << u"batchChangeAction"_s << u"批量修改…"_s << QKeySequence() << true;
-        QTest::newRow("help") << u"helpAction"_s << u"使用说明"_s << QKeySequence(u"F1"_s) << false;
+        QTest::newRow("help") << u"helpAction"_s << u"使用说明"_s << QKeySequence(u"F1"_s) << true;
         QTest::newRow("about") << u"aboutAction"_s << u"关于"_s << QKeySequence() << true;
     }
 
@@ -132,13 +132,22 @@ private slots:
         QVERIFY(!entry->associatedObjects().isEmpty());
     }
 
-    void disabledEntriesKeysDoNothing()
+    // F1 opens the user guide: in the browser where it is installed, else a box says where
+    // it was looked for.
+    void f1OpensTheGuide()
     {
+        QList<QUrl> opened;
+        Browser::setTestAnswer([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
         QSignalSpy help(m_window->findChild<QAction *>(u"helpAction"_s), &QAction::triggered);
         QTest::keyClick(m_window.get(), Qt::Key_F1);
-        QCOMPARE(help.size(), 0);
-        QVERIFY(m_window->isVisible());
-        QVERIFY(m_fixture.boxes.isEmpty());
+        Browser::setTestAnswer({});
+        QCOMPARE(help.size(), 1);
+        QCOMPARE(opened.size() + m_fixture.boxes.size(), 1);
+        if (!opened.isEmpty())
+            QVERIFY(opened.first().toLocalFile().endsWith(u"/manual/zh_CN/index.html"_s));
     }
 
     void ctrlQCloses()

@@ -1,5 +1,6 @@
+#include "language/programlanguage.h"
+#include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
-#include "ui/qttranslations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,7 +15,8 @@ int main(int argc, char *argv[])
     // Ties the windows to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quenvo.Quenvo"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quenvo")));
-    if (!quenvo::installQtChineseTranslations(app))
+    // Chinese unless English was chosen under 帮助 → 语言, whatever the desktop's language.
+    if (!quenvo::useLanguage(quenvo::savedWindowLanguage()))
         qWarning("Qt's Chinese translations are missing (package qt6-translations-l10n): "
                  "dialog buttons stay in English.");
 

@@ -4,6 +4,8 @@
 #include "cli/commands.h"
 #include "commissioning/planreader.h"
 
+#include <QCoreApplication>
+
 namespace quenvo::cli {
 
 namespace {
@@ -14,12 +16,13 @@ void addApplyOptions(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(
         QStringLiteral("PLAN"),
-        QStringLiteral(
-            "A .csv, .xlsx or .xls file with a header row naming the columns mac, ip, mask, gateway, "
-            "name, dhcp and force (any order and case; mac required), or a list this program saved."));
+        QCoreApplication::translate(
+            "cli", "A .csv, .xlsx or .xls file with a header row naming the columns mac, ip, mask, gateway, "
+                   "name, dhcp and force (any order and case; mac required), or a list this program saved."));
     parser.addOptions({
-        {DryRunOption, QStringLiteral("Only show every planned change beside what the displays report now, "
-                                      "with every problem marked and every override named; send nothing.")},
+        {DryRunOption, QCoreApplication::translate(
+                           "cli", "Only show every planned change beside what the displays report now, "
+                                  "with every problem marked and every override named; send nothing.")},
     });
     addChangeOptions(parser);
 }
@@ -28,7 +31,8 @@ int runApply(const QCommandLineParser &parser)
 {
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1)
-        return usageError(QStringLiteral("apply takes one plan file, e.g. quenvo apply plan.csv"));
+        return usageError(
+            QCoreApplication::translate("cli", "apply takes one plan file, e.g. quenvo apply plan.csv"));
     auto read = readChangeOptions(parser);
     if (const QString *failure = std::get_if<QString>(&read))
         return usageError(*failure);

@@ -16,35 +16,41 @@ const QString WaitOption = QStringLiteral("wait");
 const QString TimeoutOption = QStringLiteral("timeout");
 const QString LogOption = QStringLiteral("log");
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("cli", text);
-}
 } // namespace
 
 void addChangeOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
         {AllowConflictOption,
-         tr("Send a change even when its IP is in use by a display that keeps it (one outside the plan, or "
-            "one whose own change is refused).")},
+         QCoreApplication::translate(
+             "cli",
+             "Send a change even when its IP is in use by a display that keeps it (one outside the plan, or "
+             "one whose own change is refused).")},
         {AllowUnusualOption,
-         tr("Send a change even when the address is no usable host of its subnet, the mask has holes or the "
-            "gateway lies outside the subnet or is the address itself.")},
+         QCoreApplication::translate(
+             "cli",
+             "Send a change even when the address is no usable host of its subnet, the mask has holes or the "
+             "gateway lies outside the subnet or is the address itself.")},
         {ForceOption,
-         tr("Both --allow-conflict and --allow-unusual. Nothing lets through two displays given one IP, "
-            "this computer's own address, a display on DHCP without a dhcp value, or a display that did "
-            "not answer.")},
-        {WaitOption, QStringLiteral("How long the first search collects replies (default 2)."),
+         QCoreApplication::translate(
+             "cli",
+             "Both --allow-conflict and --allow-unusual. Nothing lets through two displays given one IP, "
+             "this computer's own address, a display on DHCP without a dhcp value, or a display that did "
+             "not answer.")},
+        {WaitOption,
+         QCoreApplication::translate("cli", "How long the first search collects replies (default 2)."),
          QStringLiteral("seconds"), QStringLiteral("2")},
         {TimeoutOption,
-         tr("How long each display has, after its request, to report its new values in the searches sent "
-            "once a second to every display at once; long enough for a display that restarts to take them "
-            "(default 30)."),
+         QCoreApplication::translate(
+             "cli",
+             "How long each display has, after its request, to report its new values in the searches sent "
+             "once a second to every display at once; long enough for a display that restarts to take them "
+             "(default 30)."),
          QStringLiteral("seconds"), QStringLiteral("30")},
         {LogOption,
-         tr("The change log to append to (default: changes.log in the program's data folder): a line "
-            "before each request leaves and one with its outcome, separated by tabs."),
+         QCoreApplication::translate(
+             "cli", "The change log to append to (default: changes.log in the program's data folder): a line "
+                    "before each request leaves and one with its outcome, separated by tabs."),
          QStringLiteral("file")},
     });
 }
@@ -75,7 +81,7 @@ QString overrideText(ChangeProblem::Override override)
     case ChangeProblem::Override::AllowUnusual:
         return QStringLiteral("--allow-unusual");
     case ChangeProblem::Override::RowForce:
-        return tr("force column");
+        return QCoreApplication::translate("cli", "force column");
     case ChangeProblem::Override::None:
         break;
     }

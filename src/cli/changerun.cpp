@@ -5,6 +5,7 @@
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "devicelist/devicecolumns.h"
 
 #include <QCoreApplication>
 
@@ -13,11 +14,6 @@
 namespace quenvo::cli {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("cli", text);
-}
 
 QString macString(const QByteArray &mac)
 {
@@ -68,7 +64,7 @@ QString signalName(int signal)
 QString refusalText(const QList<ChangeProblem> &problems, const QByteArray &mac)
 {
     if (problems.size() == 1 && problems.first().kind == ChangeProblem::Kind::NotListed)
-        return tr("no answer from %1").arg(macString(mac));
+        return QCoreApplication::translate("cli", "no answer from %1").arg(macString(mac));
     QStringList texts;
     bool conflict = false;
     bool unusual = false;
@@ -82,15 +78,15 @@ QString refusalText(const QList<ChangeProblem> &problems, const QByteArray &mac)
         else
             fixed = true;
     }
-    QString text = tr("refused: %1").arg(texts.join(QStringLiteral("; ")));
+    QString text = QCoreApplication::translate("cli", "refused: %1").arg(texts.join(QStringLiteral("; ")));
     if (!fixed && (conflict || unusual)) {
         QStringList options;
         if (conflict)
             options.append(QStringLiteral("--allow-conflict"));
         if (unusual)
             options.append(QStringLiteral("--allow-unusual"));
-        text +=
-            u' ' + tr("(%1 or a force column sends it anyway)").arg(options.join(QStringLiteral(" and ")));
+        text += u' ' + QCoreApplication::translate("cli", "(%1 or a force column sends it anyway)")
+                           .arg(options.join(QStringLiteral(" and ")));
     }
     return text;
 }
@@ -100,19 +96,20 @@ QString resultText(const ChangeOutcome &outcome)
     using Kind = ChangeOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Confirmed:
-        return tr("confirmed");
+        return QCoreApplication::translate("cli", "confirmed");
     case Kind::AnsweredOther:
-        return tr("answered with %1").arg(recordDescription(*outcome.reported));
+        return QCoreApplication::translate("cli", "answered with %1")
+            .arg(recordDescription(*outcome.reported));
     case Kind::NoAnswer:
-        return tr("no answer from %1").arg(macString(outcome.mac));
+        return QCoreApplication::translate("cli", "no answer from %1").arg(macString(outcome.mac));
     case Kind::Refused:
         return refusalText(outcome.problems, outcome.mac);
     case Kind::Cancelled:
-        return tr("cancelled: not sent");
+        return QCoreApplication::translate("cli", "cancelled: not sent");
     case Kind::SendFailed:
-        return tr("not sent: %1").arg(outcome.failure.simplified());
+        return QCoreApplication::translate("cli", "not sent: %1").arg(outcome.failure.simplified());
     case Kind::SentUnconfirmed:
-        return tr("sent, not confirmed");
+        return QCoreApplication::translate("cli", "sent, not confirmed");
     case Kind::Restarted:
     case Kind::NotRestarted:
         break;
@@ -129,12 +126,15 @@ QString checkStatus(const CheckedChange &checked)
         if (problem.blocks())
             refused.append(problem.text());
         else
-            parts.append(tr("allowed by %1: %2").arg(overrideText(problem.overriddenBy), problem.text()));
+            parts.append(QCoreApplication::translate("cli", "allowed by %1: %2")
+                             .arg(overrideText(problem.overriddenBy), problem.text()));
     }
     if (!refused.isEmpty())
-        parts.prepend(tr("refused: %1").arg(refused.join(QStringLiteral("; "))));
+        parts.prepend(
+            QCoreApplication::translate("cli", "refused: %1").arg(refused.join(QStringLiteral("; "))));
     if (parts.isEmpty())
-        return checked.changesSomething() ? tr("ok") : tr("no change");
+        return checked.changesSomething() ? QCoreApplication::translate("cli", "ok")
+                                          : QCoreApplication::translate("cli", "no change");
     return parts.join(QStringLiteral("; "));
 }
 
@@ -188,10 +188,12 @@ void ChangeRun::searched()
         const auto allowed = std::count_if(checked.cbegin(), checked.cend(), [](const CheckedChange &change) {
             return change.maySend() && !change.problems.isEmpty();
         });
-        printOut(tr("dry run: %1 planned, %2 with problems, %3 let through by an override; nothing sent")
-                     .arg(checked.size())
-                     .arg(refused)
-                     .arg(allowed));
+        printOut(
+            QCoreApplication::translate(
+                "cli", "dry run: %1 planned, %2 with problems, %3 let through by an override; nothing sent")
+                .arg(checked.size())
+                .arg(refused)
+                .arg(allowed));
         end(refused == 0 ? Success : NotAllDone);
         return;
     }
@@ -200,9 +202,11 @@ void ChangeRun::searched()
 
 void ChangeRun::printChecks(const QList<CheckedChange> &changes)
 {
-    QList<QStringList> rows{{QStringLiteral("line"), QStringLiteral("mac"), QStringLiteral("name"),
-                             QStringLiteral("dhcp"), QStringLiteral("ip"), QStringLiteral("mask"),
-                             QStringLiteral("gateway"), QStringLiteral("status")}};
+    // The titles in the run's language: in Chinese the window's own.
+    QList<QStringList> rows{{QCoreApplication::translate("cli", "line"), columnTitle(MacTextColumn),
+                             columnTitle(NameColumn), columnTitle(DhcpColumn), columnTitle(IpColumn),
+                             columnTitle(MaskColumn), columnTitle(GatewayColumn),
+                             QCoreApplication::translate("cli", "status")}};
     for (const CheckedChange &checked : changes) {
         const DisplayChange &change = checked.change;
         rows.append(
@@ -223,7 +227,10 @@ void ChangeRun::printOutcome(const ChangeOutcome &outcome)
 {
     const qsizetype index = m_indexOfMac.value(outcome.mac, -1);
     const CheckedChange &checked = m_service.checkedChanges()[index];
-    const QString what = checked.current ? changeDescription(checked.current, checked.target) : QString();
+    // The plan's column names and values; "no change" in the run's language.
+    const QString what = !checked.current             ? QString()
+                         : checked.changesSomething() ? changeDescription(checked.current, checked.target)
+                                                      : QCoreApplication::translate("cli", "no change");
     const QString result = resultText(outcome);
     if (outcome.sent)
         ++m_sent;
@@ -232,10 +239,12 @@ void ChangeRun::printOutcome(const ChangeOutcome &outcome)
     else if (outcome.kind == ChangeOutcome::Kind::Cancelled)
         ++m_cancelled;
     else {
-        QString failure = tr("line %1, %2: %3").arg(checked.change.line).arg(macString(outcome.mac), result);
+        QString failure = QCoreApplication::translate("cli", "line %1, %2: %3")
+                              .arg(checked.change.line)
+                              .arg(macString(outcome.mac), result);
         // Sent and never heard of again: most often a display that lost its cable or power.
         if (outcome.kind == ChangeOutcome::Kind::NoAnswer)
-            failure += u' ' + tr("(check its cable and power)");
+            failure += u' ' + QCoreApplication::translate("cli", "(check its cable and power)");
         m_failures.append(QStringLiteral("  ") + failure);
     }
     const QString line =
@@ -250,16 +259,16 @@ void ChangeRun::printOutcome(const ChangeOutcome &outcome)
 void ChangeRun::summarize()
 {
     if (m_style == Style::Apply) {
-        printOut(tr("applied %1, confirmed %2, failed %3 of %4 planned")
+        printOut(QCoreApplication::translate("cli", "applied %1, confirmed %2, failed %3 of %4 planned")
                      .arg(m_sent)
                      .arg(m_succeeded)
                      .arg(m_failures.size())
                      .arg(m_changes.size()));
         if (!m_failures.isEmpty())
-            printOut(tr("not confirmed:") + u'\n' + m_failures.join(u'\n'));
+            printOut(QCoreApplication::translate("cli", "not confirmed:") + u'\n' + m_failures.join(u'\n'));
     }
     if (m_interruption.firstSignal() != 0) {
-        printOut(tr("interrupted by %1: %2 not sent")
+        printOut(QCoreApplication::translate("cli", "interrupted by %1: %2 not sent")
                      .arg(signalName(m_interruption.firstSignal()))
                      .arg(m_cancelled));
         end(m_interruption.exitStatus());
@@ -274,14 +283,17 @@ void ChangeRun::interrupt(int signal, int count)
         return;
     if (!m_service.isRunning()) {
         // Still searching, or a dry run: nothing was sent.
-        printOut(tr("interrupted by %1: nothing sent").arg(signalName(signal)));
+        printOut(
+            QCoreApplication::translate("cli", "interrupted by %1: nothing sent").arg(signalName(signal)));
         end(m_interruption.exitStatus());
         return;
     }
     if (count == 1) {
-        printError(tr("quenvo: %1: sending stopped; waiting at most %2 s for what was sent to be confirmed")
-                       .arg(signalName(signal))
-                       .arg(InterruptWaitMs / 1000));
+        printError(
+            QCoreApplication::translate(
+                "cli", "quenvo: %1: sending stopped; waiting at most %2 s for what was sent to be confirmed")
+                .arg(signalName(signal))
+                .arg(InterruptWaitMs / 1000));
         m_service.cancel();
         if (m_service.isRunning())
             m_interruptWait.start(InterruptWaitMs);

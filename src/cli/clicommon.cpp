@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
+
 namespace quenvo::cli {
 
 namespace {
@@ -68,16 +70,19 @@ void addNetworkOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
         {BindOption,
-         QStringLiteral("Local address and port to listen on (default 0.0.0.0:9192, as the window). Port 0 "
-                        "takes any free port."),
+         QCoreApplication::translate(
+             "cli", "Local address and port to listen on (default 0.0.0.0:9192, as the window). Port 0 "
+                    "takes any free port."),
          QStringLiteral("ip[:port]"), QStringLiteral("0.0.0.0:9192")},
         {ToOption,
-         QStringLiteral("Where requests go (default 255.255.255.255:9192, every display on the segment). A "
-                        "single address reaches only what listens there."),
+         QCoreApplication::translate(
+             "cli", "Where requests go (default 255.255.255.255:9192, every display on the segment). A "
+                    "single address reaches only what listens there."),
          QStringLiteral("ip[:port]"), QStringLiteral("255.255.255.255:9192")},
         {ReceiveQueueOption,
-         QStringLiteral("The receive queue to ask the system for, in bytes (default %1; 0 keeps the "
-                        "system's own). Replies that find it full are lost, and a search says how many.")
+         QCoreApplication::translate(
+             "cli", "The receive queue to ask the system for, in bytes (default %1; 0 keeps the "
+                    "system's own). Replies that find it full are lost, and a search says how many.")
              .arg(UdpEndpoint::ReceiveBufferRequest),
          QStringLiteral("bytes"), QString::number(UdpEndpoint::ReceiveBufferRequest)},
     });
@@ -89,7 +94,7 @@ std::variant<int, QString> millisecondsOption(const QCommandLineParser &parser, 
     bool ok = false;
     const double seconds = parser.value(name).toDouble(&ok);
     if (!ok || seconds < minimum || seconds > 3600)
-        return QStringLiteral("--%1 \"%2\" is no number of seconds from %3 to 3600")
+        return QCoreApplication::translate("cli", "--%1 \"%2\" is no number of seconds from %3 to 3600")
             .arg(name, parser.value(name), QString::number(minimum));
     return int(seconds * 1000);
 }
@@ -99,14 +104,14 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
     const auto local = hostAndPort(parser.value(BindOption), UdpEndpoint::DefaultPort);
     const auto destination = hostAndPort(parser.value(ToOption), UdpEndpoint::DefaultPort);
     if (!local || !destination) {
-        usageError(QStringLiteral("--%1 \"%2\" is no IPv4 address with an optional port")
+        usageError(QCoreApplication::translate("cli", "--%1 \"%2\" is no IPv4 address with an optional port")
                        .arg(local ? ToOption : BindOption, parser.value(local ? ToOption : BindOption)));
         return nullptr;
     }
     bool isNumber = false;
     const int queueBytes = parser.value(ReceiveQueueOption).toInt(&isNumber);
     if (!isNumber || queueBytes < 0) {
-        usageError(QStringLiteral("--%1 \"%2\" is no number of bytes")
+        usageError(QCoreApplication::translate("cli", "--%1 \"%2\" is no number of bytes")
                        .arg(ReceiveQueueOption, parser.value(ReceiveQueueOption)));
         return nullptr;
     }
@@ -115,12 +120,12 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
     endpoint->setReceiveBufferRequest(queueBytes);
     if (const SocketOutcome failure = endpoint->open()) {
         if (failure->kind == SocketFailure::Kind::AddressInUse)
-            printError(
-                QStringLiteral("quenvo: UDP port %1 is in use by another program, most likely the Quenvo "
-                               "window; close it and try again.")
-                    .arg(local->second));
+            printError(QCoreApplication::translate(
+                           "cli", "quenvo: UDP port %1 is in use by another program, most likely the Quenvo "
+                                  "window; close it and try again.")
+                           .arg(local->second));
         else
-            printError(QStringLiteral("quenvo: cannot open UDP port %1: %2")
+            printError(QCoreApplication::translate("cli", "quenvo: cannot open UDP port %1: %2")
                            .arg(local->second)
                            .arg(failure->text.simplified()));
         return nullptr;
@@ -141,15 +146,17 @@ std::optional<QByteArray> macArgument(const QCommandLineParser &parser, const QS
     }
     const std::optional<QByteArray> mac = parseMac(arguments.first());
     if (!mac)
-        usageError(QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 "
-                                  "hexadecimal digits)")
+        usageError(QCoreApplication::translate(
+                       "cli", "\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 "
+                              "hexadecimal digits)")
                        .arg(arguments.first()));
     return mac;
 }
 
 int searchNotSent(const QString &failure)
 {
-    printError(QStringLiteral("quenvo: the search could not be sent: %1").arg(failure.simplified()));
+    printError(QCoreApplication::translate("cli", "quenvo: the search could not be sent: %1")
+                   .arg(failure.simplified()));
     return NotAllDone;
 }
 

@@ -1,8 +1,11 @@
 #include "cli/commandline.h"
 
 #include "cli/clicommon.h"
+#include "cli/clilanguage.h"
 #include "cli/commands.h"
 #include "cli/terminal.h"
+#include "cli/texttable.h"
+#include "programversion.h"
 
 #include <QCoreApplication>
 
@@ -16,13 +19,14 @@ const QList<Command> &commands()
 {
     static const QList<Command> all = {
         {QStringLiteral("search"), QString(),
-         QStringLiteral("Search the segment and list every display that answers, in order of arrival."),
+         QCoreApplication::translate(
+             "cli", "Search the segment and list every display that answers, in order of arrival."),
          addSearchOptions, runSearch},
         {QStringLiteral("set"), QStringLiteral("MAC"),
          QCoreApplication::translate(
              "cli", "Change one display's network settings, name or DHCP mode. Searches first to learn its "
                     "name, DHCP mode and model and the addresses of every other display, refuses a change "
-                    "that would not work, sends the same request as the window's 修改, then confirms it "
+                    "that would not work, sends the same request as the window's Modify, then confirms it "
                     "with search rounds. Prints \"confirmed\", \"no answer from MAC\", \"answered with "
                     "...\" or \"refused: ...\"; exit 0 only when confirmed."),
          addSetOptions, runSet},
@@ -52,17 +56,27 @@ namespace {
 
 using namespace cli;
 
-const QString Version = QStringLiteral(QT_STRINGIFY(QUENVO_VERSION));
+const QString Version = QString::fromLatin1(ProgramVersion);
 
-bool isHelp(const char *argument)
+bool isHelp(QStringView argument)
 {
-    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
-           std::strcmp(argument, "help") == 0;
+    return argument == u"--help" || argument == u"-h" || argument == u"help" || argument == u"--help-all";
 }
 
-bool isVersion(const char *argument)
+bool isVersion(QStringView argument)
 {
-    return std::strcmp(argument, "--version") == 0 || std::strcmp(argument, "-v") == 0;
+    return argument == u"--version" || argument == u"-v";
+}
+
+QCommandLineOption helpOption()
+{
+    return {{QStringLiteral("h"), QStringLiteral("help")},
+            QCoreApplication::translate("cli", "Show this help.")};
+}
+
+bool isLanguageOption(QStringView argument)
+{
+    return argument == u"--lang" || argument.startsWith(u"--lang=");
 }
 
 // QCommandLineParser's own option and argument lists, without its "Usage:" line: the
@@ -70,7 +84,9 @@ bool isVersion(const char *argument)
 QString optionsHelp(const QCommandLineParser &parser)
 {
     QStringList lines = parser.helpText().split(u'\n');
-    while (!lines.isEmpty() && lines.first() != u"Options:")
+    // The usage line, then the blank lines up to Qt's options heading, in the language in use.
+    lines.removeFirst();
+    while (!lines.isEmpty() && lines.first().isEmpty())
         lines.removeFirst();
     for (QString &line : lines) {
         if (!line.isEmpty())
@@ -79,14 +95,64 @@ QString optionsHelp(const QCommandLineParser &parser)
     return lines.join(u'\n').trimmed();
 }
 
-// A paragraph broken into lines of at most 78 columns, each indented by two spaces.
+// The pieces a line may break between: words, and each Chinese character on its own, with
+// the punctuation that must not begin or end a line kept on the right piece.
+struct LinePiece
+{
+    QString text;
+    bool spaceBefore = false;
+};
+
+QList<LinePiece> linePieces(const QString &paragraph)
+{
+    static const QString closing = QStringLiteral("，。；：、）」”！？");
+    static const QString opening = QStringLiteral("（「“");
+    QList<LinePiece> pieces;
+    bool space = false;
+    bool inWord = false; // the last piece is a word still growing
+    for (const QChar c : paragraph) {
+        if (c == u' ') {
+            space = true;
+            inWord = false;
+        } else if (terminalWidth(QString(c)) == 2 || closing.contains(c)) {
+            const bool glued = !pieces.isEmpty() && !space &&
+                               (closing.contains(c) || opening.contains(pieces.last().text.back()));
+            if (glued)
+                pieces.last().text += c;
+            else
+                pieces.append({QString(c), space});
+            space = false;
+            inWord = false;
+        } else if (inWord || (!pieces.isEmpty() && !space && opening.contains(pieces.last().text.back()))) {
+            pieces.last().text += c;
+            inWord = true;
+        } else {
+            pieces.append({QString(c), space});
+            space = false;
+            inWord = true;
+        }
+    }
+    return pieces;
+}
+
+// A paragraph broken into lines of at most 78 terminal columns, each indented by two spaces;
+// Chinese text, which has no spaces, breaks between its characters.
 QString wrapped(const QString &paragraph)
 {
     QStringList lines{QString()};
-    for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-        if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > 76)
+    int width = 0;
+    for (const LinePiece &piece : linePieces(paragraph)) {
+        const int pieceWidth = terminalWidth(piece.text);
+        const bool space = piece.spaceBefore && !lines.last().isEmpty();
+        if (!lines.last().isEmpty() && width + int(space) + pieceWidth > 76) {
             lines.append(QString());
-        lines.last() += (lines.last().isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            width = 0;
+        } else if (space) {
+            lines.last() += u' ';
+            ++width;
+        }
+        lines.last() += piece.text;
+        width += pieceWidth;
     }
     for (QString &line : lines)
         line.prepend(QStringLiteral("  "));
@@ -96,9 +162,11 @@ QString wrapped(const QString &paragraph)
 QString commandHelp(const Command &command)
 {
     QCommandLineParser parser;
+    parser.addOption(helpOption());
     command.addOptions(parser);
     addNetworkOptions(parser);
-    QString synopsis = QStringLiteral("quenvo %1 [options]").arg(command.name);
+    addLanguageOption(parser);
+    QString synopsis = QCoreApplication::translate("cli", "quenvo %1 [options]").arg(command.name);
     if (!command.arguments.isEmpty())
         synopsis += u' ' + command.arguments;
     return synopsis + QStringLiteral("\n\n") + wrapped(command.summary) + QStringLiteral("\n\n  ") +
@@ -108,52 +176,56 @@ QString commandHelp(const Command &command)
 QString referenceHelp()
 {
     QString text =
-        QStringLiteral("Quenvo %1: finds the elevator floor-indicator displays on a network segment and "
-                       "changes their network settings.\n\n")
+        QCoreApplication::translate(
+            "cli", "Quenvo %1: finds the elevator floor-indicator displays on a network segment and "
+                   "changes their network settings.\n\n")
             .arg(Version);
+    text += QCoreApplication::translate(
+        "cli", "quenvo                 opens the window.\n"
+               "quenvo --help          prints this reference; quenvo COMMAND --help one command.\n"
+               "quenvo --version       prints the version.\n\n");
     text +=
-        QStringLiteral("quenvo                 opens the window.\n"
-                       "quenvo --help          prints this reference; quenvo COMMAND --help one command.\n"
-                       "quenvo --version       prints the version.\n\n");
-    text +=
-        wrapped(QStringLiteral(
+        wrapped(QCoreApplication::translate(
+            "cli",
             "The commands below need no display and no window. They use UDP port 9192 like the window, so "
             "they cannot run while the window is open. Requests go to 255.255.255.255, every display on "
             "the segment; displays are addressed by MAC address, so a display whose address does not fit "
             "the computer's subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, "
             "00:1a:2b:3c:4d:5e or 001A2B3C4D5E.")) +
         QStringLiteral("\n\n");
-    text += wrapped(QStringLiteral(
+    text += wrapped(QCoreApplication::translate(
+                "cli",
                 "Exit status: 0 done (every change confirmed); 1 a display did not answer, did not take its "
                 "change, or a change was refused; 2 nothing was done: bad arguments, a plan that cannot be "
                 "read whole, or UDP port 9192 in use.")) +
             u'\n';
     for (const Command &command : commands())
         text += u'\n' + commandHelp(command) + u'\n';
-    text += QStringLiteral("\nPlan files\n\n");
+    text += QCoreApplication::translate("cli", "\nPlan files\n\n");
     for (const QString &paragraph :
          {QCoreApplication::translate(
               "cli",
-              "The first row names the columns, in any order and case: mac (MAC地址, 物理地址), ip "
-              "(IP地址, 设备IP地址), mask (netmask, 子网掩码, 掩码), gateway (网关, 默认网关), name (名称, "
-              "设备名称), dhcp (0 a fixed address, 1 DHCP) and force (1: this row's problems that can be "
-              "let through are). The other columns of search --format csv and of a saved list (number, "
-              "序号, model, 设备型号, interface, notes, 备注) are ignored; any other header refuses the "
-              "plan with the nearest known one. A list saved by 保存为Excel or by search --output is read "
-              "as it is, the subnet mask from column I; one whose columns were moved is refused. Only "
-              "mac is required; an empty cell keeps the display's current value."),
-          QStringLiteral(
-              "CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as "
-              "GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes "
-              "and line breaks. .xlsx and .xls: the first sheet."),
-          QStringLiteral(
-              "A plan with a malformed MAC or address, a missing mac column, a MAC planned twice or "
-              "a line that cannot be read is refused with the file and line, and nothing is "
-              "sent.")})
+              "The first row names the columns, in any order and case: mac, ip, mask (or netmask), gateway, "
+              "name, dhcp (0 a fixed address, 1 DHCP) and force (1: this row's problems that can be let "
+              "through are); the usual Chinese titles of these columns are understood too. The other "
+              "columns of search --format csv and of a saved list (number, model, interface, notes and "
+              "their Chinese titles) are ignored; any other header refuses the plan with the nearest known "
+              "one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask "
+              "from column I; one whose columns were moved is refused. Only mac is required; an empty cell "
+              "keeps the display's current value."),
+          QCoreApplication::translate(
+              "cli", "CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as "
+                     "GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes "
+                     "and line breaks. .xlsx and .xls: the first sheet."),
+          QCoreApplication::translate(
+              "cli", "A plan with a malformed MAC or address, a missing mac column, a MAC planned twice or "
+                     "a line that cannot be read is refused with the file and line, and nothing is "
+                     "sent.")})
         text += wrapped(paragraph) + QStringLiteral("\n\n");
-    text += QStringLiteral("  mac,ip,mask,gateway,name,dhcp\n"
-                           "  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,1号梯 1层,\n"
-                           "  00-1A-2B-3C-4D-5F,10.20.1.12,,,,0\n");
+    text += QCoreApplication::translate(
+        "cli", "  mac,ip,mask,gateway,name,dhcp\n"
+               "  00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,Car 1 floor 1,\n"
+               "  00-1A-2B-3C-4D-5F,10.20.1.12,,,,0\n");
     return text;
 }
 
@@ -161,13 +233,13 @@ int runCommand(const Command &command, const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
+    const QCommandLineOption help = helpOption();
     parser.addOption(help);
     command.addOptions(parser);
     addNetworkOptions(parser);
     if (!parser.parse(arguments))
-        return usageError(QStringLiteral("%1 (see quenvo %2 --help)").arg(parser.errorText(), command.name));
+        return usageError(QCoreApplication::translate("cli", "%1 (see quenvo %2 --help)")
+                              .arg(parser.errorText(), command.name));
     if (parser.isSet(help)) {
         printOut(commandHelp(command));
         return Success;
@@ -179,11 +251,15 @@ int runCommand(const Command &command, const QStringList &arguments)
 
 bool isCommandLineRun(int argc, char *argv[])
 {
-    if (argc < 2)
+    int firstIndex = 1;
+    // --lang before the command: "quenvo --lang zh search".
+    if (argc > 1 && isLanguageOption(QString::fromLocal8Bit(argv[1])))
+        firstIndex = std::strchr(argv[1], '=') ? 2 : 3;
+    if (argc <= firstIndex)
         return false;
-    const char *first = argv[1];
+    const QString first = QString::fromLocal8Bit(argv[firstIndex]);
     // Anything else that starts with a dash is one of Qt's own options for the window.
-    return first[0] != '-' || isHelp(first) || isVersion(first) || std::strcmp(first, "--help-all") == 0;
+    return !first.startsWith(u'-') || isHelp(first) || isVersion(first);
 }
 
 int runCommandLine(int argc, char *argv[])
@@ -194,13 +270,22 @@ int runCommandLine(int argc, char *argv[])
     useUtf8CharacterType();
 
     QStringList arguments = QCoreApplication::arguments();
+    const auto language = takeLanguageOption(arguments);
+    if (const QString *failure = std::get_if<QString>(&language))
+        return usageError(*failure);
+    useLanguage(std::get<Language>(language));
     const QString first = arguments.value(1);
-    if (isHelp(argv[1]) || first == u"--help-all") {
+    if (isHelp(first)) {
         printOut(referenceHelp());
         return Success;
     }
-    if (isVersion(argv[1])) {
-        printOut(QStringLiteral("quenvo %1").arg(Version));
+    if (isVersion(first)) {
+        printOut(QCoreApplication::translate("cli",
+                                             "quenvo %1\nLicense GPL-3.0-or-later: GNU General Public "
+                                             "License, version 3 or later.\nThis is free software: you "
+                                             "are free to change and redistribute it. There is NO "
+                                             "WARRANTY, to the extent permitted by law.")
+                     .arg(Version));
         return Success;
     }
     for (const Command &command : commands()) {
@@ -209,10 +294,10 @@ int runCommandLine(int argc, char *argv[])
             return runCommand(command, arguments);
         }
     }
-    return usageError(
-        QStringLiteral("unknown command \"%1\"; the commands are search, set, restart and apply "
-                       "(quenvo --help)")
-            .arg(first));
+    return usageError(QCoreApplication::translate(
+                          "cli", "unknown command \"%1\"; the commands are search, set, restart and apply "
+                                 "(quenvo --help)")
+                          .arg(first));
 }
 
 } // namespace quenvo

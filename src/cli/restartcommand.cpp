@@ -16,24 +16,26 @@ const QString WaitBackOption = QStringLiteral("wait-back");
 const QString WaitOption = QStringLiteral("wait");
 const QString LogOption = QStringLiteral("log");
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("cli", text);
-}
 } // namespace
 
 void addRestartOptions(QCommandLineParser &parser)
 {
-    parser.addPositionalArgument(QStringLiteral("MAC"), QStringLiteral("The display to restart."));
+    parser.addPositionalArgument(QStringLiteral("MAC"),
+                                 QCoreApplication::translate("cli", "The display to restart."));
     parser.addOptions({
         {WaitBackOption,
-         tr("Then search once a second until the display, having missed a search, answers again, at most "
-            "this long; exit 1 when it does not."),
+         QCoreApplication::translate(
+             "cli",
+             "Then search once a second until the display, having missed a search, answers again, at most "
+             "this long; exit 1 when it does not."),
          QStringLiteral("seconds")},
         {WaitOption,
-         tr("How long the first search, which must find the display, collects replies (default 2)."),
+         QCoreApplication::translate(
+             "cli", "How long the first search, which must find the display, collects replies (default 2)."),
          QStringLiteral("seconds"), QStringLiteral("2")},
-        {LogOption, tr("The change log to append to (default: changes.log in the program's data folder)."),
+        {LogOption,
+         QCoreApplication::translate(
+             "cli", "The change log to append to (default: changes.log in the program's data folder)."),
          QStringLiteral("file")},
     });
 }
@@ -41,7 +43,8 @@ void addRestartOptions(QCommandLineParser &parser)
 int runRestart(const QCommandLineParser &parser)
 {
     const std::optional<QByteArray> mac = macArgument(
-        parser, QStringLiteral("restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E"));
+        parser, QCoreApplication::translate(
+                    "cli", "restart takes one MAC address, e.g. quenvo restart 00-1A-2B-3C-4D-5E"));
     if (!mac)
         return CannotStart;
     ChangeTiming timing;
@@ -75,7 +78,7 @@ int runRestart(const QCommandLineParser &parser)
         const bool found = std::any_of(listed.cbegin(), listed.cend(),
                                        [&](const DisplayRecord &record) { return record.mac == *mac; });
         if (!found) {
-            printOut(tr("no display with MAC %1 answered").arg(macText));
+            printOut(QCoreApplication::translate("cli", "no display with MAC %1 answered").arg(macText));
             QCoreApplication::exit(NotAllDone);
             return;
         }
@@ -89,11 +92,11 @@ int runRestart(const QCommandLineParser &parser)
         int status = NotAllDone;
         switch (outcome.kind) {
         case Kind::SentUnconfirmed:
-            printOut(tr("%1: restart sent").arg(macText));
+            printOut(QCoreApplication::translate("cli", "%1: restart sent").arg(macText));
             status = Success;
             break;
         case Kind::Restarted:
-            printOut(tr("%1: back after %2 s, ip %3")
+            printOut(QCoreApplication::translate("cli", "%1: back after %2 s, ip %3")
                          .arg(macText)
                          .arg(sinceRequest.elapsed() / 1000.0, 0, 'f', 1)
                          .arg(outcome.reported && outcome.reported->ip ? outcome.reported->ip->toString()
@@ -101,15 +104,17 @@ int runRestart(const QCommandLineParser &parser)
             status = Success;
             break;
         case Kind::NotRestarted:
-            printOut(
-                tr("%1: restart sent, but it answered every search since: it did not restart").arg(macText));
+            printOut(QCoreApplication::translate(
+                         "cli", "%1: restart sent, but it answered every search since: it did not restart")
+                         .arg(macText));
             break;
         case Kind::SendFailed:
-            printError(
-                tr("quenvo: the restart request could not be sent: %1").arg(outcome.failure.simplified()));
+            printError(QCoreApplication::translate("cli", "quenvo: the restart request could not be sent: %1")
+                           .arg(outcome.failure.simplified()));
             break;
         default:
-            printOut(tr("%1: no answer within %2 s").arg(macText, parser.value(WaitBackOption)));
+            printOut(QCoreApplication::translate("cli", "%1: no answer within %2 s")
+                         .arg(macText, parser.value(WaitBackOption)));
             break;
         }
         QCoreApplication::exit(status);

@@ -19,9 +19,10 @@ const QString EveryOption = QStringLiteral("every");
 // Replies were lost in the system's full receive queue: the list is incomplete.
 void reportDropped(qint64 dropped, int queueRequest)
 {
-    printError(QStringLiteral("quenvo: %1 replies were lost because the receive queue was full; the list is "
-                              "incomplete. Search again; if it recurs, raise the queue's cap as root: "
-                              "sysctl -w net.core.rmem_max=%2")
+    printError(QCoreApplication::translate(
+                   "cli", "quenvo: %1 replies were lost because the receive queue was full; the list is "
+                          "incomplete. Search again; if it recurs, raise the queue's cap as root: "
+                          "sysctl -w net.core.rmem_max=%2")
                    .arg(dropped)
                    .arg(queueRequest));
 }
@@ -50,28 +51,33 @@ int watch(UdpEndpoint &endpoint, int everyMs)
 void addSearchOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {WaitOption, QStringLiteral("How long replies are collected (default 2)."), QStringLiteral("seconds"),
-         QStringLiteral("2")},
+        {WaitOption, QCoreApplication::translate("cli", "How long replies are collected (default 2)."),
+         QStringLiteral("seconds"), QStringLiteral("2")},
         {FormatOption,
-         QStringLiteral(
+         QCoreApplication::translate(
+             "cli",
              "table: aligned columns as the window shows them, a display listed twice, an IP "
              "that two displays report and one outside every subnet of the interface it answered on "
-             "marked under 备注; csv: UTF-8 with a header row "
+             "marked under Notes; csv: UTF-8 with a header row "
              "(number,name,ip,mac,gateway,dhcp,model,mask,interface), ready to be edited into a plan; json: "
              "one "
              "object per line with the same names. csv and json print each reply as it arrives (default "
              "table)."),
          QStringLiteral("table|csv|json"), QStringLiteral("table")},
         {OutputOption,
-         QStringLiteral(
-             "Also save the list as the window's 保存为Excel does: .xls for a name ending in .xls, "
-             "else .xlsx."),
+         QCoreApplication::translate(
+             "cli",
+             "Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so "
+             "that spreadsheet programs read it right; else as the window's Save as Excel does, .xls for "
+             "a name ending in .xls, else .xlsx."),
          QStringLiteral("file")},
         {WatchOption,
-         QStringLiteral("Search again and again and print one JSON line per change until interrupted: "
-                        "\"event\" is appeared, changed or offline (not heard for three searches in a row), "
-                        "then the display's fields as json prints them.")},
-        {EveryOption, QStringLiteral("With --watch, the time between searches (default 15)."),
+         QCoreApplication::translate(
+             "cli", "Search again and again and print one JSON line per change until interrupted: "
+                    "\"event\" is appeared, changed or offline (not heard for three searches in a row), "
+                    "then the display's fields as json prints them.")},
+        {EveryOption,
+         QCoreApplication::translate("cli", "With --watch, the time between searches (default 15)."),
          QStringLiteral("seconds"), QStringLiteral("15")},
     });
 }
@@ -79,20 +85,22 @@ void addSearchOptions(QCommandLineParser &parser)
 int runSearch(const QCommandLineParser &parser)
 {
     if (!parser.positionalArguments().isEmpty())
-        return usageError(
-            QStringLiteral("search takes no arguments: %1").arg(parser.positionalArguments().join(u' ')));
+        return usageError(QCoreApplication::translate("cli", "search takes no arguments: %1")
+                              .arg(parser.positionalArguments().join(u' ')));
     const auto waitMs = millisecondsOption(parser, WaitOption);
     if (const QString *failure = std::get_if<QString>(&waitMs))
         return usageError(*failure);
     const QString format = parser.value(FormatOption);
     if (format != u"table" && format != u"csv" && format != u"json")
-        return usageError(QStringLiteral("--format \"%1\" is none of table, csv, json").arg(format));
+        return usageError(
+            QCoreApplication::translate("cli", "--format \"%1\" is none of table, csv, json").arg(format));
 
     const auto everyMs = millisecondsOption(parser, EveryOption, 0.2);
     if (const QString *failure = std::get_if<QString>(&everyMs))
         return usageError(*failure);
     if (parser.isSet(WatchOption) && parser.isSet(OutputOption))
-        return usageError(QStringLiteral("--watch prints changes as they come and saves no --output"));
+        return usageError(
+            QCoreApplication::translate("cli", "--watch prints changes as they come and saves no --output"));
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
@@ -117,23 +125,31 @@ int runSearch(const QCommandLineParser &parser)
     QCoreApplication::exec();
     const QList<SearchReply> &reports = search.reports();
     if (search.repliesNotKept() > 0)
-        printError(
-            QStringLiteral("quenvo: %1 more datagrams came after %2 replies and were not read: a search "
-                           "lists at most %2, as the window does")
-                .arg(search.repliesNotKept())
-                .arg(DisplaySearch::MaxReports));
+        printError(QCoreApplication::translate(
+                       "cli", "quenvo: %1 more datagrams came after %2 replies and were not read: a search "
+                              "lists at most %2, as the window does")
+                       .arg(search.repliesNotKept())
+                       .arg(DisplaySearch::MaxReports));
     if (format == u"table")
         printOut(listingTable(reports));
     const bool complete = search.dropped() == 0;
     if (!complete)
         reportDropped(search.dropped(), endpoint->receiveBufferRequest());
     if (parser.isSet(OutputOption)) {
-        DeviceTableModel table;
-        listInTable(reports, table);
-        if (const SaveOutcome saved = saveTableAsWorkbook(parser.value(OutputOption), tableSheet(table));
-            !saved) {
-            printError(QStringLiteral("quenvo: %1 was not saved: %2")
-                           .arg(parser.value(OutputOption), saveFailureText(saved.failure())));
+        const QString fileName = parser.value(OutputOption);
+        QString failure;
+        if (isCsvFileName(fileName)) {
+            if (const std::optional<QString> notSaved = saveCsvListing(fileName, reports))
+                failure = *notSaved;
+        } else {
+            DeviceTableModel table;
+            listInTable(reports, table);
+            if (const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(table)); !saved)
+                failure = saveFailureText(saved.failure());
+        }
+        if (!failure.isEmpty()) {
+            printError(
+                QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2").arg(fileName, failure));
             return NotAllDone;
         }
     }

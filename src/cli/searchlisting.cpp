@@ -6,10 +6,14 @@
 #include "devicelist/devicerow.h"
 #include "devicelist/displaytext.h"
 #include "devicelist/reachability.h"
+#include "export/replacementfile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <csv.h>
+
+#include <QCoreApplication>
+#include <QFile>
 
 namespace quenvo::cli {
 
@@ -28,7 +32,7 @@ QStringList listedTitles()
         if (column.listed)
             titles.append(columnTitle(column.column));
     }
-    return titles << QStringLiteral("本机网卡");
+    return titles << QCoreApplication::translate("cli", "Interface");
 }
 
 QStringList plainNames()
@@ -124,22 +128,27 @@ QString listingTable(const QList<SearchReply> &replies)
     for (const SearchReply &reply : replies)
         records.append(displayRecord(reply));
     const QStringList notes = listingNotes(records);
-    QList<QStringList> rows{listedTitles() << QStringLiteral("备注")};
+    // The titles in the run's language: in Chinese the window's own.
+    QList<QStringList> rows{listedTitles() << QCoreApplication::translate("cli", "Notes")};
     for (int i = 0; i < replies.size(); ++i) {
         const DeviceRowCells cells = deviceRowCells(replies[i]);
         QStringList row;
         for (const DeviceColumnInfo &column : DeviceColumns) {
             if (column.listed)
-                // Control characters show as symbols (alignedTable()), not blanks.
+                // Control characters show as symbols (alignedTable()), not blanks; DHCP in the
+                // run's language.
                 row.append(column.column == NumberColumn ? QString::number(i + 1)
+                           : column.column == DhcpColumn ? shownCellText(DhcpColumn, cells[DhcpColumn])
                                                          : Cp936::decode(cells[column.column]));
         }
         QString note = notes[i];
         if (outsideLocalSubnets(replies[i]))
-            note += (note.isEmpty() ? QString() : QStringLiteral("；")) + QStringLiteral("不在本机网段");
+            note += (note.isEmpty() ? QString()
+                                    : QCoreApplication::translate("ListingNotes", "; ", "between notes")) +
+                    QCoreApplication::translate("cli", "not on this computer's networks");
         rows.append(row << arrivalText(replies[i]) << note);
     }
-    return alignedTable(rows) + QStringLiteral("设备数量：%1\n").arg(replies.size());
+    return alignedTable(rows) + QCoreApplication::translate("cli", "Displays: %1\n").arg(replies.size());
 }
 
 QString csvListingHeader()
@@ -150,6 +159,27 @@ QString csvListingHeader()
 QString csvListingLine(const SearchReply &reply, int number)
 {
     return QString::fromUtf8(csvLine(plainFields(reply, number)));
+}
+
+bool isCsvFileName(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+}
+
+std::optional<QString> saveCsvListing(const QString &fileName, const QList<SearchReply> &replies)
+{
+    QByteArray content = "\xEF\xBB\xBF" + csvLine(plainNames());
+    for (int i = 0; i < replies.size(); ++i)
+        content += csvLine(plainFields(replies[i], i + 1));
+    ReplacementFile file;
+    if (std::optional<QString> failure = file.open(fileName))
+        return failure;
+    QFile device;
+    if (!device.open(file.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+        device.write(content) != content.size() || !device.flush())
+        return device.errorString();
+    device.close();
+    return file.commit();
 }
 
 QString jsonListingLine(const SearchReply &reply, int number)

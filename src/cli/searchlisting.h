@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace quenvo::cli {
 
 // The replies of one search, numbered from 1 in order of arrival, in the window's columns
@@ -19,6 +21,12 @@ QString listingTable(const QList<SearchReply> &replies);
 // plan file understands, then one line per reply.
 QString csvListingHeader();
 QString csvListingLine(const SearchReply &reply, int number);
+// Saves the CSV listing, header and every reply, as `fileName`, with a UTF-8 byte order mark
+// in front: spreadsheet programs on a Chinese desktop read a CSV file without one as GBK.
+// The reason when it could not be saved; what was there is then kept.
+std::optional<QString> saveCsvListing(const QString &fileName, const QList<SearchReply> &replies);
+// True for a name ending in .csv, which --output saves as CSV instead of a workbook.
+bool isCsvFileName(const QString &fileName);
 // One JSON object per reply, with the names of the CSV header.
 QString jsonListingLine(const SearchReply &reply, int number);
 // One JSON object per change of a watched list: "event" (appeared, changed, offline),

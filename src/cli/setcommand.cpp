@@ -21,19 +21,22 @@ void addSetOptions(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(
         QStringLiteral("MAC"),
-        QStringLiteral("The display: 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E."));
+        QCoreApplication::translate("cli",
+                                    "The display: 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E."));
     parser.addOptions({
-        {IpOption, QStringLiteral("New IP address."), QStringLiteral("address")},
-        {MaskOption, QStringLiteral("New subnet mask."), QStringLiteral("mask")},
-        {GatewayOption, QStringLiteral("New gateway; 0.0.0.0 for none."), QStringLiteral("address")},
-        {NameOption, QStringLiteral("New display name."), QStringLiteral("name")},
+        {IpOption, QCoreApplication::translate("cli", "New IP address."), QStringLiteral("address")},
+        {MaskOption, QCoreApplication::translate("cli", "New subnet mask."), QStringLiteral("mask")},
+        {GatewayOption, QCoreApplication::translate("cli", "New gateway; 0.0.0.0 for none."),
+         QStringLiteral("address")},
+        {NameOption, QCoreApplication::translate("cli", "New display name."), QStringLiteral("name")},
         {DhcpOption,
          QCoreApplication::translate("cli",
                                      "0: a fixed address (needed to give a display on DHCP one); 1: the "
                                      "display takes its address from a DHCP server."),
          QStringLiteral("0|1")},
         {NoVerifyOption,
-         QStringLiteral("Send the change and stop, exit 0 once sent; do not search for the new values.")},
+         QCoreApplication::translate(
+             "cli", "Send the change and stop, exit 0 once sent; do not search for the new values.")},
     });
     addChangeOptions(parser);
 }
@@ -41,8 +44,8 @@ void addSetOptions(QCommandLineParser &parser)
 int runSet(const QCommandLineParser &parser)
 {
     const std::optional<QByteArray> mac = macArgument(
-        parser,
-        QStringLiteral("set takes one MAC address, e.g. quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80"));
+        parser, QCoreApplication::translate(
+                    "cli", "set takes one MAC address, e.g. quenvo set 00-1A-2B-3C-4D-5E --ip 192.168.1.80"));
     if (!mac)
         return CannotStart;
 
@@ -54,14 +57,16 @@ int runSet(const QCommandLineParser &parser)
             continue;
         *target = readAddress(parser.value(*option).trimmed().toLatin1());
         if (!*target)
-            return usageError(QStringLiteral("--%1 \"%2\" is no IPv4 address like 192.168.1.80")
-                                  .arg(*option, parser.value(*option)));
+            return usageError(
+                QCoreApplication::translate("cli", "--%1 \"%2\" is no IPv4 address like 192.168.1.80")
+                    .arg(*option, parser.value(*option)));
     }
     if (parser.isSet(NameOption)) {
         const QString name = parser.value(NameOption);
         if (Cp936::decode(Cp936::encode(name)) != name)
             return usageError(
-                QStringLiteral("--name \"%1\" has characters a display cannot store").arg(name));
+                QCoreApplication::translate("cli", "--name \"%1\" has characters a display cannot store")
+                    .arg(name));
         change.name = name;
     }
     if (parser.isSet(DhcpOption)) {
@@ -72,8 +77,8 @@ int runSet(const QCommandLineParser &parser)
         change.dhcp = value == u"1";
     }
     if (!change.ip && !change.mask && !change.gateway && !change.name && !change.dhcp)
-        return usageError(
-            QStringLiteral("set changes nothing: give --ip, --mask, --gateway, --name or --dhcp"));
+        return usageError(QCoreApplication::translate(
+            "cli", "set changes nothing: give --ip, --mask, --gateway, --name or --dhcp"));
 
     auto read = readChangeOptions(parser);
     if (const QString *failure = std::get_if<QString>(&read))

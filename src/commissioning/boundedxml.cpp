@@ -2,13 +2,16 @@
 
 #include "commissioning/planlimits.h"
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 bool BoundedXmlReader::next()
 {
     const QXmlStreamReader::TokenType token = m_xml.readNext();
     if (token == QXmlStreamReader::StartElement && ++m_depth > MaxXmlDepth) {
-        m_xml.raiseError(QStringLiteral("elements nest deeper than %1").arg(MaxXmlDepth));
+        m_xml.raiseError(
+            QCoreApplication::translate("Plan", "elements nest deeper than %1").arg(MaxXmlDepth));
         return false;
     }
     if (token == QXmlStreamReader::EndElement)
@@ -35,7 +38,8 @@ std::optional<QString> BoundedXmlReader::elementText(QStringView textElement)
             text += m_xml.text();
         if (text.size() > MaxPlanCellLength) {
             m_cellTooLong = true;
-            m_xml.raiseError(QStringLiteral("a cell holds more than %1 characters").arg(MaxPlanCellLength));
+            m_xml.raiseError(QCoreApplication::translate("Plan", "a cell holds more than %1 characters")
+                                 .arg(MaxPlanCellLength));
             return std::nullopt;
         }
     }

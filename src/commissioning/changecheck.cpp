@@ -79,11 +79,6 @@ ChangeProblem problemOf(Kind kind, std::optional<Ipv4Address> address = std::nul
     return problem;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("cli", text);
-}
-
 // The checks of one run, in the order they build on each other.
 class ChangeChecker
 {
@@ -313,25 +308,33 @@ QString ChangeProblem::text() const
     const QString ip = address ? address->toString() : QString();
     switch (kind) {
     case Kind::NotListed:
-        return tr("no answer: unknown MAC or display not answering");
+        return QCoreApplication::translate("Plan", "no answer: unknown MAC or display not answering");
     case Kind::MacTwice:
-        return otherLine > 0 ? tr("the display is already changed on line %1").arg(otherLine)
-                             : tr("the display is named twice");
+        return otherLine > 0
+                   ? QCoreApplication::translate("Plan", "the display is already changed on line %1")
+                         .arg(otherLine)
+                   : QCoreApplication::translate("Plan", "the display is named twice");
     case Kind::SameAddressTwice:
-        return otherLine > 0 ? tr("the same IP is planned on line %1").arg(otherLine)
-                             : tr("the same IP is given to %1").arg(macString(otherMac));
+        return otherLine > 0
+                   ? QCoreApplication::translate("Plan", "the same IP is planned on line %1").arg(otherLine)
+                   : QCoreApplication::translate("Plan", "the same IP is given to %1")
+                         .arg(macString(otherMac));
     case Kind::OwnAddress:
-        return tr("the IP %1 is this computer's own address").arg(ip);
+        return QCoreApplication::translate("Plan", "the IP %1 is this computer's own address").arg(ip);
     case Kind::DhcpNotGiven:
-        return tr("DHCP is on: put 0 in the plan's dhcp column (set: --dhcp 0) to give it a fixed address");
+        return QCoreApplication::translate(
+            "Plan", "DHCP is on: put 0 in the plan's dhcp column (set: --dhcp 0) to give it a fixed address");
     case Kind::IncompleteAddress:
-        return tr("a fixed address needs an IP and a mask, and the display reported none");
+        return QCoreApplication::translate(
+            "Plan", "a fixed address needs an IP and a mask, and the display reported none");
     case Kind::NameNotStorable:
-        return tr("the name has characters a display cannot store");
+        return QCoreApplication::translate("Plan", "the name has characters a display cannot store");
     case Kind::NameCut:
-        return tr("the display's name is too long to be listed whole: give it a new name");
+        return QCoreApplication::translate(
+            "Plan", "the display's name is too long to be listed whole: give it a new name");
     case Kind::AddressInUse:
-        return tr("the IP is in use by another display, %1").arg(macString(otherMac));
+        return QCoreApplication::translate("Plan", "the IP is in use by another display, %1")
+            .arg(macString(otherMac));
     case Kind::NotUsableHost:
     case Kind::ReservedAddress:
     case Kind::MaskNotContiguous:

@@ -5,6 +5,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -59,9 +60,12 @@ std::optional<QString> ChangeLog::open(const QString &fileName)
     m_file.setFileName(fileName);
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("%1 cannot be opened for appending: its folder cannot be made").arg(fileName);
+        return QCoreApplication::translate("ChangeLog",
+                                           "%1 cannot be opened for appending: its folder cannot be made")
+            .arg(fileName);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return QStringLiteral("%1 cannot be opened for appending: %2").arg(fileName, m_file.errorString());
+        return QCoreApplication::translate("ChangeLog", "%1 cannot be opened for appending: %2")
+            .arg(fileName, m_file.errorString());
     return std::nullopt;
 }
 
@@ -71,7 +75,7 @@ std::optional<QString> ChangeLog::append(const QString &text)
         return std::nullopt;
     const QByteArray bytes = text.toUtf8() + '\n';
     if (m_file.write(bytes) != bytes.size() || !m_file.flush())
-        return QStringLiteral("%1: the change was not logged: %2")
+        return QCoreApplication::translate("ChangeLog", "%1: the change was not logged: %2")
             .arg(m_file.fileName(), m_file.errorString());
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "commissioning/sheetcells.h"
 #include "devicelink/codepage936.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QStringDecoder>
 
@@ -68,9 +69,10 @@ enum class PlanEncoding
 
 PlanTableFailure recordTooLong(int line)
 {
-    return PlanTableFailure{line, QStringLiteral("the line, or the record that begins on it, is longer "
-                                                 "than %1 bytes")
-                                      .arg(MaxCsvRecordSize)};
+    return PlanTableFailure{
+        line, QCoreApplication::translate("Plan", "the line, or the record that begins on it, is longer "
+                                                  "than %1 bytes")
+                  .arg(MaxCsvRecordSize)};
 }
 
 // UTF-8 when every line is (a byte order mark says so whatever follows), otherwise code
@@ -99,12 +101,14 @@ std::variant<PlanEncoding, PlanTableFailure> planEncoding(QByteArrayView text)
     if (firstNonUtf8 == 0)
         return PlanEncoding::Utf8;
     if (byteOrderMark)
-        return PlanTableFailure{firstNonUtf8, QStringLiteral("the line is no UTF-8 text, though the file "
-                                                             "begins as UTF-8 does")};
+        return PlanTableFailure{
+            firstNonUtf8, QCoreApplication::translate("Plan", "the line is no UTF-8 text, though the file "
+                                                              "begins as UTF-8 does")};
     if (firstNonGbk == 0)
         return PlanEncoding::Gbk;
-    return PlanTableFailure{std::max(firstNonUtf8, firstNonGbk),
-                            QStringLiteral("the line is neither UTF-8 nor GBK (code page 936) text")};
+    return PlanTableFailure{
+        std::max(firstNonUtf8, firstNonGbk),
+        QCoreApplication::translate("Plan", "the line is neither UTF-8 nor GBK (code page 936) text")};
 }
 
 struct CsvCollector
@@ -154,7 +158,7 @@ PlanTableResult readCsvTable(QByteArrayView bytes)
     // Strict: a stray quote inside an unquoted field, or a quoted field left open at the
     // end, is an error rather than a guess.
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-        return PlanTableFailure{0, QStringLiteral("out of memory")};
+        return PlanTableFailure{0, QCoreApplication::translate("Plan", "out of memory")};
     const auto freeParser = qScopeGuard([&] { csv_free(&parser); });
 
     // Fed line by line, so that every record knows the line it began on, also when a
@@ -179,7 +183,7 @@ PlanTableResult readCsvTable(QByteArrayView bytes)
         if (csv_parse(&parser, utf8.constData(), std::size_t(utf8.size()), collectField, collectRecord,
                       &collector) != std::size_t(utf8.size())) {
             failure =
-                PlanTableFailure{number, QStringLiteral("cannot be read as CSV (%1)")
+                PlanTableFailure{number, QCoreApplication::translate("Plan", "cannot be read as CSV (%1)")
                                              .arg(QString::fromLatin1(csv_strerror(csv_error(&parser))))};
             return false;
         }
@@ -190,7 +194,7 @@ PlanTableResult readCsvTable(QByteArrayView bytes)
         return *failure;
     if (csv_fini(&parser, collectField, collectRecord, &collector) != 0)
         return PlanTableFailure{collector.recordLine ? collector.recordLine : collector.currentLine,
-                                QStringLiteral("a quoted field is never closed")};
+                                QCoreApplication::translate("Plan", "a quoted field is never closed")};
     if (collector.failure)
         return *collector.failure;
     return std::move(collector.builder).table();

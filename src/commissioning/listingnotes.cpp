@@ -1,8 +1,27 @@
 #include "commissioning/listingnotes.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace quenvo {
+
+namespace {
+
+// Forty displays on one factory address would repeat a number forty times on every row;
+// the first few say enough, as the window's tooltip does.
+constexpr qsizetype NamedDisplays = 3;
+
+QString shortList(const QStringList &numbers)
+{
+    const QString shown = numbers.first(std::min(numbers.size(), NamedDisplays))
+                              .join(QCoreApplication::translate("ListingNotes", ", ", "between numbers"));
+    if (numbers.size() <= NamedDisplays)
+        return shown;
+    return QCoreApplication::translate("ListingNotes", "%1 … (%2 displays)")
+        .arg(shown, QString::number(numbers.size()));
+}
+
+} // namespace
 
 QStringList listingNotes(const QList<DisplayRecord> &records)
 {
@@ -23,12 +42,17 @@ QStringList listingNotes(const QList<DisplayRecord> &records)
         QStringList parts;
         const int first = firstNumberOfMac.value(record.mac);
         if (first != i + 1)
-            parts.append(QStringLiteral("重复，同序号 %1").arg(first));
+            parts.append(
+                QCoreApplication::translate("ListingNotes", "listed again, as number %1").arg(first));
+        QStringList others;
         for (int other : record.ip ? numbersOfIp.value(record.ip->value) : QList<int>()) {
             if (other != first)
-                parts.append(QStringLiteral("IP冲突，与序号 %1").arg(other));
+                others.append(QString::number(other));
         }
-        notes.append(parts.join(QStringLiteral("；")));
+        if (!others.isEmpty())
+            parts.append(QCoreApplication::translate("ListingNotes", "IP conflict with number %1")
+                             .arg(shortList(others)));
+        notes.append(parts.join(QCoreApplication::translate("ListingNotes", "; ", "between notes")));
     }
     return notes;
 }

@@ -2,6 +2,7 @@
 
 #include "commissioning/planlimits.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -17,28 +18,31 @@ namespace {
 
 PlanTableFailure failedBecause(int error)
 {
-    return PlanTableFailure{0, QStringLiteral("cannot be opened: %1")
-                                   .arg(QString::fromStdString(std::generic_category().message(error)))};
+    return PlanTableFailure{0, QCoreApplication::translate("Plan", "cannot be opened: %1")
+                                   // Qt's wording of the common errors follows the language in use.
+                                   .arg(qt_error_string(error))};
 }
 
 std::optional<PlanTableFailure> unfitFile(const struct stat &status)
 {
     QString kind;
     if (S_ISFIFO(status.st_mode))
-        kind = QStringLiteral("a FIFO");
+        kind = QCoreApplication::translate("Plan", "a FIFO");
     else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-        kind = QStringLiteral("a device");
+        kind = QCoreApplication::translate("Plan", "a device");
     else if (S_ISDIR(status.st_mode))
-        kind = QStringLiteral("a folder");
+        kind = QCoreApplication::translate("Plan", "a folder");
     else if (S_ISSOCK(status.st_mode))
-        kind = QStringLiteral("a socket");
+        kind = QCoreApplication::translate("Plan", "a socket");
     else if (!S_ISREG(status.st_mode))
-        kind = QStringLiteral("no ordinary file");
+        kind = QCoreApplication::translate("Plan", "no ordinary file");
     if (!kind.isEmpty())
-        return PlanTableFailure{0, QStringLiteral("is %1, not a regular file that holds a plan").arg(kind)};
+        return PlanTableFailure{
+            0, QCoreApplication::translate("Plan", "is %1, not a regular file that holds a plan").arg(kind)};
     if (status.st_size > MaxPlanFileSize)
         return PlanTableFailure{
-            0, QStringLiteral("is larger than %1 bytes, more than a plan needs").arg(MaxPlanFileSize)};
+            0, QCoreApplication::translate("Plan", "is larger than %1 bytes, more than a plan needs")
+                   .arg(MaxPlanFileSize)};
     return std::nullopt;
 }
 
@@ -82,7 +86,8 @@ std::variant<QByteArray, PlanTableFailure> PlanFile::readAll() const
     struct stat status = {};
     if (::fstat(m_descriptor, &status) != 0 || status.st_size > MaxPlanFileSize)
         return PlanTableFailure{
-            0, QStringLiteral("is larger than %1 bytes, more than a plan needs").arg(MaxPlanFileSize)};
+            0, QCoreApplication::translate("Plan", "is larger than %1 bytes, more than a plan needs")
+                   .arg(MaxPlanFileSize)};
     // One byte more than measured, to see a file that grew after it was measured.
     QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
     qsizetype size = 0;
@@ -93,14 +98,14 @@ std::variant<QByteArray, PlanTableFailure> PlanFile::readAll() const
             continue;
         if (read < 0)
             return PlanTableFailure{0,
-                                    QStringLiteral("cannot be read: %1")
+                                    QCoreApplication::translate("Plan", "cannot be read: %1")
                                         .arg(QString::fromStdString(std::generic_category().message(errno)))};
         if (read == 0)
             break;
         size += read;
     }
     if (size == bytes.size())
-        return PlanTableFailure{0, QStringLiteral("changed while it was read")};
+        return PlanTableFailure{0, QCoreApplication::translate("Plan", "changed while it was read")};
     bytes.resize(size);
     return bytes;
 }

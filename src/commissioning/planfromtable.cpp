@@ -90,11 +90,6 @@ const QList<HeaderWord> &headerWords()
     return words;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("cli", text);
-}
-
 const QHash<QString, PlanColumn> &columnNames()
 {
     static const QHash<QString, PlanColumn> names = [] {
@@ -148,9 +143,11 @@ QString unknownColumnMessage(const QString &header)
     }
     // A near miss is a typing slip; anything further is another column altogether.
     const bool near = best <= std::max<int>(1, int(nearest.size()) / 3);
-    QString message = near ? tr("unknown column '%1' — did you mean '%2'?").arg(shown, nearest)
-                           : tr("unknown column '%1'").arg(shown);
-    return message + u' ' + tr("A plan's columns are: %1").arg(knownHeaders());
+    QString message = near ? QCoreApplication::translate("Plan", "unknown column '%1' — did you mean '%2'?")
+                                 .arg(shown, nearest)
+                           : QCoreApplication::translate("Plan", "unknown column '%1'").arg(shown);
+    return message + u' ' +
+           QCoreApplication::translate("Plan", "A plan's columns are: %1").arg(knownHeaders());
 }
 
 using ColumnPositions = std::array<int, PlanColumnCount>; // -1: no such column
@@ -213,12 +210,13 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
 {
     const auto failed = [&](int line, const QString &message) { return PlanError{fileName, line, message}; };
     if (table.isEmpty())
-        return failed(0, QStringLiteral("is empty: a plan needs a header row (mac, ip, mask, gateway, name) "
-                                        "and a row for every display"));
+        return failed(0, QCoreApplication::translate(
+                             "Plan", "is empty: a plan needs a header row (mac, ip, mask, gateway, name) "
+                                     "and a row for every display"));
 
     const QString NoMacColumn =
-        QStringLiteral("the header row has no \"mac\" column; it names the columns mac, "
-                       "ip, mask, gateway and name");
+        QCoreApplication::translate("Plan", "the header row has no \"mac\" column; it names the columns mac, "
+                                            "ip, mask, gateway and name");
     const PlanTableRow &header = table.first();
     const bool savedList = hasSavedListHeader(header.cells);
     ColumnPositions positions;
@@ -227,8 +225,10 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
         for (int column = 0; column < ForcePlanColumn; ++column)
             positions[column] = columnInfo(ListColumns[column]).workbookColumn;
     } else if (isMovedSavedList(header.cells)) {
-        return failed(header.line, tr("this is a device list saved by Quenvo whose columns were moved; save "
-                                      "the list again, or name the columns mac, ip, mask, gateway and name"));
+        return failed(header.line,
+                      QCoreApplication::translate(
+                          "Plan", "this is a device list saved by Quenvo whose columns were moved; save "
+                                  "the list again, or name the columns mac, ip, mask, gateway and name"));
     } else {
         for (int column = 0; column < header.cells.size(); ++column) {
             const QString text = header.cells[column].trimmed();
@@ -245,7 +245,8 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
             if (*found == IgnoredColumn)
                 continue;
             if (positions[*found] >= 0)
-                return failed(header.line, QStringLiteral("the column \"%1\" appears twice in the header row")
+                return failed(header.line, QCoreApplication::translate(
+                                               "Plan", "the column \"%1\" appears twice in the header row")
                                                .arg(columnWord(*found)));
             positions[*found] = column;
         }
@@ -264,14 +265,16 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
         if (savedList && macCell.isEmpty())
             macCell = cell(source.cells, columnInfo(MacBytesColumn).workbookColumn);
         if (macCell.isEmpty())
-            return failed(change.line, QStringLiteral("no MAC address"));
+            return failed(change.line, QCoreApplication::translate("Plan", "no MAC address"));
         const std::optional<QByteArray> mac = parseMac(macCell);
         if (!mac)
-            return failed(change.line, QStringLiteral("\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
-                                                      "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
-                                           .arg(macCell));
+            return failed(change.line,
+                          QCoreApplication::translate("Plan", "\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
+                                                              "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
+                              .arg(macCell));
         if (const int earlier = lineOfMac.value(*mac); earlier > 0)
-            return failed(change.line, QStringLiteral("the MAC address %1 is already planned on line %2")
+            return failed(change.line, QCoreApplication::translate(
+                                           "Plan", "the MAC address %1 is already planned on line %2")
                                            .arg(QString::fromLatin1(macText(*mac)))
                                            .arg(earlier));
         lineOfMac.insert(*mac, change.line);
@@ -285,35 +288,42 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
                 continue;
             *target = readAddress(text.toLatin1());
             if (!*target)
-                return failed(change.line, QStringLiteral("%1 \"%2\" is no IPv4 address like 192.168.1.80")
+                return failed(change.line, QCoreApplication::translate(
+                                               "Plan", "%1 \"%2\" is no IPv4 address like 192.168.1.80")
                                                .arg(columnWord(column), text));
         }
         if (const QString name = cell(source.cells, positions[NamePlanColumn]); !name.isEmpty()) {
             // The display stores its name in code page 936; a name it cannot hold would come
             // back changed and never be confirmed.
             if (Cp936::decode(Cp936::encode(name)) != name)
-                return failed(
-                    change.line,
-                    QStringLiteral("the name \"%1\" has characters a display cannot store").arg(name));
+                return failed(change.line,
+                              QCoreApplication::translate(
+                                  "Plan", "the name \"%1\" has characters a display cannot store")
+                                  .arg(name));
             change.name = name;
         }
         if (const QString text = cell(source.cells, positions[DhcpPlanColumn]); !text.isEmpty()) {
             change.dhcp = dhcpValue(text);
             if (!change.dhcp)
                 return failed(change.line,
-                              tr("dhcp \"%1\" is neither 0 (a fixed address) nor 1 (DHCP)").arg(text));
+                              QCoreApplication::translate(
+                                  "Plan", "dhcp \"%1\" is neither 0 (a fixed address) nor 1 (DHCP)")
+                                  .arg(text));
         }
         if (const QString text = cell(source.cells, positions[ForcePlanColumn]); !text.isEmpty()) {
             const std::optional<bool> force = forceValue(text);
             if (!force)
-                return failed(change.line, tr("force \"%1\" is neither 1 (yes) nor 0 (no)").arg(text));
+                return failed(change.line, QCoreApplication::translate(
+                                               "Plan", "force \"%1\" is neither 1 (yes) nor 0 (no)")
+                                               .arg(text));
             change.force = *force;
         }
         plan.changes.append(change);
     }
     if (plan.changes.isEmpty())
-        return failed(0, QStringLiteral("plans no display: below the header row there is no row with a MAC "
-                                        "address"));
+        return failed(0, QCoreApplication::translate(
+                             "Plan", "plans no display: below the header row there is no row with a MAC "
+                                     "address"));
     return plan;
 }
 

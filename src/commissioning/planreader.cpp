@@ -2,6 +2,7 @@
 
 #include "commissioning/planfile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quenvo {
@@ -29,7 +30,8 @@ std::variant<Plan, PlanError> readPlan(const QString &fileName)
 
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix != u"csv" && suffix != u"xlsx" && suffix != u"xls")
-        return failed(0, QStringLiteral("is no plan file: its name must end in .csv, .xlsx or .xls"));
+        return failed(0, QCoreApplication::translate(
+                             "Plan", "is no plan file: its name must end in .csv, .xlsx or .xls"));
     auto file = PlanFile::open(fileName);
     if (const auto *failure = std::get_if<PlanTableFailure>(&file))
         return failed(failure->line, failure->message);

@@ -9,11 +9,6 @@ namespace quenvo {
 
 namespace {
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("ProblemWording", text);
-}
-
 QString addressText(const ChangeProblem &problem)
 {
     return problem.address ? problem.address->toString() : QString();
@@ -28,27 +23,32 @@ QString problemWording(const ChangeProblem &problem, const QString &otherDisplay
         otherDisplay.isEmpty() ? QString::fromLatin1(macText(problem.otherMac)) : otherDisplay;
     switch (problem.kind) {
     case Kind::NotListed:
-        return translated("设备未应答搜索。");
+        return QCoreApplication::translate("ProblemWording", "设备未应答搜索。");
     case Kind::MacTwice:
-        return translated("同一设备出现了两次。");
+        return QCoreApplication::translate("ProblemWording", "同一设备出现了两次。");
     case Kind::SameAddressTwice:
-        return problem.otherLine > 0 ? translated("IP地址%1也分给了第%2行的%3。")
-                                           .arg(addressText(problem))
-                                           .arg(problem.otherLine)
-                                           .arg(other)
-                                     : translated("IP地址%1也分给了%2。").arg(addressText(problem), other);
+        return problem.otherLine > 0
+                   ? QCoreApplication::translate("ProblemWording", "IP地址%1也分给了第%2行的%3。")
+                         .arg(addressText(problem))
+                         .arg(problem.otherLine)
+                         .arg(other)
+                   : QCoreApplication::translate("ProblemWording", "IP地址%1也分给了%2。")
+                         .arg(addressText(problem), other);
     case Kind::OwnAddress:
-        return translated("IP地址%1是本机的地址。").arg(addressText(problem));
+        return QCoreApplication::translate("ProblemWording", "IP地址%1是本机的地址。")
+            .arg(addressText(problem));
     case Kind::DhcpNotGiven:
-        return translated("设备使用DHCP：要给它固定地址，请把DHCP设为0。");
+        return QCoreApplication::translate("ProblemWording", "设备使用DHCP：要给它固定地址，请把DHCP设为0。");
     case Kind::IncompleteAddress:
-        return translated("缺少IP地址或子网掩码。");
+        return QCoreApplication::translate("ProblemWording", "缺少IP地址或子网掩码。");
     case Kind::NameNotStorable:
-        return translated("名称含有设备无法保存的字符。");
+        return QCoreApplication::translate("ProblemWording", "名称含有设备无法保存的字符。");
     case Kind::NameCut:
-        return translated("设备名称过长，列表中只有它的开头：请先给它一个新名称。");
+        return QCoreApplication::translate("ProblemWording",
+                                           "设备名称过长，列表中只有它的开头：请先给它一个新名称。");
     case Kind::AddressInUse:
-        return translated("IP地址%1已被%2使用。").arg(addressText(problem), other);
+        return QCoreApplication::translate("ProblemWording", "IP地址%1已被%2使用。")
+            .arg(addressText(problem), other);
     case Kind::NotUsableHost:
         return addressProblemText(AddressProblem::NotUsableHost);
     case Kind::ReservedAddress:

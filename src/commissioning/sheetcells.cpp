@@ -3,6 +3,7 @@
 #include "commissioning/planlimits.h"
 #include "devicelist/devicecolumns.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -24,9 +25,10 @@ std::optional<PlanTableFailure> PlanTableBuilder::setCell(int column, const QStr
         return std::nullopt;
     const qsizetype added = std::max<qsizetype>(0, column + 1 - m_row.cells.size());
     if (m_cells + added > MaxPlanCells)
-        return PlanTableFailure{m_row.line, QStringLiteral("the plan holds more than %1 cells, counting the "
-                                                           "blank ones left of each row's last text")
-                                                .arg(MaxPlanCells)};
+        return PlanTableFailure{
+            m_row.line, QCoreApplication::translate("Plan", "the plan holds more than %1 cells, counting the "
+                                                            "blank ones left of each row's last text")
+                            .arg(MaxPlanCells)};
     m_cells += added;
     while (m_row.cells.size() <= column)
         m_row.cells.append(QString());
@@ -44,9 +46,10 @@ std::optional<PlanTableFailure> PlanTableBuilder::endRow()
         return std::nullopt;
     }
     if (m_table.size() >= MaxPlanRows)
-        return PlanTableFailure{m_row.line, QStringLiteral("the plan has more than %1 rows with text, more "
-                                                           "than a sheet holds")
-                                                .arg(MaxPlanRows)};
+        return PlanTableFailure{
+            m_row.line, QCoreApplication::translate("Plan", "the plan has more than %1 rows with text, more "
+                                                            "than a sheet holds")
+                            .arg(MaxPlanRows)};
     if (m_table.isEmpty()) {
         // The header row: its last text is the last column any row keeps.
         while (!m_row.cells.isEmpty() && m_row.cells.last().trimmed().isEmpty()) {
@@ -64,7 +67,8 @@ std::optional<PlanTableFailure> PlanTableBuilder::endRow()
 PlanTableFailure cellTooLong(int line)
 {
     return PlanTableFailure{
-        line, QStringLiteral("a cell holds more than %1 characters, more than a sheet's cell holds")
+        line, QCoreApplication::translate(
+                  "Plan", "a cell holds more than %1 characters, more than a sheet's cell holds")
                   .arg(MaxPlanCellLength)};
 }
 

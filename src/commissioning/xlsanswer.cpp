@@ -3,6 +3,7 @@
 #include "commissioning/planlimits.h"
 #include "commissioning/xlsanswerformat.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -29,10 +30,10 @@ bool XlsAnswerReader::add(QByteArrayView bytes)
         return false;
     m_received += bytes.size();
     if (m_received > MaxXlsAnswerSize)
-        return setResult(
-            PlanTableFailure{0, QStringLiteral("its cells hold more than %1 bytes, more than a plan "
-                                               "needs")
-                                    .arg(MaxXlsAnswerSize)});
+        return setResult(PlanTableFailure{
+            0, QCoreApplication::translate("Plan", "its cells hold more than %1 bytes, more than a plan "
+                                                   "needs")
+                   .arg(MaxXlsAnswerSize)});
     m_pending.append(bytes.data(), bytes.size());
     return readRecords();
 }
@@ -65,13 +66,16 @@ bool XlsAnswerReader::readRecords()
                 return wrongAnswer();
             switch (reason) {
             case NoWorkbook:
-                m_answer = PlanTableFailure{0, QStringLiteral("is no .xls workbook that can be read")};
+                m_answer = PlanTableFailure{
+                    0, QCoreApplication::translate("Plan", "is no .xls workbook that can be read")};
                 break;
             case NoSheet:
-                m_answer = PlanTableFailure{0, QStringLiteral("the workbook has no sheet that can be read")};
+                m_answer = PlanTableFailure{
+                    0, QCoreApplication::translate("Plan", "the workbook has no sheet that can be read")};
                 break;
             case UnreadableCell:
-                m_answer = PlanTableFailure{int(row) + 1, QStringLiteral("a cell cannot be read")};
+                m_answer = PlanTableFailure{int(row) + 1,
+                                            QCoreApplication::translate("Plan", "a cell cannot be read")};
                 break;
             default:
                 return wrongAnswer();
@@ -131,8 +135,9 @@ bool XlsAnswerReader::setResult(PlanTableResult result)
 
 bool XlsAnswerReader::wrongAnswer()
 {
-    return setResult(PlanTableFailure{
-        0, QStringLiteral("cannot be read: the .xls reader answered what no workbook holds")});
+    return setResult(
+        PlanTableFailure{0, QCoreApplication::translate(
+                                "Plan", "cannot be read: the .xls reader answered what no workbook holds")});
 }
 
 PlanTableResult XlsAnswerReader::result() &&
@@ -141,8 +146,9 @@ PlanTableResult XlsAnswerReader::result() &&
         return std::move(*m_result);
     if (m_answer)
         return std::move(*m_answer);
-    return PlanTableFailure{0, QStringLiteral("cannot be read: the .xls reader stopped before the end of the "
-                                              "workbook")};
+    return PlanTableFailure{0, QCoreApplication::translate(
+                                   "Plan", "cannot be read: the .xls reader stopped before the end of the "
+                                           "workbook")};
 }
 
 PlanTableResult readXlsAnswer(QByteArrayView answer)

@@ -4,6 +4,7 @@
 #include "commissioning/planlimits.h"
 #include "commissioning/sheetcells.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
@@ -28,24 +29,28 @@ std::optional<QByteArray> readPart(unzFile package, const QByteArray &name, QStr
         return std::nullopt;
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(package, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-        failure = QStringLiteral("the part %1 of the workbook cannot be read").arg(QString::fromLatin1(name));
+        failure = QCoreApplication::translate("Plan", "the part %1 of the workbook cannot be read")
+                      .arg(QString::fromLatin1(name));
         return std::nullopt;
     }
     if (info.uncompressed_size > quint64(MaxPlanFileSize)) {
-        failure = QStringLiteral("the part %1 of the workbook unpacks to more than %2 bytes")
-                      .arg(QString::fromLatin1(name))
-                      .arg(MaxPlanFileSize);
+        failure =
+            QCoreApplication::translate("Plan", "the part %1 of the workbook unpacks to more than %2 bytes")
+                .arg(QString::fromLatin1(name))
+                .arg(MaxPlanFileSize);
         return std::nullopt;
     }
     if (unzOpenCurrentFile(package) != UNZ_OK) {
-        failure = QStringLiteral("the part %1 of the workbook cannot be read").arg(QString::fromLatin1(name));
+        failure = QCoreApplication::translate("Plan", "the part %1 of the workbook cannot be read")
+                      .arg(QString::fromLatin1(name));
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(info.uncompressed_size), Qt::Uninitialized);
     const int read = unzReadCurrentFile(package, bytes.data(), unsigned(bytes.size()));
     const int closed = unzCloseCurrentFile(package); // checks the part's CRC
     if (read != int(bytes.size()) || closed != UNZ_OK) {
-        failure = QStringLiteral("the part %1 of the workbook is damaged").arg(QString::fromLatin1(name));
+        failure = QCoreApplication::translate("Plan", "the part %1 of the workbook is damaged")
+                      .arg(QString::fromLatin1(name));
         return std::nullopt;
     }
     return bytes;
@@ -56,7 +61,8 @@ PlanTableFailure damaged(const BoundedXmlReader &xml, const QString &what, int l
 {
     if (xml.cellTooLong())
         return cellTooLong(line);
-    return PlanTableFailure{0, QStringLiteral("%1 is damaged (%2)").arg(what, xml.errorString())};
+    return PlanTableFailure{
+        0, QCoreApplication::translate("Plan", "%1 is damaged (%2)").arg(what, xml.errorString())};
 }
 
 std::variant<QStringList, PlanTableFailure> sharedStrings(const QByteArray &part)
@@ -73,15 +79,17 @@ std::variant<QStringList, PlanTableFailure> sharedStrings(const QByteArray &part
         length += text->size();
         if (strings.size() >= MaxSharedStrings)
             return PlanTableFailure{
-                0, QStringLiteral("the workbook holds more than %1 shared texts").arg(MaxSharedStrings)};
+                0, QCoreApplication::translate("Plan", "the workbook holds more than %1 shared texts")
+                       .arg(MaxSharedStrings)};
         if (length > MaxSharedStringsLength)
-            return PlanTableFailure{0,
-                                    QStringLiteral("the workbook's shared texts hold more than %1 characters")
-                                        .arg(MaxSharedStringsLength)};
+            return PlanTableFailure{0, QCoreApplication::translate(
+                                           "Plan", "the workbook's shared texts hold more than %1 characters")
+                                           .arg(MaxSharedStringsLength)};
         strings.append(*text);
     }
     if (xml.hasError())
-        return damaged(xml, QStringLiteral("the part xl/sharedStrings.xml of the workbook"));
+        return damaged(xml,
+                       QCoreApplication::translate("Plan", "the part xl/sharedStrings.xml of the workbook"));
     return strings;
 }
 
@@ -136,10 +144,10 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
             bool ok = number.isEmpty();
             line = ok ? nextRow : number.toInt(&ok);
             if (!ok || line < 1 || line > MaxPlanRows)
-                return PlanTableFailure{0,
-                                        QStringLiteral("the row number \"%1\" is no row of a sheet (1 to %2)")
-                                            .arg(number.left(32))
-                                            .arg(MaxPlanRows)};
+                return PlanTableFailure{0, QCoreApplication::translate(
+                                               "Plan", "the row number \"%1\" is no row of a sheet (1 to %2)")
+                                               .arg(number.left(32))
+                                               .arg(MaxPlanRows)};
             table.startRow(line);
             nextRow = line + 1;
             nextColumn = 0;
@@ -152,15 +160,16 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
             const std::optional<int> referenced =
                 reference.isEmpty() ? std::optional<int>(nextColumn) : columnOfReference(reference);
             if (!referenced || *referenced >= MaxPlanColumns)
-                return refused(QStringLiteral("the cell reference \"%1\" names no cell of a sheet (A1 to "
-                                              "XFD1048576)")
+                return refused(QCoreApplication::translate(
+                                   "Plan", "the cell reference \"%1\" names no cell of a sheet (A1 to "
+                                           "XFD1048576)")
                                    .arg(reference.left(32)));
             const int column = *referenced;
             nextColumn = column + 1;
             const QStringView type = attributes.value(QLatin1String("t"));
             const std::optional<QString> text = xml.elementText(type == u"inlineStr" ? u"t" : u"v");
             if (!text)
-                return damaged(xml, QStringLiteral("the sheet"), line);
+                return damaged(xml, QCoreApplication::translate("Plan", "the sheet"), line);
             if (!table.keepsColumn(column))
                 continue;
             QString value = *text;
@@ -168,8 +177,8 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
                 bool ok = false;
                 const qsizetype index = value.toLongLong(&ok);
                 if (!ok || index < 0 || index >= strings.size())
-                    return refused(
-                        QStringLiteral("a cell names a shared text that the workbook does not hold"));
+                    return refused(QCoreApplication::translate(
+                        "Plan", "a cell names a shared text that the workbook does not hold"));
                 value = strings[index];
             } else if (type.isEmpty() || type == u"n") {
                 value = numberText(value);
@@ -179,7 +188,7 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
         }
     }
     if (xml.hasError())
-        return damaged(xml, QStringLiteral("the sheet"));
+        return damaged(xml, QCoreApplication::translate("Plan", "the sheet"));
     return std::move(table).table();
 }
 
@@ -189,14 +198,15 @@ PlanTableResult readXlsxTable(const QString &fileName)
 {
     const unzFile package = unzOpen64(QFile::encodeName(fileName).constData());
     if (!package)
-        return PlanTableFailure{0, QStringLiteral("is no .xlsx workbook")};
+        return PlanTableFailure{0, QCoreApplication::translate("Plan", "is no .xlsx workbook")};
     const auto closePackage = qScopeGuard([&] { unzClose(package); });
 
     QString failure;
     const std::optional<QByteArray> workbook = readPart(package, "xl/workbook.xml", failure);
     const std::optional<QByteArray> relationships = readPart(package, "xl/_rels/workbook.xml.rels", failure);
     if (!workbook || !relationships)
-        return PlanTableFailure{0, failure.isEmpty() ? QStringLiteral("is no .xlsx workbook") : failure};
+        return PlanTableFailure{
+            0, failure.isEmpty() ? QCoreApplication::translate("Plan", "is no .xlsx workbook") : failure};
     const QByteArray sheetName = firstSheetPart(*workbook, *relationships);
     // One part in memory at a time: the shared texts are read before the sheet is unpacked.
     QStringList strings;
@@ -212,8 +222,8 @@ PlanTableResult readXlsxTable(const QString &fileName)
     if (!failure.isEmpty())
         return PlanTableFailure{0, failure};
     if (!sheet)
-        return PlanTableFailure{
-            0, QStringLiteral("the workbook has no sheet %1").arg(QString::fromUtf8(sheetName.left(256)))};
+        return PlanTableFailure{0, QCoreApplication::translate("Plan", "the workbook has no sheet %1")
+                                       .arg(QString::fromUtf8(sheetName.left(256)))};
     return readSheet(*sheet, strings);
 }
 

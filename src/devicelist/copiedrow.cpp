@@ -16,7 +16,7 @@ QString copiedRowsText(const DeviceTableModel &table, const QList<int> &rows)
         QStringList cells;
         for (const DeviceColumnInfo &column : DeviceColumns) {
             if (column.copied)
-                cells.append(oneLineText(table.cellView(row, column.column)));
+                cells.append(shownCellText(column.column, table.cellView(row, column.column)));
         }
         text += cells.join(u'\t') + u'\n';
     }

@@ -3,6 +3,8 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 const QByteArray &dhcpOnText()
@@ -25,6 +27,15 @@ QString oneLineText(QByteArrayView cell)
             c = u' ';
     }
     return text;
+}
+
+QString shownCellText(int column, QByteArrayView cell)
+{
+    if (column == DhcpColumn && cell == dhcpOnText())
+        return QCoreApplication::translate("DeviceRow", "开启");
+    if (column == DhcpColumn && cell == dhcpOffText())
+        return QCoreApplication::translate("DeviceRow", "关闭");
+    return oneLineText(cell);
 }
 
 DeviceRowCells deviceRowCells(SearchReply reply)

@@ -18,6 +18,11 @@ const QByteArray &dhcpOffText();
 // blanks, so a cell never breaks a line or spills into the next cell.
 QString oneLineText(QByteArrayView cell);
 
+// A cell of `column` as the window, Ctrl+C and the command line's table show it: on one
+// line, and the DHCP column's 开启 and 关闭 in the language in use (a saved workbook keeps
+// the cells' own words).
+QString shownCellText(int column, QByteArrayView cell);
+
 // The cells of a display's table row, every column but the number, which the table fills
 // from its count.
 DeviceRowCells deviceRowCells(SearchReply reply);

@@ -29,11 +29,10 @@ quint64 bytePrefix(QByteArrayView key, qsizetype offset)
     return qFromBigEndian<quint64>(bytes);
 }
 
-const QString OfflineText = QStringLiteral("离线");
-
 QString outsideSubnetText(const LocalInterface &interface)
 {
-    return QStringLiteral("不在本机网段：本机网卡 %1 上没有与设备同一网段的地址，打不开设备网页")
+    return QCoreApplication::translate("DeviceTable",
+                                       "不在本机网段：本机网卡 %1 上没有与设备同一网段的地址，打不开设备网页")
         .arg(interfaceText(interface, std::nullopt));
 }
 
@@ -582,7 +581,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         const QString text = m_statusText ? m_statusText(cellOf(spanOf(row), MacBytesColumn)) : QString();
         if (!text.isEmpty())
             return text;
-        return isOffline(row) ? OfflineText : QVariant();
+        return isOffline(row) ? QCoreApplication::translate("DeviceTable", "离线") : QVariant();
     }
     if (index.column() == InterfaceColumn) {
         if (role != Qt::DisplayRole)
@@ -592,7 +591,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-        return oneLineText(cellOf(spanOf(row), index.column()));
+        return shownCellText(index.column(), cellOf(spanOf(row), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case WarningRole: {
@@ -607,7 +606,8 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         if (outsideLocalSubnets(row))
             lines.append(outsideSubnetText(*arrivalInterface(row)));
         if (isOffline(row))
-            lines.append(QStringLiteral("离线：连续 %1 轮搜索没有应答").arg(OfflineAfterRounds));
+            lines.append(QCoreApplication::translate("DeviceTable", "离线：连续 %1 轮搜索没有应答")
+                             .arg(OfflineAfterRounds));
         return lines.isEmpty() ? QVariant() : lines.join(u'\n');
     }
     default:

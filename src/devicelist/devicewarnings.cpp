@@ -3,6 +3,8 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
@@ -17,11 +19,13 @@ constexpr qsizetype NamedDisplays = 3;
 QString displaysText(const DeviceTableModel &table, Ipv4Address address, QByteArrayView exceptMac)
 {
     const DisplaysWithAddress displays = displaysWithAddress(table, address, exceptMac, NamedDisplays);
-    const QString shown = displays.named.join(u'、');
+    const QString shown =
+        displays.named.join(QCoreApplication::translate("DeviceWarnings", "、", "between names"));
     if (displays.count <= NamedDisplays)
         return shown;
     // One arg() call: a "%2" in a display's name stays as it is.
-    return QStringLiteral("%1等%2台设备").arg(shown, QString::number(displays.count));
+    return QCoreApplication::translate("DeviceWarnings", "%1等%2台设备")
+        .arg(shown, QString::number(displays.count));
 }
 
 } // namespace
@@ -44,7 +48,10 @@ DisplaysWithAddress displaysWithAddress(const DeviceTableModel &table, Ipv4Addre
         namedMacs.push_back(mac);
         const QString macText = Cp936::decode(table.cellView(row, MacTextColumn));
         const QString name = Cp936::decode(table.cellView(row, NameColumn)).simplified();
-        displays.named.append(name.isEmpty() ? macText : QStringLiteral("%1（%2）").arg(name, macText));
+        displays.named.append(
+            name.isEmpty()
+                ? macText
+                : QCoreApplication::translate("DeviceWarnings", "%1（%2）", "name (MAC)").arg(name, macText));
     }
     // A display that answered more than once is one display.
     std::sort(macs.begin(), macs.end());
@@ -60,10 +67,10 @@ QString rowWarningText(const DeviceTableModel &table, int row)
     if (table.conflicts().sharesAddress(mac, ip)) {
         const QString others = displaysText(table, *ip, mac);
         if (!others.isEmpty())
-            lines.append(QStringLiteral("IP地址冲突：%1").arg(others));
+            lines.append(QCoreApplication::translate("DeviceWarnings", "IP地址冲突：%1").arg(others));
     }
     if (table.conflicts().answeredRepeatedly(mac))
-        lines.append(QStringLiteral("重复应答"));
+        lines.append(QCoreApplication::translate("DeviceWarnings", "重复应答"));
     return lines.join(u'\n');
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 namespace {
@@ -16,13 +18,14 @@ constexpr qsizetype ShownCellLength = 40;
 QString reservedAddressReason(const Octets &octets, const QString &host)
 {
     if (octets[0] == 0)
-        return QStringLiteral("%1 表示“本网络”，不是设备能有的地址").arg(host);
+        return QCoreApplication::translate("DeviceWebPage", "%1 表示“本网络”，不是设备能有的地址").arg(host);
     if (octets[0] == 127)
-        return QStringLiteral("%1 是本机的回环地址，不是设备能有的地址").arg(host);
+        return QCoreApplication::translate("DeviceWebPage", "%1 是本机的回环地址，不是设备能有的地址")
+            .arg(host);
     if (octets[0] >= 224 && octets[0] <= 239)
-        return QStringLiteral("%1 是组播地址，不是设备能有的地址").arg(host);
+        return QCoreApplication::translate("DeviceWebPage", "%1 是组播地址，不是设备能有的地址").arg(host);
     if (octets == Octets{255, 255, 255, 255})
-        return QStringLiteral("%1 是广播地址，不是设备能有的地址").arg(host);
+        return QCoreApplication::translate("DeviceWebPage", "%1 是广播地址，不是设备能有的地址").arg(host);
     return {};
 }
 
@@ -35,7 +38,9 @@ DeviceWebPage deviceWebPageUrl(QByteArrayView ipCell)
         QString shown = Cp936::decode(ipCell);
         if (shown.size() > ShownCellLength)
             shown = shown.left(ShownCellLength) + u'…';
-        return {{}, QStringLiteral("设备报告的 IP 地址“%1”不是 IPv4 地址").arg(shown)};
+        return {
+            {},
+            QCoreApplication::translate("DeviceWebPage", "设备报告的 IP 地址“%1”不是 IPv4 地址").arg(shown)};
     }
     const QString host = formatIpString(*octets);
     if (QString reason = reservedAddressReason(*octets, host); !reason.isEmpty())

@@ -1,5 +1,6 @@
 #include "export/replacementfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -151,7 +152,7 @@ std::optional<QString> ReplacementFile::createNamed()
         ::close(m_descriptor);
         m_descriptor = -1;
     }
-    return QStringLiteral("无法在文件夹“%1”中创建文件：%2")
+    return QCoreApplication::translate("SaveFile", "无法在文件夹“%1”中创建文件：%2")
         .arg(nativePath(m_target.folderPath), systemError(error));
 }
 
@@ -161,7 +162,7 @@ std::optional<QString> ReplacementFile::commit()
     // The content reaches the disk before the rename, so that a crash cannot leave an
     // empty file in place of the old one.
     if (::fsync(m_descriptor) != 0)
-        return QStringLiteral("写入文件失败：%1").arg(systemError(errno));
+        return QCoreApplication::translate("SaveFile", "写入文件失败：%1").arg(systemError(errno));
     // A replaced file keeps who may read it.
     if (m_target.existing)
         ::fchmod(m_descriptor, m_target.existing->st_mode & 07777);
@@ -174,7 +175,7 @@ std::optional<QString> ReplacementFile::commit()
                      AT_SYMLINK_FOLLOW) == 0) {
             m_temporaryName = name;
         } else if (errno != EEXIST) {
-            return QStringLiteral("无法在文件夹“%1”中创建文件：%2")
+            return QCoreApplication::translate("SaveFile", "无法在文件夹“%1”中创建文件：%2")
                 .arg(nativePath(m_target.folderPath), systemError(errno));
         }
     }
@@ -192,7 +193,8 @@ std::optional<QString> ReplacementFile::commit()
         renamed = ::renameat(folder, m_temporaryName.constData(), folder, m_target.name.constData());
     }
     if (renamed != 0)
-        return QStringLiteral("无法以“%1”为名保存：%2").arg(nativePath(m_fileName), systemError(errno));
+        return QCoreApplication::translate("SaveFile", "无法以“%1”为名保存：%2")
+            .arg(nativePath(m_fileName), systemError(errno));
     m_temporaryName.clear();
     syncFolder(folder);
     discard();

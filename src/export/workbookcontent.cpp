@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 namespace {
@@ -58,7 +60,7 @@ QString cellAddress(qsizetype row, int column)
 
 QString cellTooLongReason(qsizetype row, int column, qsizetype length)
 {
-    return QStringLiteral("单元格 %1 有 %2 个字符，超过了单元格能容纳的 %3 个字符")
+    return QCoreApplication::translate("SaveFile", "单元格 %1 有 %2 个字符，超过了单元格能容纳的 %3 个字符")
         .arg(cellAddress(row, column))
         .arg(length)
         .arg(MaxCellTextLength);

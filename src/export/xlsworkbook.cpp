@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 namespace {
@@ -256,7 +258,8 @@ private:
 
 QString tooLargeReason()
 {
-    return QStringLiteral("表格的内容超过了 .xls 文件能容纳的 4 GB；请保存为 .xlsx 文件");
+    return QCoreApplication::translate("SaveFile",
+                                       "表格的内容超过了 .xls 文件能容纳的 4 GB；请保存为 .xlsx 文件");
 }
 
 } // namespace
@@ -322,7 +325,7 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
         stream.append(eof);
     });
     if (!written)
-        return QStringLiteral("写入文件失败：%1").arg(file.errorString());
+        return QCoreApplication::translate("SaveFile", "写入文件失败：%1").arg(file.errorString());
     return std::nullopt;
 }
 

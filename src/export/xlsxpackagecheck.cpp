@@ -1,6 +1,7 @@
 #include "export/xlsxpackagecheck.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -20,7 +21,7 @@ constexpr qsizetype TailSize = 64;
 
 QString damaged()
 {
-    return QStringLiteral("xlsx 文件没有完整写出（临时文件夹所在的磁盘可能已满）");
+    return QCoreApplication::translate("SaveFile", "xlsx 文件没有完整写出（临时文件夹所在的磁盘可能已满）");
 }
 
 // The name of the first element, the root of the part.

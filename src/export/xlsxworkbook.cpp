@@ -4,6 +4,7 @@
 #include "export/workbookcontent.h"
 #include "export/xlsxpackagecheck.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringEncoder>
 
@@ -24,9 +25,10 @@ QString xlsxFailure(lxw_error error, int systemError = 0)
 {
     const bool zipError = error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE;
     if (zipError && systemError != 0)
-        return QStringLiteral("无法写入 xlsx 文件：%1")
+        return QCoreApplication::translate("SaveFile", "无法写入 xlsx 文件：%1")
             .arg(QString::fromStdString(std::generic_category().message(systemError)));
-    return QStringLiteral("无法写入 xlsx 文件：%1").arg(QString::fromUtf8(lxw_strerror(error)));
+    return QCoreApplication::translate("SaveFile", "无法写入 xlsx 文件：%1")
+        .arg(QString::fromUtf8(lxw_strerror(error)));
 }
 
 // A cell's text as the writer takes it: UTF-8 with a terminating zero, in one buffer
@@ -63,11 +65,11 @@ std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &r
     options.constant_memory = LXW_TRUE;
     lxw_workbook *workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!workbook)
-        return QStringLiteral("无法创建 xlsx 工作簿");
+        return QCoreApplication::translate("SaveFile", "无法创建 xlsx 工作簿");
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
     if (!sheet) {
         lxw_workbook_free(workbook);
-        return QStringLiteral("无法创建工作表");
+        return QCoreApplication::translate("SaveFile", "无法创建工作表");
     }
 
     qint64 cellCount = 0;

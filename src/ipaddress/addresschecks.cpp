@@ -2,6 +2,8 @@
 
 #include "ipaddress/dottedaddress.h"
 
+#include <QCoreApplication>
+
 namespace quenvo {
 
 namespace {
@@ -67,15 +69,17 @@ QString addressProblemText(AddressProblem problem)
 {
     switch (problem) {
     case AddressProblem::NotUsableHost:
-        return QStringLiteral("IP地址是子网的网络地址或广播地址，不能分给设备。");
+        return QCoreApplication::translate("AddressChecks",
+                                           "IP地址是子网的网络地址或广播地址，不能分给设备。");
     case AddressProblem::ReservedAddress:
-        return QStringLiteral("IP地址是保留地址（0.x、127.x、组播或广播），不能分给设备。");
+        return QCoreApplication::translate("AddressChecks",
+                                           "IP地址是保留地址（0.x、127.x、组播或广播），不能分给设备。");
     case AddressProblem::MaskNotContiguous:
-        return QStringLiteral("子网掩码无效，应为连续的1，如255.255.255.0。");
+        return QCoreApplication::translate("AddressChecks", "子网掩码无效，应为连续的1，如255.255.255.0。");
     case AddressProblem::GatewayOutsideSubnet:
-        return QStringLiteral("网关不在IP地址的子网内。");
+        return QCoreApplication::translate("AddressChecks", "网关不在IP地址的子网内。");
     case AddressProblem::GatewayIsAddress:
-        return QStringLiteral("网关与IP地址相同。");
+        return QCoreApplication::translate("AddressChecks", "网关与IP地址相同。");
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -25,7 +26,9 @@ void Browser::openPage(QWidget *parent, const QUrl &url)
     const bool opened =
         testAnswer() ? testAnswer()(url) : QDesktopServices::openUrl(url) && desktopHasBrowser();
     if (!opened)
-        MessageBox::copyable(parent, QStringLiteral("无法打开浏览器，请手动访问：%1").arg(url.toString()));
+        MessageBox::copyable(
+            parent,
+            QCoreApplication::translate("Browser", "无法打开浏览器，请手动访问：%1").arg(url.toString()));
 }
 
 void Browser::setTestAnswer(std::function<bool(const QUrl &)> open)

@@ -5,6 +5,8 @@
 #include "ui/uifonts.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSet>
@@ -336,6 +338,17 @@ void DeviceTableView::wheelEvent(QWheelEvent *event)
         moveTo(m_model->currentRow() + step, m_currentColumn);
     }
     event->accept();
+}
+
+void DeviceTableView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        for (QAction *action : m_columnActions)
+            action->setText(m_model->headerData(action->data().toInt(), Qt::Horizontal).toString());
+        horizontalHeader()->viewport()->update();
+        viewport()->update();
+    }
+    QTableView::changeEvent(event);
 }
 
 } // namespace quenvo

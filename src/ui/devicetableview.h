@@ -52,6 +52,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // The titles and the DHCP cells are drawn again in the new language.
+    void changeEvent(QEvent *event) override;
 
 private:
     void pressAt(const QPoint &position, Qt::KeyboardModifiers modifiers = {});

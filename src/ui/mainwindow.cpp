@@ -10,12 +10,14 @@
 #include "devicelist/reachability.h"
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
+#include "programversion.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/anchorlayout.h"
 #include "ui/browser.h"
 #include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
+#include "ui/helpcommands.h"
 #include "ui/mainwindowshortcuts.h"
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
@@ -29,6 +31,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -40,17 +43,15 @@ namespace quenvo {
 
 namespace {
 
-const QString DeviceCountCaption = QStringLiteral("设备数量：");
-
 QString tableFullNotice(int maxRowCount)
 {
-    return QStringLiteral("设备列表已满：最多列出 %1 台设备（一张 Excel 工作表的行数），之后的回复未列出。")
+    return MainWindow::tr("设备列表已满：最多列出 %1 台设备（一张 Excel 工作表的行数），之后的回复未列出。")
         .arg(maxRowCount);
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, int fontPixels)
+QPushButton *makeButton(QWidget *parent, const char *name, int fontPixels)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(songTiFont(fontPixels));
     return button;
@@ -72,8 +73,9 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     buildControls();
     buildStatusBar();
     connectChangeService();
-    describeMainWindowControls(*this);
+    retranslateTexts();
     connectCommands();
+    wireHelpMenu(*this);
     addMainWindowShortcuts(*this, *m_deviceTableView);
     connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
     connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
@@ -102,18 +104,18 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls()
 {
-    setWindowTitle(QStringLiteral("Quenvo V3.66"));
+    setWindowTitle(QStringLiteral("Quenvo V%1").arg(QLatin1String(ProgramVersion)));
     setFont(sansSerifFont(11));
     fillMenuBar(*menuBar(), m_actions);
     menuBar()->setObjectName(QStringLiteral("menuBar"));
 
     auto *client = new QWidget(this);
     setCentralWidget(client);
-    m_searchButton = makeButton(client, "searchButton", QStringLiteral("搜索设备"), 14);
-    m_openPageButton = makeButton(client, "openPageButton", QStringLiteral("登录设备"), 14);
-    m_networkSettingsButton = makeButton(client, "networkSettingsButton", QStringLiteral("修改网络参数"), 14);
-    m_restartButton = makeButton(client, "restartButton", QStringLiteral("重启设备"), 14);
-    m_saveButton = makeButton(client, "saveButton", QStringLiteral("保存为Excel"), 13);
+    m_searchButton = makeButton(client, "searchButton", 14);
+    m_openPageButton = makeButton(client, "openPageButton", 14);
+    m_networkSettingsButton = makeButton(client, "networkSettingsButton", 14);
+    m_restartButton = makeButton(client, "restartButton", 14);
+    m_saveButton = makeButton(client, "saveButton", 13);
 
     m_deviceTableView = new DeviceTableView(client);
     m_deviceTableView->setObjectName(QStringLiteral("deviceTable"));
@@ -127,7 +129,7 @@ void MainWindow::buildControls()
     m_searchRoundTimer->setSingleShot(true);
     m_searchRoundTimer->setInterval(SearchRoundMs);
 
-    m_deviceCountLabel = new QLabel(DeviceCountCaption, client);
+    m_deviceCountLabel = new QLabel(client);
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
 
@@ -186,7 +188,6 @@ void MainWindow::connectCommands()
     connect(m_actions.openPage, &QAction::triggered, this, &MainWindow::openSelectedDevicePage);
     connect(m_actions.save, &QAction::triggered, this, &MainWindow::saveTable);
     connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
-    connect(m_actions.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_actions.openPlan, &QAction::triggered, this, &MainWindow::openPlan);
     connect(m_actions.batchChange, &QAction::triggered, this, &MainWindow::batchChangeSelected);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
@@ -225,14 +226,64 @@ void MainWindow::showEvent(QShowEvent *event)
     keepOnScreen(this);
 }
 
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateTexts();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::retranslateTexts()
+{
+    m_searchButton->setText(tr("搜索设备"));
+    m_openPageButton->setText(tr("登录设备"));
+    m_networkSettingsButton->setText(tr("修改网络参数"));
+    m_restartButton->setText(tr("重启设备"));
+    m_saveButton->setText(tr("保存为Excel"));
+    retranslateMainWindowActions(*menuBar(), m_actions);
+    showDeviceCount();
+    showEndpointStatus();
+    if (m_lastCommand)
+        reportDone(m_lastCommand);
+    describeMainWindowControls(*this);
+    // The notices are said again in the new language.
+    m_notices.clear();
+    m_noticePanel->clear();
+    m_noticePanel->setToolTip(QString());
+    if (m_endpointOpened) {
+        if (const auto warning =
+                receiveQueueWarning(m_endpoint->receiveBufferRequest(), m_endpoint->receiveBufferBytes()))
+            addNotice(*warning);
+    }
+    if (m_table.droppedCount() > 0)
+        addNotice(tableFullNotice(m_table.maxRowCount()));
+}
+
+void MainWindow::showEndpointStatus()
+{
+    m_endpointStatusPanel->setText(m_endpointOpened
+                                       ? tr("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
+                                       : tr("服务开启失败！"));
+}
+
+void MainWindow::showDeviceCount()
+{
+    QString text = tr("设备数量：");
+    if (m_shownDeviceCount) {
+        text += QString::number(*m_shownDeviceCount);
+        if (*m_shownDeviceCount > 0 && m_table.rowsKeptPerMac())
+            text += tr("（在线 %1）").arg(m_table.onlineCount());
+    }
+    if (text != m_deviceCountLabel->text())
+        m_deviceCountLabel->setText(text);
+}
+
 void MainWindow::openEndpoint()
 {
     // A failed start-up is only reported here; every send tries to open again.
-    const bool opened = succeeded(m_endpoint->open());
-    m_endpointStatusPanel->setText(
-        opened ? QStringLiteral("服务已开启！监听端口：%1").arg(m_endpoint->localPort())
-               : QStringLiteral("服务开启失败！"));
-    if (!opened)
+    m_endpointOpened = succeeded(m_endpoint->open());
+    showEndpointStatus();
+    if (!m_endpointOpened)
         return;
     // A small receive queue loses replies in a burst; the technician is told how to fix it.
     if (const auto warning =
@@ -280,14 +331,15 @@ void MainWindow::search()
     removeNotice(tableFullNotice(m_table.maxRowCount()));
     setDeviceCommandsEnabled(false);
     // The count starts over with the search, also when no display answers it.
-    m_deviceCountLabel->setText(DeviceCountCaption + QString::number(0));
+    m_shownDeviceCount = 0;
+    showDeviceCount();
     sendSearchRound();
 }
 
 void MainWindow::refreshRound()
 {
     m_table.beginRefreshRound();
-    showDeviceCount();
+    countListedDevices();
     sendSearchRound();
 }
 
@@ -318,7 +370,7 @@ void MainWindow::setAutoRefresh(bool on)
     m_table.setRowsKeptPerMac(on);
     if (on)
         m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, false);
-    showDeviceCount();
+    countListedDevices();
     if (!on) {
         m_refreshTimer->stop();
         return;
@@ -350,19 +402,16 @@ void MainWindow::showCollectedReplies()
     m_table.showListedRows();
     if (m_table.droppedCount() > 0)
         addNotice(tableFullNotice(m_table.maxRowCount()));
-    showDeviceCount();
+    countListedDevices();
 }
 
-void MainWindow::showDeviceCount()
+void MainWindow::countListedDevices()
 {
     // Until the first reply the label keeps the count of the last search.
     if (m_table.deviceCount() == 0)
         return;
-    QString text = DeviceCountCaption + QString::number(m_table.deviceCount());
-    if (m_table.rowsKeptPerMac())
-        text += QStringLiteral("（在线 %1）").arg(m_table.onlineCount());
-    if (text != m_deviceCountLabel->text())
-        m_deviceCountLabel->setText(text);
+    m_shownDeviceCount = m_table.deviceCount();
+    showDeviceCount();
 }
 
 void MainWindow::selectCurrentDevice()
@@ -386,7 +435,7 @@ void MainWindow::openSelectedDevicePage()
     if (page.url.isValid())
         Browser::openPage(this, page.url);
     else
-        MessageBox::critical(this, QStringLiteral("无法登录设备：%1").arg(page.reason));
+        MessageBox::critical(this, tr("无法登录设备：%1").arg(page.reason));
 }
 
 void MainWindow::offerReachabilityFixes(int row)
@@ -398,22 +447,23 @@ void MainWindow::offerReachabilityFixes(int row)
     const std::optional<QString> command =
         laptopAddressCommand(ip, m_table.address(row, MaskColumn), interface, listed);
 
-    QString text = QStringLiteral("无法打开设备网页：设备地址 %1 不在本机网卡 %2 的网段内，本机到不了它。")
+    QString text = tr("无法打开设备网页：设备地址 %1 不在本机网卡 %2 的网段内，本机到不了它。")
                        .arg(ip.toString(), interfaceText(interface, std::nullopt));
     QStringList choices;
+    const QString copyCommand = tr("复制命令");
     if (proposal) {
-        text += QStringLiteral("\n\n办法一：把设备地址改为本机网段内的空闲地址 %1（子网掩码 %2）。")
+        text += tr("\n\n办法一：把设备地址改为本机网段内的空闲地址 %1（子网掩码 %2）。")
                     .arg(proposal->ip.toString(), proposal->mask.toString());
-        choices.append(QStringLiteral("修改设备地址"));
+        choices.append(tr("修改设备地址"));
     }
     if (command) {
-        text += QStringLiteral("\n\n办法二：给本机加一个设备网段的地址（需要 root）：\n%1").arg(*command);
-        choices.append(QStringLiteral("复制命令"));
+        text += tr("\n\n办法二：给本机加一个设备网段的地址（需要 root）：\n%1").arg(*command);
+        choices.append(copyCommand);
     }
     const int chosen = MessageBox::choose(this, text, choices);
     if (chosen < 0)
         return;
-    if (choices[chosen] == u"复制命令") {
+    if (choices[chosen] == copyCommand) {
         QGuiApplication::clipboard()->setText(*command);
         return;
     }
@@ -435,15 +485,17 @@ QString MainWindow::deviceLabel(QByteArrayView mac) const
             continue;
         const QString macText = Cp936::decode(m_table.cellView(row, MacTextColumn));
         const QString name = Cp936::decode(m_table.cellView(row, NameColumn)).simplified();
-        return name.isEmpty() ? macText : QStringLiteral("%1（%2）").arg(name, macText);
+        return name.isEmpty() ? macText : tr("%1（%2）", "name (MAC)").arg(name, macText);
     }
     return {};
 }
 
-void MainWindow::reportDone(const QString &text)
+void MainWindow::reportDone(std::function<QString()> text)
 {
-    m_lastCommandPanel->setText(text);
-    m_lastCommandPanel->setToolTip(text);
+    m_lastCommand = std::move(text);
+    const QString shown = m_lastCommand();
+    m_lastCommandPanel->setText(shown);
+    m_lastCommandPanel->setToolTip(shown);
 }
 
 void MainWindow::editSelectedDevice()
@@ -470,19 +522,13 @@ void MainWindow::saveTable()
     QApplication::restoreOverrideCursor();
     // A list that was not saved must not look saved.
     if (!saved) {
-        MessageBox::critical(this,
-                             QStringLiteral("保存失败：%1\n%2")
-                                 .arg(QDir::toNativeSeparators(fileName), saveFailureText(saved.failure())));
+        MessageBox::critical(
+            this,
+            tr("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), saveFailureText(saved.failure())));
         return;
     }
     rememberSavedFile(fileName);
-    reportDone(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)));
-}
-
-void MainWindow::showAbout()
-{
-    MessageBox::information(this, tr("Quenvo %1\n查找并设置网络电梯楼层显示器。\n许可证：GPL-3.0-or-later")
-                                      .arg(QStringLiteral(QT_STRINGIFY(QUENVO_VERSION))));
+    reportDone([shown = QDir::toNativeSeparators(fileName)] { return tr("已保存到 %1").arg(shown); });
 }
 
 } // namespace quenvo

@@ -13,7 +13,9 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 
 class QAction;
@@ -81,8 +83,6 @@ public:
     void restartSelectedDevice();
     // 保存为Excel.
     void saveTable();
-    // 关于: the program's name and version.
-    void showAbout();
 
     // The chosen rows that hold a display, in the table's order.
     QList<int> chosenDeviceRows() const;
@@ -108,23 +108,29 @@ protected:
     // Remembers the window's size and columns; while changes are being confirmed, asks
     // first whether to stop them.
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
     void buildStatusBar();
+    // Every caption, menu, status panel and notice in the language in use.
+    void retranslateTexts();
+    void showEndpointStatus();
+    void showDeviceCount();
     void connectCommands();
     void setDeviceCommandsEnabled(bool enabled);
     // A listed display as the user knows it: its name and MAC, or the MAC alone.
     QString deviceLabel(QByteArrayView mac) const;
     // The status bar's panel that says what the last command did.
-    void reportDone(const QString &text);
+    void reportDone(std::function<QString()> text);
     void openEndpoint();
     // Lists a datagram when it is a search reply; shown with the rest of its delivery.
     void collectReply(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort, int interfaceIndex);
     // Sends a search whose lost replies are counted when the round ends.
     void sendSearchRound();
     void setAutoRefresh(bool on);
-    void showDeviceCount();
+    // Takes the table's count for the label once a display has answered.
+    void countListedDevices();
     // 登录设备 on a display the laptop cannot reach: why, and the two fixes.
     void offerReachabilityFixes(int row);
     // Shows the rows listed since the last call, with the count, at most once per delivery.
@@ -174,6 +180,9 @@ private:
     QLabel *m_lastCommandPanel = nullptr;
     MainWindowActions m_actions{};
     QStringList m_notices;
+    bool m_endpointOpened = false;
+    std::optional<int> m_shownDeviceCount;  // none until the first search
+    std::function<QString()> m_lastCommand; // said again when the language changes
     QString m_droppedNotice;
     QTimer *m_refreshTimer = nullptr;
     QTimer *m_searchRoundTimer = nullptr;

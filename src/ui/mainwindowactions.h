@@ -24,12 +24,16 @@ struct MainWindowActions
     QAction *about;
 };
 
-// The actions, owned by `window` and active wherever its focus is. 使用说明 starts
-// disabled: what it opens is not in the window yet.
+// The actions, owned by `window` and active wherever its focus is; their texts come from
+// retranslateMainWindowActions(). 使用说明 starts disabled until wireHelpMenu() gives it
+// the guide to open.
 MainWindowActions createMainWindowActions(QWidget *window);
 
 // 文件, 设备 and 帮助.
 void fillMenuBar(QMenuBar &menuBar, const MainWindowActions &actions);
+
+// The entries' and the menus' texts in the language in use.
+void retranslateMainWindowActions(QMenuBar &menuBar, const MainWindowActions &actions);
 
 // What a right click on a table row offers.
 void addDeviceActions(QWidget &table, const MainWindowActions &actions);

@@ -190,7 +190,7 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     change.force = !checked.problems.isEmpty();
     startChanges({change}, false);
     dialog->close();
-    reportDone(tr("已向 %1 发送网络参数").arg(deviceLabel(mac)));
+    reportDone([device = deviceLabel(mac)] { return tr("已向 %1 发送网络参数").arg(device); });
 }
 
 void MainWindow::restartSelectedDevice()
@@ -216,18 +216,18 @@ void MainWindow::restartSelectedDevice()
     // A mistaken click would take floor displays in service dark: one question names
     // every display it would restart.
     QString question;
-    QString done;
+    std::function<QString()> done;
     if (macs.size() == 1) {
         const QString device = deviceLabel(macs.first());
         question = tr("要重启 %1 吗？").arg(device);
-        done = tr("已向 %1 发送重启").arg(device);
+        done = [device] { return tr("已向 %1 发送重启").arg(device); };
     } else {
         const QHash<QByteArray, QString> labels = displayLabels();
         QStringList names;
         for (const QByteArray &mac : macs)
             names.append(labels.value(mac, QString::fromLatin1(macText(mac))));
         question = tr("重启以下 %1 台设备吗？\n%2").arg(macs.size()).arg(names.join(u'\n'));
-        done = tr("已向 %1 台设备发送重启").arg(macs.size());
+        done = [count = macs.size()] { return tr("已向 %1 台设备发送重启").arg(count); };
     }
     if (askBeforeRestart()) {
         bool optedOut = false;

@@ -70,7 +70,8 @@ int MessageBox::choose(QWidget *parent, const QString &text, const QStringList &
     QList<QAbstractButton *> buttons;
     for (const QString &choice : choices)
         buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
-    box.setEscapeButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    // Qt's own Cancel, in the language in use.
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
 }

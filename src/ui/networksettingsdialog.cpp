@@ -10,6 +10,7 @@
 #include "ui/uifonts.h"
 #include "ui/windowplacement.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,35 +65,33 @@ NetworkSettingsDialog::NetworkSettingsDialog(QWidget *parent) : QDialog(parent)
     // Closing the main window ends the program, also while this dialog is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
-    describeNetworkSettingsControls(*this);
 }
 
 void NetworkSettingsDialog::buildControls()
 {
-    setWindowTitle(QStringLiteral("网络参数设置"));
     setFont(sansSerifFont(11));
     // The client area a 316 × 395 window keeps inside a standard frame, 64 pixels taller
     // for the name and the address mode.
     resize(300, 421);
     move(711, 280);
 
-    makeLabel(this, "macCaption", QStringLiteral("MAC地址："), {32, 24}, 16);
+    makeLabel(this, "macCaption", QString(), {32, 24}, 16);
     m_macLabel = makeLabel(this, "macLabel", QString(), {112, 24}, 16);
     // A monospace face tells the MAC's hyphens from dots and its 0 from O.
     QFont macFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     macFont.setPixelSize(16);
     m_macLabel->setFont(macFont);
-    makeLabel(this, "modelCaption", QStringLiteral("设备类型："), {32, 56}, 16);
+    makeLabel(this, "modelCaption", QString(), {32, 56}, 16);
     m_modelLabel = makeLabel(this, "modelLabel", QString(), {112, 56}, 16);
-    makeLabel(this, "nameCaption", tr("设备名称："), {32, 88}, 16);
+    makeLabel(this, "nameCaption", QString(), {32, 88}, 16);
 
-    auto *group = new QGroupBox(QStringLiteral("网络参数"), this);
+    auto *group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("networkGroup"));
     group->setFont(songTiFont(13));
     group->setGeometry(24, 128, 249, 217);
-    makeLabel(group, "ipAddressCaption", QStringLiteral("IP地址："), {16, 96}, 14);
-    makeLabel(group, "subnetMaskCaption", QStringLiteral("子网掩码："), {16, 136}, 14);
-    makeLabel(group, "gatewayCaption", QStringLiteral("网关："), {16, 176}, 14);
+    makeLabel(group, "ipAddressCaption", QString(), {16, 96}, 14);
+    makeLabel(group, "subnetMaskCaption", QString(), {16, 136}, 14);
+    makeLabel(group, "gatewayCaption", QString(), {16, 176}, 14);
 
     // Focusable controls are created in their tab order, which an address field's four
     // octet fields then follow as well: subnet mask, gateway, address, then the name,
@@ -106,19 +105,47 @@ void NetworkSettingsDialog::buildControls()
     m_nameEdit->setFont(songTiFont(14));
     m_nameEdit->setGeometry(116, 86, 157, 22);
 
-    m_dhcpRadio = new QRadioButton(QStringLiteral("自动获取"), group);
+    m_dhcpRadio = new QRadioButton(group);
     m_dhcpRadio->setObjectName(QStringLiteral("dhcpRadio"));
     m_dhcpRadio->setGeometry(16, 28, 217, 20);
-    m_staticRadio = new QRadioButton(QStringLiteral("使用以下IP地址"), group);
+    m_staticRadio = new QRadioButton(group);
     m_staticRadio->setObjectName(QStringLiteral("staticAddressRadio"));
     m_staticRadio->setGeometry(16, 56, 217, 20);
     connect(m_staticRadio, &QRadioButton::toggled, this, &NetworkSettingsDialog::setAddressFieldsEditable);
 
-    m_modifyButton = new QPushButton(QStringLiteral("修改"), this);
+    m_modifyButton = new QPushButton(this);
     m_modifyButton->setObjectName(QStringLiteral("modifyButton"));
     m_modifyButton->setGeometry(104, 368, 75, 25);
     m_modifyButton->setDefault(true);
     connect(m_modifyButton, &QPushButton::clicked, this, &NetworkSettingsDialog::requestModify);
+    retranslateTexts();
+}
+
+void NetworkSettingsDialog::retranslateTexts()
+{
+    setWindowTitle(tr("网络参数设置"));
+    const std::pair<const char *, QString> captions[] = {
+        {"macCaption", tr("MAC地址：")},         {"modelCaption", tr("设备类型：")},
+        {"nameCaption", tr("设备名称：")},       {"ipAddressCaption", tr("IP地址：")},
+        {"subnetMaskCaption", tr("子网掩码：")}, {"gatewayCaption", tr("网关：")},
+    };
+    for (const auto &[name, caption] : captions) {
+        auto *label = findChild<QLabel *>(QLatin1String(name));
+        label->setText(caption);
+        label->adjustSize();
+    }
+    findChild<QGroupBox *>(QStringLiteral("networkGroup"))->setTitle(tr("网络参数"));
+    m_dhcpRadio->setText(tr("自动获取"));
+    m_staticRadio->setText(tr("使用以下IP地址"));
+    m_modifyButton->setText(tr("修改"));
+    describeNetworkSettingsControls(*this);
+}
+
+void NetworkSettingsDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateTexts();
+    QDialog::changeEvent(event);
 }
 
 std::optional<QString> NetworkSettingsDialog::nameToSend()
@@ -148,9 +175,9 @@ void NetworkSettingsDialog::requestModify()
 {
     const bool dhcp = m_dhcpRadio->isChecked();
     const std::pair<IpAddressEdit *, QString> fields[] = {
-        {m_ipAddressEdit, QStringLiteral("请填写完整的IP地址。")},
-        {m_subnetMaskEdit, QStringLiteral("请填写完整的子网掩码。")},
-        {m_gatewayEdit, QStringLiteral("请填写完整的网关。")},
+        {m_ipAddressEdit, tr("请填写完整的IP地址。")},
+        {m_subnetMaskEdit, tr("请填写完整的子网掩码。")},
+        {m_gatewayEdit, tr("请填写完整的网关。")},
     };
     // A display on DHCP takes its addresses from the network: the fields are not its own.
     for (const auto &[field, request] : fields) {

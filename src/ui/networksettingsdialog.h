@@ -44,9 +44,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
+    // Every caption in the language in use.
+    void retranslateTexts();
     void setAddressFieldsEditable(bool editable);
     void requestModify();
     // The name to send, or none when the user answered that it should not go.

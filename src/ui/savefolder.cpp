@@ -1,5 +1,6 @@
 #include "ui/savefolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -11,7 +12,6 @@ namespace {
 
 const QString SaveFolderKey = QStringLiteral("saveFolder");
 const QString SaveFormatKey = QStringLiteral("saveFormat");
-const QString ProposedBaseName = QStringLiteral("网络电梯楼显IP列表");
 
 } // namespace
 
@@ -32,7 +32,8 @@ QString proposedSaveFileName()
 {
     const QString format = QSettings().value(SaveFormatKey).toString() == u"xlsx" ? QStringLiteral("xlsx")
                                                                                   : QStringLiteral("xls");
-    return QDir(saveDialogFolder()).filePath(ProposedBaseName + u'.' + format);
+    const QString baseName = QCoreApplication::translate("MainWindow", "网络电梯楼显IP列表");
+    return QDir(saveDialogFolder()).filePath(baseName + u'.' + format);
 }
 
 void rememberSavedFile(const QString &savedFile)

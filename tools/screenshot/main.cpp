@@ -1,6 +1,8 @@
 // Renders the main window listing simulated displays, and the network settings dialog
-// opened for one of them, as PNG pictures for the README.
+// opened for one of them, as PNG pictures for the README and the user guide, in Chinese or,
+// with --lang en, in English.
 #include "devicelink/udpendpoint.h"
+#include "language/programlanguage.h"
 #include "ui/mainwindow.h"
 #include "ui/networksettingsdialog.h"
 
@@ -52,12 +54,19 @@ int main(int argc, char *argv[])
     // The window as it first opens, whatever this machine's user has set.
     QStandardPaths::setTestModeEnabled(true);
     QSettings().clear();
-    if (argc != 4) {
-        qWarning("usage: quenvo-screenshot <quenvo-devsim> <main-window.png> <dialog.png>");
+    QStringList arguments = QApplication::arguments().mid(1);
+    Language language = Language::Chinese;
+    if (arguments.size() == 5 && arguments[0] == u"--lang" && languageFromCode(arguments[1])) {
+        language = *languageFromCode(arguments[1]);
+        arguments.remove(0, 2);
+    }
+    if (arguments.size() != 3) {
+        qWarning("usage: quenvo-screenshot [--lang zh|en] <quenvo-devsim> <main-window.png> <dialog.png>");
         return 2;
     }
+    useLanguage(language);
     QProcess simulator;
-    const quint16 port = startDisplays(simulator, QString::fromLocal8Bit(argv[1]));
+    const quint16 port = startDisplays(simulator, arguments[0]);
     if (!port) {
         qWarning("the simulator did not start");
         return 1;
@@ -81,12 +90,12 @@ int main(int argc, char *argv[])
     window.deviceTable().setCurrentRow(2);
     window.selectCurrentDevice();
     QTest::qWait(100);
-    if (!window.grab().save(QString::fromLocal8Bit(argv[2])))
+    if (!window.grab().save(arguments[1]))
         return 1;
 
     window.editSelectedDevice();
     QTest::qWait(100);
-    const bool saved = window.networkSettingsDialog().grab().save(QString::fromLocal8Bit(argv[3]));
+    const bool saved = window.networkSettingsDialog().grab().save(arguments[2]);
     simulator.kill();
     simulator.waitForFinished();
     return saved ? 0 : 1;
