@@ -53,9 +53,9 @@ constexpr qint64 MiB = 1024 * 1024;
 // each growing by doubling to the longest token (the name, 8 and 3 blocks), and its
 // nesting stack.
 constexpr double ReplyReadAllocations = 19;
-// A tooltip naming three displays and counting 30,000 (measured: 38): the three names, the
-// list of MACs growing by doubling.
-constexpr qint64 ConflictTooltipAllocations = 40;
+// A tooltip naming three displays and counting 30,000 (measured: 30): the three names and
+// their texts, the list of MACs allocated once.
+constexpr qint64 ConflictTooltipAllocations = 34;
 constexpr char NotCounting[] = "SKIPPED: AddressSanitizer brings its own allocator, which this gate cannot "
                                "count; the normal build gates allocations";
 

@@ -34,13 +34,22 @@ DisplaysWithAddress displaysWithAddress(const DeviceTableModel &table, Ipv4Addre
                                         QByteArrayView exceptMac, qsizetype named)
 {
     DisplaysWithAddress displays;
-    // The MACs only, as views into the table: counting thousands builds no text.
+    const auto sharesAddress = [&](int row) {
+        const QByteArrayView mac = table.cellView(row, MacBytesColumn);
+        return !mac.isEmpty() && mac != exceptMac && table.address(row, IpColumn) == address;
+    };
+    // The MACs only, as views into the table: counting thousands builds no text. Counted
+    // first, so that the list is allocated once rather than grown by doubling.
     std::vector<QByteArrayView> macs;
+    int sharing = 0;
+    for (int row = 0; row < table.rowCount(); ++row)
+        sharing += sharesAddress(row);
+    macs.reserve(std::size_t(sharing));
     std::vector<QByteArrayView> namedMacs;
     for (int row = 0; row < table.rowCount(); ++row) {
-        const QByteArrayView mac = table.cellView(row, MacBytesColumn);
-        if (mac.isEmpty() || mac == exceptMac || table.address(row, IpColumn) != address)
+        if (!sharesAddress(row))
             continue;
+        const QByteArrayView mac = table.cellView(row, MacBytesColumn);
         macs.push_back(mac);
         if (qsizetype(namedMacs.size()) >= named ||
             std::find(namedMacs.begin(), namedMacs.end(), mac) != namedMacs.end())
