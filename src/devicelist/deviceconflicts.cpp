@@ -1,5 +1,7 @@
 #include "devicelist/deviceconflicts.h"
 
+#include <utility>
+
 namespace quenvo {
 
 namespace {
@@ -18,7 +20,7 @@ void DeviceConflicts::clear()
 {
     m_firstMacByAddress.clear();
     m_sharedAddresses.clear();
-    m_answers.clear();
+    m_repeated.clear();
     m_anyRepeated = false;
 }
 
@@ -27,19 +29,18 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
     if (mac.isEmpty())
         return false;
     const quint64 macKey = macNumber(mac);
-    bool changed = ++m_answers[macKey] == 2;
+    const auto answer = m_repeated.tryEmplace(macKey, 0);
+    bool changed = !answer.inserted && !std::exchange(*answer.value, 1);
     m_anyRepeated = m_anyRepeated || changed;
 
     if (!ip)
         return changed;
     const quint32 address = ip->value;
-    const auto first = m_firstMacByAddress.constFind(address);
-    if (first == m_firstMacByAddress.constEnd()) {
-        m_firstMacByAddress.insert(address, macKey);
-    } else if (*first != macKey) {
+    const auto first = m_firstMacByAddress.tryEmplace(address, macKey);
+    if (!first.inserted && *first.value != macKey) {
         QList<quint64> &macs = m_sharedAddresses[address];
         if (macs.isEmpty())
-            macs.append(*first);
+            macs.append(*first.value);
         if (!macs.contains(macKey)) {
             macs.append(macKey);
             changed = true;
@@ -59,7 +60,10 @@ bool DeviceConflicts::sharesAddress(QByteArrayView mac, std::optional<Ipv4Addres
 
 bool DeviceConflicts::answeredRepeatedly(QByteArrayView mac) const
 {
-    return m_anyRepeated && !mac.isEmpty() && m_answers.value(macNumber(mac)) > 1;
+    if (!m_anyRepeated || mac.isEmpty())
+        return false;
+    const quint8 *repeated = m_repeated.find(macNumber(mac));
+    return repeated && *repeated;
 }
 
 } // namespace quenvo
