@@ -29,46 +29,24 @@ quint64 bytePrefix(QByteArrayView key, qsizetype offset)
     return qFromBigEndian<quint64>(bytes);
 }
 
-// Where StoredColumns keeps `column`'s text; none for a cell worked out when read.
-constexpr std::optional<std::size_t> storedIndex(int column)
+// What a reply says for a column the table keeps as text.
+QByteArrayView replyText(const SearchReply &reply, int column)
 {
     switch (column) {
     case NameColumn:
-        return 0;
+        return reply.name;
     case IpColumn:
-        return 1;
+        return reply.ip;
     case GatewayColumn:
-        return 2;
+        return reply.gateway;
     case ModelColumn:
-        return 3;
+        return reply.model;
     case MacBytesColumn:
-        return 4;
+        return reply.mac;
     case MaskColumn:
-        return 5;
+        return reply.mask;
     default:
-        return std::nullopt;
-    }
-}
-
-// The address's place in RowSpan::addresses and its flags, for an address column.
-struct AddressSlot
-{
-    std::size_t index;
-    quint16 known;
-    quint16 plain;
-};
-constexpr std::optional<AddressSlot> addressSlot(int column, quint16 ip, quint16 mask, quint16 gateway,
-                                                 quint16 plainIp, quint16 plainMask, quint16 plainGateway)
-{
-    switch (column) {
-    case IpColumn:
-        return AddressSlot{0, ip, plainIp};
-    case MaskColumn:
-        return AddressSlot{1, mask, plainMask};
-    case GatewayColumn:
-        return AddressSlot{2, gateway, plainGateway};
-    default:
-        return std::nullopt;
+        return {};
     }
 }
 
@@ -139,8 +117,7 @@ QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedO
     default:
         break;
     }
-    if (const auto slot = addressSlot(column, Ip, Mask, Gateway, PlainIp, PlainMask, PlainGateway);
-        slot && (span.known & slot->plain))
+    if (const auto slot = addressSlot(column); slot && (span.known & slot->plain))
         return plainAddress(span.addresses[slot->index], cells.addresses[slot->index]);
     return storedCell(span, *storedIndex(column));
 }
@@ -154,7 +131,7 @@ QByteArrayView DeviceTableModel::cellView(int row, int column) const
 
 std::optional<Ipv4Address> DeviceTableModel::addressOf(const RowSpan &span, int column)
 {
-    const auto slot = addressSlot(column, Ip, Mask, Gateway, PlainIp, PlainMask, PlainGateway);
+    const auto slot = addressSlot(column);
     if (!slot || !(span.known & slot->known))
         return std::nullopt;
     return Ipv4Address{span.addresses[slot->index]};
@@ -258,7 +235,7 @@ DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply,
     for (const auto &[address, column] : addresses) {
         if (!address)
             continue;
-        const AddressSlot slot = *addressSlot(column, Ip, Mask, Gateway, PlainIp, PlainMask, PlainGateway);
+        const AddressSlot slot = *addressSlot(column);
         span.addresses[slot.index] = address->value;
         span.known |= slot.known;
     }
@@ -267,8 +244,9 @@ DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply,
     if (record.nameCut)
         span.known |= NameCut;
 
-    const std::array<QByteArrayView, StoredColumns.size()> texts = {reply.name,  reply.ip,  reply.gateway,
-                                                                    reply.model, reply.mac, reply.mask};
+    std::array<QByteArrayView, StoredColumns.size()> texts;
+    std::transform(StoredColumns.begin(), StoredColumns.end(), texts.begin(),
+                   [&reply](int column) { return replyText(reply, column); });
     reserveText(std::accumulate(texts.begin(), texts.end(), qsizetype(0),
                                 [](qsizetype sum, QByteArrayView text) { return sum + text.size(); }));
     span.start = m_text.size();
@@ -277,8 +255,7 @@ DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply,
         QByteArrayView text = texts[stored];
         // An address written plainly is worked out from its value when read.
         std::array<char, 16> plain;
-        if (const auto slot =
-                addressSlot(StoredColumns[stored], Ip, Mask, Gateway, PlainIp, PlainMask, PlainGateway);
+        if (const auto slot = addressSlot(StoredColumns[stored]);
             slot && (span.known & slot->known) && text == plainAddress(span.addresses[slot->index], plain)) {
             span.known |= slot->plain;
             text = {};

@@ -162,11 +162,21 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    // The cells a row keeps as text, in this order. The others are worked out from the
-    // row's values when read: the number, the MAC's text, the DHCP word, and an address
-    // the display wrote plainly (as Ipv4Address gives it).
-    static constexpr std::array<int, 6> StoredColumns = {NameColumn,  IpColumn,       GatewayColumn,
-                                                         ModelColumn, MacBytesColumn, MaskColumn};
+    // The cells a row keeps as text, in this order: the MAC first and the free texts last,
+    // so that a row cut to MaxRowTextBytes keeps its MAC and addresses. The others are
+    // worked out from the row's values when read: the number, the MAC's text, the DHCP
+    // word, and an address the display wrote plainly (as Ipv4Address gives it).
+    static constexpr std::array<int, 6> StoredColumns = {MacBytesColumn, IpColumn,    GatewayColumn,
+                                                         MaskColumn,     ModelColumn, NameColumn};
+    // Where StoredColumns keeps `column`'s text; none for a cell worked out when read.
+    static constexpr std::optional<std::size_t> storedIndex(int column)
+    {
+        for (std::size_t stored = 0; stored < StoredColumns.size(); ++stored) {
+            if (StoredColumns[stored] == column)
+                return stored;
+        }
+        return std::nullopt;
+    }
     enum Known : quint16
     {
         Ip = 1,
@@ -180,6 +190,26 @@ private:
         PlainMask = 256,
         PlainGateway = 512,
     };
+    // An address column's place in RowSpan::addresses and its flags.
+    struct AddressSlot
+    {
+        std::size_t index;
+        quint16 known;
+        quint16 plain;
+    };
+    static constexpr std::optional<AddressSlot> addressSlot(int column)
+    {
+        switch (column) {
+        case IpColumn:
+            return AddressSlot{0, Ip, PlainIp};
+        case MaskColumn:
+            return AddressSlot{1, Mask, PlainMask};
+        case GatewayColumn:
+            return AddressSlot{2, Gateway, PlainGateway};
+        default:
+            return std::nullopt;
+        }
+    }
     // Where a row's stored cells lie in m_text: cell i of StoredColumns runs from
     // start + ends[i - 1] (0 for the first) to start + ends[i]. Beside them, what the rules
     // read (the record) and what the list knows of the display. An empty row holds no text
@@ -196,8 +226,8 @@ private:
     };
     // What a listed row costs is gated (test_benchgate).
     static_assert(sizeof(qsizetype) != 8 || sizeof(RowSpan) == 40);
-    // A row keeps at most this many bytes of text: far more than a reply brings, whose
-    // texts are each at most MaxReplyTextBytes.
+    // A row keeps at most this many bytes of text, the last of it cut: far more than a
+    // reply brings, whose texts are each at most MaxReplyTextBytes.
     static constexpr qsizetype MaxRowTextBytes = std::numeric_limits<quint16>::max();
     // One row's key while sorting: sixteen of its bytes as two big-endian numbers settle
     // most comparisons without reading the text.
@@ -219,7 +249,7 @@ private:
 
     const RowSpan &spanOf(int row) const { return m_spans[m_order[std::size_t(row)]]; }
     QByteArrayView storedCell(const RowSpan &span, std::size_t stored) const;
-    QByteArrayView macOf(const RowSpan &span) const { return storedCell(span, 4); }
+    QByteArrayView macOf(const RowSpan &span) const { return storedCell(span, *storedIndex(MacBytesColumn)); }
     // Any cell: a worked-out one in `cells`.
     QByteArrayView cellOf(const RowSpan &span, int column, WorkedOutCells &cells) const;
     static std::optional<Ipv4Address> addressOf(const RowSpan &span, int column);
