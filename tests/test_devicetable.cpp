@@ -546,6 +546,44 @@ private slots:
         }
     }
 
+    // Thousands of addresses that differ in every octet, many repeated, some no address:
+    // rows land where a stable sort of the values puts them, in either direction.
+    void addressSortMatchesAStableSortOfTheValues()
+    {
+        QRandomGenerator random(2026);
+        QByteArrayList addresses;
+        for (int i = 0; i < 200; ++i)
+            addresses.append(QByteArray::number(random.bounded(256)) + '.' +
+                             QByteArray::number(random.bounded(256)) + '.' +
+                             QByteArray::number(random.bounded(256)) + '.' +
+                             QByteArray::number(random.bounded(256)));
+        addresses.append("bad");
+        DeviceTableModel table;
+        for (int i = 0; i < 5000; ++i) {
+            SearchReply reply = device("10.0.0.1", QByteArray::fromHex("00") + char(i >> 8) + char(i));
+            reply.ip = addresses[random.bounded(int(addresses.size()))];
+            table.listDevice(reply);
+        }
+        table.showListedRows();
+        for (const bool ascending : {true, false}) {
+            QList<std::pair<quint64, QByteArray>> before; // place and value, number
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const std::optional<Ipv4Address> ip = table.address(row, IpColumn);
+                const quint64 place = ip ? 1 : (ascending ? 2 : 0);
+                before.append({place << 32 | (ip ? ip->value : 0), table.cell(row, NumberColumn)});
+            }
+            std::stable_sort(before.begin(), before.end(), [ascending](const auto &a, const auto &b) {
+                return ascending ? a.first < b.first : b.first < a.first;
+            });
+            QByteArrayList expected;
+            for (const auto &entry : std::as_const(before))
+                expected.append(entry.second);
+            table.sortByHeaderClick(IpColumn, false);
+            QCOMPARE(table.sortList().first().ascending, ascending);
+            QCOMPARE(column(table, NumberColumn), expected);
+        }
+    }
+
     void sortList_data()
     {
         QTest::addColumn<HeaderClicks>("clicks");

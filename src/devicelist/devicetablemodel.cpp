@@ -87,7 +87,7 @@ QString outsideSubnetText(const LocalInterface &interface)
 } // namespace
 
 DeviceTableModel::DeviceTableModel(int maxRowCount, QObject *parent)
-    : QAbstractTableModel(parent), m_maxRowCount(std::max(maxRowCount, int(EmptyRowCount)))
+    : QAbstractTableModel(parent), m_maxRowCount(std::clamp(maxRowCount, int(EmptyRowCount), MaxRowCount))
 {
     resetRows();
     m_rowCount = EmptyRowCount;
@@ -181,6 +181,8 @@ void DeviceTableModel::resetRows()
     m_order.shrink_to_fit();
     std::iota(m_order.begin(), m_order.end(), 0);
     std::vector<SortEntry>().swap(m_sortOrder);
+    std::vector<quint64>().swap(m_valueOrder);
+    std::vector<quint64>().swap(m_valueScratch);
     m_deviceCount = 0;
     m_droppedCount = 0;
     m_firstFreeCandidate = 0;
@@ -553,21 +555,34 @@ void DeviceTableModel::sortByHeaderClick(int column, bool shift)
 
 void DeviceTableModel::sortRows(const SortKey &key)
 {
+    // No span has this index: with no current row, no row is followed.
+    const quint32 currentSpan =
+        m_currentRow == NoRow ? std::numeric_limits<quint32>::max() : m_order[std::size_t(m_currentRow)];
+    if (columnInfo(key.column).sort == ColumnSort::Text)
+        sortByText(key);
+    else
+        sortByValue(key);
+    int followedRow = m_currentRow;
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        if (m_order[row] == currentSpan)
+            followedRow = int(row);
+    }
+    m_firstFreeCandidate = 0;
+    emit dataChanged(index(0, 0), index(m_rowCount - 1, ShownColumnCount - 1));
+    setCurrentRow(followedRow);
+}
+
+void DeviceTableModel::sortByText(const SortKey &key)
+{
     // The keys are sorted in one flat array of fixed-size entries, read in the order the
     // rows were stored, which is the order of their text in the buffer; then each row
     // takes its new span index. Equal keys are told apart by the row they stood in, so the
     // unstable std::sort gives the stable order without the buffer std::stable_sort takes.
     m_sortOrder.resize(m_spans.size());
-    const bool byText = columnInfo(key.column).sort == ColumnSort::Text;
     for (std::size_t span = 0; span < m_spans.size(); ++span) {
-        if (byText) {
-            const QByteArrayView cell = sortText(m_spans[span], key.column);
-            m_sortOrder[span] = {
-                {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
-        } else {
-            // Sizes all zero: the packed value settles the order, then the row.
-            m_sortOrder[span] = {valuePrefix(m_spans[span], key.column, key.ascending), 0, 0, quint32(span)};
-        }
+        const QByteArrayView cell = sortText(m_spans[span], key.column);
+        m_sortOrder[span] = {
+            {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
     }
     for (std::size_t row = 0; row < m_order.size(); ++row)
         m_sortOrder[m_order[row]].position = quint32(row);
@@ -575,18 +590,43 @@ void DeviceTableModel::sortRows(const SortKey &key)
         sortEntries<true>(key.column);
     else
         sortEntries<false>(key.column);
-    // No span has this index: with no current row, no row is followed.
-    const quint32 currentSpan =
-        m_currentRow == NoRow ? std::numeric_limits<quint32>::max() : m_order[std::size_t(m_currentRow)];
-    int followedRow = m_currentRow;
-    for (std::size_t row = 0; row < m_order.size(); ++row) {
+    for (std::size_t row = 0; row < m_order.size(); ++row)
         m_order[row] = m_sortOrder[row].span;
-        if (m_order[row] == currentSpan)
-            followedRow = int(row);
+}
+
+void DeviceTableModel::sortByValue(const SortKey &key)
+{
+    // Each row one number: its key above its span index, in the order the rows stand. A
+    // stable radix sort of the key's bits keeps rows with equal keys in that order; a
+    // digit that every key shares (one gateway for the whole list) costs one count.
+    constexpr int KeyBits = 34; // the place of a cell without a value, then the value
+    constexpr int DigitBits = 12;
+    constexpr quint64 KeyMask = (quint64(1) << KeyBits) - 1;
+    const std::size_t rows = m_order.size();
+    m_valueOrder.resize(rows);
+    m_valueScratch.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto [place, value] = valuePrefix(m_spans[m_order[row]], key.column, key.ascending);
+        quint64 packed = place << 32 | value;
+        if (!key.ascending)
+            packed = ~packed & KeyMask;
+        m_valueOrder[row] = packed << SpanIndexBits | m_order[row];
     }
-    m_firstFreeCandidate = 0;
-    emit dataChanged(index(0, 0), index(m_rowCount - 1, ShownColumnCount - 1));
-    setCurrentRow(followedRow);
+    for (int shift = SpanIndexBits; shift < SpanIndexBits + KeyBits; shift += DigitBits) {
+        std::array<quint32, 1 << DigitBits> starts{};
+        for (const quint64 entry : m_valueOrder)
+            ++starts[(entry >> shift) & ((1 << DigitBits) - 1)];
+        if (std::find(starts.begin(), starts.end(), quint32(rows)) != starts.end())
+            continue;
+        quint32 start = 0;
+        for (quint32 &count : starts)
+            start += std::exchange(count, start);
+        for (const quint64 entry : m_valueOrder)
+            m_valueScratch[starts[(entry >> shift) & ((1 << DigitBits) - 1)]++] = entry;
+        m_valueOrder.swap(m_valueScratch);
+    }
+    for (std::size_t row = 0; row < rows; ++row)
+        m_order[row] = quint32(m_valueOrder[row] & ((quint64(1) << SpanIndexBits) - 1));
 }
 
 QByteArrayView DeviceTableModel::sortText(const RowSpan &span, int column) const
@@ -642,6 +682,15 @@ void DeviceTableModel::sortRun(std::size_t first, std::size_t last, int column, 
             const QByteArrayView key = sortText(m_spans[entry->span], column);
             entry->prefix = {bytePrefix(key, offset), bytePrefix(key, offset + 8)};
         }
+    }
+    // Keys that all agree here, every one going on (one model for the whole list, names
+    // that begin alike), need no sort at this depth.
+    if (std::all_of(begin, end, [&](const SortEntry &entry) {
+            return rest(entry) > Packed && entry.prefix == begin->prefix;
+        })) {
+        if (end - begin > 1)
+            m_sortRuns.push_back({first, last, offset + Packed});
+        return;
     }
     // Bytes compared as unsigned values, the shorter first where one begins the other, an
     // empty key first of all; descending reverses that, while equal keys keep the order

@@ -229,6 +229,9 @@ private:
     // A row keeps at most this many bytes of text, the last of it cut: far more than a
     // reply brings, whose texts are each at most MaxReplyTextBytes.
     static constexpr qsizetype MaxRowTextBytes = std::numeric_limits<quint16>::max();
+    // Enough bits for the index of any row's span.
+    static constexpr int SpanIndexBits = 20;
+    static_assert(MaxRowCount < 1 << SpanIndexBits);
     // One row's key while sorting: sixteen of its bytes as two big-endian numbers settle
     // most comparisons without reading the text.
     struct SortEntry
@@ -264,6 +267,8 @@ private:
     void refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface);
     void compactText();
     void sortRows(const SortKey &key);
+    void sortByText(const SortKey &key);
+    void sortByValue(const SortKey &key);
     // The bytes a text column sorts by: the MAC's text sorts as its raw bytes do.
     QByteArrayView sortText(const RowSpan &span, int column) const;
     // The sort key of a number or address cell, packed so that the entries compare as
@@ -301,6 +306,9 @@ private:
         quint32 offset;
     };
     std::vector<SortRun> m_sortRuns;
+    // A number or address sort's entries, and the second buffer its passes write.
+    std::vector<quint64> m_valueOrder;
+    std::vector<quint64> m_valueScratch;
     mutable WorkedOutCells m_workedOut;
     DeviceConflicts m_conflicts;
     // A device listed since the last showListedRows() made a new conflict, which changes
