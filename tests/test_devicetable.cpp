@@ -1,5 +1,6 @@
 // The device table's rules without a window: rows, listing, the row limit, sorting.
 #include "devicelink/codepage936.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/tablesheet.h"
 
@@ -159,6 +160,36 @@ private slots:
             QCOMPARE(held[std::size_t(column)], expected[std::size_t(column)]);
         QCOMPARE(table.record(11).ip, readAddress(address));
         QCOMPARE(table.cell(10, IpColumn), QByteArray("10.0.0.11"));
+    }
+
+    // Every cell, stored or worked out, is the one the reply's own row cells hold: what
+    // the window shows, Ctrl+C copies and a workbook saves stays byte for byte the same.
+    void cellsAreTheReplysRowCells()
+    {
+        QList<SearchReply> replies;
+        for (const QByteArray &address :
+             {QByteArray("192.168.1.10"), QByteArray("192.168.001.010"), QByteArray("x"), QByteArray()}) {
+            for (const std::optional<bool> dhcp :
+                 {std::optional<bool>(), std::optional(true), std::optional(false)}) {
+                SearchReply reply = device(address, QByteArray::fromHex("0A1B2C3D4E") + char(replies.size()));
+                reply.gateway = "10.0.0.1";
+                reply.mask = address;
+                reply.model = Cp936::encode(u"FD-300A 楼显");
+                reply.dhcp = dhcp;
+                replies.append(reply);
+            }
+        }
+        replies.last().mac = "M";
+        DeviceTableModel table;
+        for (const SearchReply &reply : std::as_const(replies))
+            table.listDevice(reply);
+        table.showListedRows();
+        for (int row = 0; row < int(replies.size()); ++row) {
+            DeviceRowCells expected = deviceRowCells(replies[row]);
+            expected[NumberColumn] = QByteArray::number(row + 1);
+            for (int column = 0; column < DeviceColumnCount; ++column)
+                QCOMPARE(table.cell(row, column), expected[std::size_t(column)]);
+        }
     }
 
     // A row's text is bounded, far beyond any reply: past it the name is cut, while the
