@@ -77,6 +77,17 @@ QByteArrayView macTextInto(QByteArrayView mac, QByteArray &text)
     return text;
 }
 
+// A MAC of up to seven bytes as one number, distinct for every such MAC.
+std::optional<quint64> shortMacKey(QByteArrayView mac)
+{
+    if (mac.size() > 7)
+        return std::nullopt;
+    quint64 key = quint64(mac.size()) << 56;
+    for (qsizetype i = 0; i < mac.size(); ++i)
+        key |= quint64(quint8(mac[i])) << (8 * (mac.size() - 1 - i));
+    return key;
+}
+
 QString outsideSubnetText(const LocalInterface &interface)
 {
     return QCoreApplication::translate("DeviceTable",
@@ -193,6 +204,7 @@ void DeviceTableModel::resetRows()
     m_conflictsStale = false;
     m_interfaces.clear();
     m_spanByMac.clear();
+    m_spanByLongMac.clear();
     m_unusedText = 0;
     m_rowsUpdated = false;
 }
@@ -289,7 +301,7 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
 {
     const quint16 interface = interfaceId(reply.arrivedOn ? &*reply.arrivedOn : nullptr);
     if (m_rowsKeptPerMac) {
-        if (const auto known = m_spanByMac.constFind(reply.mac); known != m_spanByMac.cend()) {
+        if (const std::optional<quint32> known = spanOfMac(reply.mac)) {
             refreshDevice(*known, reply, interface);
             return std::nullopt;
         }
@@ -311,7 +323,7 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     RowSpan span = storeReply(reply, record, ++m_deviceCount);
     span.interfaceId = interface;
     if (m_rowsKeptPerMac)
-        m_spanByMac.insert(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
+        keepSpanOfMac(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
@@ -445,14 +457,33 @@ void DeviceTableModel::setRowsKeptPerMac(bool kept)
         return;
     m_rowsKeptPerMac = kept;
     m_spanByMac.clear();
+    m_spanByLongMac.clear();
     if (!kept)
         return;
     // The first row of a MAC listed twice becomes its row; a later one stays as it was.
     for (int row = 0; row < int(m_order.size()); ++row) {
         const QByteArrayView mac = macOf(spanOf(row));
-        if (!mac.isEmpty() && !m_spanByMac.contains(mac.toByteArray()))
-            m_spanByMac.insert(mac.toByteArray(), m_order[std::size_t(row)]);
+        if (!mac.isEmpty())
+            keepSpanOfMac(mac, m_order[std::size_t(row)]);
     }
+}
+
+std::optional<quint32> DeviceTableModel::spanOfMac(QByteArrayView mac) const
+{
+    if (const std::optional<quint64> key = shortMacKey(mac)) {
+        const quint32 *span = m_spanByMac.find(*key);
+        return span ? std::optional(*span) : std::nullopt;
+    }
+    const auto span = m_spanByLongMac.constFind(mac.toByteArray());
+    return span == m_spanByLongMac.cend() ? std::nullopt : std::optional(*span);
+}
+
+void DeviceTableModel::keepSpanOfMac(QByteArrayView mac, quint32 span)
+{
+    if (const std::optional<quint64> key = shortMacKey(mac))
+        m_spanByMac.tryEmplace(*key, span);
+    else if (const QByteArray bytes = mac.toByteArray(); !m_spanByLongMac.contains(bytes))
+        m_spanByLongMac.insert(bytes, span);
 }
 
 void DeviceTableModel::beginRefreshRound()

@@ -5,6 +5,7 @@
 #include "devicelist/devicecolumns.h"
 #include "devicelist/deviceconflicts.h"
 #include "devicelist/displayrecord.h"
+#include "devicelist/flathashmap.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -266,6 +267,9 @@ private:
     // A display already listed while rows are kept per MAC: its row takes the new reply.
     void refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface);
     void compactText();
+    std::optional<quint32> spanOfMac(QByteArrayView mac) const;
+    // The first span kept for a MAC stays its span.
+    void keepSpanOfMac(QByteArrayView mac, quint32 span);
     void sortRows(const SortKey &key);
     void sortByText(const SortKey &key);
     void sortByValue(const SortKey &key);
@@ -320,9 +324,11 @@ private:
     // The interfaces replies came in on since the search began; rows hold an index.
     QList<LocalInterface> m_interfaces;
     bool m_rowsKeptPerMac = false;
-    // While rows are kept per MAC: each listed MAC's span, and the bytes of m_text that
-    // updated rows no longer use.
-    QHash<QByteArray, quint32> m_spanByMac;
+    // While rows are kept per MAC: each listed MAC's span, found by its bytes as one
+    // number above their count (a display's MAC has six), the rare longer one by its
+    // bytes; and the bytes of m_text that updated rows no longer use.
+    FlatHashMap<quint64, quint32> m_spanByMac;
+    QHash<QByteArray, quint32> m_spanByLongMac;
     qsizetype m_unusedText = 0;
     bool m_rowsUpdated = false;
 };

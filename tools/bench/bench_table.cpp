@@ -230,13 +230,15 @@ QString measureRun(const std::vector<QByteArray> &replies, int column, int devic
 struct ListingMemory
 {
     double keptBytesPerRow = 0;       // live heap above the empty table
+    double sortedBytesPerRow = 0;     // the same once a text and a number column were clicked
     double textBytesPerRow = 0;       // the cells' own bytes, the floor
     double allocationsPerRow = 0;     // heap blocks, reading the reply included
     double readAllocationsPerRow = 0; // of reading the reply alone
     double replyAllocations = 0;      // of parseSearchReply(), the reply's texts alone
 };
 
-ListingMemory measureListingMemory(const std::vector<QByteArray> &replies)
+// A live list (rows kept per MAC) keeps its index of MACs as well.
+ListingMemory measureListingMemory(const std::vector<QByteArray> &replies, bool liveList)
 {
     ListingMemory memory;
     const double rows = double(replies.size());
@@ -253,12 +255,16 @@ ListingMemory measureListingMemory(const std::vector<QByteArray> &replies)
         (void)parseSearchReply(reply);
     memory.replyAllocations = double(allocationCounts().allocations - beforeParsing) / rows;
     DeviceTableModel model;
+    model.setRowsKeptPerMac(liveList);
     model.startSearch();
     const AllocationCounts before = allocationCounts();
     listReplies(model, replies);
     const AllocationCounts after = allocationCounts();
     memory.keptBytesPerRow = double(after.liveBytes - before.liveBytes) / rows;
     memory.allocationsPerRow = double(after.allocations - before.allocations) / rows;
+    model.sortByHeaderClick(NameColumn, false);
+    model.sortByHeaderClick(IpColumn, false);
+    memory.sortedBytesPerRow = double(allocationCounts().liveBytes - before.liveBytes) / rows;
     return memory;
 }
 
@@ -319,18 +325,24 @@ int main(int argc, char *argv[])
 
     if (!allocationCountingActive())
         return 0;
-    std::vector<double> kept, allocations, keptRatio;
+    std::vector<double> kept, allocations, keptRatio, sorted, live;
     ListingMemory memory;
     for (int run = 0; run < Runs; ++run) {
-        memory = measureListingMemory(replies);
+        memory = measureListingMemory(replies, false);
         kept.push_back(memory.keptBytesPerRow);
         allocations.push_back(memory.allocationsPerRow);
         keptRatio.push_back(memory.keptBytesPerRow / memory.textBytesPerRow);
+        sorted.push_back(memory.sortedBytesPerRow);
+        live.push_back(measureListingMemory(replies, true).keptBytesPerRow);
     }
     out << "\nListing " << devices << " replies into the table (no window), " << Runs
         << " fills, min / median / max:\n"
         << "heap kept per row: " << spreadText(spreadOf(kept), 0) << " bytes, for "
         << QString::number(memory.textBytesPerRow, 'f', 0) << " bytes of cell text (the floor)\n"
+        << "heap kept per row once the names and the addresses were clicked: "
+        << spreadText(spreadOf(sorted), 0) << " bytes (the sort keys kept for the next click)\n"
+        << "heap kept per row by a live list (rows kept per MAC): " << spreadText(spreadOf(live), 0)
+        << " bytes\n"
         << "heap blocks allocated per row: " << spreadText(spreadOf(allocations), 1)
         << ", of which reading the reply " << QString::number(memory.readAllocationsPerRow, 'f', 1)
         << " (parseSearchReply alone " << QString::number(memory.replyAllocations, 'f', 1) << ")" << Qt::endl;
