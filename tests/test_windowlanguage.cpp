@@ -5,6 +5,7 @@
 // so a text added later is checked without changing this test.
 #include "devicelink/deviceframe.h"
 #include "language/programlanguage.h"
+#include "testdisplays.h"
 #include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
 #include "ui/networksettingsdialog.h"
@@ -37,7 +38,7 @@ QByteArray searchReply(int device)
                             R"(","DevIP":"192.168.1.)" + QByteArray::number(100 + device % 2) +
                             R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":")" +
                             QByteArray::number(device % 2) + R"(","DevType":"KRM-PWX"}})";
-    return buildDeviceFrame(QByteArray::fromHex("00A0B0C0D0") + char(device), json);
+    return buildDeviceFrame(mac(device, WindowMacs), json);
 }
 
 void addText(QStringList &texts, const QString &where, const QString &text)
