@@ -370,7 +370,7 @@ bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
     reply.mask = text(reported.mask);
     reply.dhcp = reported.dhcp;
     bool updated = false;
-    // The new text goes after the old, which stays unused until the next search.
+    // The new text goes after the old, which stays unused until the buffer is compacted.
     for (int row = 0; row < int(m_order.size()); ++row) {
         if (cellView(row, MacBytesColumn) != reported.mac)
             continue;
@@ -689,8 +689,8 @@ std::array<quint64, 2> DeviceTableModel::valuePrefix(const RowSpan &span, int co
 template <bool Ascending> void DeviceTableModel::sortEntries(int column)
 {
     // Keys that agree in their first sixteen bytes are sorted again by the next sixteen,
-    // read once per entry, rather than compared whole each time they meet: names of one
-    // building and MACs of one maker share long beginnings.
+    // read once per entry, rather than compared whole each time they meet: the names of
+    // one building, or of a whole site, share long beginnings.
     m_sortRuns.assign(1, {0, m_sortOrder.size(), 0});
     while (!m_sortRuns.empty()) {
         const SortRun run = m_sortRuns.back();

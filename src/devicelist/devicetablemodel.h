@@ -242,6 +242,13 @@ private:
         quint32 position; // the row it stood in
         quint32 span;     // its index in m_spans
     };
+    // Entries m_sortOrder[first, last) whose keys agree in their first `offset` bytes.
+    struct SortRun
+    {
+        std::size_t first;
+        std::size_t last;
+        quint32 offset;
+    };
     // What cellView() hands out for the cells worked out, one place per column, so that a
     // row's cells can be held together.
     struct WorkedOutCells
@@ -275,8 +282,8 @@ private:
     void sortByValue(const SortKey &key);
     // The bytes a text column sorts by: the MAC's text sorts as its raw bytes do.
     QByteArrayView sortText(const RowSpan &span, int column) const;
-    // The sort key of a number or address cell, packed so that the entries compare as
-    // for text: cells without a value last whichever the direction.
+    // The sort key of a number or address cell: its place (an empty number first, an
+    // address that cannot be read last whichever the direction), then its value.
     std::array<quint64, 2> valuePrefix(const RowSpan &span, int column, bool ascending) const;
     template <bool Ascending> void sortEntries(int column);
     // Sorts entries whose keys agree in their first `offset` bytes; runs that agree in the
@@ -304,11 +311,6 @@ private:
     QList<SortKey> m_sortList;
     // Kept between clicks, so that a click on a table that has not grown allocates nothing.
     std::vector<SortEntry> m_sortOrder;
-    struct SortRun
-    {
-        std::size_t first, last;
-        quint32 offset;
-    };
     std::vector<SortRun> m_sortRuns;
     // A number or address sort's entries, and the second buffer its passes write.
     std::vector<quint64> m_valueOrder;
