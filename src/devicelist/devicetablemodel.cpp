@@ -23,6 +23,8 @@ namespace {
 // of these differ they order the keys as their bytes do.
 quint64 bytePrefix(QByteArrayView key, qsizetype offset)
 {
+    if (key.size() - offset >= 8)
+        return qFromBigEndian<quint64>(key.data() + offset);
     char bytes[8] = {};
     if (key.size() > offset)
         std::memcpy(bytes, key.data() + offset, std::size_t(std::min<qsizetype>(key.size() - offset, 8)));
@@ -666,6 +668,8 @@ QByteArrayView DeviceTableModel::sortText(const RowSpan &span, int column) const
     // their values, and the dashes in the same places.
     if (column == MacTextColumn)
         return macOf(span);
+    if (const std::optional<std::size_t> stored = storedIndex(column))
+        return storedCell(span, *stored);
     return cellOf(span, column, m_workedOut);
 }
 
