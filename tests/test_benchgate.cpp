@@ -43,7 +43,7 @@ constexpr int FullQueueBytes = 4 * 1024 * 1024;
 constexpr int ProbeBytes = 600;
 constexpr int ListedRows = 100000;
 // Above the empty window, per listed row of the sample (names of about 45 bytes in code
-// page 936, 118 bytes of cell text in all; 166 measured): the row's stored text and
+// page 936, 118 bytes of cell text in all; 176 measured): the row's stored text and
 // values, its place in the order, the conflict maps' share and the view's, with the
 // unused room the buffers keep as they grow.
 constexpr double RowBytesBudget = 200;

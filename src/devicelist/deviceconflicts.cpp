@@ -1,7 +1,5 @@
 #include "devicelist/deviceconflicts.h"
 
-#include <utility>
-
 namespace quenvo {
 
 namespace {
@@ -20,8 +18,8 @@ void DeviceConflicts::clear()
 {
     m_firstMacByAddress.clear();
     m_sharedAddresses.clear();
+    m_answered.clear();
     m_repeated.clear();
-    m_anyRepeated = false;
 }
 
 bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
@@ -29,18 +27,24 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
     if (mac.isEmpty())
         return false;
     const quint64 macKey = macNumber(mac);
-    const auto answer = m_repeated.tryEmplace(macKey, 0);
-    bool changed = !answer.inserted && !std::exchange(*answer.value, 1);
-    m_anyRepeated = m_anyRepeated || changed;
+    const qsizetype answered = m_answered.size();
+    m_answered.insert(macKey);
+    bool changed = false;
+    if (m_answered.size() == answered && !m_repeated.contains(macKey)) {
+        m_repeated.insert(macKey);
+        changed = true;
+    }
 
     if (!ip)
         return changed;
     const quint32 address = ip->value;
-    const auto first = m_firstMacByAddress.tryEmplace(address, macKey);
-    if (!first.inserted && *first.value != macKey) {
+    const auto first = m_firstMacByAddress.constFind(address);
+    if (first == m_firstMacByAddress.constEnd()) {
+        m_firstMacByAddress.insert(address, macKey);
+    } else if (*first != macKey) {
         QList<quint64> &macs = m_sharedAddresses[address];
         if (macs.isEmpty())
-            macs.append(*first.value);
+            macs.append(*first);
         if (!macs.contains(macKey)) {
             macs.append(macKey);
             changed = true;
@@ -60,10 +64,7 @@ bool DeviceConflicts::sharesAddress(QByteArrayView mac, std::optional<Ipv4Addres
 
 bool DeviceConflicts::answeredRepeatedly(QByteArrayView mac) const
 {
-    if (!m_anyRepeated || mac.isEmpty())
-        return false;
-    const quint8 *repeated = m_repeated.find(macNumber(mac));
-    return repeated && *repeated;
+    return !m_repeated.isEmpty() && !mac.isEmpty() && m_repeated.contains(macNumber(mac));
 }
 
 } // namespace quenvo

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "devicelink/ipv4address.h"
-#include "devicelist/flathashmap.h"
 
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <optional>
 
@@ -14,7 +14,7 @@ namespace quenvo {
 // Where the replies of one search disagree: an IP address that displays with different MAC
 // addresses report, and a MAC address that answered more than once. Kept up to date reply by
 // reply with a couple of hash look-ups, so that listing a building's worth of displays costs
-// no more than reading their replies, and keeps about two dozen bytes a display.
+// no more than reading their replies.
 class DeviceConflicts final
 {
 public:
@@ -37,12 +37,13 @@ public:
 
 private:
     // The MAC as a number.
-    FlatHashMap<quint32, quint64> m_firstMacByAddress;
+    QHash<quint32, quint64> m_firstMacByAddress;
     // Every MAC of an address that more than one MAC reports: rare, so a list each.
     QHash<quint32, QList<quint64>> m_sharedAddresses;
-    // Whether the MAC answered more than once.
-    FlatHashMap<quint64, quint8> m_repeated;
-    bool m_anyRepeated = false;
+    // Every MAC that answered, and those that answered more than once (rare): sets of
+    // numbers cost less than a count beside each.
+    QSet<quint64> m_answered;
+    QSet<quint64> m_repeated;
 };
 
 } // namespace quenvo

@@ -473,8 +473,8 @@ void DeviceTableModel::setRowsKeptPerMac(bool kept)
 std::optional<quint32> DeviceTableModel::spanOfMac(QByteArrayView mac) const
 {
     if (const std::optional<quint64> key = shortMacKey(mac)) {
-        const quint32 *span = m_spanByMac.find(*key);
-        return span ? std::optional(*span) : std::nullopt;
+        const auto span = m_spanByMac.constFind(*key);
+        return span == m_spanByMac.cend() ? std::nullopt : std::optional(*span);
     }
     const auto span = m_spanByLongMac.constFind(mac.toByteArray());
     return span == m_spanByLongMac.cend() ? std::nullopt : std::optional(*span);
@@ -482,9 +482,10 @@ std::optional<quint32> DeviceTableModel::spanOfMac(QByteArrayView mac) const
 
 void DeviceTableModel::keepSpanOfMac(QByteArrayView mac, quint32 span)
 {
-    if (const std::optional<quint64> key = shortMacKey(mac))
-        m_spanByMac.tryEmplace(*key, span);
-    else if (const QByteArray bytes = mac.toByteArray(); !m_spanByLongMac.contains(bytes))
+    if (const std::optional<quint64> key = shortMacKey(mac)) {
+        if (!m_spanByMac.contains(*key))
+            m_spanByMac.insert(*key, span);
+    } else if (const QByteArray bytes = mac.toByteArray(); !m_spanByLongMac.contains(bytes))
         m_spanByLongMac.insert(bytes, span);
 }
 

@@ -5,7 +5,6 @@
 #include "devicelist/devicecolumns.h"
 #include "devicelist/deviceconflicts.h"
 #include "devicelist/displayrecord.h"
-#include "devicelist/flathashmap.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -329,7 +328,7 @@ private:
     // While rows are kept per MAC: each listed MAC's span, found by its bytes as one
     // number above their count (a display's MAC has six), the rare longer one by its
     // bytes; and the bytes of m_text that updated rows no longer use.
-    FlatHashMap<quint64, quint32> m_spanByMac;
+    QHash<quint64, quint32> m_spanByMac;
     QHash<QByteArray, quint32> m_spanByLongMac;
     qsizetype m_unusedText = 0;
     bool m_rowsUpdated = false;
