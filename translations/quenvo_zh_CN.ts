@@ -752,5 +752,13 @@ Plan files
         <source>not on this computer&apos;s networks</source>
         <translation>不在本机网段</translation>
     </message>
+    <message>
+        <source>the file-format module cannot be loaded: %1</source>
+        <translation>无法加载文件格式模块：%1</translation>
+    </message>
+    <message>
+        <source>the file-format module %1 is not there</source>
+        <translation>文件格式模块 %1 不存在</translation>
+    </message>
 </context>
 </TS>
