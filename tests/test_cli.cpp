@@ -268,6 +268,31 @@ private slots:
         QVERIFY2(!displays.log().contains(u"recv "_s), qPrintable(displays.log()));
     }
 
+    // A list that search saved is a plan that apply reads, in each format: both go through
+    // the file-format module, the .xls plan on through its reader process.
+    void aSavedListIsAPlan_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("xlsx") << u"saved.xlsx"_s;
+        QTest::newRow("xls") << u"saved.xls"_s;
+        QTest::newRow("csv") << u"saved.csv"_s;
+    }
+
+    void aSavedListIsAPlan()
+    {
+        QFETCH(QString, fileName);
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(3)));
+        const QString list = m_dir.filePath(fileName);
+        const Run search = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--output"_s, list});
+        QCOMPARE(search.exitCode, 0);
+        const Run dryRun = quenvoAt(displays, {u"apply"_s, list, u"--dry-run"_s, u"--wait"_s, u"0.5"_s});
+        QCOMPARE(dryRun.exitCode, 0);
+        QVERIFY2(dryRun.out.contains(u"dry run: 3 planned, 0 with problems"_s),
+                 qPrintable(dryRun.out + dryRun.err));
+        QCOMPARE(dryRun.out.count(u"no change"_s), 3);
+    }
+
     // Names with a zero byte, a line feed and tab, and an escape sequence cannot cut the
     // table, merge CSV records, forge a change-log line or reach the terminal raw.
     void namesCannotForgeOutput()
