@@ -2,7 +2,7 @@
 #include "cli/changerun.h"
 #include "cli/clicommon.h"
 #include "cli/commands.h"
-#include "commissioning/planreader.h"
+#include "cli/fileformatsloader.h"
 
 #include <QCoreApplication>
 
@@ -39,7 +39,10 @@ int runApply(const QCommandLineParser &parser)
     const ChangeOptions &options = std::get<ChangeOptions>(read);
 
     // The whole plan is read before anything goes out: a plan with a broken line sends nothing.
-    const auto plan = readPlan(arguments.first());
+    const auto formats = loadFileFormats();
+    if (const QString *failure = std::get_if<QString>(&formats))
+        return usageError(*failure);
+    const auto plan = std::get<const FileFormats *>(formats)->readPlan(arguments.first());
     if (const PlanError *error = std::get_if<PlanError>(&plan))
         return usageError(error->text());
 
