@@ -537,7 +537,7 @@ void TestCommissioning::searchKeepsAtMostItsCap()
     QUdpSocket displays;
     QVERIFY(displays.bind(QHostAddress::LocalHost, 0));
     UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displays.localPort());
-    QCOMPARE(endpoint.open(), std::nullopt);
+    QCOMPARE(endpoint.open(), SocketOutcome());
     constexpr int Cap = 3;
     constexpr int Sent = 5;
     for (int display = 1; display <= Sent; ++display)
@@ -547,7 +547,7 @@ void TestCommissioning::searchKeepsAtMostItsCap()
     int signalled = 0;
     connect(&search, &DisplaySearch::reportReceived, this, [&] { ++signalled; });
     QSignalSpy finished(&search, &DisplaySearch::finished);
-    QCOMPARE(search.start(1000), std::nullopt);
+    QCOMPARE(search.start(1000), SocketOutcome());
     QVERIFY(finished.wait(10000));
     QCOMPARE(search.reports().size(), Cap);
     QCOMPARE(signalled, Cap);

@@ -107,7 +107,7 @@ QString resultText(const ChangeOutcome &outcome)
     case Kind::Cancelled:
         return QCoreApplication::translate("cli", "cancelled: not sent");
     case Kind::SendFailed:
-        return QCoreApplication::translate("cli", "not sent: %1").arg(outcome.failure.simplified());
+        return QCoreApplication::translate("cli", "not sent: %1").arg(socketFailureLine(*outcome.failure));
     case Kind::SentUnconfirmed:
         return QCoreApplication::translate("cli", "sent, not confirmed");
     case Kind::Restarted:
@@ -167,8 +167,8 @@ std::optional<QString> ChangeRun::openLog()
 
 int ChangeRun::exec()
 {
-    if (const auto failure = m_search.start(m_options.waitMs))
-        return searchNotSent(*failure);
+    if (const SocketOutcome sent = m_search.start(m_options.waitMs); !sent)
+        return searchNotSent(sent.failure());
     return QCoreApplication::exec();
 }
 

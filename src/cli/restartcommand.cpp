@@ -110,7 +110,7 @@ int runRestart(const QCommandLineParser &parser)
             break;
         case Kind::SendFailed:
             printError(QCoreApplication::translate("cli", "quenvo: the restart request could not be sent: %1")
-                           .arg(outcome.failure.simplified()));
+                           .arg(socketFailureLine(*outcome.failure)));
             break;
         default:
             printOut(QCoreApplication::translate("cli", "%1: no answer within %2 s")
@@ -119,8 +119,8 @@ int runRestart(const QCommandLineParser &parser)
         }
         QCoreApplication::exit(status);
     });
-    if (const auto failure = search.start(std::get<int>(wait)))
-        return searchNotSent(*failure);
+    if (const SocketOutcome sent = search.start(std::get<int>(wait)); !sent)
+        return searchNotSent(sent.failure());
     return QCoreApplication::exec();
 }
 

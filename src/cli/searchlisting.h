@@ -3,6 +3,7 @@
 #include "commissioning/displaywatch.h"
 #include "devicelink/searchreply.h"
 #include "devicelist/devicetablemodel.h"
+#include "export/savefailure.h"
 
 #include <QList>
 #include <QString>
@@ -23,8 +24,8 @@ QString csvListingHeader();
 QString csvListingLine(const SearchReply &reply, int number);
 // Saves the CSV listing, header and every reply, as `fileName`, with a UTF-8 byte order mark
 // in front: spreadsheet programs on a Chinese desktop read a CSV file without one as GBK.
-// The reason when it could not be saved; what was there is then kept.
-std::optional<QString> saveCsvListing(const QString &fileName, const QList<SearchReply> &replies);
+// When it could not be saved, what was there is kept.
+SaveOutcome saveCsvListing(const QString &fileName, const QList<SearchReply> &replies);
 // True for a name ending in .csv, which --output saves as CSV instead of a workbook.
 bool isCsvFileName(const QString &fileName);
 // One JSON object per reply, with the names of the CSV header.

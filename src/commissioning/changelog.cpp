@@ -133,7 +133,8 @@ QString outcomeLogLine(const QDateTime &time, const CheckedChange &change, const
         break;
     }
     case ChangeOutcome::Kind::SendFailed:
-        fields.append(visibleText(outcome.failure));
+        if (outcome.failure)
+            fields.append(visibleText(socketFailureText(*outcome.failure)));
         break;
     default:
         break;

@@ -10,6 +10,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/ownaddresses.h"
+#include "devicelink/socketerror.h"
 #include "ui/changerundialog.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
@@ -119,8 +120,8 @@ bool MainWindow::readyToSend(QWidget *boxParent)
     }
     if (m_endpoint->isActive())
         return true;
-    if (const auto failure = m_endpoint->open()) {
-        MessageBox::critical(boxParent, failure->text);
+    if (const SocketOutcome opened = m_endpoint->open(); !opened) {
+        MessageBox::critical(boxParent, socketFailureText(opened.failure()));
         return false;
     }
     return true;
@@ -328,9 +329,10 @@ void MainWindow::takeOutcome(const ChangeOutcome &outcome)
     m_tableRefresh.start();
     // A single command's failure to send is told at once, as the button's own failure;
     // shown from the event loop, not from inside the service's signal.
-    if (!m_dialogRun && outcome.kind == ChangeOutcome::Kind::SendFailed)
-        QTimer::singleShot(0, this,
-                           [this, failure = outcome.failure] { MessageBox::critical(this, failure); });
+    if (!m_dialogRun && outcome.kind == ChangeOutcome::Kind::SendFailed && outcome.failure)
+        QTimer::singleShot(0, this, [this, failure = socketFailureText(*outcome.failure)] {
+            MessageBox::critical(this, failure);
+        });
 }
 
 void MainWindow::endRun()
