@@ -176,7 +176,7 @@ class TestChangeService final : public QObject
         Run result;
         {
             ChangeLog log;
-            if (log.open(logName))
+            if (!log.open(logName))
                 return {};
             ChangeService service(endpoint, &log);
             service.setTiming(timing);

@@ -7,6 +7,7 @@
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "devicelink/socketerror.h"
 #include "devicelink/udpendpoint.h"
 #include "ipaddress/addresschecks.h"
 #include "language/programlanguage.h"
@@ -17,6 +18,7 @@
 #include <QUdpSocket>
 
 using namespace quenvo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -127,6 +129,9 @@ private slots:
     void listingMarksDuplicatesAndConflicts();
     void leadingZerosAreTheSameAddress();
     void logLines();
+    void logFailureTexts_data();
+    void logFailureTexts();
+    void socketFailureTextsInEitherLanguage();
     void visibleText_data();
     void visibleText();
     void searchKeepsAtMostItsCap();
@@ -461,6 +466,58 @@ void TestCommissioning::listingMarksDuplicatesAndConflicts()
     QCOMPARE(many.first(), manyFirst);
     QCOMPARE(many.last(), manyLast);
     QCOMPARE(listingNotes(records(factory.first(3))), three);
+    useLanguage(Language::English);
+}
+
+// Every kind of log failure, word for word, in either language.
+void TestCommissioning::logFailureTexts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<ChangeLogFailure>("failure");
+    QTest::addColumn<QString>("text");
+
+    using Kind = ChangeLogFailure::Kind;
+    const ChangeLogFailure noFolder{Kind::FolderNotMade, u"/x/changes.log"_s};
+    const ChangeLogFailure notOpened{Kind::CannotOpen, u"/x/changes.log"_s, u"Permission denied"_s};
+    const ChangeLogFailure notLogged{Kind::NotLogged, u"/x/changes.log"_s, u"No space left on device"_s};
+    QTest::newRow("no folder, English")
+        << Language::English << noFolder
+        << u"/x/changes.log cannot be opened for appending: its folder cannot be made"_s;
+    QTest::newRow("not opened, English")
+        << Language::English << notOpened
+        << u"/x/changes.log cannot be opened for appending: Permission denied"_s;
+    QTest::newRow("not logged, English")
+        << Language::English << notLogged
+        << u"/x/changes.log: the change was not logged: No space left on device"_s;
+    QTest::newRow("no folder, Chinese")
+        << Language::Chinese << noFolder << u"无法打开 /x/changes.log 追加记录：无法创建其所在的文件夹"_s;
+    QTest::newRow("not opened, Chinese")
+        << Language::Chinese << notOpened << u"无法打开 /x/changes.log 追加记录：Permission denied"_s;
+    QTest::newRow("not logged, Chinese")
+        << Language::Chinese << notLogged << u"/x/changes.log：修改未记入记录：No space left on device"_s;
+}
+
+void TestCommissioning::logFailureTexts()
+{
+    QFETCH(Language, language);
+    QFETCH(ChangeLogFailure, failure);
+    QFETCH(QString, text);
+    useLanguage(language);
+    QCOMPARE(changeLogFailureText(failure), text);
+    useLanguage(Language::English);
+}
+
+// The system's words for a failed send read the same in the window and the command line,
+// whichever language they use.
+void TestCommissioning::socketFailureTextsInEitherLanguage()
+{
+    for (const Language language : {Language::Chinese, Language::English}) {
+        useLanguage(language);
+        QCOMPARE(socketFailureText(SocketFailure::socketError(10051)),
+                 u"Socket Error # 10051\r\nNetwork is unreachable."_s);
+        QCOMPARE(socketFailureText(SocketFailure::addressInUse()),
+                 u"Could not bind socket. Address and port are already in use."_s);
+    }
     useLanguage(Language::English);
 }
 

@@ -153,15 +153,15 @@ ChangeRun::ChangeRun(UdpEndpoint &endpoint, const ChangeOptions &options, const 
     connect(&m_service, &ChangeService::outcomeReady, this, &ChangeRun::printOutcome);
     connect(&m_service, &ChangeService::finished, this, &ChangeRun::summarize);
     connect(&m_service, &ChangeService::logFailed, this,
-            [](const QString &reason) { printError(QStringLiteral("quenvo: %1").arg(reason)); });
+            [](const ChangeLogFailure &failure) { printLogFailure(failure); });
     connect(&m_interruption, &Interruption::interrupted, this, &ChangeRun::interrupt);
     connect(&m_interruptWait, &QTimer::timeout, &m_service, &ChangeService::finishNow);
 }
 
-std::optional<QString> ChangeRun::openLog()
+ChangeLogOutcome ChangeRun::openLog()
 {
     if (m_dryRun)
-        return std::nullopt;
+        return {};
     return m_log.open(m_options.logFile);
 }
 

@@ -158,6 +158,11 @@ QString socketFailureLine(const SocketFailure &failure)
     return socketFailureText(failure).simplified();
 }
 
+void printLogFailure(const ChangeLogFailure &failure)
+{
+    printError(QStringLiteral("quenvo: %1").arg(changeLogFailureText(failure)));
+}
+
 int searchNotSent(const SocketFailure &failure)
 {
     printError(QCoreApplication::translate("cli", "quenvo: the search could not be sent: %1")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commissioning/changelog.h"
 #include "devicelink/socketerror.h"
 #include "devicelink/udpendpoint.h"
 
@@ -40,6 +41,9 @@ std::optional<QByteArray> macArgument(const QCommandLineParser &parser, const QS
 
 // A failure to open or send on one line, as every message of the command line shows it.
 QString socketFailureLine(const SocketFailure &failure);
+
+// Says on standard error that the change log lost a line.
+void printLogFailure(const ChangeLogFailure &failure);
 
 // Says on standard error that a search could not be sent; NotAllDone.
 int searchNotSent(const SocketFailure &failure);

@@ -368,8 +368,8 @@ void ChangeService::logLine(const QString &line)
 {
     if (!m_log)
         return;
-    if (const auto failure = m_log->append(line))
-        emit logFailed(*failure);
+    if (const ChangeLogOutcome appended = m_log->append(line); !appended)
+        emit logFailed(appended.failure());
 }
 
 } // namespace quenvo

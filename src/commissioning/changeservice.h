@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commissioning/changecheck.h"
+#include "commissioning/changelog.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/displayrecord.h"
 
@@ -15,7 +16,6 @@
 
 namespace quenvo {
 
-class ChangeLog;
 class UdpEndpoint;
 
 // How one display's change or restart ended.
@@ -127,7 +127,7 @@ signals:
     // After the last outcome; the run is over.
     void finished();
     // The change log could not be written; the run goes on.
-    void logFailed(const QString &reason);
+    void logFailed(const ChangeLogFailure &failure);
 
 private:
     // One display of the run.

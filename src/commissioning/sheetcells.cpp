@@ -15,7 +15,7 @@ void PlanTableBuilder::startRow(int line)
     m_row = {line, {}};
 }
 
-std::optional<PlanTableFailure> PlanTableBuilder::setCell(int column, const QString &text)
+std::optional<PlanFailure> PlanTableBuilder::setCell(int column, const QString &text)
 {
     if (column < 0 || !keepsColumn(column))
         return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<PlanTableFailure> PlanTableBuilder::setCell(int column, const QStr
         return std::nullopt;
     const qsizetype added = std::max<qsizetype>(0, column + 1 - m_row.cells.size());
     if (m_cells + added > MaxPlanCells)
-        return PlanTableFailure{
+        return PlanFailure{
             m_row.line, QCoreApplication::translate("Plan", "the plan holds more than %1 cells, counting the "
                                                             "blank ones left of each row's last text")
                             .arg(MaxPlanCells)};
@@ -36,7 +36,7 @@ std::optional<PlanTableFailure> PlanTableBuilder::setCell(int column, const QStr
     return std::nullopt;
 }
 
-std::optional<PlanTableFailure> PlanTableBuilder::endRow()
+std::optional<PlanFailure> PlanTableBuilder::endRow()
 {
     const bool blank = std::all_of(m_row.cells.cbegin(), m_row.cells.cend(),
                                    [](const QString &cell) { return cell.trimmed().isEmpty(); });
@@ -46,7 +46,7 @@ std::optional<PlanTableFailure> PlanTableBuilder::endRow()
         return std::nullopt;
     }
     if (m_table.size() >= MaxPlanRows)
-        return PlanTableFailure{
+        return PlanFailure{
             m_row.line, QCoreApplication::translate("Plan", "the plan has more than %1 rows with text, more "
                                                             "than a sheet holds")
                             .arg(MaxPlanRows)};
@@ -64,12 +64,12 @@ std::optional<PlanTableFailure> PlanTableBuilder::endRow()
     return std::nullopt;
 }
 
-PlanTableFailure cellTooLong(int line)
+PlanFailure cellTooLong(int line)
 {
-    return PlanTableFailure{
-        line, QCoreApplication::translate(
-                  "Plan", "a cell holds more than %1 characters, more than a sheet's cell holds")
-                  .arg(MaxPlanCellLength)};
+    return PlanFailure{line,
+                       QCoreApplication::translate(
+                           "Plan", "a cell holds more than %1 characters, more than a sheet's cell holds")
+                           .arg(MaxPlanCellLength)};
 }
 
 QString numberText(double value)

@@ -301,6 +301,11 @@ bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
     return true;
 }
 
+void MainWindow::addLogNotice(const ChangeLogFailure &failure)
+{
+    addNotice(tr("修改日志无法写入：%1").arg(changeLogFailureText(failure)));
+}
+
 void MainWindow::addNotice(const QString &text)
 {
     if (m_notices.contains(text))
