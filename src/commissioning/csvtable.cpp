@@ -120,6 +120,12 @@ struct CsvCollector
     int recordLine = 0; // the line the record being read began on, 0 before it began
 };
 
+void keepFailure(CsvCollector &collector, const Result<void, PlanFailure> &step)
+{
+    if (!step)
+        collector.failure = step.failure();
+}
+
 void collectField(void *data, std::size_t size, void *context)
 {
     auto &collector = *static_cast<CsvCollector *>(context);
@@ -129,8 +135,9 @@ void collectField(void *data, std::size_t size, void *context)
         collector.builder.startRow(collector.recordLine ? collector.recordLine : collector.currentLine);
     // A field right of the header's last column is never decoded.
     if (collector.builder.keepsColumn(collector.column))
-        collector.failure = collector.builder.setCell(
-            collector.column, QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)));
+        keepFailure(collector, collector.builder.setCell(
+                                   collector.column,
+                                   QString::fromUtf8(static_cast<const char *>(data), qsizetype(size))));
     ++collector.column;
 }
 
@@ -138,7 +145,7 @@ void collectRecord(int, void *context)
 {
     auto &collector = *static_cast<CsvCollector *>(context);
     if (!collector.failure && collector.column > 0)
-        collector.failure = collector.builder.endRow();
+        keepFailure(collector, collector.builder.endRow());
     collector.column = 0;
     collector.recordLine = 0;
 }

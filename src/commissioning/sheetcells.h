@@ -3,8 +3,6 @@
 #include "commissioning/planlimits.h"
 #include "commissioning/plantable.h"
 
-#include <optional>
-
 namespace quenvo {
 
 // Collects the cells of a plan file row by row within the bounds of planlimits.h. Blank
@@ -18,11 +16,11 @@ public:
     // Starts the row of the given line (CSV) or sheet row (workbooks).
     void startRow(int line);
     // Puts a cell's text into its column of the current row.
-    std::optional<PlanFailure> setCell(int column, const QString &text);
+    Result<void, PlanFailure> setCell(int column, const QString &text);
     // Whether a cell of this column would be kept.
     bool keepsColumn(int column) const { return column < m_width; }
     // Ends the current row, keeping it when it holds any text.
-    std::optional<PlanFailure> endRow();
+    Result<void, PlanFailure> endRow();
 
     PlanTable table() && { return std::move(m_table); }
 

@@ -50,8 +50,8 @@ bool XlsAnswerReader::readRecords()
         const char tag = record[0];
         if (tag == EndTag) {
             if (m_row >= 0) {
-                if (std::optional<PlanFailure> failure = m_table.endRow())
-                    return setResult(failed(*failure));
+                if (Result<void, PlanFailure> ended = m_table.endRow(); !ended)
+                    return setResult(failed(ended.failure()));
             }
             m_answer = std::move(m_table).table();
             at += 1;
@@ -112,14 +112,14 @@ bool XlsAnswerReader::readRecords()
         m_lastCell = cell;
         if (int(row) != m_row) {
             if (m_row >= 0) {
-                if (std::optional<PlanFailure> failure = m_table.endRow())
-                    return setResult(failed(*failure));
+                if (Result<void, PlanFailure> ended = m_table.endRow(); !ended)
+                    return setResult(failed(ended.failure()));
             }
             m_row = int(row);
             m_table.startRow(m_row + 1);
         }
-        if (std::optional<PlanFailure> failure = m_table.setCell(column, text))
-            return setResult(failed(*failure));
+        if (Result<void, PlanFailure> set = m_table.setCell(column, text); !set)
+            return setResult(failed(set.failure()));
         at += size;
     }
     m_pending.remove(0, at);

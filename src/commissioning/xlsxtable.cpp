@@ -154,8 +154,8 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
             nextRow = line + 1;
             nextColumn = 0;
         } else if (xml.xml().isEndElement() && xml.xml().name() == u"row") {
-            if (std::optional<PlanFailure> failure = table.endRow())
-                return failed(*failure);
+            if (Result<void, PlanFailure> ended = table.endRow(); !ended)
+                return failed(ended.failure());
         } else if (xml.isStart(u"c")) {
             const QXmlStreamAttributes attributes = xml.xml().attributes();
             const QStringView reference = attributes.value(QLatin1String("r"));
@@ -185,8 +185,8 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
             } else if (type.isEmpty() || type == u"n") {
                 value = numberText(value);
             }
-            if (std::optional<PlanFailure> failure = table.setCell(column, value))
-                return failed(*failure);
+            if (Result<void, PlanFailure> set = table.setCell(column, value); !set)
+                return failed(set.failure());
         }
     }
     if (xml.hasError())
