@@ -29,7 +29,8 @@ DIRECT_LINKS = {
     "language": [],
     "devicelist": ["devicelink", "ipaddress", "export"],
     "commissioning": ["devicelist"],
-    "cli": ["commissioning", "language"],
+    "fileformats": ["commissioning"],
+    "cli": ["commissioning", "language", "fileformats"],
     "ui": ["commissioning", "language"],
 }
 

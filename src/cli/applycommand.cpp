@@ -2,7 +2,7 @@
 #include "cli/changerun.h"
 #include "cli/clicommon.h"
 #include "cli/commands.h"
-#include "commissioning/planreader.h"
+#include "cli/fileformatsloader.h"
 
 #include <QCoreApplication>
 
@@ -39,7 +39,10 @@ int runApply(const QCommandLineParser &parser)
     const ChangeOptions &options = std::get<ChangeOptions>(read);
 
     // The whole plan is read before anything goes out: a plan with a broken line sends nothing.
-    const PlanResult plan = readPlan(arguments.first());
+    const auto formats = loadFileFormats();
+    if (const QString *failure = std::get_if<QString>(&formats))
+        return usageError(*failure);
+    const PlanResult plan = std::get<const FileFormats *>(formats)->readPlan(arguments.first());
     if (!plan)
         return usageError(planFailureText(plan.failure()));
 

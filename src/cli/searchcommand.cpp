@@ -1,9 +1,9 @@
 #include "cli/clicommon.h"
 #include "cli/commands.h"
+#include "cli/fileformatsloader.h"
 #include "cli/searchlisting.h"
 #include "commissioning/displaysearch.h"
 #include "devicelist/tablesheet.h"
-#include "export/saveworkbook.h"
 
 #include <QCoreApplication>
 
@@ -101,6 +101,15 @@ int runSearch(const QCommandLineParser &parser)
     if (parser.isSet(WatchOption) && parser.isSet(OutputOption))
         return usageError(
             QCoreApplication::translate("cli", "--watch prints changes as they come and saves no --output"));
+    // CSV and workbooks are the file-format module's: loaded before anything is sent, and
+    // only when the search writes one.
+    const FileFormats *formats = nullptr;
+    if (format == u"csv" || parser.isSet(OutputOption)) {
+        const auto loaded = loadFileFormats();
+        if (const QString *failure = std::get_if<QString>(&loaded))
+            return usageError(*failure);
+        formats = std::get<const FileFormats *>(loaded);
+    }
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
@@ -112,9 +121,11 @@ int runSearch(const QCommandLineParser &parser)
     DisplaySearch search(*endpoint);
     int listed = 0;
     if (format == u"csv") {
-        printOut(csvListingHeader());
+        printOut(csvListingHeader(*formats));
         QObject::connect(&search, &DisplaySearch::reportReceived, &search,
-                         [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); });
+                         [&listed, formats](const SearchReply &reply) {
+                             printOut(csvListingLine(*formats, reply, ++listed));
+                         });
     } else if (format == u"json") {
         QObject::connect(&search, &DisplaySearch::reportReceived, &search,
                          [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); });
@@ -139,15 +150,15 @@ int runSearch(const QCommandLineParser &parser)
         const QString fileName = parser.value(OutputOption);
         SaveOutcome saved;
         if (isCsvFileName(fileName)) {
-            saved = saveCsvListing(fileName, reports);
+            saved = saveCsvListing(*formats, fileName, reports);
         } else {
             DeviceTableModel table;
             listInTable(reports, table);
-            saved = saveTableAsWorkbook(fileName, tableSheet(table));
+            saved = formats->saveTableAsWorkbook(fileName, tableSheet(table));
         }
         if (!saved) {
             printError(QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2")
-                           .arg(fileName, saveFailureText(saved.failure())));
+                           .arg(fileName, formats->saveFailureText(saved.failure())));
             return NotAllDone;
         }
     }
