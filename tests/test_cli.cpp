@@ -779,7 +779,7 @@ private slots:
     {
         // The window's endpoint holds the port.
         quenvo::UdpEndpoint window(quenvo::Ipv4Address::localHost(), 0);
-        QCOMPARE(window.open(), std::nullopt);
+        QCOMPARE(window.open(), quenvo::SocketOutcome());
         const Run search = quenvo({u"search"_s, u"--bind"_s, u"127.0.0.1:%1"_s.arg(window.localPort()),
                                    u"--to"_s, u"127.0.0.1:9"_s});
         QCOMPARE(search.exitCode, 2);

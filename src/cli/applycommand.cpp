@@ -42,17 +42,16 @@ int runApply(const QCommandLineParser &parser)
     const auto formats = loadFileFormats();
     if (const QString *failure = std::get_if<QString>(&formats))
         return usageError(*failure);
-    const auto plan = std::get<const FileFormats *>(formats)->readPlan(arguments.first());
-    if (const PlanError *error = std::get_if<PlanError>(&plan))
-        return usageError(error->text());
+    const PlanResult plan = std::get<const FileFormats *>(formats)->readPlan(arguments.first());
+    if (!plan)
+        return usageError(planFailureText(plan.failure()));
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
-    ChangeRun run(*endpoint, options, std::get<Plan>(plan).changes, ChangeRun::Style::Apply,
-                  parser.isSet(DryRunOption));
-    if (const auto failure = run.openLog())
-        return usageError(*failure);
+    ChangeRun run(*endpoint, options, plan->changes, ChangeRun::Style::Apply, parser.isSet(DryRunOption));
+    if (const ChangeLogOutcome opened = run.openLog(); !opened)
+        return usageError(changeLogFailureText(opened.failure()));
     return run.exec();
 }
 

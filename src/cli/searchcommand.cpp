@@ -38,11 +38,11 @@ int watch(UdpEndpoint &endpoint, int everyMs)
             reportDropped(search.dropped(), endpoint.receiveBufferRequest());
         for (const DisplayWatch::Change &change : list.round(search.reports()))
             printOut(jsonWatchLine(change));
-        if (const auto failure = search.start(everyMs))
-            QCoreApplication::exit(searchNotSent(*failure));
+        if (const SocketOutcome sent = search.start(everyMs); !sent)
+            QCoreApplication::exit(searchNotSent(sent.failure()));
     });
-    if (const auto failure = search.start(everyMs))
-        return searchNotSent(*failure);
+    if (const SocketOutcome sent = search.start(everyMs); !sent)
+        return searchNotSent(sent.failure());
     return QCoreApplication::exec();
 }
 
@@ -131,8 +131,8 @@ int runSearch(const QCommandLineParser &parser)
                          [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); });
     }
     QObject::connect(&search, &DisplaySearch::finished, &search, [] { QCoreApplication::exit(Success); });
-    if (const auto failure = search.start(std::get<int>(waitMs)))
-        return searchNotSent(*failure);
+    if (const SocketOutcome sent = search.start(std::get<int>(waitMs)); !sent)
+        return searchNotSent(sent.failure());
     QCoreApplication::exec();
     const QList<SearchReply> &reports = search.reports();
     if (search.repliesNotKept() > 0)
@@ -148,19 +148,17 @@ int runSearch(const QCommandLineParser &parser)
         reportDropped(search.dropped(), endpoint->receiveBufferRequest());
     if (parser.isSet(OutputOption)) {
         const QString fileName = parser.value(OutputOption);
-        QString failure;
+        SaveOutcome saved;
         if (isCsvFileName(fileName)) {
-            if (const std::optional<QString> notSaved = saveCsvListing(*formats, fileName, reports))
-                failure = *notSaved;
+            saved = saveCsvListing(*formats, fileName, reports);
         } else {
             DeviceTableModel table;
             listInTable(reports, table);
-            if (const SaveOutcome saved = formats->saveTableAsWorkbook(fileName, tableSheet(table)); !saved)
-                failure = formats->saveFailureText(saved.failure());
+            saved = formats->saveTableAsWorkbook(fileName, tableSheet(table));
         }
-        if (!failure.isEmpty()) {
-            printError(
-                QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2").arg(fileName, failure));
+        if (!saved) {
+            printError(QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2")
+                           .arg(fileName, formats->saveFailureText(saved.failure())));
             return NotAllDone;
         }
     }

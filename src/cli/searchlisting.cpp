@@ -157,19 +157,19 @@ bool isCsvFileName(const QString &fileName)
     return fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
 }
 
-std::optional<QString> saveCsvListing(const FileFormats &formats, const QString &fileName,
-                                      const QList<SearchReply> &replies)
+SaveOutcome saveCsvListing(const FileFormats &formats, const QString &fileName,
+                           const QList<SearchReply> &replies)
 {
     QByteArray content = "\xEF\xBB\xBF" + csvLine(formats, plainNames());
     for (int i = 0; i < replies.size(); ++i)
         content += csvLine(formats, plainFields(replies[i], i + 1));
     ReplacementFile file;
-    if (std::optional<QString> failure = file.open(fileName))
-        return failure;
+    if (SaveOutcome opened = file.open(fileName); !opened)
+        return opened;
     QFile device;
     if (!device.open(file.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
         device.write(content) != content.size() || !device.flush())
-        return device.errorString();
+        return failed(SaveFailure{.kind = SaveFailure::Kind::CannotWrite, .reason = device.errorString()});
     device.close();
     return file.commit();
 }

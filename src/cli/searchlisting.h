@@ -3,6 +3,7 @@
 #include "commissioning/displaywatch.h"
 #include "devicelink/searchreply.h"
 #include "devicelist/devicetablemodel.h"
+#include "export/savefailure.h"
 #include "fileformats/fileformats.h"
 
 #include <QList>
@@ -25,9 +26,9 @@ QString csvListingHeader(const FileFormats &formats);
 QString csvListingLine(const FileFormats &formats, const SearchReply &reply, int number);
 // Saves the CSV listing, header and every reply, as `fileName`, with a UTF-8 byte order mark
 // in front: spreadsheet programs on a Chinese desktop read a CSV file without one as GBK.
-// The reason when it could not be saved; what was there is then kept.
-std::optional<QString> saveCsvListing(const FileFormats &formats, const QString &fileName,
-                                      const QList<SearchReply> &replies);
+// When it could not be saved, what was there is kept.
+SaveOutcome saveCsvListing(const FileFormats &formats, const QString &fileName,
+                           const QList<SearchReply> &replies);
 // True for a name ending in .csv, which --output saves as CSV instead of a workbook.
 bool isCsvFileName(const QString &fileName);
 // One JSON object per reply, with the names of the CSV header.
