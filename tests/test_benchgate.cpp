@@ -45,14 +45,15 @@ constexpr int ListedRows = 100000;
 // Above the empty window, per listed row, for about 100 bytes of text.
 constexpr double RowBytesBudget = 250;
 // Beyond what reading the reply itself takes: the datagram's own buffer and the row's
-// place in the table; notifications, the count and relayout amortized over a slice.
-constexpr double RowAllocationsAboveDecode = 3;
+// place in the table; notifications, the count and relayout amortized over a slice; the
+// typed record's own copies of the MAC, the name and the model, which the reply's one
+// buffer cannot share (13.4 measured against 9.0).
+constexpr double RowAllocationsAboveDecode = 5;
 constexpr qint64 MiB = 1024 * 1024;
-// Reading one reply with a long Chinese name (18.3 measured): the six texts kept, and the
-// JSON parser's own: its copy of the current token for error messages and its token text,
-// each growing by doubling to the longest token (the name, 8 and 3 blocks), and its
-// nesting stack.
-constexpr double ReplyReadAllocations = 19;
+// Reading one reply with a long Chinese name (1.0 measured): the reply's one buffer for all
+// its texts. The JSON reader hands out views of the datagram and converts into memory each
+// thread keeps.
+constexpr double ReplyReadAllocations = 2;
 // A tooltip naming three displays and counting 30,000 (measured: 30): the three names and
 // their texts, the list of MACs allocated once.
 constexpr qint64 ConflictTooltipAllocations = 34;
@@ -418,7 +419,7 @@ private slots:
         table.startSearch();
         for (const QByteArray &reply : sampleReplies(30000)) {
             SearchReply read = *parseSearchReply(reply);
-            read.ip = "10.0.0.1";
+            read.setIp("10.0.0.1");
             table.listDevice(read);
         }
         table.showListedRows();

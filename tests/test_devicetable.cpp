@@ -25,18 +25,18 @@ using SortList = QList<DeviceTableModel::SortKey>;
 SearchReply device(const QByteArray &ip, const QByteArray &mac = {})
 {
     SearchReply reply;
-    reply.name = "name " + ip;
-    reply.ip = ip;
-    reply.mac = mac.isEmpty() ? QByteArray::fromHex("0000000000") + ip.right(1) : mac;
-    reply.mask = "255.255.255.0";
+    reply.setName("name " + ip);
+    reply.setIp(ip);
+    reply.setMac(mac.isEmpty() ? QByteArray::fromHex("0000000000") + ip.right(1) : mac);
+    reply.setMask("255.255.255.0");
     return reply;
 }
 
 SearchReply named(const QByteArray &name)
 {
     SearchReply reply;
-    reply.name = name;
-    reply.mac = "mac";
+    reply.setName(name);
+    reply.setMac("mac");
     return reply;
 }
 
@@ -110,8 +110,8 @@ private slots:
         DeviceTableModel table;
         const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
         SearchReply reply = device("10.0.0.1", mac);
-        reply.name = "<b>A\r\nB</b>";
-        reply.model = QByteArray("M\0X", 3);
+        reply.setName("<b>A\r\nB</b>");
+        reply.setModel(QByteArray("M\0X", 3));
         QCOMPARE(table.listDevice(reply), 0);
         table.showListedRows();
         QCOMPARE(table.cell(0, MacBytesColumn), mac);
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(table.cell(4, IpColumn), QByteArray());
         listDevices(table, 4);
         SearchReply partial;
-        partial.mac = "\x01\x02\x03\x04\x05\x06";
+        partial.setMac("\x01\x02\x03\x04\x05\x06");
         QCOMPARE(table.listDevice(partial), 4);
         table.showListedRows();
         QCOMPARE(table.cell(4, IpColumn), QByteArray());
@@ -419,7 +419,9 @@ private slots:
         DeviceTableModel table;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             SearchReply reply = device("10.0.0.1", QByteArray::fromHex("0000000000") + char(i + 1));
-            reply.ip = reply.gateway = reply.mask = cells[i];
+            reply.setIp(cells[i]);
+            reply.setGateway(cells[i]);
+            reply.setMask(cells[i]);
             table.listDevice(reply);
         }
         table.showListedRows();

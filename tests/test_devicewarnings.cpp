@@ -21,10 +21,10 @@ QByteArray macOf(int display)
 SearchReply display(int number, const QByteArray &ip)
 {
     SearchReply reply;
-    reply.name = Cp936::encode(u"%1号梯"_s.arg(number));
-    reply.ip = ip;
-    reply.mac = macOf(number);
-    reply.mask = "255.255.255.0";
+    reply.setName(Cp936::encode(u"%1号梯"_s.arg(number)));
+    reply.setIp(ip);
+    reply.setMac(macOf(number));
+    reply.setMask("255.255.255.0");
     return reply;
 }
 

@@ -20,10 +20,10 @@ SearchReply display(char macByte, const QByteArray &ip, const QByteArray &name =
                     const LocalInterface *arrivedOn = &Wired)
 {
     SearchReply reply;
-    reply.mac = QByteArray(5, '\0') + macByte;
-    reply.name = name;
-    reply.ip = ip;
-    reply.mask = "255.255.255.0";
+    reply.setMac(QByteArray(5, '\0') + macByte);
+    reply.setName(name);
+    reply.setIp(ip);
+    reply.setMask("255.255.255.0");
     if (arrivedOn)
         reply.arrivedOn = *arrivedOn;
     return reply;

@@ -249,9 +249,9 @@ private slots:
         QFETCH(bool, nameCut);
         const auto read = parseSearchReply(reply('"' + member + "\":\"" + gbk(text) + '"'));
         QVERIFY(read);
-        const QByteArray &value = member == "DevName"   ? read->name
-                                  : member == "DevType" ? read->model
-                                                        : read->ip;
+        const QByteArrayView value = member == "DevName"   ? read->name()
+                                     : member == "DevType" ? read->model()
+                                                           : read->ip();
         QCOMPARE(Cp936::decode(value), kept);
         QVERIFY(value.size() <= MaxReplyTextBytes);
         QCOMPARE(read->nameCut, nameCut);

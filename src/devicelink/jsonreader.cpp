@@ -60,10 +60,14 @@ std::optional<JsonValue> parseFirstJsonValue(QStringView text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const QByteArray utf8 = (nul < 0 ? text : text.first(nul)).toUtf8();
+    return parseFirstJsonValue(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
 
+std::optional<JsonValue> parseFirstJsonValue(std::string_view utf8)
+{
     JsonValue value;
     BoundedDomBuilder builder(value);
-    if (!readFirstJsonValue(std::string_view(utf8.constData(), std::size_t(utf8.size())), builder))
+    if (!readFirstJsonValue(utf8, builder))
         return std::nullopt;
     return value;
 }

@@ -31,6 +31,8 @@ template <typename Handler> bool readFirstJsonValue(std::string_view utf8, Handl
 // complete, so whatever follows it does no harm; the text ends at its first U+0000.
 // Comments are skipped like white space; nesting deeper than any reply needs is refused.
 std::optional<JsonValue> parseFirstJsonValue(QStringView text);
+// The same for UTF-8 text that holds no U+0000.
+std::optional<JsonValue> parseFirstJsonValue(std::string_view utf8);
 
 // The member called exactly `name` (the later one when an object names it twice), or
 // nullptr when `value` is no object or has no such member.

@@ -3,6 +3,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/jsonreader.h"
+#include "devicelink/jsonviewreader.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -40,27 +41,29 @@ std::string_view payloadUtf8(QByteArrayView payload)
     return {utf8.constData(), std::size_t(end - utf8.constData())};
 }
 
-// A UTF-8 text from the reader in code page 936: ASCII copied, anything else converted
-// through memory each thread keeps.
-QByteArray codePageText(std::string_view utf8)
+// A UTF-8 text from the reader in code page 936: ASCII as it is, anything else converted
+// into memory each thread keeps.
+QByteArrayView codePageText(std::string_view utf8)
 {
     const QByteArrayView bytes(utf8.data(), qsizetype(utf8.size()));
     if (isAscii(bytes))
-        return bytes.toByteArray();
+        return bytes;
     thread_local QString utf16;
+    thread_local QByteArray converted;
     thread_local QStringDecoder decoder(QStringDecoder::Utf8);
     decoder.resetState();
     utf16.resize(decoder.requiredSpace(bytes.size()));
     const QChar *end = decoder.appendToBuffer(utf16.data(), bytes);
-    return Cp936::encode(QStringView(utf16.constData(), end - utf16.constData()));
+    return Cp936::encode(QStringView(utf16.constData(), end - utf16.constData()), converted);
 }
 
-// Cuts a text longer than MaxReplyTextBytes at a character's end, marked with "…"
-// within the bound; whether it was cut.
-bool keepBounded(QByteArray &text)
+// A text longer than MaxReplyTextBytes cut at a character's end, marked with "…" within
+// the bound, in memory each thread keeps; a shorter one as it is. `cut` tells which.
+QByteArrayView bounded(QByteArrayView text, bool &cut)
 {
-    if (text.size() <= MaxReplyTextBytes)
-        return false;
+    cut = text.size() > MaxReplyTextBytes;
+    if (!cut)
+        return text;
     static const QByteArray marker = Cp936::encode(u"…");
     const qsizetype room = MaxReplyTextBytes - marker.size();
     qsizetype end = 0;
@@ -71,84 +74,73 @@ bool keepBounded(QByteArray &text)
             break;
         end += step;
     }
-    text.truncate(end);
-    text += marker;
-    return true;
+    thread_local QByteArray kept;
+    kept.resize(0); // keeps the memory, where clear() would free it
+    kept.append(text.first(end));
+    kept.append(marker);
+    return kept;
 }
 
-// Reads a reply as the parser meets it, keeping only the texts a search reply has: no
-// document is built, so a reply costs the parser's own buffers and the texts kept. A member
-// that is itself an object or an array (never in a display's reply) is built as a value,
-// to give the same compact text as the document reader.
+// Reads a reply as the reader meets it, keeping only the texts a search reply has, in
+// the reply's one buffer. A member that is itself an object or an array (never in a
+// display's reply) is read again whole as a document, to give its compact text.
 class SearchReplyReader
 {
 public:
-    using Json = JsonValue;
+    // `textBytes` bounds what the texts take, so that the reply's memory is taken once.
+    SearchReplyReader(QByteArrayView mac, qsizetype textBytes)
+    {
+        m_info.reserve(mac.size() + std::min(textBytes, TextMembers * MaxReplyTextBytes));
+        m_info.setMac(mac);
+    }
 
-    bool null() { return m_nested ? m_nested->null() : scalar("null"); }
-    bool boolean(bool value)
-    {
-        return m_nested ? m_nested->boolean(value) : scalar(value ? "true" : "false");
-    }
-    bool number_integer(Json::number_integer_t value)
-    {
-        return m_nested ? m_nested->number_integer(value) : number(value);
-    }
-    bool number_unsigned(Json::number_unsigned_t value)
-    {
-        return m_nested ? m_nested->number_unsigned(value) : number(value);
-    }
-    bool number_float(Json::number_float_t value, const Json::string_t &text)
-    {
-        return m_nested ? m_nested->number_float(value, text) : number(value);
-    }
-    bool string(Json::string_t &value) { return m_nested ? m_nested->string(value) : scalar(value); }
-    bool binary(Json::binary_t &value) { return !m_nested || m_nested->binary(value); }
+    bool null() { return m_wholeDepth != 0 || scalar("null"); }
+    bool boolean(bool value) { return m_wholeDepth != 0 || scalar(value ? "true" : "false"); }
+    bool number(std::string_view text) { return m_wholeDepth != 0 || scalar(text); }
+    bool string(std::string_view text) { return m_wholeDepth != 0 || scalar(text); }
 
-    bool key(Json::string_t &name)
+    bool key(std::string_view name)
     {
-        if (m_nested)
-            return m_nested->key(name);
+        if (m_wholeDepth != 0)
+            return true;
         if (m_depth == 1) {
             m_pending = name == "CMD" ? Member::Command : name == "DevInfo" ? Member::Info : Member::None;
             // A later DevInfo replaces an earlier one whole, whatever kind of value it is.
             if (m_pending == Member::Info)
-                m_info = {};
+                forgetInfo();
         } else if (m_depth == 2 && m_inInfo) {
             m_pending = infoMember(name);
         }
         return true;
     }
 
-    bool start_object(std::size_t size)
+    bool startObject()
     {
-        if (!enter())
-            return false;
-        if (m_pending == Member::Info && m_depth == 2) {
-            m_inInfo = true;
-            m_pending = Member::None;
+        ++m_depth;
+        if (m_wholeDepth != 0)
             return true;
-        }
-        return startContainer() && (!m_nested || m_nested->start_object(size));
+        const Member member = std::exchange(m_pending, Member::None);
+        if (member == Member::Info && m_depth == 2)
+            m_inInfo = true;
+        else
+            startContainer(member);
+        return true;
     }
-    bool start_array(std::size_t size)
+    bool startArray()
     {
-        if (!enter())
-            return false;
-        return startContainer() && (!m_nested || m_nested->start_array(size));
+        ++m_depth;
+        if (m_wholeDepth == 0)
+            startContainer(std::exchange(m_pending, Member::None));
+        return true;
     }
-    bool end_object() { return leave(m_nested && m_nested->end_object()); }
-    bool end_array() { return leave(m_nested && m_nested->end_array()); }
+    bool endObject(std::string_view whole) { return leave(whole); }
+    bool endArray(std::string_view whole) { return leave(whole); }
 
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
-
-    std::optional<SearchReply> reply(QByteArrayView mac)
+    std::optional<SearchReply> reply()
     {
         if (!m_isSearchReply)
             return std::nullopt;
-        SearchReply result = std::move(m_info);
-        result.mac = mac.toByteArray();
-        return result;
+        return std::move(m_info);
     }
 
 private:
@@ -164,7 +156,7 @@ private:
         Mask,
         Dhcp
     };
-    using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
+    static constexpr qsizetype TextMembers = 5;
 
     static Member infoMember(std::string_view name)
     {
@@ -183,36 +175,39 @@ private:
         return Member::None;
     }
 
-    QByteArray *text(Member member)
+    static bool isText(Member member) { return member >= Member::Name && member <= Member::Mask; }
+
+    void forgetInfo()
     {
+        for (const Member member : {Member::Name, Member::Ip, Member::Gateway, Member::Model, Member::Mask})
+            keep(member, {});
+        m_info.dhcp.reset();
+    }
+
+    void keep(Member member, QByteArrayView text)
+    {
+        bool cut = false;
+        const QByteArrayView kept = bounded(text, cut);
         switch (member) {
         case Member::Name:
-            return &m_info.name;
-        case Member::Ip:
-            return &m_info.ip;
-        case Member::Gateway:
-            return &m_info.gateway;
-        case Member::Model:
-            return &m_info.model;
-        case Member::Mask:
-            return &m_info.mask;
-        default:
-            return nullptr;
-        }
-    }
-
-    void keep(Member member, QByteArray value)
-    {
-        const bool cut = keepBounded(value);
-        *text(member) = std::move(value);
-        if (member == Member::Name)
+            m_info.setName(kept);
             m_info.nameCut = cut;
-    }
-
-    template <typename Number> bool number(Number value)
-    {
-        NumberTextBuffer buffer;
-        return scalar(numberText(value, buffer));
+            break;
+        case Member::Ip:
+            m_info.setIp(kept);
+            break;
+        case Member::Gateway:
+            m_info.setGateway(kept);
+            break;
+        case Member::Model:
+            m_info.setModel(kept);
+            break;
+        case Member::Mask:
+            m_info.setMask(kept);
+            break;
+        default:
+            break;
+        }
     }
 
     // A value that is no container: the member it belongs to, if any, takes its text.
@@ -223,41 +218,33 @@ private:
             m_isSearchReply = isSearchReplyCommand(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
         else if (member == Member::Dhcp)
             m_info.dhcp = utf8 == "1";
-        else if (text(member))
+        else if (isText(member))
             keep(member, codePageText(utf8));
         return true;
     }
 
-    bool enter() { return ++m_depth <= JsonMaxNesting; }
-
-    // An object or array as a member's value: nothing a display sends, but its text is the
-    // value's compact JSON, so it is built whole.
-    bool startContainer()
+    // An object or array as a member's value: a text member takes it whole at its end.
+    void startContainer(Member member)
     {
-        if (m_nested)
-            return true;
-        const Member member = std::exchange(m_pending, Member::None);
         if (member == Member::Command)
             m_isSearchReply = false;
         else if (member == Member::Dhcp)
             m_info.dhcp = false;
-        else if (text(member)) {
-            m_nestedMember = member;
-            m_nestedDepth = m_depth;
-            m_nestedValue = Json();
-            m_nested.emplace(m_nestedValue, false);
+        else if (isText(member)) {
+            m_wholeMember = member;
+            m_wholeDepth = m_depth;
         }
-        return true;
     }
 
-    bool leave(bool nestedTookIt)
+    bool leave(std::string_view whole)
     {
-        if (m_nested && !nestedTookIt)
-            return false;
-        if (m_nested && m_depth == m_nestedDepth) {
-            m_nested.reset();
-            keep(m_nestedMember, Cp936::encode(jsonValueText(m_nestedValue)));
-        } else if (!m_nested && m_inInfo && m_depth == 2) {
+        if (m_wholeDepth != 0 && m_depth == m_wholeDepth) {
+            m_wholeDepth = 0;
+            const std::optional<JsonValue> value = parseFirstJsonValue(whole);
+            if (!value)
+                return false;
+            keep(m_wholeMember, Cp936::encode(jsonValueText(*value)));
+        } else if (m_wholeDepth == 0 && m_inInfo && m_depth == 2) {
             m_inInfo = false;
         }
         --m_depth;
@@ -269,11 +256,10 @@ private:
     bool m_inInfo = false;
     bool m_isSearchReply = false;
     SearchReply m_info;
-    // The member whose value is being built, and at which depth that value started.
-    std::optional<Builder> m_nested;
-    Json m_nestedValue;
-    Member m_nestedMember = Member::None;
-    std::size_t m_nestedDepth = 0;
+    // The text member whose value is an object or array, and the depth it started at;
+    // 0 when none is being read.
+    Member m_wholeMember = Member::None;
+    std::size_t m_wholeDepth = 0;
 };
 
 } // namespace
@@ -288,10 +274,21 @@ bool isSearchReplyCommand(QByteArrayView command)
 
 std::optional<SearchReply> parseSearchReply(QByteArrayView datagram)
 {
-    SearchReplyReader reader;
-    if (!readFirstJsonValue(payloadUtf8(DeviceFrame::payload(datagram)), reader))
+    const std::string_view utf8 = payloadUtf8(DeviceFrame::payload(datagram));
+    SearchReplyReader reader(DeviceFrame::macBytes(datagram), qsizetype(utf8.size()));
+    JsonViewReader json(utf8);
+    if (!json.read(reader))
         return std::nullopt;
-    return reader.reply(DeviceFrame::macBytes(datagram));
+    return reader.reply();
+}
+
+void SearchReply::setText(Text which, QByteArrayView bytes)
+{
+    const qsizetype start = which == Mac ? 0 : m_ends[which - 1];
+    const qsizetype change = bytes.size() - (m_ends[which] - start);
+    m_texts.replace(start, m_ends[which] - start, bytes);
+    for (int later = which; later < TextCount; ++later)
+        m_ends[later] += change;
 }
 
 } // namespace quenvo

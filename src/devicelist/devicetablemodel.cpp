@@ -206,7 +206,8 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
 {
     const quint16 interface = interfaceId(reply.arrivedOn ? &*reply.arrivedOn : nullptr);
     if (m_rowsKeptPerMac) {
-        if (const auto known = m_spanByMac.constFind(reply.mac); known != m_spanByMac.cend()) {
+        if (const auto known = m_spanByMac.constFind(reply.mac().toByteArray());
+            known != m_spanByMac.cend()) {
             refreshDevice(*known, reply, interface);
             return std::nullopt;
         }
@@ -228,7 +229,8 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     RowSpan span = storeReply(reply, record, ++m_deviceCount);
     span.interfaceId = interface;
     if (m_rowsKeptPerMac)
-        m_spanByMac.insert(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
+        m_spanByMac.insert(reply.mac().toByteArray(),
+                           row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
@@ -266,12 +268,12 @@ bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
         return address ? address->toString().toLatin1() : QByteArray();
     };
     SearchReply reply;
-    reply.mac = reported.mac;
-    reply.name = reported.name;
-    reply.ip = text(reported.ip);
-    reply.gateway = text(reported.gateway);
-    reply.model = reported.model;
-    reply.mask = text(reported.mask);
+    reply.setMac(reported.mac);
+    reply.setName(reported.name);
+    reply.setIp(text(reported.ip));
+    reply.setGateway(text(reported.gateway));
+    reply.setModel(reported.model);
+    reply.setMask(text(reported.mask));
     reply.dhcp = reported.dhcp;
     bool updated = false;
     // The new text goes after the old, which stays unused until the next search.
