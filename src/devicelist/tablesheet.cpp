@@ -62,9 +62,8 @@ public:
         }
         if (std::all_of(cell.begin(), cell.end(), [](char byte) { return quint8(byte) < 0x80; }))
             return QLatin1StringView(cell);
-        QString &decoded = m_decoded[std::size_t(column)];
-        decoded = Cp936::decode(cell);
-        return decoded;
+        // Decoded into the column's own buffer: its memory serves every row.
+        return Cp936::decode(cell, m_decoded[std::size_t(column)]);
     }
 
 private:
