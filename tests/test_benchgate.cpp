@@ -47,13 +47,14 @@ constexpr double RowBytesBudget = 250;
 // Beyond what reading the reply itself takes: the datagram's own buffer and the row's
 // place in the table; notifications, the count and relayout amortized over a slice; the
 // typed record's own copies of the MAC, the name and the model, which the reply's one
-// buffer cannot share (13.4 measured against 9.0).
+// buffer cannot share (measured: 4.3 above).
 constexpr double RowAllocationsAboveDecode = 5;
 constexpr qint64 MiB = 1024 * 1024;
-// Reading one reply with a long Chinese name (1.0 measured): the reply's one buffer for all
-// its texts. The JSON reader hands out views of the datagram and converts into memory each
-// thread keeps.
-constexpr double ReplyReadAllocations = 2;
+// Reading one reply with a long Chinese name (10.3 measured): the reply's one buffer for all
+// its texts, the JSON parser's nesting stack, and its copy of the current token for error
+// messages, which grows by doubling to the longest token (the name: 8 blocks, 9 when
+// written in \u escapes). The parser's token text lives in memory each thread keeps.
+constexpr double ReplyReadAllocations = 11;
 // A tooltip naming three displays and counting 30,000 (measured: 30): the three names and
 // their texts, the list of MACs allocated once.
 constexpr qint64 ConflictTooltipAllocations = 34;

@@ -3,12 +3,14 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/jsonreader.h"
-#include "devicelink/jsonviewreader.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
+#include <memory_resource>
+#include <string>
 
 namespace quenvo {
 
@@ -81,12 +83,59 @@ QByteArrayView bounded(QByteArrayView text, bool &cut)
     return kept;
 }
 
-// Reads a reply as the reader meets it, keeping only the texts a search reply has, in
-// the reply's one buffer. A member that is itself an object or an array (never in a
-// display's reply) is read again whole as a document, to give its compact text.
+// The memory the JSON reader's texts take while a reply is read: a buffer each thread
+// keeps, handed out and taken back whole for every reply, so that the reader's token text
+// costs no heap block. A text longer than the buffer holds goes to the heap.
+std::pmr::monotonic_buffer_resource &replyTextMemory()
+{
+    thread_local std::array<std::byte, 16 * 1024> buffer;
+    thread_local std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
+    return memory;
+}
+
+template <typename T> struct ReplyTextAllocator
+{
+    using value_type = T;
+    ReplyTextAllocator() = default;
+    template <typename U> ReplyTextAllocator(const ReplyTextAllocator<U> &) {}
+    T *allocate(std::size_t count)
+    {
+        return static_cast<T *>(replyTextMemory().allocate(count * sizeof(T), alignof(T)));
+    }
+    void deallocate(T *text, std::size_t count)
+    {
+        replyTextMemory().deallocate(text, count * sizeof(T), alignof(T));
+    }
+    friend bool operator==(ReplyTextAllocator, ReplyTextAllocator) { return true; }
+};
+
+using ReplyText = std::basic_string<char, std::char_traits<char>, ReplyTextAllocator<char>>;
+// The library's value type with texts in that memory; objects keep their members' order,
+// as the document reader's values do.
+using ReplyJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, ReplyText>;
+
+// Gives the texts' memory back once the reply has been read and every text is gone.
+struct ReplyTextScope
+{
+    ReplyTextScope() = default;
+    Q_DISABLE_COPY_MOVE(ReplyTextScope)
+    ~ReplyTextScope() { replyTextMemory().release(); }
+};
+
+std::string_view textOf(const ReplyText &text)
+{
+    return {text.data(), text.size()};
+}
+
+// Reads a reply as the parser meets it, keeping only the texts a search reply has, in the
+// reply's one buffer: no document is built. A member that is itself an object or an array
+// (never in a display's reply) is built as a value, to give the same compact text as the
+// document reader.
 class SearchReplyReader
 {
 public:
+    using Json = ReplyJson;
+
     // `textBytes` bounds what the texts take, so that the reply's memory is taken once.
     SearchReplyReader(QByteArrayView mac, qsizetype textBytes)
     {
@@ -94,47 +143,64 @@ public:
         m_info.setMac(mac);
     }
 
-    bool null() { return m_wholeDepth != 0 || scalar("null"); }
-    bool boolean(bool value) { return m_wholeDepth != 0 || scalar(value ? "true" : "false"); }
-    bool number(std::string_view text) { return m_wholeDepth != 0 || scalar(text); }
-    bool string(std::string_view text) { return m_wholeDepth != 0 || scalar(text); }
-
-    bool key(std::string_view name)
+    bool null() { return m_nested ? m_nested->null() : scalar("null"); }
+    bool boolean(bool value)
     {
-        if (m_wholeDepth != 0)
-            return true;
+        return m_nested ? m_nested->boolean(value) : scalar(value ? "true" : "false");
+    }
+    bool number_integer(Json::number_integer_t value)
+    {
+        return m_nested ? m_nested->number_integer(value) : number(value);
+    }
+    bool number_unsigned(Json::number_unsigned_t value)
+    {
+        return m_nested ? m_nested->number_unsigned(value) : number(value);
+    }
+    // The number's source text goes unused (the value is what counts), and the library hands
+    // it over as whichever string its reader for the format has.
+    template <typename Text> bool number_float(Json::number_float_t value, const Text &)
+    {
+        return m_nested ? m_nested->number_float(value, {}) : number(value);
+    }
+    bool string(Json::string_t &value) { return m_nested ? m_nested->string(value) : scalar(textOf(value)); }
+    bool binary(Json::binary_t &value) { return !m_nested || m_nested->binary(value); }
+
+    bool key(Json::string_t &name)
+    {
+        if (m_nested)
+            return m_nested->key(name);
         if (m_depth == 1) {
             m_pending = name == "CMD" ? Member::Command : name == "DevInfo" ? Member::Info : Member::None;
             // A later DevInfo replaces an earlier one whole, whatever kind of value it is.
             if (m_pending == Member::Info)
                 forgetInfo();
         } else if (m_depth == 2 && m_inInfo) {
-            m_pending = infoMember(name);
+            m_pending = infoMember(textOf(name));
         }
         return true;
     }
 
-    bool startObject()
+    bool start_object(std::size_t size)
     {
-        ++m_depth;
-        if (m_wholeDepth != 0)
-            return true;
-        const Member member = std::exchange(m_pending, Member::None);
-        if (member == Member::Info && m_depth == 2)
+        if (!enter())
+            return false;
+        if (m_pending == Member::Info && m_depth == 2) {
             m_inInfo = true;
-        else
-            startContainer(member);
-        return true;
+            m_pending = Member::None;
+            return true;
+        }
+        return startContainer() && (!m_nested || m_nested->start_object(size));
     }
-    bool startArray()
+    bool start_array(std::size_t size)
     {
-        ++m_depth;
-        if (m_wholeDepth == 0)
-            startContainer(std::exchange(m_pending, Member::None));
-        return true;
+        if (!enter())
+            return false;
+        return startContainer() && (!m_nested || m_nested->start_array(size));
     }
-    bool endObject(std::string_view whole) { return leave(whole); }
-    bool endArray(std::string_view whole) { return leave(whole); }
+    bool end_object() { return leave(m_nested && m_nested->end_object()); }
+    bool end_array() { return leave(m_nested && m_nested->end_array()); }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
 
     std::optional<SearchReply> reply()
     {
@@ -157,6 +223,7 @@ private:
         Dhcp
     };
     static constexpr qsizetype TextMembers = 5;
+    using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
 
     static Member infoMember(std::string_view name)
     {
@@ -210,6 +277,12 @@ private:
         }
     }
 
+    template <typename Number> bool number(Number value)
+    {
+        NumberTextBuffer buffer;
+        return scalar(numberText(value, buffer));
+    }
+
     // A value that is no container: the member it belongs to, if any, takes its text.
     bool scalar(std::string_view utf8)
     {
@@ -223,28 +296,38 @@ private:
         return true;
     }
 
-    // An object or array as a member's value: a text member takes it whole at its end.
-    void startContainer(Member member)
+    bool enter() { return ++m_depth <= JsonMaxNesting; }
+
+    // An object or array as a member's value: nothing a display sends, but its text is the
+    // value's compact JSON, so it is built whole.
+    bool startContainer()
     {
+        if (m_nested)
+            return true;
+        const Member member = std::exchange(m_pending, Member::None);
         if (member == Member::Command)
             m_isSearchReply = false;
         else if (member == Member::Dhcp)
             m_info.dhcp = false;
         else if (isText(member)) {
-            m_wholeMember = member;
-            m_wholeDepth = m_depth;
+            m_nestedMember = member;
+            m_nestedDepth = m_depth;
+            m_nestedValue = Json();
+            m_nested.emplace(m_nestedValue, false);
         }
+        return true;
     }
 
-    bool leave(std::string_view whole)
+    bool leave(bool nestedTookIt)
     {
-        if (m_wholeDepth != 0 && m_depth == m_wholeDepth) {
-            m_wholeDepth = 0;
-            const std::optional<JsonValue> value = parseFirstJsonValue(whole);
-            if (!value)
-                return false;
-            keep(m_wholeMember, Cp936::encode(jsonValueText(*value)));
-        } else if (m_wholeDepth == 0 && m_inInfo && m_depth == 2) {
+        if (m_nested && !nestedTookIt)
+            return false;
+        if (m_nested && m_depth == m_nestedDepth) {
+            m_nested.reset();
+            const ReplyText text =
+                m_nestedValue.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            keep(m_nestedMember, Cp936::encode(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        } else if (!m_nested && m_inInfo && m_depth == 2) {
             m_inInfo = false;
         }
         --m_depth;
@@ -256,10 +339,11 @@ private:
     bool m_inInfo = false;
     bool m_isSearchReply = false;
     SearchReply m_info;
-    // The text member whose value is an object or array, and the depth it started at;
-    // 0 when none is being read.
-    Member m_wholeMember = Member::None;
-    std::size_t m_wholeDepth = 0;
+    // The member whose value is being built, and at which depth that value started.
+    std::optional<Builder> m_nested;
+    Json m_nestedValue;
+    Member m_nestedMember = Member::None;
+    std::size_t m_nestedDepth = 0;
 };
 
 } // namespace
@@ -274,10 +358,11 @@ bool isSearchReplyCommand(QByteArrayView command)
 
 std::optional<SearchReply> parseSearchReply(QByteArrayView datagram)
 {
+    const ReplyTextScope textMemory;
     const std::string_view utf8 = payloadUtf8(DeviceFrame::payload(datagram));
     SearchReplyReader reader(DeviceFrame::macBytes(datagram), qsizetype(utf8.size()));
-    JsonViewReader json(utf8);
-    if (!json.read(reader))
+    if (!ReplyJson::sax_parse(utf8.begin(), utf8.end(), &reader, nlohmann::json::input_format_t::json,
+                              /*strict=*/false, /*ignore_comments=*/true))
         return std::nullopt;
     return reader.reply();
 }
