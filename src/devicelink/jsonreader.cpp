@@ -60,14 +60,10 @@ std::optional<JsonValue> parseFirstJsonValue(QStringView text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const QByteArray utf8 = (nul < 0 ? text : text.first(nul)).toUtf8();
-    return parseFirstJsonValue(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-}
 
-std::optional<JsonValue> parseFirstJsonValue(std::string_view utf8)
-{
     JsonValue value;
     BoundedDomBuilder builder(value);
-    if (!readFirstJsonValue(utf8, builder))
+    if (!readFirstJsonValue(std::string_view(utf8.constData(), std::size_t(utf8.size())), builder))
         return std::nullopt;
     return value;
 }

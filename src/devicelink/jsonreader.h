@@ -20,19 +20,19 @@ inline constexpr std::size_t JsonMaxNesting = 64;
 
 // Hands the JSON value at the start of `utf8` to `handler`, event by event, as
 // parseFirstJsonValue() reads it; whether the value was complete and the handler took every
-// event. The handler bounds the nesting itself.
-template <typename Handler> bool readFirstJsonValue(std::string_view utf8, Handler &handler)
+// event. The handler bounds the nesting itself; its events carry the types of `Json`, a
+// value type of the library.
+template <typename Json = JsonValue, typename Handler>
+bool readFirstJsonValue(std::string_view utf8, Handler &handler)
 {
-    return JsonValue::sax_parse(utf8.begin(), utf8.end(), &handler, nlohmann::json::input_format_t::json,
-                                /*strict=*/false, /*ignore_comments=*/true);
+    return Json::sax_parse(utf8.begin(), utf8.end(), &handler, nlohmann::json::input_format_t::json,
+                           /*strict=*/false, /*ignore_comments=*/true);
 }
 
 // The JSON value at the start of `text`, or none. Reading stops as soon as that value is
 // complete, so whatever follows it does no harm; the text ends at its first U+0000.
 // Comments are skipped like white space; nesting deeper than any reply needs is refused.
 std::optional<JsonValue> parseFirstJsonValue(QStringView text);
-// The same for UTF-8 text that holds no U+0000.
-std::optional<JsonValue> parseFirstJsonValue(std::string_view utf8);
 
 // The member called exactly `name` (the later one when an object names it twice), or
 // nullptr when `value` is no object or has no such member.

@@ -361,8 +361,7 @@ std::optional<SearchReply> parseSearchReply(QByteArrayView datagram)
     const ReplyTextScope textMemory;
     const std::string_view utf8 = payloadUtf8(DeviceFrame::payload(datagram));
     SearchReplyReader reader(DeviceFrame::macBytes(datagram), qsizetype(utf8.size()));
-    if (!ReplyJson::sax_parse(utf8.begin(), utf8.end(), &reader, nlohmann::json::input_format_t::json,
-                              /*strict=*/false, /*ignore_comments=*/true))
+    if (!readFirstJsonValue<ReplyJson>(utf8, reader))
         return std::nullopt;
     return reader.reply();
 }
