@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicelink/searchreply.h"
+#include "devicelink/socketerror.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/displayrecord.h"
 
@@ -31,7 +32,7 @@ public:
 
     // Sends the search and collects replies for `waitMs`; the send failure when it could not
     // be sent (then nothing follows).
-    std::optional<QString> start(int waitMs);
+    SocketOutcome start(int waitMs);
     // Every reply so far, in order of arrival, up to maxReports.
     const QList<SearchReply> &reports() const { return m_reports; }
     // Replies of this search neither kept nor signalled, past maxReports.
