@@ -25,15 +25,13 @@ std::optional<SearchReply> documentSearchReply(QByteArrayView datagram)
         const JsonValue *member = info ? jsonMember(*info, name) : nullptr;
         return member ? Cp936::encode(jsonValueText(*member)) : QByteArray();
     };
-    SearchReply result{DeviceFrame::macBytes(datagram).toByteArray(),
-                       text("DevName"),
-                       text("DevIP"),
-                       text("GATE"),
-                       text("DevType"),
-                       text("DevMGW"),
-                       {},
-                       {},
-                       false};
+    SearchReply result;
+    result.setMac(DeviceFrame::macBytes(datagram));
+    result.setName(text("DevName"));
+    result.setIp(text("DevIP"));
+    result.setGateway(text("GATE"));
+    result.setModel(text("DevType"));
+    result.setMask(text("DevMGW"));
     if (const JsonValue *dhcp = info ? jsonMember(*info, "DHCP") : nullptr)
         result.dhcp = jsonValueText(*dhcp) == u"1";
     return result;
@@ -41,12 +39,12 @@ std::optional<SearchReply> documentSearchReply(QByteArrayView datagram)
 
 // A text as kept: the whole text, or one longer than the bound cut at a character's end
 // and marked with "…".
-bool keptAs(const QByteArray &kept, const QByteArray &whole)
+bool keptAs(QByteArrayView kept, QByteArrayView whole)
 {
     if (whole.size() <= MaxReplyTextBytes)
         return kept == whole;
     const QByteArray marker = Cp936::encode(u"…");
-    const QByteArray head = kept.chopped(marker.size());
+    const QByteArrayView head = kept.chopped(marker.size());
     return kept.size() <= MaxReplyTextBytes && kept.endsWith(marker) && whole.startsWith(head) &&
            Cp936::encode(Cp936::decode(head)) == head;
 }
@@ -55,10 +53,10 @@ bool sameReply(const std::optional<SearchReply> &streamed, const std::optional<S
 {
     if (!streamed || !document)
         return !streamed && !document;
-    return streamed->mac == document->mac && keptAs(streamed->name, document->name) &&
-           streamed->nameCut == (document->name.size() > MaxReplyTextBytes) &&
-           keptAs(streamed->ip, document->ip) && keptAs(streamed->gateway, document->gateway) &&
-           keptAs(streamed->model, document->model) && keptAs(streamed->mask, document->mask) &&
+    return streamed->mac() == document->mac() && keptAs(streamed->name(), document->name()) &&
+           streamed->nameCut == (document->name().size() > MaxReplyTextBytes) &&
+           keptAs(streamed->ip(), document->ip()) && keptAs(streamed->gateway(), document->gateway()) &&
+           keptAs(streamed->model(), document->model()) && keptAs(streamed->mask(), document->mask()) &&
            streamed->dhcp == document->dhcp;
 }
 

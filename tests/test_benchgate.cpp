@@ -50,14 +50,16 @@ constexpr int ListedRows = 100000;
 // unused room the buffers keep as they grow.
 constexpr double RowBytesBudget = 200;
 // Beyond what reading the reply itself takes: the datagram's own buffer and the row's
-// place in the table; notifications, the count and relayout amortized over a slice.
-constexpr double RowAllocationsAboveDecode = 3;
+// place in the table; notifications, the count and relayout amortized over a slice; the
+// typed record's own copies of the MAC, the name and the model, which the reply's one
+// buffer cannot share (measured: 4.3 above).
+constexpr double RowAllocationsAboveDecode = 5;
 constexpr qint64 MiB = 1024 * 1024;
-// Reading one reply with a long Chinese name (18.3 measured): the six texts kept, and the
-// JSON parser's own: its copy of the current token for error messages and its token text,
-// each growing by doubling to the longest token (the name, 8 and 3 blocks), and its
-// nesting stack.
-constexpr double ReplyReadAllocations = 19;
+// Reading one reply with a long Chinese name (10.3 measured): the reply's one buffer for all
+// its texts, the JSON parser's nesting stack, and its copy of the current token for error
+// messages, which grows by doubling to the longest token (the name: 8 blocks, 9 when
+// written in \u escapes). The parser's token text lives in memory each thread keeps.
+constexpr double ReplyReadAllocations = 11;
 // A tooltip naming three displays and counting 30,000 (measured: 30): the three names and
 // their texts, the list of MACs allocated once.
 constexpr qint64 ConflictTooltipAllocations = 34;
@@ -452,7 +454,7 @@ private slots:
         table.startSearch();
         for (const QByteArray &reply : sampleReplies(30000)) {
             SearchReply read = *parseSearchReply(reply);
-            read.ip = "10.0.0.1";
+            read.setIp("10.0.0.1");
             table.listDevice(read);
         }
         table.showListedRows();

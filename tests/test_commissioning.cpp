@@ -27,13 +27,13 @@ namespace {
 SearchReply report(int last, const QString &ip, bool dhcp = false)
 {
     SearchReply display;
-    display.mac = mac(last);
-    display.name = Cp936::encode(QStringLiteral("%1号梯").arg(last));
-    display.ip = ip.toLatin1();
-    display.mask = "255.255.255.0";
-    display.gateway = "192.168.1.1";
+    display.setMac(mac(last));
+    display.setName(Cp936::encode(QStringLiteral("%1号梯").arg(last)));
+    display.setIp(ip.toLatin1());
+    display.setMask("255.255.255.0");
+    display.setGateway("192.168.1.1");
     display.dhcp = dhcp;
-    display.model = "KRM-PWX";
+    display.setModel("KRM-PWX");
     return display;
 }
 

@@ -15,13 +15,13 @@ const QString Names = u"序号\t设备名称\t设备IP地址\tMAC地址\t网关\
 SearchReply device(const QString &name)
 {
     SearchReply reply;
-    reply.name = Cp936::encode(name);
-    reply.ip = "192.168.1.80";
-    reply.gateway = "192.168.1.1";
+    reply.setName(Cp936::encode(name));
+    reply.setIp("192.168.1.80");
+    reply.setGateway("192.168.1.1");
     reply.dhcp = false;
-    reply.model = "KRM-PWX";
-    reply.mac = QByteArray::fromHex("001A2B3C4D5E");
-    reply.mask = "255.255.255.0";
+    reply.setModel("KRM-PWX");
+    reply.setMac(QByteArray::fromHex("001A2B3C4D5E"));
+    reply.setMask("255.255.255.0");
     return reply;
 }
 
@@ -86,7 +86,7 @@ private slots:
         table.startSearch();
         table.listDevice(device(u"一号梯"_s));
         SearchReply second = device(u"二号梯"_s);
-        second.ip = "192.168.1.81";
+        second.setIp("192.168.1.81");
         table.listDevice(second);
         QCOMPARE(
             copiedRowsText(table, {0, 2, 1}),

@@ -26,18 +26,18 @@ using SortList = QList<DeviceTableModel::SortKey>;
 SearchReply device(const QByteArray &ip, const QByteArray &mac = {})
 {
     SearchReply reply;
-    reply.name = "name " + ip;
-    reply.ip = ip;
-    reply.mac = mac.isEmpty() ? QByteArray::fromHex("0000000000") + ip.right(1) : mac;
-    reply.mask = "255.255.255.0";
+    reply.setName("name " + ip);
+    reply.setIp(ip);
+    reply.setMac(mac.isEmpty() ? QByteArray::fromHex("0000000000") + ip.right(1) : mac);
+    reply.setMask("255.255.255.0");
     return reply;
 }
 
 SearchReply named(const QByteArray &name)
 {
     SearchReply reply;
-    reply.name = name;
-    reply.mac = "mac";
+    reply.setName(name);
+    reply.setMac("mac");
     return reply;
 }
 
@@ -111,8 +111,8 @@ private slots:
         DeviceTableModel table;
         const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
         SearchReply reply = device("10.0.0.1", mac);
-        reply.name = "<b>A\r\nB</b>";
-        reply.model = QByteArray("M\0X", 3);
+        reply.setName("<b>A\r\nB</b>");
+        reply.setModel(QByteArray("M\0X", 3));
         QCOMPARE(table.listDevice(reply), 0);
         table.showListedRows();
         QCOMPARE(table.cell(0, MacBytesColumn), mac);
@@ -146,7 +146,9 @@ private slots:
         DeviceTableModel table;
         listDevices(table, 11);
         SearchReply reply = device("10.0.0.1", QByteArray::fromHex("001A2B3C4DFF"));
-        reply.ip = reply.gateway = reply.mask = address;
+        reply.setIp(address);
+        reply.setGateway(address);
+        reply.setMask(address);
         reply.dhcp = true;
         table.listDevice(reply);
         table.showListedRows();
@@ -154,8 +156,8 @@ private slots:
         for (int column = 0; column < DeviceColumnCount; ++column)
             held[std::size_t(column)] = table.cellView(11, column);
         const std::array<QByteArray, DeviceColumnCount> expected = {
-            "12", reply.name, address, "00-1A-2B-3C-4D-FF", address, Cp936::encode(u"开启"),
-            {},   reply.mac,  address};
+            "12", reply.name().toByteArray(), address, "00-1A-2B-3C-4D-FF", address, Cp936::encode(u"开启"),
+            {},   reply.mac().toByteArray(),  address};
         for (int column = 0; column < DeviceColumnCount; ++column)
             QCOMPARE(held[std::size_t(column)], expected[std::size_t(column)]);
         QCOMPARE(table.record(11).ip, readAddress(address));
@@ -172,14 +174,14 @@ private slots:
             for (const std::optional<bool> dhcp :
                  {std::optional<bool>(), std::optional(true), std::optional(false)}) {
                 SearchReply reply = device(address, QByteArray::fromHex("0A1B2C3D4E") + char(replies.size()));
-                reply.gateway = "10.0.0.1";
-                reply.mask = address;
-                reply.model = Cp936::encode(u"FD-300A 楼显");
+                reply.setGateway("10.0.0.1");
+                reply.setMask(address);
+                reply.setModel(Cp936::encode(u"FD-300A 楼显"));
                 reply.dhcp = dhcp;
                 replies.append(reply);
             }
         }
-        replies.last().mac = "M";
+        replies.last().setMac("M");
         DeviceTableModel table;
         for (const SearchReply &reply : std::as_const(replies))
             table.listDevice(reply);
@@ -198,16 +200,16 @@ private slots:
     {
         DeviceTableModel table;
         SearchReply reply = device("010.0.0.1", QByteArray::fromHex("001A2B3C4D5E"));
-        reply.model = QByteArray(40'000, 'm');
-        reply.name = QByteArray(40'000, 'n');
+        reply.setModel(QByteArray(40'000, 'm'));
+        reply.setName(QByteArray(40'000, 'n'));
         table.listDevice(reply);
         table.showListedRows();
         QVERIFY(table.holdsDevice(0));
-        QCOMPARE(table.cell(0, MacBytesColumn), reply.mac);
-        QCOMPARE(table.cell(0, IpColumn), reply.ip);
-        QCOMPARE(table.cell(0, ModelColumn), reply.model);
-        const qsizetype kept = 65'535 - reply.mac.size() - reply.ip.size() - reply.model.size();
-        QCOMPARE(table.cell(0, NameColumn), reply.name.first(kept));
+        QCOMPARE(table.cell(0, MacBytesColumn), reply.mac().toByteArray());
+        QCOMPARE(table.cell(0, IpColumn), reply.ip().toByteArray());
+        QCOMPARE(table.cell(0, ModelColumn), reply.model().toByteArray());
+        const qsizetype kept = 65'535 - reply.mac().size() - reply.ip().size() - reply.model().size();
+        QCOMPARE(table.cell(0, NameColumn), reply.name().first(kept).toByteArray());
     }
 
     // A name the reader had to cut stays marked in the row's record, so that no command
@@ -274,7 +276,7 @@ private slots:
         QCOMPARE(table.cell(4, IpColumn), QByteArray());
         listDevices(table, 4);
         SearchReply partial;
-        partial.mac = "\x01\x02\x03\x04\x05\x06";
+        partial.setMac("\x01\x02\x03\x04\x05\x06");
         QCOMPARE(table.listDevice(partial), 4);
         table.showListedRows();
         QCOMPARE(table.cell(4, IpColumn), QByteArray());
@@ -505,7 +507,9 @@ private slots:
         DeviceTableModel table;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             SearchReply reply = device("10.0.0.1", QByteArray::fromHex("0000000000") + char(i + 1));
-            reply.ip = reply.gateway = reply.mask = cells[i];
+            reply.setIp(cells[i]);
+            reply.setGateway(cells[i]);
+            reply.setMask(cells[i]);
             table.listDevice(reply);
         }
         table.showListedRows();
@@ -592,7 +596,7 @@ private slots:
         DeviceTableModel table;
         for (int i = 0; i < 5000; ++i) {
             SearchReply reply = device("10.0.0.1", QByteArray::fromHex("00") + char(i >> 8) + char(i));
-            reply.ip = addresses[random.bounded(int(addresses.size()))];
+            reply.setIp(addresses[random.bounded(int(addresses.size()))]);
             table.listDevice(reply);
         }
         table.showListedRows();

@@ -17,10 +17,10 @@ namespace {
 SearchReply display(int number, const QByteArray &ip)
 {
     SearchReply reply;
-    reply.name = Cp936::encode(u"%1号梯"_s.arg(number));
-    reply.ip = ip;
-    reply.mac = mac(number, WindowMacs);
-    reply.mask = "255.255.255.0";
+    reply.setName(Cp936::encode(u"%1号梯"_s.arg(number)));
+    reply.setIp(ip);
+    reply.setMac(mac(number, WindowMacs));
+    reply.setMask("255.255.255.0");
     return reply;
 }
 
@@ -166,12 +166,12 @@ private slots:
         for (int n = 0; n < Displays; ++n) {
             SearchReply reply =
                 display(n, "10.1." + QByteArray::number(n / 250) + '.' + QByteArray::number(n % 250));
-            reply.mac = QByteArray::fromHex("00A0B0") + char(n >> 16) + char(n >> 8) + char(n);
+            reply.setMac(QByteArray::fromHex("00A0B0") + char(n >> 16) + char(n >> 8) + char(n));
             if (n == 4321)
-                reply.ip = "10.1.0.7"; // the address of display 7
+                reply.setIp("10.1.0.7"); // the address of display 7
             if (n == 4999)
-                reply.mac =
-                    QByteArray::fromHex("00A0B0") + char(0) + char(12 >> 8) + char(12); // display 12's MAC
+                reply.setMac(QByteArray::fromHex("00A0B0") + char(0) + char(12 >> 8) +
+                             char(12)); // display 12's MAC
             table.listDevice(reply);
         }
         table.showListedRows();

@@ -20,10 +20,10 @@ SearchReply display(char macByte, const QByteArray &ip, const QByteArray &name =
                     const LocalInterface *arrivedOn = &Wired)
 {
     SearchReply reply;
-    reply.mac = QByteArray(5, '\0') + macByte;
-    reply.name = name;
-    reply.ip = ip;
-    reply.mask = "255.255.255.0";
+    reply.setMac(QByteArray(5, '\0') + macByte);
+    reply.setName(name);
+    reply.setIp(ip);
+    reply.setMask("255.255.255.0");
     if (arrivedOn)
         reply.arrivedOn = *arrivedOn;
     return reply;
@@ -82,12 +82,12 @@ private slots:
         QList<SearchReply> replies;
         for (const QByteArray &mac : std::as_const(macs)) {
             SearchReply reply = display(0, "192.168.1." + QByteArray::number(replies.size() + 10));
-            reply.mac = mac;
+            reply.setMac(mac);
             replies.append(reply);
         }
         for (int rounds = 0; rounds < 3; ++rounds) {
             round(table, replies);
-            replies.last().ip = "192.168.1." + QByteArray::number(100 + rounds); // moved, same row
+            replies.last().setIp("192.168.1." + QByteArray::number(100 + rounds)); // moved, same row
         }
         QCOMPARE(table.deviceCount(), int(macs.size()));
         for (int row = 0; row < int(macs.size()); ++row)

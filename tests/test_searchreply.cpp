@@ -79,6 +79,13 @@ private slots:
             << datagram(QByteArray("{\"CMD\":\"ReSea\0rch\"}", 19));
         QTest::newRow("deep nesting") << datagram(QByteArray(4000, '[') + QByteArray(4000, ']'));
         QTest::newRow("invalid code page bytes") << datagram("\x81\x20\xFF\xFE\x80");
+        QTest::newRow("half of a surrogate pair") << reply(R"("DevName":"A\uD83D")");
+        QTest::newRow("unknown escape") << reply(R"("DevName":"\x")");
+        QTest::newRow("tab inside a text") << reply("\"DevName\":\"a\tb\"");
+        QTest::newRow("number too large for a double") << reply(R"("DevName":1e400)");
+        QTest::newRow("leading zero") << reply(R"("DevName":01)");
+        QTest::newRow("trailing comma") << reply(R"("DevName":"x",)");
+        QTest::newRow("comment left open") << datagram(R"({"CMD":"ReSearch"/* open)");
     }
 
     void notASearchReply()
@@ -102,6 +109,9 @@ private slots:
         QTest::newRow("leading white space and a comment")
             << datagram("\r\n /* hi */ " + reply(FullInfo).sliced(10));
         QTest::newRow("duplicate member, later wins") << reply(R"("DevIP":"1.1.1.1",)" + FullInfo);
+        QTest::newRow("comments between members")
+            << datagram("{/* a */\"CMD\"/* b */:/**/\"ReSearch\"//c\n,\"DevInfo\":{\"DevIP\"://\r"
+                        "\"192.168.1.80\"}}");
         QTest::newRow("padded to 8192 bytes")
             << reply(FullInfo) + QByteArray(8192 - reply(FullInfo).size(), ' ');
     }
@@ -155,6 +165,13 @@ private slots:
         QTest::newRow("\\u escapes") << QByteArray(R"("\u4E00\u53F7\u68AF")") << gbk(u"一号梯");
         QTest::newRow("outside the code page") << QByteArray(R"("A\uD83D\uDE00")") << QByteArray("A?");
         QTest::newRow("markup stays text") << QByteArray(R"("<b>x</b>")") << QByteArray("<b>x</b>");
+        QTest::newRow("fraction too small, zero") << QByteArray("1e-400") << QByteArray("0");
+        QTest::newRow("negative zero") << QByteArray("-0") << QByteArray("0");
+        // Read as a double, whose shortest text is the same digits.
+        QTest::newRow("integer past 64 bits")
+            << QByteArray("18446744073709551616") << QByteArray("18446744073709551616");
+        QTest::newRow("array, compact") << QByteArray(R"([1, {"a" : [true]}, "\u4E00"])")
+                                        << QByteArray("[1,{\"a\":[true]},\"") + gbk(u"一") + "\"]";
     }
 
     void memberKinds()
@@ -200,6 +217,10 @@ private slots:
             << datagram(R"({"CMD":"ReSearch","DevInfo":"x"})") << QByteArray() << QByteArray();
         QTest::newRow("no DevMGW") << reply(R"("DevIP":"10.0.0.5")") << QByteArray("10.0.0.5")
                                    << QByteArray();
+        QTest::newRow("a later DevInfo replaces an earlier one whole")
+            << datagram(R"({"CMD":"ReSearch","DevInfo":{"DevIP":"1.1.1.1","DevMGW":"255.0.0.0","DHCP":1},)"
+                        R"("DevInfo":{"DevIP":"10.0.0.5"}})")
+            << QByteArray("10.0.0.5") << QByteArray();
     }
 
     void incompleteRepliesAreStillDevices()
@@ -249,12 +270,44 @@ private slots:
         QFETCH(bool, nameCut);
         const auto read = parseSearchReply(reply('"' + member + "\":\"" + gbk(text) + '"'));
         QVERIFY(read);
-        const QByteArray &value = member == "DevName"   ? read->name
-                                  : member == "DevType" ? read->model
-                                                        : read->ip;
+        const QByteArrayView value = member == "DevName"   ? read->name()
+                                     : member == "DevType" ? read->model()
+                                                           : read->ip();
         QCOMPARE(Cp936::decode(value), kept);
         QVERIFY(value.size() <= MaxReplyTextBytes);
         QCOMPARE(read->nameCut, nameCut);
+    }
+
+    // The texts share one buffer: setting one, in any order and to any length, leaves the
+    // others as they were.
+    void textsSetInAnyOrder()
+    {
+        SearchReply reply;
+        reply.setMask("255.255.255.0");
+        reply.setName(gbk(u"一号梯"));
+        reply.setMac(Mac);
+        reply.setIp("192.168.1.80");
+        reply.setName("B");
+        reply.setGateway("192.168.1.1");
+        reply.setIp("");
+        reply.setModel("KRM-PWX");
+        QCOMPARE(reply.mac(), Mac);
+        QCOMPARE(reply.name(), "B");
+        QCOMPARE(reply.ip(), "");
+        QCOMPARE(reply.gateway(), "192.168.1.1");
+        QCOMPARE(reply.model(), "KRM-PWX");
+        QCOMPARE(reply.mask(), "255.255.255.0");
+
+        SearchReply same;
+        for (const auto &[set, text] : {std::pair{&SearchReply::setModel, QByteArrayView("KRM-PWX")},
+                                        {&SearchReply::setName, "B"},
+                                        {&SearchReply::setMask, "255.255.255.0"},
+                                        {&SearchReply::setGateway, "192.168.1.1"},
+                                        {&SearchReply::setMac, Mac}})
+            (same.*set)(text);
+        QCOMPARE(same, reply);
+        same.setName("C");
+        QVERIFY(!(same == reply));
     }
 
     void shortDatagramsNeverCrash()

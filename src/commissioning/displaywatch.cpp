@@ -6,8 +6,8 @@ namespace {
 
 bool sameReport(const SearchReply &a, const SearchReply &b)
 {
-    return a.name == b.name && a.ip == b.ip && a.gateway == b.gateway && a.model == b.model &&
-           a.mask == b.mask && a.dhcp == b.dhcp && a.arrivedOn == b.arrivedOn;
+    return a.name() == b.name() && a.ip() == b.ip() && a.gateway() == b.gateway() && a.model() == b.model() &&
+           a.mask() == b.mask() && a.dhcp == b.dhcp && a.arrivedOn == b.arrivedOn;
 }
 
 } // namespace
@@ -17,9 +17,9 @@ QList<DisplayWatch::Change> DisplayWatch::round(const QList<SearchReply> &replie
     QList<bool> heard(m_known.size(), false);
     QList<std::optional<Change::Kind>> kinds(m_known.size());
     for (const SearchReply &reply : replies) {
-        const auto known = m_indexOfMac.constFind(reply.mac);
+        const auto known = m_indexOfMac.constFind(reply.mac().toByteArray());
         if (known == m_indexOfMac.cend()) {
-            m_indexOfMac.insert(reply.mac, m_known.size());
+            m_indexOfMac.insert(reply.mac().toByteArray(), m_known.size());
             m_known.append({reply, int(m_known.size()) + 1, 0});
             heard.append(true);
             kinds.append(Change::Appeared);

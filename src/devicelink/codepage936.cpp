@@ -64,6 +64,21 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
+QByteArrayView encode(QStringView text, QByteArray &buffer)
+{
+    if (isAscii(text)) {
+        buffer.resize(text.size());
+        std::transform(text.begin(), text.end(), buffer.begin(), [](QChar c) { return char(c.unicode()); });
+        return buffer;
+    }
+    QStringEncoder &e = encoder();
+    e.resetState();
+    buffer.resize(e.requiredSpace(text.size() + 1));
+    char *end = e.appendToBuffer(buffer.data(), text);
+    end = e.appendToBuffer(end, QStringView(&FlushChar, 1));
+    return QByteArrayView(buffer.constData(), end - buffer.constData() - 1);
+}
+
 QByteArray encode(QStringView text)
 {
     if (isAscii(text))
@@ -71,12 +86,7 @@ QByteArray encode(QStringView text)
     // Converted into memory each thread keeps, then copied once at its exact size: a
     // text kept in a table holds no slack.
     thread_local QByteArray buffer;
-    QStringEncoder &e = encoder();
-    e.resetState();
-    buffer.resize(e.requiredSpace(text.size() + 1));
-    char *end = e.appendToBuffer(buffer.data(), text);
-    end = e.appendToBuffer(end, QStringView(&FlushChar, 1));
-    return QByteArray(buffer.constData(), end - buffer.constData() - 1);
+    return encode(text, buffer).toByteArray();
 }
 
 } // namespace quenvo::Cp936

@@ -16,5 +16,7 @@ QStringView decode(QByteArrayView bytes, QString &buffer);
 
 // Every character code page 936 cannot represent (a lone surrogate included) becomes "?".
 QByteArray encode(QStringView text);
+// The same bytes written into `buffer`, whose memory the next call reuses.
+QByteArrayView encode(QStringView text, QByteArray &buffer);
 
 } // namespace quenvo::Cp936

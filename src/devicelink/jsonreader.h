@@ -20,11 +20,13 @@ inline constexpr std::size_t JsonMaxNesting = 64;
 
 // Hands the JSON value at the start of `utf8` to `handler`, event by event, as
 // parseFirstJsonValue() reads it; whether the value was complete and the handler took every
-// event. The handler bounds the nesting itself.
-template <typename Handler> bool readFirstJsonValue(std::string_view utf8, Handler &handler)
+// event. The handler bounds the nesting itself; its events carry the types of `Json`, a
+// value type of the library.
+template <typename Json = JsonValue, typename Handler>
+bool readFirstJsonValue(std::string_view utf8, Handler &handler)
 {
-    return JsonValue::sax_parse(utf8.begin(), utf8.end(), &handler, nlohmann::json::input_format_t::json,
-                                /*strict=*/false, /*ignore_comments=*/true);
+    return Json::sax_parse(utf8.begin(), utf8.end(), &handler, nlohmann::json::input_format_t::json,
+                           /*strict=*/false, /*ignore_comments=*/true);
 }
 
 // The JSON value at the start of `text`, or none. Reading stops as soon as that value is

@@ -8,6 +8,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
+#include <memory_resource>
+#include <string>
 
 namespace quenvo {
 
@@ -40,27 +43,29 @@ std::string_view payloadUtf8(QByteArrayView payload)
     return {utf8.constData(), std::size_t(end - utf8.constData())};
 }
 
-// A UTF-8 text from the reader in code page 936: ASCII copied, anything else converted
-// through memory each thread keeps.
-QByteArray codePageText(std::string_view utf8)
+// A UTF-8 text from the reader in code page 936: ASCII as it is, anything else converted
+// into memory each thread keeps.
+QByteArrayView codePageText(std::string_view utf8)
 {
     const QByteArrayView bytes(utf8.data(), qsizetype(utf8.size()));
     if (isAscii(bytes))
-        return bytes.toByteArray();
+        return bytes;
     thread_local QString utf16;
+    thread_local QByteArray converted;
     thread_local QStringDecoder decoder(QStringDecoder::Utf8);
     decoder.resetState();
     utf16.resize(decoder.requiredSpace(bytes.size()));
     const QChar *end = decoder.appendToBuffer(utf16.data(), bytes);
-    return Cp936::encode(QStringView(utf16.constData(), end - utf16.constData()));
+    return Cp936::encode(QStringView(utf16.constData(), end - utf16.constData()), converted);
 }
 
-// Cuts a text longer than MaxReplyTextBytes at a character's end, marked with "…"
-// within the bound; whether it was cut.
-bool keepBounded(QByteArray &text)
+// A text longer than MaxReplyTextBytes cut at a character's end, marked with "…" within
+// the bound, in memory each thread keeps; a shorter one as it is. `cut` tells which.
+QByteArrayView bounded(QByteArrayView text, bool &cut)
 {
-    if (text.size() <= MaxReplyTextBytes)
-        return false;
+    cut = text.size() > MaxReplyTextBytes;
+    if (!cut)
+        return text;
     static const QByteArray marker = Cp936::encode(u"…");
     const qsizetype room = MaxReplyTextBytes - marker.size();
     qsizetype end = 0;
@@ -71,19 +76,72 @@ bool keepBounded(QByteArray &text)
             break;
         end += step;
     }
-    text.truncate(end);
-    text += marker;
-    return true;
+    thread_local QByteArray kept;
+    kept.resize(0); // keeps the memory, where clear() would free it
+    kept.append(text.first(end));
+    kept.append(marker);
+    return kept;
 }
 
-// Reads a reply as the parser meets it, keeping only the texts a search reply has: no
-// document is built, so a reply costs the parser's own buffers and the texts kept. A member
-// that is itself an object or an array (never in a display's reply) is built as a value,
-// to give the same compact text as the document reader.
+// The memory the JSON reader's texts take while a reply is read: a buffer each thread
+// keeps, handed out and taken back whole for every reply, so that the reader's token text
+// costs no heap block. A text longer than the buffer holds goes to the heap.
+std::pmr::monotonic_buffer_resource &replyTextMemory()
+{
+    thread_local std::array<std::byte, 16 * 1024> buffer;
+    thread_local std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
+    return memory;
+}
+
+template <typename T> struct ReplyTextAllocator
+{
+    using value_type = T;
+    ReplyTextAllocator() = default;
+    template <typename U> ReplyTextAllocator(const ReplyTextAllocator<U> &) {}
+    T *allocate(std::size_t count)
+    {
+        return static_cast<T *>(replyTextMemory().allocate(count * sizeof(T), alignof(T)));
+    }
+    void deallocate(T *text, std::size_t count)
+    {
+        replyTextMemory().deallocate(text, count * sizeof(T), alignof(T));
+    }
+    friend bool operator==(ReplyTextAllocator, ReplyTextAllocator) { return true; }
+};
+
+using ReplyText = std::basic_string<char, std::char_traits<char>, ReplyTextAllocator<char>>;
+// The library's value type with texts in that memory; objects keep their members' order,
+// as the document reader's values do.
+using ReplyJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, ReplyText>;
+
+// Gives the texts' memory back once the reply has been read and every text is gone.
+struct ReplyTextScope
+{
+    ReplyTextScope() = default;
+    Q_DISABLE_COPY_MOVE(ReplyTextScope)
+    ~ReplyTextScope() { replyTextMemory().release(); }
+};
+
+std::string_view textOf(const ReplyText &text)
+{
+    return {text.data(), text.size()};
+}
+
+// Reads a reply as the parser meets it, keeping only the texts a search reply has, in the
+// reply's one buffer: no document is built. A member that is itself an object or an array
+// (never in a display's reply) is built as a value, to give the same compact text as the
+// document reader.
 class SearchReplyReader
 {
 public:
-    using Json = JsonValue;
+    using Json = ReplyJson;
+
+    // `textBytes` bounds what the texts take, so that the reply's memory is taken once.
+    SearchReplyReader(QByteArrayView mac, qsizetype textBytes)
+    {
+        m_info.reserve(mac.size() + std::min(textBytes, TextMembers * MaxReplyTextBytes));
+        m_info.setMac(mac);
+    }
 
     bool null() { return m_nested ? m_nested->null() : scalar("null"); }
     bool boolean(bool value)
@@ -98,11 +156,13 @@ public:
     {
         return m_nested ? m_nested->number_unsigned(value) : number(value);
     }
-    bool number_float(Json::number_float_t value, const Json::string_t &text)
+    // The number's source text goes unused (the value is what counts), and the library hands
+    // it over as whichever string its reader for the format has.
+    template <typename Text> bool number_float(Json::number_float_t value, const Text &)
     {
-        return m_nested ? m_nested->number_float(value, text) : number(value);
+        return m_nested ? m_nested->number_float(value, {}) : number(value);
     }
-    bool string(Json::string_t &value) { return m_nested ? m_nested->string(value) : scalar(value); }
+    bool string(Json::string_t &value) { return m_nested ? m_nested->string(value) : scalar(textOf(value)); }
     bool binary(Json::binary_t &value) { return !m_nested || m_nested->binary(value); }
 
     bool key(Json::string_t &name)
@@ -113,9 +173,9 @@ public:
             m_pending = name == "CMD" ? Member::Command : name == "DevInfo" ? Member::Info : Member::None;
             // A later DevInfo replaces an earlier one whole, whatever kind of value it is.
             if (m_pending == Member::Info)
-                m_info = {};
+                forgetInfo();
         } else if (m_depth == 2 && m_inInfo) {
-            m_pending = infoMember(name);
+            m_pending = infoMember(textOf(name));
         }
         return true;
     }
@@ -142,13 +202,11 @@ public:
 
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
 
-    std::optional<SearchReply> reply(QByteArrayView mac)
+    std::optional<SearchReply> reply()
     {
         if (!m_isSearchReply)
             return std::nullopt;
-        SearchReply result = std::move(m_info);
-        result.mac = mac.toByteArray();
-        return result;
+        return std::move(m_info);
     }
 
 private:
@@ -164,6 +222,7 @@ private:
         Mask,
         Dhcp
     };
+    static constexpr qsizetype TextMembers = 5;
     using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
 
     static Member infoMember(std::string_view name)
@@ -183,30 +242,39 @@ private:
         return Member::None;
     }
 
-    QByteArray *text(Member member)
+    static bool isText(Member member) { return member >= Member::Name && member <= Member::Mask; }
+
+    void forgetInfo()
     {
-        switch (member) {
-        case Member::Name:
-            return &m_info.name;
-        case Member::Ip:
-            return &m_info.ip;
-        case Member::Gateway:
-            return &m_info.gateway;
-        case Member::Model:
-            return &m_info.model;
-        case Member::Mask:
-            return &m_info.mask;
-        default:
-            return nullptr;
-        }
+        for (const Member member : {Member::Name, Member::Ip, Member::Gateway, Member::Model, Member::Mask})
+            keep(member, {});
+        m_info.dhcp.reset();
     }
 
-    void keep(Member member, QByteArray value)
+    void keep(Member member, QByteArrayView text)
     {
-        const bool cut = keepBounded(value);
-        *text(member) = std::move(value);
-        if (member == Member::Name)
+        bool cut = false;
+        const QByteArrayView kept = bounded(text, cut);
+        switch (member) {
+        case Member::Name:
+            m_info.setName(kept);
             m_info.nameCut = cut;
+            break;
+        case Member::Ip:
+            m_info.setIp(kept);
+            break;
+        case Member::Gateway:
+            m_info.setGateway(kept);
+            break;
+        case Member::Model:
+            m_info.setModel(kept);
+            break;
+        case Member::Mask:
+            m_info.setMask(kept);
+            break;
+        default:
+            break;
+        }
     }
 
     template <typename Number> bool number(Number value)
@@ -223,7 +291,7 @@ private:
             m_isSearchReply = isSearchReplyCommand(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
         else if (member == Member::Dhcp)
             m_info.dhcp = utf8 == "1";
-        else if (text(member))
+        else if (isText(member))
             keep(member, codePageText(utf8));
         return true;
     }
@@ -241,7 +309,7 @@ private:
             m_isSearchReply = false;
         else if (member == Member::Dhcp)
             m_info.dhcp = false;
-        else if (text(member)) {
+        else if (isText(member)) {
             m_nestedMember = member;
             m_nestedDepth = m_depth;
             m_nestedValue = Json();
@@ -256,7 +324,9 @@ private:
             return false;
         if (m_nested && m_depth == m_nestedDepth) {
             m_nested.reset();
-            keep(m_nestedMember, Cp936::encode(jsonValueText(m_nestedValue)));
+            const ReplyText text =
+                m_nestedValue.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            keep(m_nestedMember, Cp936::encode(QString::fromUtf8(text.data(), qsizetype(text.size()))));
         } else if (!m_nested && m_inInfo && m_depth == 2) {
             m_inInfo = false;
         }
@@ -288,10 +358,21 @@ bool isSearchReplyCommand(QByteArrayView command)
 
 std::optional<SearchReply> parseSearchReply(QByteArrayView datagram)
 {
-    SearchReplyReader reader;
-    if (!readFirstJsonValue(payloadUtf8(DeviceFrame::payload(datagram)), reader))
+    const ReplyTextScope textMemory;
+    const std::string_view utf8 = payloadUtf8(DeviceFrame::payload(datagram));
+    SearchReplyReader reader(DeviceFrame::macBytes(datagram), qsizetype(utf8.size()));
+    if (!readFirstJsonValue<ReplyJson>(utf8, reader))
         return std::nullopt;
-    return reader.reply(DeviceFrame::macBytes(datagram));
+    return reader.reply();
+}
+
+void SearchReply::setText(Text which, QByteArrayView bytes)
+{
+    const qsizetype start = which == Mac ? 0 : m_ends[which - 1];
+    const qsizetype change = bytes.size() - (m_ends[which] - start);
+    m_texts.replace(start, m_ends[which] - start, bytes);
+    for (int later = which; later < TextCount; ++later)
+        m_ends[later] += change;
 }
 
 } // namespace quenvo

@@ -38,27 +38,27 @@ QString shownCellText(int column, QByteArrayView cell)
     return oneLineText(cell);
 }
 
-DeviceRowCells deviceRowCells(SearchReply reply)
+DeviceRowCells deviceRowCells(const SearchReply &reply)
 {
     DeviceRowCells cells;
-    cells[NameColumn] = std::move(reply.name);
-    cells[IpColumn] = std::move(reply.ip);
-    cells[MacTextColumn] = macText(reply.mac);
-    cells[GatewayColumn] = std::move(reply.gateway);
+    cells[NameColumn] = reply.name().toByteArray();
+    cells[IpColumn] = reply.ip().toByteArray();
+    cells[MacTextColumn] = macText(reply.mac());
+    cells[GatewayColumn] = reply.gateway().toByteArray();
     if (reply.dhcp)
         cells[DhcpColumn] = *reply.dhcp ? dhcpOnText() : dhcpOffText();
-    cells[ModelColumn] = std::move(reply.model);
-    cells[MacBytesColumn] = std::move(reply.mac);
-    cells[MaskColumn] = std::move(reply.mask);
+    cells[ModelColumn] = reply.model().toByteArray();
+    cells[MacBytesColumn] = reply.mac().toByteArray();
+    cells[MaskColumn] = reply.mask().toByteArray();
     return cells;
 }
 
 std::optional<DeviceRowCells> readDeviceRow(QByteArrayView datagram)
 {
-    std::optional<SearchReply> reply = parseSearchReply(datagram);
+    const std::optional<SearchReply> reply = parseSearchReply(datagram);
     if (!reply)
         return std::nullopt;
-    return deviceRowCells(std::move(*reply));
+    return deviceRowCells(*reply);
 }
 
 } // namespace quenvo

@@ -25,7 +25,7 @@ QString shownCellText(int column, QByteArrayView cell);
 
 // The cells of a display's table row, every column but the number, which the table fills
 // from its count.
-DeviceRowCells deviceRowCells(SearchReply reply);
+DeviceRowCells deviceRowCells(const SearchReply &reply);
 
 // The row a received datagram lists: its cells when it is a search reply, else none.
 std::optional<DeviceRowCells> readDeviceRow(QByteArrayView datagram);

@@ -36,17 +36,17 @@ QByteArrayView replyText(const SearchReply &reply, int column)
 {
     switch (column) {
     case NameColumn:
-        return reply.name;
+        return reply.name();
     case IpColumn:
-        return reply.ip;
+        return reply.ip();
     case GatewayColumn:
-        return reply.gateway;
+        return reply.gateway();
     case ModelColumn:
-        return reply.model;
+        return reply.model();
     case MacBytesColumn:
-        return reply.mac;
+        return reply.mac();
     case MaskColumn:
-        return reply.mask;
+        return reply.mask();
     default:
         return {};
     }
@@ -303,7 +303,7 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
 {
     const quint16 interface = interfaceId(reply.arrivedOn ? &*reply.arrivedOn : nullptr);
     if (m_rowsKeptPerMac) {
-        if (const std::optional<quint32> known = spanOfMac(reply.mac)) {
+        if (const std::optional<quint32> known = spanOfMac(reply.mac())) {
             refreshDevice(*known, reply, interface);
             return std::nullopt;
         }
@@ -325,7 +325,7 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     RowSpan span = storeReply(reply, record, ++m_deviceCount);
     span.interfaceId = interface;
     if (m_rowsKeptPerMac)
-        keepSpanOfMac(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
+        keepSpanOfMac(reply.mac(), row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
@@ -364,12 +364,12 @@ bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
         return address ? address->toString().toLatin1() : QByteArray();
     };
     SearchReply reply;
-    reply.mac = reported.mac;
-    reply.name = reported.name;
-    reply.ip = text(reported.ip);
-    reply.gateway = text(reported.gateway);
-    reply.model = reported.model;
-    reply.mask = text(reported.mask);
+    reply.setMac(reported.mac);
+    reply.setName(reported.name);
+    reply.setIp(text(reported.ip));
+    reply.setGateway(text(reported.gateway));
+    reply.setModel(reported.model);
+    reply.setMask(text(reported.mask));
     reply.dhcp = reported.dhcp;
     bool updated = false;
     // The new text goes after the old, which stays unused until the buffer is compacted.

@@ -14,9 +14,10 @@ std::optional<Ipv4Address> readAddress(QByteArrayView text)
 
 DisplayRecord displayRecord(const SearchReply &reply)
 {
-    return {
-        reply.mac,  reply.name,  readAddress(reply.ip), readAddress(reply.mask), readAddress(reply.gateway),
-        reply.dhcp, reply.model, reply.nameCut};
+    return {reply.mac().toByteArray(),    reply.name().toByteArray(),
+            readAddress(reply.ip()),      readAddress(reply.mask()),
+            readAddress(reply.gateway()), reply.dhcp,
+            reply.model().toByteArray(),  reply.nameCut};
 }
 
 } // namespace quenvo

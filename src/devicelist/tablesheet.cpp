@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace quenvo {
@@ -62,14 +63,31 @@ public:
         }
         if (std::all_of(cell.begin(), cell.end(), [](char byte) { return quint8(byte) < 0x80; }))
             return QLatin1StringView(cell);
-        QString &decoded = m_decoded[std::size_t(column)];
-        decoded = Cp936::decode(cell);
-        return decoded;
+        // A column such as DHCP holds a few texts over and over: each is decoded once, not
+        // once a row. Buffers are reused, so a long table allocates next to nothing here.
+        RecentTexts &recent = m_recent[std::size_t(column)];
+        for (std::size_t i = 0; i < RecentTexts::Count; ++i) {
+            if (recent.sources[i] == cell)
+                return recent.decoded[i];
+        }
+        const std::size_t slot = std::exchange(recent.next, (recent.next + 1) % RecentTexts::Count);
+        recent.sources[slot].resize(cell.size());
+        std::memcpy(recent.sources[slot].data(), cell.data(), std::size_t(cell.size()));
+        return Cp936::decode(cell, recent.decoded[slot]);
     }
 
 private:
+    // The texts a column decoded last, with the bytes they came from.
+    struct RecentTexts
+    {
+        static constexpr std::size_t Count = 4;
+        std::array<QByteArray, Count> sources;
+        std::array<QString, Count> decoded;
+        std::size_t next = 0;
+    };
+
     QByteArray m_hexDigits;
-    std::array<QString, DeviceColumnCount> m_decoded;
+    std::array<RecentTexts, DeviceColumnCount> m_recent;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "export/biffrecord.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -50,31 +52,18 @@ void encodeEntry(QByteArray &out, QAnyStringView text)
     });
 }
 
-// A slot: the top 8 bits of an entry's hash, its index + 1 in the next 24 bits, its start
-// in the low 32; 0 is free. Only 8 bits of the hash are kept, which sorts out nearly every
-// other entry before its text is compared.
-constexpr int IndexShift = 32;
+// An .xls file holds fewer distinct texts than this.
 constexpr quint32 IndexLimit = 1u << 24;
-constexpr int TagShift = 56;
+// A full sheet of the device table holds about 600,000 texts.
+constexpr qint64 MaxReservedTexts = 1 << 20;
+// Before each entry in a block: its index.
+constexpr quint32 IndexSize = sizeof(quint32);
 
-quint64 slotValue(quint32 hash, quint32 index, quint32 start)
+// Slots for `count` texts with at least a quarter of them free, so that a search ends
+// after a few steps.
+std::size_t slotsFor(std::size_t count)
 {
-    return quint64(hash >> 24) << TagShift | quint64(index + 1) << IndexShift | start;
-}
-
-quint32 slotTag(quint64 slot)
-{
-    return quint32(slot >> TagShift);
-}
-
-quint32 slotIndex(quint64 slot)
-{
-    return quint32((slot >> IndexShift) & (IndexLimit - 1)) - 1;
-}
-
-quint32 slotStart(quint64 slot)
-{
-    return quint32(slot);
+    return std::max<std::size_t>(1024, std::bit_ceil(count + count / 3 + 1));
 }
 
 quint32 hashOf(QByteArrayView bytes)
@@ -84,28 +73,26 @@ quint32 hashOf(QByteArrayView bytes)
 }
 
 // Lays out records that continue one another, each holding at most MaxBiffRecordData
-// bytes, and hands each one on when it is complete.
+// bytes, and hands each one on when it is complete. Without a writer it only counts, so
+// that the size is known without copying a byte.
 class RecordWriter final
 {
 public:
-    explicit RecordWriter(const std::function<void(QByteArrayView)> &write) : m_write(write)
-    {
-        m_record.reserve(4 + MaxBiffRecordData);
-    }
+    explicit RecordWriter(const std::function<void(QByteArrayView)> *write) : m_write(write) {}
 
     void start(quint16 type)
     {
-        m_record.resize(0);
-        appendU16(m_record, type);
-        appendU16(m_record, 0); // patched by finish()
+        qToLittleEndian(type, m_record.data());
+        m_used = 4; // the length is patched by finish()
     }
 
     void finish()
     {
-        qToLittleEndian(quint16(m_record.size() - 4), m_record.data() + 2);
-        m_write(m_record);
-        m_handedOver += m_record.size();
-        m_record.resize(0);
+        qToLittleEndian(quint16(m_used - 4), m_record.data() + 2);
+        if (m_write)
+            (*m_write)(QByteArrayView(m_record.data(), m_used));
+        m_handedOver += m_used;
+        m_used = 0;
     }
 
     void continueRecord()
@@ -114,24 +101,38 @@ public:
         start(ContinueRecord);
     }
 
-    void append(QByteArrayView bytes) { m_record.append(bytes); }
-    qsizetype room() const { return MaxBiffRecordData - (m_record.size() - 4); }
+    void append(QByteArrayView bytes)
+    {
+        Q_ASSERT(bytes.size() <= room());
+        if (m_write)
+            std::memcpy(m_record.data() + m_used, bytes.data(), std::size_t(bytes.size()));
+        m_used += bytes.size();
+    }
+    qsizetype room() const { return MaxBiffRecordData - (m_used - 4); }
     // Position in the current record, counting its 4-byte header.
-    quint16 positionInRecord() const { return quint16(m_record.size()); }
+    quint16 positionInRecord() const { return quint16(m_used); }
     // Bytes laid out so far.
-    qint64 size() const { return m_handedOver + m_record.size(); }
+    qint64 size() const { return m_handedOver + m_used; }
 
 private:
-    const std::function<void(QByteArrayView)> &m_write;
-    QByteArray m_record;
+    const std::function<void(QByteArrayView)> *m_write;
+    std::array<char, 4 + MaxBiffRecordData> m_record;
+    qsizetype m_used = 0;
     qint64 m_handedOver = 0;
 };
 
 } // namespace
 
+quint32 SharedStringTable::indexAt(quint32 start) const
+{
+    quint32 index;
+    std::memcpy(&index, m_blocks[start >> BlockShift].get() + (start & BlockMask), IndexSize);
+    return index;
+}
+
 QByteArrayView SharedStringTable::entry(quint32 start) const
 {
-    const char *bytes = m_blocks[start >> BlockShift].get() + (start & BlockMask);
+    const char *bytes = m_blocks[start >> BlockShift].get() + (start & BlockMask) + IndexSize;
     const qsizetype characterSize = bytes[EntryHeaderSize - 1] == Compressed ? 1 : 2;
     return {bytes, EntryHeaderSize + qFromLittleEndian<quint16>(bytes) * characterSize};
 }
@@ -140,45 +141,48 @@ std::size_t SharedStringTable::slotOf(QByteArrayView bytes, quint32 hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const quint64 held = m_slots[slot];
-        if (held == 0)
-            return slot;
-        if (slotTag(held) == hash >> 24 && entry(slotStart(held)) == bytes)
+        const quint32 held = m_slots[slot];
+        if (held == 0 || entry(held - 1) == bytes)
             return slot;
     }
 }
 
-// Keeps at least a quarter of the slots free, so that a search ends after a few steps.
-void SharedStringTable::growSlots()
+void SharedStringTable::resizeSlots(std::size_t count)
 {
-    std::vector<quint64> old(std::max<std::size_t>(1024, m_slots.size() * 2));
+    std::vector<quint32> old(count);
     old.swap(m_slots);
     const std::size_t mask = m_slots.size() - 1;
-    for (const quint64 held : old) {
+    for (const quint32 held : old) {
         if (held == 0)
             continue;
-        // The slot keeps only the hash's top bits: it is worked out again from the text.
-        std::size_t slot = hashOf(entry(slotStart(held))) & mask;
+        std::size_t slot = hashOf(entry(held - 1)) & mask;
         while (m_slots[slot] != 0)
             slot = (slot + 1) & mask;
         m_slots[slot] = held;
     }
 }
 
+void SharedStringTable::reserve(qint64 cells)
+{
+    // A sheet of mostly blank cells would otherwise take slots it never uses.
+    const std::size_t texts = std::size_t(std::clamp<qint64>(cells, 0, MaxReservedTexts));
+    if (slotsFor(texts) > m_slots.size())
+        resizeSlots(slotsFor(texts));
+}
+
 std::optional<quint32> SharedStringTable::add(QAnyStringView text)
 {
     ++m_cellCount;
-    if ((std::size_t(m_uniqueCount) + 1) * 4 > m_slots.size() * 3)
-        growSlots();
+    if (slotsFor(m_uniqueCount + 1) > m_slots.size())
+        resizeSlots(std::max(slotsFor(m_uniqueCount + 1), m_slots.size() * 2));
     encodeEntry(m_candidate, text);
-    const quint32 hash = hashOf(m_candidate);
-    const std::size_t slot = slotOf(m_candidate, hash);
+    const std::size_t slot = slotOf(m_candidate, hashOf(m_candidate));
     if (m_slots[slot] != 0)
-        return slotIndex(m_slots[slot]);
+        return indexAt(m_slots[slot] - 1);
 
     if (m_uniqueCount + 1 >= IndexLimit)
         return std::nullopt;
-    const quint32 stored = quint32(m_candidate.size());
+    const quint32 stored = IndexSize + quint32(m_candidate.size());
     if (m_blocks.empty() || m_blockUsed.back() + stored > BlockSize) {
         // Blocks are numbered in the high bits of a 32-bit start.
         if (m_blocks.size() == std::size_t(1) << (32 - BlockShift))
@@ -190,15 +194,29 @@ std::optional<quint32> SharedStringTable::add(QAnyStringView text)
     quint32 &used = m_blockUsed.back();
     const quint32 start = quint32(m_blocks.size() - 1) << BlockShift | used;
     const quint32 index = m_uniqueCount++;
-    std::memcpy(m_blocks.back().get() + used, m_candidate.constData(), std::size_t(m_candidate.size()));
+    char *at = m_blocks.back().get() + used;
+    std::memcpy(at, &index, IndexSize);
+    std::memcpy(at + IndexSize, m_candidate.constData(), std::size_t(m_candidate.size()));
     used += stored;
     m_size += m_candidate.size();
-    m_slots[slot] = slotValue(hash, index, start);
+    // A start is at most 2^32 - 8, so start + 1 never wraps to the free slot's 0.
+    m_slots[slot] = start + 1;
     return index;
+}
+
+qint64 SharedStringTable::recordsSize() const
+{
+    return layOutRecords(0, nullptr);
 }
 
 qint64 SharedStringTable::writeRecords(quint32 streamOffset,
                                        const std::function<void(QByteArrayView)> &write) const
+{
+    return layOutRecords(streamOffset, &write);
+}
+
+qint64 SharedStringTable::layOutRecords(quint32 streamOffset,
+                                        const std::function<void(QByteArrayView)> *write) const
 {
     const quint32 uniqueCount = m_uniqueCount;
     const quint32 stringsPerBucket =
@@ -220,7 +238,7 @@ qint64 SharedStringTable::writeRecords(quint32 streamOffset,
             offset = 0;
         }
         const QByteArrayView bytes = entry(block << BlockShift | offset);
-        offset += quint32(bytes.size());
+        offset += IndexSize + quint32(bytes.size());
         const char options = bytes[EntryHeaderSize - 1];
         const qsizetype characterSize = options == Compressed ? 1 : 2;
         // A string's count and option byte never part from its first character.

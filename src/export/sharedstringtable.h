@@ -13,14 +13,18 @@ namespace quenvo {
 
 // The shared string table of an .xls workbook: each distinct text is stored once, and
 // cells refer to it by index. The texts are kept only in the form the table writes them,
-// side by side in index order in blocks that never move, and found again through a flat
-// hash table whose slots hold where each text is and its index: about ten bytes per text
-// beyond the text itself, and nothing copied as the table grows.
+// side by side in index order in blocks that never move, each after its index, and found
+// again through a flat hash table whose slots hold where each text is: about ten bytes per
+// text beyond the text itself, and nothing copied as the table grows.
 class SharedStringTable final
 {
 public:
     SharedStringTable() = default;
     Q_DISABLE_COPY_MOVE(SharedStringTable)
+
+    // Makes room for the texts of `cells` cells at once, so that a table filled from a
+    // sheet of known size never grows its slots, each time finding every text again.
+    void reserve(qint64 cells);
 
     // The index of `text`, added on its first use; every call counts one cell. Nothing
     // when the table is full: its texts take 4 GiB, or it holds 16 million distinct texts,
@@ -34,13 +38,19 @@ public:
     // it, to `write` piece by piece, for a table that starts `streamOffset` bytes into the
     // workbook stream. Returns how many bytes it handed over, whatever the offset.
     qint64 writeRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> &write) const;
+    // How many bytes writeRecords() hands over.
+    qint64 recordsSize() const;
 
 private:
-    // The entry that starts at `start`: its character count, option byte and characters.
+    // writeRecords(), or only counting the bytes without `write`.
+    qint64 layOutRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> *write) const;
+    // The entry that starts at `start`: its index, then its character count, option byte
+    // and characters.
+    quint32 indexAt(quint32 start) const;
     QByteArrayView entry(quint32 start) const;
     // Where the entry with these bytes and this hash is, or the free slot it would take.
     std::size_t slotOf(QByteArrayView bytes, quint32 hash) const;
-    void growSlots();
+    void resizeSlots(std::size_t count);
 
     // An entry starts at block (start >> BlockShift), byte (start & BlockMask); its
     // character count and option byte tell its length. A block holds at most an entry's
@@ -52,7 +62,8 @@ private:
     std::vector<quint32> m_blockUsed;
     qint64 m_size = 0;
     quint32 m_uniqueCount = 0;
-    std::vector<quint64> m_slots;
+    // Where an entry starts + 1, or 0 for a free slot.
+    std::vector<quint32> m_slots;
     QByteArray m_candidate;
     quint32 m_cellCount = 0;
 };

@@ -266,6 +266,7 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
     Q_ASSERT(rows.rowCount <= qsizetype(MaxXlsRows));
 
     SharedStringTable strings;
+    strings.reserve(qint64(rows.rowCount) * rows.columnCount);
     CellStrings cells(rows.rowCount, rows.columnCount);
     ColumnWidths widths(rows.columnCount);
     const SaveOutcome cellsRead =
@@ -292,7 +293,7 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
     appendFormats(globals);
     const qsizetype sheetOffsetPosition = globals.size() + 4; // the first field after the record header
     appendBiffRecord(globals, BoundSheetRecord, boundSheet(0));
-    const qint64 sharedStringsSize = strings.writeRecords(0, [](QByteArrayView) {});
+    const qint64 sharedStringsSize = strings.recordsSize();
     QByteArray eof;
     appendBiffRecord(eof, EofRecord, {});
     const qint64 sheetOffset = globals.size() + sharedStringsSize + eof.size();

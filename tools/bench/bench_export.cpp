@@ -62,12 +62,12 @@ QString expectedCellText(const DeviceRowCells &row, int column)
 SearchReply replyOf(const DeviceRowCells &row)
 {
     SearchReply reply;
-    reply.mac = row[MacBytesColumn];
-    reply.name = row[NameColumn];
-    reply.ip = row[IpColumn];
-    reply.gateway = row[GatewayColumn];
-    reply.model = row[ModelColumn];
-    reply.mask = row[MaskColumn];
+    reply.setMac(row[MacBytesColumn]);
+    reply.setName(row[NameColumn]);
+    reply.setIp(row[IpColumn]);
+    reply.setGateway(row[GatewayColumn]);
+    reply.setModel(row[ModelColumn]);
+    reply.setMask(row[MaskColumn]);
     reply.dhcp = row[DhcpColumn] == dhcpOnText();
     return reply;
 }
