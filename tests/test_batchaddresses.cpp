@@ -1,3 +1,5 @@
+#include "testdisplays.h"
+
 #include "commissioning/batchaddresses.h"
 #include "commissioning/displaystates.h"
 
@@ -6,16 +8,6 @@
 using namespace quenvo;
 
 namespace {
-
-QByteArray mac(int last)
-{
-    return QByteArray::fromHex("001A2B3C4D") + char(last);
-}
-
-Ipv4Address address(const char *text)
-{
-    return *readAddress(text);
-}
 
 DisplayRecord display(int last, const char *ip, const char *mask = "255.255.255.0",
                       const char *gateway = "192.168.1.1")

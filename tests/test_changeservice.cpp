@@ -1,6 +1,7 @@
 // The change service against simulated displays on loopback: what it sends, how it
 // confirms, and what it makes of displays that do not do as asked.
 #include "devsimprocess.h"
+#include "testdisplays.h"
 
 #include "commissioning/changelog.h"
 #include "commissioning/changeservice.h"
@@ -21,19 +22,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray mac(int n)
-{
-    return QByteArray::fromHex("0200000001") + char(n);
-}
-
 QString macString(int n)
 {
-    return QString::fromLatin1(macText(mac(n)));
-}
-
-Ipv4Address address(const char *text)
-{
-    return *readAddress(text);
+    return QString::fromLatin1(macText(mac(n, BuildingMacs)));
 }
 
 // Display n of a small building: 192.168.1.(100 + n)/24, gateway .1, DHCP off.
@@ -48,31 +39,18 @@ QStringList devices(int count)
     return arguments;
 }
 
-DisplayRecord record(int n, const char *ip, bool dhcp = false)
-{
-    DisplayRecord display;
-    display.mac = mac(n);
-    display.name = Cp936::encode(u"%1号梯"_s.arg(n));
-    display.ip = address(ip);
-    display.mask = address("255.255.255.0");
-    display.gateway = address("192.168.1.1");
-    display.dhcp = dhcp;
-    display.model = "KRM-PWX";
-    return display;
-}
-
 QList<DisplayRecord> building(int count)
 {
     QList<DisplayRecord> records;
     for (int n = 1; n <= count; ++n)
-        records.append(record(n, qPrintable(u"192.168.1.%1"_s.arg(100 + n))));
+        records.append(record(n, qPrintable(u"192.168.1.%1"_s.arg(100 + n)), false, BuildingMacs));
     return records;
 }
 
 DisplayChange ipChange(int n, const char *ip)
 {
     DisplayChange change;
-    change.mac = mac(n);
+    change.mac = mac(n, BuildingMacs);
     change.ip = address(ip);
     return change;
 }
@@ -212,11 +190,11 @@ private slots:
             QVERIFY(service.isRunning());
         });
         QCOMPARE(result.outcomes.size(), 2);
-        QCOMPARE(kindOf(result.outcomes, mac(1)), ChangeOutcome::Kind::Confirmed);
+        QCOMPARE(kindOf(result.outcomes, mac(1, BuildingMacs)), ChangeOutcome::Kind::Confirmed);
         // The display that took nothing: answered, with the values it had.
-        QCOMPARE(kindOf(result.outcomes, mac(2)), ChangeOutcome::Kind::AnsweredOther);
+        QCOMPARE(kindOf(result.outcomes, mac(2, BuildingMacs)), ChangeOutcome::Kind::AnsweredOther);
         const ChangeOutcome &ignored =
-            result.outcomes[0].mac == mac(2) ? result.outcomes[0] : result.outcomes[1];
+            result.outcomes[0].mac == mac(2, BuildingMacs) ? result.outcomes[0] : result.outcomes[1];
         QVERIFY(ignored.sent);
         QCOMPARE(ignored.reported->ip, address("192.168.1.102"));
 
@@ -269,7 +247,7 @@ private slots:
         QVERIFY(!refused.sent);
         QCOMPARE(refused.problems.size(), 1);
         QCOMPARE(refused.problems.first().kind, ChangeProblem::Kind::AddressInUse);
-        QCOMPARE(refused.problems.first().otherMac, mac(2));
+        QCOMPARE(refused.problems.first().otherMac, mac(2, BuildingMacs));
         QCOMPARE(result.log.size(), 1);
         QVERIFY2(result.log.first().endsWith(u"\trefused\taddress-in-use"_s), qPrintable(result.log.first()));
         QTest::qWait(200);
@@ -284,8 +262,8 @@ private slots:
             service.applyChanges(building(2), {ipChange(1, "192.168.1.102"), ipChange(2, "192.168.1.101")},
                                  {});
         });
-        QCOMPARE(kindOf(result.outcomes, mac(1)), ChangeOutcome::Kind::Confirmed);
-        QCOMPARE(kindOf(result.outcomes, mac(2)), ChangeOutcome::Kind::Confirmed);
+        QCOMPARE(kindOf(result.outcomes, mac(1, BuildingMacs)), ChangeOutcome::Kind::Confirmed);
+        QCOMPARE(kindOf(result.outcomes, mac(2, BuildingMacs)), ChangeOutcome::Kind::Confirmed);
     }
 
     void cancelStopsSendingAndStillConfirmsWhatWasSent()
@@ -331,7 +309,7 @@ private slots:
     {
         ScriptedDisplay display;
         QVERIFY(display.open());
-        DisplayRecord before = record(1, "192.168.1.101");
+        DisplayRecord before = record(1, "192.168.1.101", false, BuildingMacs);
         DisplayRecord after = before;
         after.ip = address("192.168.1.201");
         display.answer = before;
@@ -354,10 +332,10 @@ private slots:
         DevsimProcess displays;
         QVERIFY(startDisplays(displays, devices(2) + QStringList{u"--restart-silence"_s, u"700"_s}));
         const Run result = run(displays.port(), [&](ChangeService &service) {
-            service.restartDisplays(building(2), {mac(1), mac(2)});
+            service.restartDisplays(building(2), {mac(1, BuildingMacs), mac(2, BuildingMacs)});
         });
-        QCOMPARE(kindOf(result.outcomes, mac(1)), ChangeOutcome::Kind::Restarted);
-        QCOMPARE(kindOf(result.outcomes, mac(2)), ChangeOutcome::Kind::Restarted);
+        QCOMPARE(kindOf(result.outcomes, mac(1, BuildingMacs)), ChangeOutcome::Kind::Restarted);
+        QCOMPARE(kindOf(result.outcomes, mac(2, BuildingMacs)), ChangeOutcome::Kind::Restarted);
         QCOMPARE(result.log.filter(QRegularExpression(u"\trestart\trestart-sent$"_s)).size(), 2);
         QCOMPARE(result.log.filter(QRegularExpression(u"\trestart\trestarted$"_s)).size(), 2);
     }
@@ -367,7 +345,8 @@ private slots:
         DevsimProcess displays;
         QVERIFY(startDisplays(displays, devices(1) + QStringList{u"--restart-silence"_s, u"0"_s}));
         const Run result = run(
-            displays.port(), [&](ChangeService &service) { service.restartDisplays(building(1), {mac(1)}); },
+            displays.port(),
+            [&](ChangeService &service) { service.restartDisplays(building(1), {mac(1, BuildingMacs)}); },
             quickTiming(1200));
         QCOMPARE(result.outcomes.size(), 1);
         QCOMPARE(result.outcomes.first().kind, ChangeOutcome::Kind::NotRestarted);
@@ -379,7 +358,7 @@ private slots:
     {
         ScriptedDisplay display;
         QVERIFY(display.open());
-        const DisplayRecord before = record(1, "192.168.1.101");
+        const DisplayRecord before = record(1, "192.168.1.101", false, BuildingMacs);
         display.answer = before;
         display.onRequest = [&](const QByteArray &, quint16 port) {
             display.endpoint.sendDatagramTo(Ipv4Address::localHost(), port, reply(before));
@@ -387,7 +366,8 @@ private slots:
         };
         const Run result = run(
             display.endpoint.localPort(),
-            [&](ChangeService &service) { service.restartDisplays({before}, {mac(1)}); }, quickTiming(1200));
+            [&](ChangeService &service) { service.restartDisplays({before}, {mac(1, BuildingMacs)}); },
+            quickTiming(1200));
         QCOMPARE(result.outcomes.size(), 1);
         QCOMPARE(result.outcomes.first().kind, ChangeOutcome::Kind::NoAnswer);
     }
@@ -406,7 +386,7 @@ private slots:
                 service.applyChanges(building(1), {ipChange(1, "192.168.1.201")}, {});
             },
             quickTiming(1000));
-        QCOMPARE(kindOf(result.outcomes, mac(1)), ChangeOutcome::Kind::AnsweredOther);
+        QCOMPARE(kindOf(result.outcomes, mac(1, BuildingMacs)), ChangeOutcome::Kind::AnsweredOther);
         const ChangeCounters &counters = result.counters;
         QVERIFY2(counters.roundsSent >= 3 && counters.datagramsSeen >= 201 * (counters.roundsSent - 1),
                  qPrintable(u"%1 rounds, %2 seen"_s.arg(counters.roundsSent).arg(counters.datagramsSeen)));

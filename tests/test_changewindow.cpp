@@ -2,6 +2,7 @@
 // several rows chosen at once, the batch dialog's preview, run, progress and cancel, and
 // plans.
 #include "devsimprocess.h"
+#include "testdisplays.h"
 
 #include "devicelink/codepage936.h"
 #include "language/programlanguage.h"
@@ -27,16 +28,6 @@
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The generated displays: 02-00-00-00-00-01 at 192.168.1.101 and so on.
-QByteArray generatedMac(int number)
-{
-    return QByteArray::fromHex("0200000000") + char(number);
-}
-
-} // namespace
 
 class TestChangeWindow final : public QObject
 {
@@ -170,8 +161,8 @@ private slots:
     void sortKeepsTheChosenDisplays()
     {
         QVERIFY(start(5));
-        clickRow(rowOf(generatedMac(1)));
-        clickRow(rowOf(generatedMac(4)), Qt::ControlModifier);
+        clickRow(rowOf(mac(1, GeneratedMacs)));
+        clickRow(rowOf(mac(4, GeneratedMacs)), Qt::ControlModifier);
         QTest::mouseClick(grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(grid()->columnViewportPosition(NumberColumn) + 10, 10));
         QTest::mouseClick(grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
@@ -179,7 +170,7 @@ private slots:
         QList<QByteArray> chosen;
         for (const int row : m_window->chosenDeviceRows())
             chosen.append(table().cell(row, MacBytesColumn));
-        QCOMPARE(chosen, (QList<QByteArray>{generatedMac(4), generatedMac(1)}));
+        QCOMPARE(chosen, (QList<QByteArray>{mac(4, GeneratedMacs), mac(1, GeneratedMacs)}));
     }
 
     // With several rows chosen, 重启设备 asks once, naming each, and restarts them all;
@@ -187,8 +178,8 @@ private slots:
     void restartSeveral()
     {
         QVERIFY(start(4, {u"--restart-silence"_s, u"600"_s}));
-        clickRow(rowOf(generatedMac(1)));
-        clickRow(rowOf(generatedMac(3)), Qt::ControlModifier);
+        clickRow(rowOf(mac(1, GeneratedMacs)));
+        clickRow(rowOf(mac(3, GeneratedMacs)), Qt::ControlModifier);
         QTest::mouseClick(child(m_window.get(), "restartButton"), Qt::LeftButton);
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes[0].startsWith(u"question: 重启以下 2 台设备吗？"_s), qPrintable(m_boxes[0]));
@@ -198,13 +189,13 @@ private slots:
 
         MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(child(m_window.get(), "restartButton"), Qt::LeftButton);
-        QCOMPARE(statusCell(rowOf(generatedMac(1))), u"等待重启…"_s);
+        QCOMPARE(statusCell(rowOf(mac(1, GeneratedMacs))), u"等待重启…"_s);
         QVERIFY(!grid()->isColumnHidden(DeviceTableModel::StatusColumn));
         QVERIFY(!child(m_window.get(), "searchButton")->isEnabled());
         QVERIFY(runFinished());
-        QCOMPARE(statusCell(rowOf(generatedMac(1))), u"已重启"_s);
-        QCOMPARE(statusCell(rowOf(generatedMac(3))), u"已重启"_s);
-        QCOMPARE(statusCell(rowOf(generatedMac(2))), QString());
+        QCOMPARE(statusCell(rowOf(mac(1, GeneratedMacs))), u"已重启"_s);
+        QCOMPARE(statusCell(rowOf(mac(3, GeneratedMacs))), u"已重启"_s);
+        QCOMPARE(statusCell(rowOf(mac(2, GeneratedMacs))), QString());
         QVERIFY(child(m_window.get(), "searchButton")->isEnabled());
     }
 
@@ -213,9 +204,9 @@ private slots:
     void batchPreviewSkipsUsedAddresses()
     {
         QVERIFY(start(6)); // 192.168.1.101 to .106
-        clickRow(rowOf(generatedMac(1)));
-        clickRow(rowOf(generatedMac(2)), Qt::ControlModifier);
-        clickRow(rowOf(generatedMac(3)), Qt::ControlModifier);
+        clickRow(rowOf(mac(1, GeneratedMacs)));
+        clickRow(rowOf(mac(2, GeneratedMacs)), Qt::ControlModifier);
+        clickRow(rowOf(mac(3, GeneratedMacs)), Qt::ControlModifier);
         m_window->batchChangeSelected();
         QVERIFY(dialog().isVisible());
         QCOMPARE(dialog().windowTitle(), u"批量修改"_s);
@@ -298,7 +289,7 @@ private slots:
         auto *progress = child<QProgressBar>(&dialog(), "runProgressBar");
         QCOMPARE(progress->value(), 50);
         QCOMPARE(progress->maximum(), 50);
-        const QByteArray ignoring = generatedMac(7);
+        const QByteArray ignoring = mac(7, GeneratedMacs);
         for (int row = 0; row < 50; ++row) {
             const QByteArray mac = table().cell(row, MacBytesColumn);
             QCOMPARE(statusCell(row), m_window->displayStates().text(mac));
@@ -447,11 +438,11 @@ private slots:
         // 开始 sends the ticked rows alone.
         QTest::mouseClick(child(&dialog(), "startButton"), Qt::LeftButton);
         QVERIFY(runFinished());
-        QCOMPARE(m_window->displayStates().text(generatedMac(10)), u"已确认"_s);
-        QCOMPARE(table().cell(rowOf(generatedMac(10)), IpColumn), QByteArray("192.168.1.170"));
-        QCOMPARE(m_window->displayStates().text(generatedMac(5)), u"已确认"_s);
-        QCOMPARE(m_window->displayStates().text(generatedMac(2)), QString());
-        QCOMPARE(table().cell(rowOf(generatedMac(2)), IpColumn), QByteArray("192.168.1.102"));
+        QCOMPARE(m_window->displayStates().text(mac(10, GeneratedMacs)), u"已确认"_s);
+        QCOMPARE(table().cell(rowOf(mac(10, GeneratedMacs)), IpColumn), QByteArray("192.168.1.170"));
+        QCOMPARE(m_window->displayStates().text(mac(5, GeneratedMacs)), u"已确认"_s);
+        QCOMPARE(m_window->displayStates().text(mac(2, GeneratedMacs)), QString());
+        QCOMPARE(table().cell(rowOf(mac(2, GeneratedMacs)), IpColumn), QByteArray("192.168.1.102"));
     }
 
     // A plan that cannot be read is named with the reader's reason; no preview opens.

@@ -1,3 +1,5 @@
+#include "testdisplays.h"
+
 #include "commissioning/changecheck.h"
 #include "commissioning/changelog.h"
 #include "commissioning/changeservice.h"
@@ -19,30 +21,6 @@
 using namespace quenvo;
 
 namespace {
-
-QByteArray mac(int last)
-{
-    return QByteArray::fromHex("001A2B3C4D") + char(last);
-}
-
-Ipv4Address address(const char *text)
-{
-    return *readAddress(text);
-}
-
-// A display as the rules see it; `ip` as the display wrote it, read strictly.
-DisplayRecord record(int last, const char *ip, std::optional<bool> dhcp = false)
-{
-    DisplayRecord display;
-    display.mac = mac(last);
-    display.name = Cp936::encode(QStringLiteral("%1号梯").arg(last));
-    display.ip = readAddress(ip);
-    display.mask = address("255.255.255.0");
-    display.gateway = address("192.168.1.1");
-    display.dhcp = dhcp;
-    display.model = "KRM-PWX";
-    return display;
-}
 
 SearchReply report(int last, const QString &ip, bool dhcp = false)
 {

@@ -3,6 +3,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/devicewarnings.h"
+#include "testdisplays.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -13,17 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray macOf(int display)
-{
-    return QByteArray::fromHex("00A0B0C0D0") + char(display);
-}
-
 SearchReply display(int number, const QByteArray &ip)
 {
     SearchReply reply;
     reply.name = Cp936::encode(u"%1号梯"_s.arg(number));
     reply.ip = ip;
-    reply.mac = macOf(number);
+    reply.mac = mac(number, WindowMacs);
     reply.mask = "255.255.255.0";
     return reply;
 }

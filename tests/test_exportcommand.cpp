@@ -1,6 +1,7 @@
 // "保存为Excel": the save dialog's proposal and the folder it starts in, cancelling, the
 // file as the table shows it, and a failure the user is told about.
 #include "devicelink/deviceframe.h"
+#include "testdisplays.h"
 #include "ui/filedialog.h"
 #include "ui/mainwindow.h"
 #include "windowfixture.h"
@@ -22,7 +23,7 @@ namespace {
 
 QByteArray searchReply(int device)
 {
-    return buildDeviceFrame(QByteArray::fromHex("00A0B0C0D0") + char(device),
+    return buildDeviceFrame(mac(device, WindowMacs),
                             R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift","DevIP":"10.0.0.)" +
                                 QByteArray::number(device) + R"(","DHCP":"1"}})");
 }

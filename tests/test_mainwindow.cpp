@@ -1,6 +1,7 @@
 // The main window with its device table, driven by clicks, keys and datagrams.
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "testdisplays.h"
 #include "ui/applicationtitle.h"
 #include "ui/browser.h"
 #include "ui/devicerowdelegate.h"
@@ -33,18 +34,13 @@ namespace {
 
 constexpr Ipv4Address Loopback = Ipv4Address::localHost();
 
-QByteArray macOf(int device)
-{
-    return QByteArray::fromHex("00A0B0C0D0") + char(device);
-}
-
 QByteArray searchReply(int device, const QByteArray &ip = {})
 {
     const QByteArray address = ip.isEmpty() ? "192.168.1." + QByteArray::number(100 + device) : ip;
     const QByteArray json =
         R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift )" + QByteArray::number(device) + R"(","DevIP":")" +
         address + R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":"0","DevType":"KRM-PWX"}})";
-    return buildDeviceFrame(macOf(device), json);
+    return buildDeviceFrame(mac(device, WindowMacs), json);
 }
 
 // Catches what log in hands to the desktop instead of starting a browser, and stands in
@@ -242,13 +238,13 @@ private slots:
 
         search(3);
         clickRow(1);
-        QCOMPARE(m_window->selectedMac(), macOf(2));
+        QCOMPARE(m_window->selectedMac(), mac(2, WindowMacs));
         QVERIFY(button("networkSettingsButton")->isEnabled() && button("restartButton")->isEnabled() &&
                 button("openPageButton")->isEnabled());
 
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(table().currentRow(), 2);
-        QCOMPARE(m_window->selectedMac(), macOf(3));
+        QCOMPARE(m_window->selectedMac(), mac(3, WindowMacs));
 
         QTest::keyClick(grid(), Qt::Key_Down); // onto the empty fourth row
         QVERIFY(m_window->selectedMac().isEmpty());
@@ -256,7 +252,7 @@ private slots:
 
         QTest::keyClick(grid(), Qt::Key_PageUp);
         QCOMPARE(table().currentRow(), 0);
-        QCOMPARE(m_window->selectedMac(), macOf(1));
+        QCOMPARE(m_window->selectedMac(), mac(1, WindowMacs));
     }
 
     // Keys and wheel notches that cannot move the current row fire no click.
@@ -347,14 +343,14 @@ private slots:
         QCOMPARE(table().currentRow(), 2);
         QVERIFY(grid()->selectionModel()->isRowSelected(2));
         QCOMPARE(grid()->selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(m_window->selectedMac(), macOf(2));
+        QCOMPARE(m_window->selectedMac(), mac(2, WindowMacs));
 
         clickHeader(NumberColumn); // rows: 3, 2, 1, -
-        QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), macOf(2));
+        QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), mac(2, WindowMacs));
         QVERIFY(grid()->selectionModel()->isRowSelected(table().currentRow()));
         MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
-        QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
+        QCOMPARE(m_fixture.nextRequest().mid(2, 6), mac(2, WindowMacs));
         QTest::mouseClick(button("openPageButton"), Qt::LeftButton);
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.102"_s)}));
     }
@@ -402,8 +398,9 @@ private slots:
     void conflictTooltipShowsMarkupAsText()
     {
         m_window->search();
-        m_window->listReply(buildDeviceFrame(macOf(1), R"({"CMD":"ReSearch","DevInfo":{"DevName":"<b>A</b>",)"
-                                                       R"("DevIP":"192.168.1.50"}})"));
+        m_window->listReply(buildDeviceFrame(mac(1, WindowMacs),
+                                             R"({"CMD":"ReSearch","DevInfo":{"DevName":"<b>A</b>",)"
+                                             R"("DevIP":"192.168.1.50"}})"));
         m_window->listReply(searchReply(2, "192.168.1.50"));
         const QPoint point = cellCentre(1);
         QHelpEvent help(QEvent::ToolTip, point, grid()->viewport()->mapToGlobal(point));
@@ -559,7 +556,7 @@ private slots:
         QMouseEvent press(QEvent::MouseButtonPress, point, grid()->viewport()->mapToGlobal(point),
                           Qt::RightButton, Qt::RightButton, {});
         QApplication::sendEvent(grid()->viewport(), &press);
-        QCOMPARE(m_window->selectedMac(), macOf(3));
+        QCOMPARE(m_window->selectedMac(), mac(3, WindowMacs));
         QVERIFY(grid()->actions().at(0)->isEnabled());
         QVERIFY(grid()->actions().at(1)->isEnabled()); // 批量修改…
     }
@@ -592,7 +589,7 @@ private slots:
         QCOMPARE(m_fixture.boxes, QStringList{u"question: 要重启 %1 吗？"_s.arg(device)});
         const auto panel = m_window->statusBar()->findChild<QLabel *>(u"lastCommandPanel"_s);
         if (yes) {
-            QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
+            QCOMPARE(m_fixture.nextRequest().mid(2, 6), mac(2, WindowMacs));
             QCOMPARE(panel->text(), u"已向 %1 发送重启"_s.arg(device));
         } else {
             QVERIFY(m_fixture.nothingSent());
@@ -610,7 +607,7 @@ private slots:
         MessageBox::setTestQuestionAnswer(true);
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(m_fixture.boxes.size(), askedAgain ? 1 : 0);
-        QCOMPARE(m_fixture.nextRequest().mid(2, 6), macOf(2));
+        QCOMPARE(m_fixture.nextRequest().mid(2, 6), mac(2, WindowMacs));
     }
 
     // The name and mask columns start hidden; the header's menu shows them, the window's
@@ -721,7 +718,7 @@ private slots:
         QVERIFY(!button("openPageButton")->isEnabled());
         doubleClick(grid()->viewport(), cellCentre(2));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(u"http://192.168.1.103"_s)}));
-        QCOMPARE(m_window->selectedMac(), macOf(3));
+        QCOMPARE(m_window->selectedMac(), mac(3, WindowMacs));
     }
 
     // A reply that came over the network names the interface it came in on; one on
@@ -774,9 +771,9 @@ private slots:
         QCOMPARE(table().cell(table().currentRow(), MacBytesColumn), chosen);
         int offline = -1, moved = -1;
         for (int row = 0; row < table().rowCount(); ++row) {
-            if (table().cell(row, MacBytesColumn) == macOf(3))
+            if (table().cell(row, MacBytesColumn) == mac(3, WindowMacs))
                 offline = row;
-            if (table().cell(row, MacBytesColumn) == macOf(2))
+            if (table().cell(row, MacBytesColumn) == mac(2, WindowMacs))
                 moved = row;
         }
         QCOMPARE(table().data(table().index(offline, StatusColumn)).toString(), u"离线"_s);
@@ -803,7 +800,7 @@ private slots:
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         const QByteArray frame = m_fixture.nextRequest();
         QCOMPARE(frame.size(), 30);
-        QCOMPARE(frame.mid(2, 6), macOf(2));
+        QCOMPARE(frame.mid(2, 6), mac(2, WindowMacs));
         QCOMPARE(frame.sliced(10), QByteArray("{\"CMD\":\" ReStart\"}\r\n"));
 
         clickRow(3); // no device: the selection is gone

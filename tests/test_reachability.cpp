@@ -1,5 +1,7 @@
 // Whether the laptop can reach a display it heard, and the two fixes offered when it
 // cannot: rules without a window or a network.
+#include "testdisplays.h"
+
 #include "devicelink/localinterface.h"
 #include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
@@ -11,18 +13,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Ipv4Address ip(const char *text)
-{
-    return *readAddress(QByteArrayView(text));
-}
-
 // "eth0" with addresses such as "192.168.1.5/24".
 LocalInterface interface(const QByteArray &name, const QStringList &addresses)
 {
     LocalInterface result{7, name, {}};
-    for (const QString &address : addresses) {
-        const QStringList parts = address.split(u'/');
-        result.addresses.append({ip(parts[0].toLatin1().constData()), parts[1].toInt()});
+    for (const QString &withPrefix : addresses) {
+        const QStringList parts = withPrefix.split(u'/');
+        result.addresses.append({address(parts[0].toLatin1().constData()), parts[1].toInt()});
     }
     return result;
 }
@@ -31,7 +28,7 @@ QList<Ipv4Address> addresses(const QStringList &texts)
 {
     QList<Ipv4Address> result;
     for (const QString &text : texts)
-        result.append(ip(text.toLatin1().constData()));
+        result.append(address(text.toLatin1().constData()));
     return result;
 }
 
@@ -89,10 +86,10 @@ private slots:
         QFETCH(QString, display);
         QFETCH(bool, outside);
         LocalInterface arrivedOn = interface("eth0", laptop);
-        QCOMPARE(quenvo::outsideLocalSubnets(ip(display.toLatin1().constData()), arrivedOn), outside);
+        QCOMPARE(quenvo::outsideLocalSubnets(address(display.toLatin1().constData()), arrivedOn), outside);
         // What came in on loopback came from this computer: never marked.
         arrivedOn.loopback = true;
-        QVERIFY(!quenvo::outsideLocalSubnets(ip(display.toLatin1().constData()), arrivedOn));
+        QVERIFY(!quenvo::outsideLocalSubnets(address(display.toLatin1().constData()), arrivedOn));
     }
 
     void maskPrefixLength_data()
@@ -111,7 +108,7 @@ private slots:
     {
         QFETCH(QString, mask);
         QFETCH(int, length);
-        QCOMPARE(quenvo::maskPrefixLength(ip(mask.toLatin1().constData())).value_or(-1), length);
+        QCOMPARE(quenvo::maskPrefixLength(address(mask.toLatin1().constData())).value_or(-1), length);
     }
 
     void freeAddressInSubnet_data()
@@ -205,9 +202,9 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QStringList, listed);
         QFETCH(QString, command);
-        const auto text =
-            quenvo::laptopAddressCommand(ip(display.toLatin1().constData()), readAddress(mask.toLatin1()),
-                                         interface("eth0", {u"192.168.1.5/24"_s}), addresses(listed));
+        const auto text = quenvo::laptopAddressCommand(
+            address(display.toLatin1().constData()), readAddress(mask.toLatin1()),
+            interface("eth0", {u"192.168.1.5/24"_s}), addresses(listed));
         QCOMPARE(text.value_or(QString()), command);
     }
 };

@@ -3,6 +3,7 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelist/copiedrow.h"
+#include "testdisplays.h"
 #include "ui/browser.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
@@ -27,7 +28,7 @@ namespace {
 QByteArray searchReply(int device)
 {
     const QByteArray number = QByteArray::number(device);
-    return buildDeviceFrame(QByteArray::fromHex("00A0B0C0D0") + char(device),
+    return buildDeviceFrame(mac(device, WindowMacs),
                             R"({"CMD":"ReSearch","DevInfo":{"DevName":"Lift )" + number +
                                 R"(","DevIP":"192.168.1.)" + number +
                                 R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.254","DHCP":"0",)"

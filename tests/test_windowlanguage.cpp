@@ -1,10 +1,12 @@
 // The window switches its language at run time: after 帮助 → 语言 → English every text it
 // shows is English (no Chinese left anywhere a user reads: captions, titles, headers,
-// tooltips, accessible names, the status bar, the settings dialog, message boxes), and after
+// tooltips, accessible names, the status bar, the settings and change dialogs, message boxes), and after
 // 中文 every text is again what it was. The texts are gathered from the widgets themselves,
 // so a text added later is checked without changing this test.
 #include "devicelink/deviceframe.h"
 #include "language/programlanguage.h"
+#include "testdisplays.h"
+#include "ui/changerundialog.h"
 #include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
 #include "ui/networksettingsdialog.h"
@@ -37,7 +39,7 @@ QByteArray searchReply(int device)
                             R"(","DevIP":"192.168.1.)" + QByteArray::number(100 + device % 2) +
                             R"(","DevMGW":"255.255.255.0","GATE":"192.168.1.1","DHCP":")" +
                             QByteArray::number(device % 2) + R"(","DevType":"KRM-PWX"}})";
-    return buildDeviceFrame(QByteArray::fromHex("00A0B0C0D0") + char(device), json);
+    return buildDeviceFrame(mac(device, WindowMacs), json);
 }
 
 void addText(QStringList &texts, const QString &where, const QString &text)
@@ -156,6 +158,48 @@ private slots:
 
         switchTo(Language::Chinese);
         QCOMPARE(readableTexts(window.get()) + readableTexts(&dialog), chinese);
+    }
+
+    void changeRunDialogFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("planFile"); // empty: a batch
+        QTest::newRow("batch") << QString();
+        QTest::newRow("plan") << u"/tmp/plan.csv"_s;
+    }
+
+    // The dialog's own captions, headers and buttons switch while it is open; the rows are
+    // the window's, here in Latin letters.
+    void changeRunDialogFollowsTheLanguage()
+    {
+        QFETCH(QString, planFile);
+        const std::unique_ptr<MainWindow> window = m_fixture.makeWindow();
+        ChangeRunDialog &dialog = window->changeRunDialog();
+        if (planFile.isEmpty())
+            dialog.showBatch(
+                BatchSettings{address("192.168.1.150"), address("255.255.255.0"), address("192.168.1.1")});
+        else
+            dialog.showPlan(planFile);
+        PreviewRow row;
+        row.mac = mac(1, WindowMacs);
+        row.name = u"Lift 1"_s;
+        row.macText = u"00-A0-B0-C0-D0-01"_s;
+        row.addressMove = u"192.168.1.101 → 192.168.1.150"_s;
+        dialog.setPreview({row});
+        dialog.setProgress(1, 1, 0, 1);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        const QStringList chinese = readableTexts(&dialog);
+        QVERIFY(chinese.filter(Chinese).size() > 10);
+
+        switchTo(Language::English);
+        const QStringList english = readableTexts(&dialog);
+        QCOMPARE(english.size(), chinese.size());
+        const QStringList untranslated = english.filter(Chinese);
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
+        QVERIFY(planFile.isEmpty() || dialog.windowTitle().endsWith(planFile));
+
+        switchTo(Language::Chinese);
+        QCOMPARE(readableTexts(&dialog), chinese);
     }
 
     // Boxes take the language in use when they open.

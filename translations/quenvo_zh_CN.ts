@@ -619,10 +619,6 @@ Plan files
         <translation>退出状态：0 完成（每项修改都已确认）；1 有显示器没有应答、没有接受修改，或有修改被拒绝；2 什么也没做：参数错误、计划文件无法完整读取，或 UDP 9192 端口被占用。</translation>
     </message>
     <message>
-        <source>The first row names the columns, in any order and case: mac, ip, mask (or netmask), gateway, name, dhcp (0 a fixed address, 1 DHCP) and force (1: this row&apos;s problems that can be let through are); the usual Chinese titles of these columns are understood too. The other columns of search --format csv and of a saved list (number, model, interface, notes and their Chinese titles) are ignored; any other header refuses the plan with the nearest known one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask from column I; one whose columns were moved is refused. Only mac is required; an empty cell keeps the display&apos;s current value.</source>
-        <translation>第一行为列名，顺序和大小写不限：mac（MAC地址、物理地址）、ip（IP地址、设备IP地址）、mask（netmask、子网掩码、掩码）、gateway（网关、默认网关）、name（名称、设备名称）、dhcp（0 固定地址，1 DHCP）和 force（1：放行该行可放行的问题）。search --format csv 和已保存列表的其他列（number、序号、model、设备型号、interface、notes、备注）被忽略；其他列名会使计划被拒绝，并提示最接近的已知列名。“保存为Excel”或 search --output 保存的列表可以直接读取，子网掩码取自第 I 列；列被移动过的列表会被拒绝。只有 mac 是必需的；空单元格保留显示器的现值。</translation>
-    </message>
-    <message>
         <source>  mac,ip,mask,gateway,name,dhcp
   00-1A-2B-3C-4D-5E,10.20.1.11,255.255.255.0,10.20.1.1,Car 1 floor 1,
   00-1A-2B-3C-4D-5F,10.20.1.12,,,,0
@@ -751,6 +747,34 @@ Plan files
     <message>
         <source>not on this computer&apos;s networks</source>
         <translation>不在本机网段</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>0 a fixed address, 1 DHCP</source>
+        <translation>0 固定地址，1 DHCP</translation>
+    </message>
+    <message>
+        <source>1: this row&apos;s problems that can be let through are</source>
+        <translation>1：放行该行可放行的问题</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1和 %2</translation>
+    </message>
+    <message>
+        <source>%1 (or %2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>The first row names the columns, in any order and case: %1; the usual Chinese titles of these columns are understood too. The other columns of search --format csv and of a saved list (%2 and their Chinese titles) are ignored; any other header refuses the plan with the nearest known one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask from column I; one whose columns were moved is refused. Only mac is required; an empty cell keeps the display&apos;s current value.</source>
+        <translation>第一行为列名，顺序和大小写不限：%1。search --format csv 和已保存列表的其他列（%2）被忽略；其他列名会使计划被拒绝，并提示最接近的已知列名。“保存为Excel”或 search --output 保存的列表可以直接读取，子网掩码取自第 I 列；列被移动过的列表会被拒绝。只有 mac 是必需的；空单元格保留显示器的现值。</translation>
     </message>
 </context>
 </TS>

@@ -5,10 +5,13 @@
 #include "cli/commands.h"
 #include "cli/terminal.h"
 #include "cli/texttable.h"
+#include "commissioning/planreader.h"
+#include "language/programlanguage.h"
 #include "programversion.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quenvo {
@@ -159,6 +162,54 @@ QString wrapped(const QString &paragraph)
     return lines.join(u'\n');
 }
 
+QString listSeparator()
+{
+    return QCoreApplication::translate("cli", ", ");
+}
+
+// What a plan column's values mean, where its name alone does not say.
+QString planValueNote(const QString &word)
+{
+    if (word == u"dhcp")
+        return QCoreApplication::translate("cli", "0 a fixed address, 1 DHCP");
+    if (word == u"force")
+        return QCoreApplication::translate("cli", "1: this row's problems that can be let through are");
+    return {};
+}
+
+// The header words a run in this language names one by one: an English run only the Latin
+// ones, and says in a sentence that the Chinese titles are read too, so that it prints no
+// Chinese.
+QStringList shownHeaderWords(const QStringList &words)
+{
+    if (currentLanguage() == Language::Chinese)
+        return words;
+    QStringList latin;
+    for (const QString &word : words) {
+        if (std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            latin.append(word);
+    }
+    return latin;
+}
+
+// The columns a plan sets, as the plan reader knows them: each with its other names and,
+// where it needs one, what its values mean.
+QString plannedColumnsText(const PlanHeaderWords &headers)
+{
+    QStringList columns;
+    for (const QStringList &names : headers.columns) {
+        QString column = names.first();
+        if (const QStringList others = shownHeaderWords(names.sliced(1)); !others.isEmpty())
+            column =
+                QCoreApplication::translate("cli", "%1 (or %2)").arg(column, others.join(listSeparator()));
+        if (const QString note = planValueNote(names.first()); !note.isEmpty())
+            column = QCoreApplication::translate("cli", "%1 (%2)").arg(column, note);
+        columns.append(column);
+    }
+    const QString last = columns.takeLast();
+    return QCoreApplication::translate("cli", "%1 and %2").arg(columns.join(listSeparator()), last);
+}
+
 QString commandHelp(const Command &command)
 {
     QCommandLineParser parser;
@@ -202,17 +253,17 @@ QString referenceHelp()
     for (const Command &command : commands())
         text += u'\n' + commandHelp(command) + u'\n';
     text += QCoreApplication::translate("cli", "\nPlan files\n\n");
+    const PlanHeaderWords headers = planHeaderWords();
     for (const QString &paragraph :
          {QCoreApplication::translate(
               "cli",
-              "The first row names the columns, in any order and case: mac, ip, mask (or netmask), gateway, "
-              "name, dhcp (0 a fixed address, 1 DHCP) and force (1: this row's problems that can be let "
-              "through are); the usual Chinese titles of these columns are understood too. The other "
-              "columns of search --format csv and of a saved list (number, model, interface, notes and "
-              "their Chinese titles) are ignored; any other header refuses the plan with the nearest known "
-              "one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask "
-              "from column I; one whose columns were moved is refused. Only mac is required; an empty cell "
-              "keeps the display's current value."),
+              "The first row names the columns, in any order and case: %1; the usual Chinese titles of "
+              "these columns are understood too. The other columns of search --format csv and of a saved "
+              "list (%2 and their Chinese titles) are ignored; any other header refuses the plan with the "
+              "nearest known one. A list saved by Save as Excel or by search --output is read as it is, "
+              "the subnet mask from column I; one whose columns were moved is refused. Only mac is "
+              "required; an empty cell keeps the display's current value.")
+              .arg(plannedColumnsText(headers), shownHeaderWords(headers.ignored).join(listSeparator())),
           QCoreApplication::translate(
               "cli", "CSV is read as UTF-8, with or without a byte order mark, or, when it is not UTF-8, as "
                      "GBK, as Chinese spreadsheet programs save it. Quoted fields may hold commas, quotes "

@@ -206,6 +206,19 @@ std::optional<bool> forceValue(const QString &text)
 
 } // namespace
 
+PlanHeaderWords planHeaderWords()
+{
+    PlanHeaderWords words;
+    for (int column = 0; column < PlanColumnCount; ++column)
+        words.columns.append({columnWord(PlanColumn(column))});
+    for (const HeaderWord &word : headerWords()) {
+        QStringList &group = word.column == IgnoredColumn ? words.ignored : words.columns[word.column];
+        if (!group.contains(word.text))
+            group.append(word.text);
+    }
+    return words;
+}
+
 std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanTable &table)
 {
     const auto failed = [&](int line, const QString &message) { return PlanError{fileName, line, message}; };

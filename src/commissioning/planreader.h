@@ -21,4 +21,15 @@ std::variant<Plan, PlanError> readPlan(const QString &fileName);
 // has.
 std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanTable &table);
 
+// Every header word a plan reads, in the order it knows them. `columns`: one list per
+// column a plan sets, in the order mac, ip, mask, gateway, name, dhcp, force, each
+// starting with the column's plain word and going on with its other names. `ignored`:
+// the words of the listings' other columns.
+struct PlanHeaderWords
+{
+    QList<QStringList> columns;
+    QStringList ignored;
+};
+PlanHeaderWords planHeaderWords();
+
 } // namespace quenvo

@@ -3,6 +3,7 @@
 #include "devicelist/displayrecord.h"
 #include "ui/ipaddressedit.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -64,17 +65,16 @@ void ChangeRunDialog::buildControls()
     m_startEdit = makeAddressField(m_batchFields, "startAddressEdit");
     m_maskEdit = makeAddressField(m_batchFields, "batchMaskEdit");
     m_gatewayEdit = makeAddressField(m_batchFields, "batchGatewayEdit");
-    fields->addRow(tr("起始IP地址："), m_startEdit);
-    fields->addRow(tr("子网掩码："), m_maskEdit);
-    fields->addRow(tr("网关："), m_gatewayEdit);
     layout->addWidget(m_batchFields);
-    for (IpAddressEdit *field : {m_startEdit, m_maskEdit, m_gatewayEdit})
+    for (IpAddressEdit *field : {m_startEdit, m_maskEdit, m_gatewayEdit}) {
+        auto *caption = new QLabel(m_batchFields);
+        caption->setBuddy(field);
+        fields->addRow(caption, field);
         connect(field, &IpAddressEdit::addressChanged, this, &ChangeRunDialog::emitBatchSettings);
+    }
 
     m_previewTable = new QTableWidget(0, PreviewColumnCount, this);
     m_previewTable->setObjectName(QStringLiteral("previewTable"));
-    m_previewTable->setHorizontalHeaderLabels(
-        {tr("名称"), tr("MAC地址"), tr("当前IP → 新IP"), tr("问题"), tr("状态")});
     m_previewTable->verticalHeader()->hide();
     m_previewTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -98,10 +98,10 @@ void ChangeRunDialog::buildControls()
     m_progressBar->setValue(0);
     m_progressBar->setFormat(QStringLiteral("%v / %m"));
     buttons->addWidget(m_progressBar, 1);
-    m_startButton = new QPushButton(tr("开始"), this);
+    m_startButton = new QPushButton(this);
     m_startButton->setObjectName(QStringLiteral("startButton"));
     m_startButton->setAutoDefault(false);
-    m_cancelButton = new QPushButton(tr("取消"), this);
+    m_cancelButton = new QPushButton(this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     buttons->addWidget(m_startButton);
@@ -114,6 +114,22 @@ void ChangeRunDialog::buildControls()
          std::initializer_list<QWidget *>{m_startButton, m_cancelButton, m_previewTable, m_progressBar,
                                           m_startEdit, m_maskEdit, m_gatewayEdit})
         widget->setAccessibleName(widget->objectName());
+    retranslateTexts();
+}
+
+void ChangeRunDialog::retranslateTexts()
+{
+    showTitle();
+    auto *fields = static_cast<QFormLayout *>(m_batchFields->layout());
+    for (const auto &[field, caption] :
+         {std::pair{m_startEdit, tr("起始IP地址：")}, std::pair{m_maskEdit, tr("子网掩码：")},
+          std::pair{m_gatewayEdit, tr("网关：")}})
+        static_cast<QLabel *>(fields->labelForField(field))->setText(caption);
+    m_previewTable->setHorizontalHeaderLabels(
+        {tr("名称"), tr("MAC地址"), tr("当前IP → 新IP"), tr("问题"), tr("状态")});
+    m_startButton->setText(tr("开始"));
+    m_cancelButton->setText(tr("取消"));
+    m_progressBar->setToolTip(tr("已发送 %1 / %2").arg(m_sent).arg(m_toSend));
     m_startButton->setAccessibleName(m_startButton->text());
     m_cancelButton->setAccessibleName(m_cancelButton->text());
     m_startEdit->setAccessibleName(tr("起始IP地址"));
@@ -123,9 +139,22 @@ void ChangeRunDialog::buildControls()
     m_progressBar->setAccessibleName(tr("进度"));
 }
 
+void ChangeRunDialog::showTitle()
+{
+    setWindowTitle(m_planFileName ? tr("执行计划：%1").arg(*m_planFileName) : tr("批量修改"));
+}
+
+void ChangeRunDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateTexts();
+    QDialog::changeEvent(event);
+}
+
 void ChangeRunDialog::showBatch(const std::optional<BatchSettings> &proposal)
 {
-    setWindowTitle(tr("批量修改"));
+    m_planFileName.reset();
+    showTitle();
     m_batchFields->show();
     m_filling = true;
     if (proposal) {
@@ -146,7 +175,8 @@ void ChangeRunDialog::showBatch(const std::optional<BatchSettings> &proposal)
 
 void ChangeRunDialog::showPlan(const QString &fileName)
 {
-    setWindowTitle(tr("执行计划：%1").arg(fileName));
+    m_planFileName = fileName;
+    showTitle();
     m_batchFields->hide();
     setSummary({});
     setProgress(0, 0, 0, 0);
@@ -221,6 +251,8 @@ void ChangeRunDialog::setProgress(int sent, int toSend, int finished, int total)
 {
     m_progressBar->setMaximum(std::max(total, 1));
     m_progressBar->setValue(finished);
+    m_sent = sent;
+    m_toSend = toSend;
     m_progressBar->setToolTip(tr("已发送 %1 / %2").arg(sent).arg(toSend));
 }
 

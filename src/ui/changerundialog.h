@@ -52,8 +52,15 @@ signals:
     void startRequested(const QList<bool> &ticked);
     void cancelRequested();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void buildControls();
+    // Every caption, header and button in the language in use; what the owner gave (the
+    // rows, their problems and states, the summary) stays as it was said.
+    void retranslateTexts();
+    void showTitle();
     void emitBatchSettings();
     void cancelOrClose();
 
@@ -67,6 +74,10 @@ private:
     QPushButton *m_startButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QHash<QByteArray, int> m_rowOfMac;
+    // The plan shown, none for a batch: the title names it in any language.
+    std::optional<QString> m_planFileName;
+    int m_sent = 0;
+    int m_toSend = 0;
     bool m_running = false;
     // Filling the fields from a proposal asks for no preview of each half-filled state.
     bool m_filling = false;

@@ -10,6 +10,7 @@
 //
 //   bench_changerun [COUNT]     1000 displays unless told
 #include "devsimprocess.h"
+#include "figure.h"
 #include "spread.h"
 #include "stallmonitor.h"
 #include "ui/changerundialog.h"
@@ -156,16 +157,21 @@ int main(int argc, char **argv)
     for (const Run &run : runs)
         ratios.push_back(run.listingStallMs > 0 ? run.batchStallMs / run.listingStallMs : 0);
     const Spread ratio = spreadOf(ratios);
+    const QString listingStall = spreadText(spreadOf(values(runs, &Run::listingStallMs)), 1);
+    const QString batchStall = spreadText(spreadOf(values(runs, &Run::batchStallMs)), 1);
+    const QString batchSeconds = spreadText(spreadOf(values(runs, &Run::batchSeconds)), 1);
     out << "\n"
         << count << " displays, " << Runs << " runs (min / median / max)\n"
-        << "longest stall listing the replies (floor): "
-        << spreadText(spreadOf(values(runs, &Run::listingStallMs)), 1) << " ms\n"
-        << "longest stall during the batch:            "
-        << spreadText(spreadOf(values(runs, &Run::batchStallMs)), 1) << " ms\n"
+        << "longest stall listing the replies (floor): " << listingStall << " ms\n"
+        << "longest stall during the batch:            " << batchStall << " ms\n"
         << "batch / listing:                           " << spreadText(ratio, 2) << "\n"
-        << "batch from 开始 to the last outcome:        "
-        << spreadText(spreadOf(values(runs, &Run::batchSeconds)), 1) << " s\n"
+        << "batch from 开始 to the last outcome:        " << batchSeconds << " s\n"
         << "goal batch ≤ 2× listing (median): " << (ratio.median <= 2 ? "met" : "not met") << "\n";
+    printFigure(out, {u"Batch of %1 changes from the window (Xvfb): longest stall from 开始 to the last "
+                      u"outcome (%2 s)"_s.arg(QString::number(count), batchSeconds),
+                      batchStall + u" ms"_s,
+                      u"longest stall listing the %1 replies %2 ms"_s.arg(count).arg(listingStall),
+                      ratioText(ratio), u"≤ 2×"_s, ratio.median <= 2});
     if (!sound)
         out << "FAILED: a run did not list or confirm every display\n";
     return sound ? 0 : 1;

@@ -8,11 +8,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
 using namespace quenvo;
@@ -78,15 +80,19 @@ int main(int argc, char *argv[])
     if (endpoint->open())
         endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), port);
     MainWindow window(std::move(endpoint));
-    // Widened to show the names beside the addresses.
+    // The names shown beside the addresses.
     window.findChild<QAction *>(u"showColumn%1"_s.arg(NameColumn))->trigger();
-    window.resize(window.width() + 120, window.height());
     window.show();
     window.search();
     if (!QTest::qWaitFor([&] { return window.foundCount() == Displays.size(); }, 10000)) {
         qWarning("only %d displays answered", window.foundCount());
         return 1;
     }
+    // Widened until every shown column fits, the interface each reply came in on included.
+    auto *table = window.findChild<QTableView *>(u"deviceTable"_s);
+    const int cutOff = table->horizontalHeader()->length() - table->viewport()->width();
+    if (cutOff > 0)
+        window.resize(window.width() + cutOff, window.height());
     window.deviceTable().setCurrentRow(2);
     window.selectCurrentDevice();
     QTest::qWait(100);
