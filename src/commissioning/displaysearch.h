@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/datagramsocket.h"
 #include "devicelink/searchreply.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/displayrecord.h"
@@ -48,6 +49,9 @@ signals:
     void finished();
 
 private:
+    // Keeps a datagram that is a search reply, while fewer than the most are kept.
+    void keepReport(const ReceivedDatagram &datagram);
+
     UdpEndpoint &m_endpoint;
     const int m_maxReports;
     QList<SearchReply> m_reports;
