@@ -109,6 +109,19 @@ private slots:
         QVERIFY(sameDatagram(rest.front(), second));
     }
 
+    // Blocks made ready beforehand take datagrams before any block is added.
+    void preparedBlocksAreUsedFirst()
+    {
+        DatagramRing ring;
+        ring.prepare(3);
+        QCOMPARE(ring.blockCount(), 3);
+        for (int i = 0; i < 600; ++i) // about 170 KB: less than three blocks
+            ring.append(Sample(i, 250).datagram);
+        ring.prepare(2);
+        QCOMPARE(ring.blockCount(), 3);
+        QCOMPARE(takeAll(ring).size(), 600);
+    }
+
     // Bursts no larger than the first take no more memory; clearing keeps it too.
     void memoryIsReused()
     {

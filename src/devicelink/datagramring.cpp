@@ -77,6 +77,16 @@ DatagramRing::Block *DatagramRing::freeBlock()
     return block;
 }
 
+void DatagramRing::prepare(qsizetype blocks)
+{
+    m_free.reserve(std::size_t(blocks));
+    while (blockCount() < blocks) {
+        Block *block = m_blocks.emplace_back(std::make_unique<Block>()).get();
+        std::memset(block->m_bytes.get(), 0, BlockBytes);
+        m_free.push_back(block);
+    }
+}
+
 void DatagramRing::append(const ReceivedDatagram &datagram)
 {
     if (m_filling && !m_filling->fits(datagram.data.size())) {

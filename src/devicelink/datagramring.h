@@ -27,6 +27,9 @@ public:
     ~DatagramRing();
     Q_DISABLE_COPY_MOVE(DatagramRing)
 
+    // Makes sure `blocks` blocks exist, their memory touched, so that the datagrams they
+    // take first cost no page fault either.
+    void prepare(qsizetype blocks);
     // Copies a datagram of at most DatagramSocket::MaxDatagramSize bytes in, behind the others.
     void append(const ReceivedDatagram &datagram);
     // The oldest block with datagrams in it, taken out with all of them; the next append

@@ -20,6 +20,9 @@ constexpr int BatchesBetweenStopChecks = 64;
 // and none waits longer than a user could tell.
 constexpr int QuietMs = 1;
 constexpr qint64 HoldMs = 4;
+// Receive memory the listener makes ready before it waits, for a burst of some hundreds of
+// replies to meet memory already touched; more is added as a burst needs it.
+constexpr qsizetype ReadyBlocks = 4;
 // Deliveries run in slices of about one frame: a receiver shows each slice in one go, and
 // a slice with the repaint after it stays under 20 ms, so the window keeps moving.
 constexpr qint64 DeliverySliceMs = 12;
@@ -138,6 +141,11 @@ void UdpEndpoint::listen()
     std::vector<ReceivedDatagram> batch;
     batch.reserve(DatagramSocket::ReceiveBatch);
     QElapsedTimer held; // since the oldest datagram not handed over was queued; invalid when none
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_queue.prepare(ReadyBlocks);
+        m_counters.ringBlocks = m_queue.blockCount();
+    }
     while (!m_stopRequested) {
         if (!m_socket.waitReadable(held.isValid() ? QuietMs : WaitPeriodMs)) {
             if (held.isValid()) {
