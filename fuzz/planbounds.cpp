@@ -6,13 +6,14 @@ namespace quenvo {
 
 std::optional<QString> checkPlanTableBounds(const PlanTableResult &result, int lastLine)
 {
-    if (const auto *failure = std::get_if<PlanTableFailure>(&result)) {
+    if (!result) {
+        const PlanFailure *failure = &result.failure();
         if (failure->message.isEmpty() || failure->message.contains(u'\n') || failure->line < 0 ||
             failure->line > lastLine)
             return QStringLiteral("failure at line %1: \"%2\"").arg(failure->line).arg(failure->message);
         return std::nullopt;
     }
-    const PlanTable &table = std::get<PlanTable>(result);
+    const PlanTable &table = *result;
     if (table.size() > MaxPlanRows)
         return QStringLiteral("%1 rows").arg(table.size());
     int previousLine = 0;

@@ -13,7 +13,8 @@ std::optional<QString> checkPlanReading(QByteArrayView csv)
     // CR LF, LF and a lone CR each end a line.
     const qsizetype lineCount = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n") + 1;
     const PlanTableResult table = readCsvTable(bytes);
-    if (const auto *failure = std::get_if<PlanTableFailure>(&table)) {
+    if (!table) {
+        const PlanFailure *failure = &table.failure();
         if (failure->message.isEmpty() || failure->line < 0 || failure->line > lineCount)
             return QStringLiteral("CSV failure at line %1 of %2: \"%3\"")
                 .arg(failure->line)
@@ -21,8 +22,9 @@ std::optional<QString> checkPlanReading(QByteArrayView csv)
                 .arg(failure->message);
         return std::nullopt;
     }
-    const auto plan = planFromTable(QStringLiteral("plan.csv"), std::get<PlanTable>(table));
-    if (const auto *error = std::get_if<PlanError>(&plan)) {
+    const PlanResult plan = planFromTable(QStringLiteral("plan.csv"), *table);
+    if (!plan) {
+        const PlanFailure *error = &plan.failure();
         if (error->message.isEmpty() || error->line < 0 || error->line > lineCount)
             return QStringLiteral("plan error at line %1 of %2: \"%3\"")
                 .arg(error->line)
@@ -31,7 +33,7 @@ std::optional<QString> checkPlanReading(QByteArrayView csv)
         return std::nullopt;
     }
     int previousLine = 1;
-    const QList<DisplayChange> &changes = std::get<Plan>(plan).changes;
+    const QList<DisplayChange> &changes = plan->changes;
     for (const DisplayChange &change : changes) {
         if (change.mac.size() != 6)
             return QStringLiteral("line %1: a MAC of %2 bytes").arg(change.line).arg(change.mac.size());

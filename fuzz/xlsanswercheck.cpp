@@ -11,10 +11,10 @@ namespace {
 
 QString described(const PlanTableResult &result)
 {
-    if (const auto *failure = std::get_if<PlanTableFailure>(&result))
-        return QStringLiteral("%1: %2").arg(failure->line).arg(failure->message);
+    if (!result)
+        return QStringLiteral("%1: %2").arg(result.failure().line).arg(result.failure().message);
     QStringList rows;
-    for (const PlanTableRow &row : std::get<PlanTable>(result))
+    for (const PlanTableRow &row : *result)
         rows.append(QString::number(row.line) + u' ' + row.cells.join(u'|'));
     return rows.join(u'\n');
 }

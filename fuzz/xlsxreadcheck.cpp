@@ -23,10 +23,10 @@ std::optional<QString> checkXlsxReading(QByteArrayView file)
         return QStringLiteral("the file in memory was not written");
     if (std::optional<QString> broken = checkPlanTableBounds(table, MaxPlanRows))
         return broken;
-    if (const auto *rows = std::get_if<PlanTable>(&table)) {
-        const auto plan = planFromTable(QStringLiteral("plan.xlsx"), *rows);
-        if (const auto *error = std::get_if<PlanError>(&plan); error && error->message.isEmpty())
-            return QStringLiteral("a plan error without a message at line %1").arg(error->line);
+    if (table) {
+        const PlanResult plan = planFromTable(QStringLiteral("plan.xlsx"), *table);
+        if (!plan && plan.failure().message.isEmpty())
+            return QStringLiteral("a plan error without a message at line %1").arg(plan.failure().line);
     }
     return std::nullopt;
 }

@@ -23,13 +23,14 @@ import tempfile
 # What each folder may include, as the libraries link: the order the code keeps.
 DIRECT_LINKS = {
     "result": [],
-    "devicelink": [],
+    "devicelink": ["result"],
     "ipaddress": [],
     "export": ["result"],
     "language": [],
     "devicelist": ["devicelink", "ipaddress", "export"],
     "commissioning": ["devicelist"],
-    "cli": ["commissioning", "language"],
+    "fileformats": ["commissioning"],
+    "cli": ["commissioning", "language", "fileformats"],
     "ui": ["commissioning", "language"],
 }
 

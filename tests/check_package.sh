@@ -57,6 +57,7 @@ expected_files=(
     share/bash-completion/completions/quenvo-devsim
     lib/sysctl.d/50-quenvo.conf
     libexec/quenvo/quenvo-xlsreader
+    libexec/quenvo/libquenvo-fileformats.so
 )
 icon_sizes=(16 22 24 32 48 64 128 256)
 for size in "${icon_sizes[@]}"; do
@@ -148,7 +149,8 @@ dpkg-deb -I "$deb" postinst >/dev/null 2>&1 || fail "the package has no postinst
 dpkg-deb -I "$deb" postrm >/dev/null 2>&1 || fail "the package has no postrm undoing the limit on purge"
 # The programs load their libraries from the system's folders only.
 dpkg-deb -x "$deb" "$scratch/unpacked"
-for program in usr/bin/quenvo usr/bin/quenvo-devsim usr/libexec/quenvo/quenvo-window usr/libexec/quenvo/quenvo-xlsreader; do
+for program in usr/bin/quenvo usr/bin/quenvo-devsim usr/libexec/quenvo/quenvo-window usr/libexec/quenvo/quenvo-xlsreader \
+    usr/libexec/quenvo/libquenvo-fileformats.so; do
     runpath=$(readelf -d "$scratch/unpacked/$program" | grep -E 'RUNPATH|RPATH' || true)
     [[ -z $runpath ]] || fail "/$program has a run path: $runpath"
 done
@@ -171,7 +173,8 @@ for f in /usr/bin/quenvo /usr/bin/quenvo-devsim /usr/libexec/quenvo/quenvo-xlsre
     /usr/share/applications/$app_id.desktop /usr/lib/sysctl.d/50-quenvo.conf; do
     [[ -e $root$f ]] || fail "$f is not there after installing the package"
 done
-for program in /usr/bin/quenvo /usr/libexec/quenvo/quenvo-window /usr/libexec/quenvo/quenvo-xlsreader; do
+for program in /usr/bin/quenvo /usr/libexec/quenvo/quenvo-window /usr/libexec/quenvo/quenvo-xlsreader \
+    /usr/libexec/quenvo/libquenvo-fileformats.so; do
     unresolved=$(ldd "$root$program" | grep 'not found' || true)
     [[ -z $unresolved ]] || fail "the installed $program misses libraries: $unresolved"
 done
@@ -179,6 +182,9 @@ done
 if ldd "$root/usr/bin/quenvo" | grep 'libQt6\(Gui\|Widgets\)' >/dev/null; then
     fail "the installed quenvo links the widget libraries: the command line should not load them"
 fi
+# Nor the file formats' libraries, which come with its module when a command needs them.
+formats_linked=$(ldd "$root/usr/bin/quenvo" | grep -o 'lib\(xlsxwriter\|crypto\|minizip\|csv\|freexl\)[^ ]*' || true)
+[[ -z $formats_linked ]] || fail "the installed quenvo links the file formats' libraries:" $formats_linked
 if "$root/usr/bin/quenvo-devsim" --help | grep -q -- '--generate'; then :; else
     fail "the installed quenvo-devsim --help does not list its options"
 fi
@@ -189,6 +195,13 @@ answer=$("$root/usr/libexec/quenvo/quenvo-xlsreader" </dev/null | od -An -c | tr
 if [[ $has_command_line == 1 ]]; then
     reported=$(timeout 10 "$root/usr/bin/quenvo" --version 2>&1 || true)
     grep -q "$version" <<<"$reported" || fail "the installed quenvo --version says \"$reported\", not $version"
+    # apply reads its plan with the file-format module before anything is sent: a plan with
+    # a broken address shows that the installed program finds the module and reads with it.
+    plan=$scratch/plan.csv
+    printf 'mac,ip\n00-1A-2B-3C-4D-5E,10.0.0.1.\n' >"$plan"
+    reported=$(timeout 10 "$root/usr/bin/quenvo" --lang en apply "$plan" 2>&1 || true)
+    [[ $reported == "quenvo: $plan:2: ip \"10.0.0.1.\" is no IPv4 address like 192.168.1.80" ]] ||
+        fail "the installed quenvo does not read a plan with its file-format module: $reported"
 fi
 
 if ((failures > 0)); then

@@ -48,7 +48,8 @@ with tempfile.TemporaryDirectory() as scratch:
             context_name = context.findtext("name")
             for message in context.iter("message"):
                 count += 1
-                source = message.findtext("source") or ""
+                # itertext: a control character in a text (a CR) is a <byte> element inside it.
+                source = "".join(message.find("source").itertext())
                 element = message.find("translation")
                 translation = "" if element is None else "".join(element.itertext())
                 where = f"{name}, {context_name}: \"{source}\""

@@ -20,11 +20,11 @@ int main(int argc, char *argv[])
     if (app.arguments().size() != 2)
         return 2;
     setXlsReaderProgram(QStringLiteral(QUENVO_XLS_READER));
-    const auto plan = readPlan(app.arguments()[1]);
-    if (const PlanError *error = std::get_if<PlanError>(&plan))
-        std::printf("%s\n", qPrintable(error->text()));
+    const PlanResult plan = readPlan(app.arguments()[1]);
+    if (!plan)
+        std::printf("%s\n", qPrintable(planFailureText(plan.failure())));
     else
-        std::printf("%lld rows\n", static_cast<long long>(std::get<Plan>(plan).changes.size()));
+        std::printf("%lld rows\n", static_cast<long long>(plan->changes.size()));
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak KiB %ld\n", usage.ru_maxrss);

@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
@@ -104,6 +106,27 @@ private:
     int m_fd = -1;
     quint16 m_port = 0;
 };
+
+// The file names of the libraries a run of the program loads, as the dynamic loader tells
+// them; none when it did not run to a successful end.
+std::optional<QSet<QString>> librariesLoadedBy(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_DEBUG"_s, u"libs"_s);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    QSet<QString> loaded;
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        const qsizetype init = line.indexOf("calling init: ");
+        if (init >= 0)
+            loaded.insert(QFileInfo(QString::fromLocal8Bit(line.mid(init + 14).trimmed())).fileName());
+    }
+    return loaded;
+}
 
 // What a receive queue asked for with `requested` bytes holds with nobody reading it. The
 // system charges a datagram its buffer's true size, not its length, so the count is
@@ -380,35 +403,44 @@ private slots:
                 u"%1 allocations per reply, budget %2"_s.arg(perReply, 0, 'f', 1).arg(ReplyReadAllocations)));
     }
 
-    // The command line runs on Qt Core alone: neither --version nor a search loads the
-    // widget libraries (as the dynamic loader reports every library it maps).
+    // The command line loads no library that a Qt Core program does not: neither the
+    // widgets nor the file formats' (libxlsxwriter and the libcrypto it brings, minizip,
+    // libcsv, FreeXL), which come with the file-format module, for a command that writes
+    // or reads such a file only.
     void commandLineLoadsNoWidgets_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("--version") << QStringList{u"--version"_s};
-        QTest::newRow("search --wait 0") << QStringList{u"search"_s,
-                                                        u"--wait"_s,
-                                                        u"0"_s,
-                                                        u"--bind"_s,
-                                                        u"127.0.0.1:0"_s,
-                                                        u"--to"_s,
-                                                        u"127.0.0.1:%1"_s.arg(LoopbackSender().port())};
+        QTest::addColumn<bool>("writesAFile");
+        const QStringList search{u"search"_s,
+                                 u"--wait"_s,
+                                 u"0"_s,
+                                 u"--bind"_s,
+                                 u"127.0.0.1:0"_s,
+                                 u"--to"_s,
+                                 u"127.0.0.1:%1"_s.arg(LoopbackSender().port())};
+        QTest::newRow("--version") << QStringList{u"--version"_s} << false;
+        QTest::newRow("search --wait 0") << search << false;
+        QTest::newRow("search --wait 0 --format csv")
+            << (search + QStringList{u"--format"_s, u"csv"_s}) << true;
     }
 
     void commandLineLoadsNoWidgets()
     {
         QFETCH(QStringList, arguments);
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LD_DEBUG"_s, u"libs"_s);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(QUENVO_EXECUTABLE), arguments);
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), 0);
-        const QByteArray loaded = process.readAllStandardError();
-        QVERIFY2(loaded.contains("libQt6Core"), "the loader reported nothing: LD_DEBUG had no effect");
-        QVERIFY2(!loaded.contains("libQt6Gui") && !loaded.contains("libQt6Widgets"),
+        QFETCH(bool, writesAFile);
+        const auto floor = librariesLoadedBy(QStringLiteral(QUENVO_STARTUP_CORE), {});
+        const auto loaded = librariesLoadedBy(QStringLiteral(QUENVO_EXECUTABLE), arguments);
+        QVERIFY2(floor && loaded, "a program did not run");
+        QVERIFY2(floor->contains(u"libQt6Core.so.6"_s),
+                 "the loader reported nothing: LD_DEBUG had no effect");
+        const QSet<QString> beyond = *loaded - *floor;
+        QVERIFY2(!beyond.contains(u"libQt6Gui.so.6"_s) && !beyond.contains(u"libQt6Widgets.so.6"_s),
                  "the command line loaded the widget libraries");
+        if (writesAFile)
+            QVERIFY2(beyond.contains(u"libquenvo-fileformats.so"_s), "no file-format module was loaded");
+        else
+            QVERIFY2(beyond.isEmpty(), qPrintable(u"beyond a Qt Core program, the command line loaded "_s +
+                                                  QStringList(beyond.cbegin(), beyond.cend()).join(u", ")));
     }
 
     // The tooltip of a row that shares its address with thousands names a few and counts

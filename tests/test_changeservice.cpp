@@ -80,7 +80,7 @@ struct ScriptedDisplay
 
     bool open()
     {
-        if (endpoint.open())
+        if (!endpoint.open())
             return false;
         QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &endpoint,
                          [this](const QByteArray &datagram, Ipv4Address, quint16 port) {
@@ -148,13 +148,13 @@ class TestChangeService final : public QObject
             const std::function<void(ChangeService &)> &during = {})
     {
         UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), port);
-        if (endpoint.open())
+        if (!endpoint.open())
             return {};
         const QString logName = m_dir.filePath(u"changes-%1.log"_s.arg(++m_runs));
         Run result;
         {
             ChangeLog log;
-            if (log.open(logName))
+            if (!log.open(logName))
                 return {};
             ChangeService service(endpoint, &log);
             service.setTiming(timing);

@@ -5,6 +5,7 @@
 
 #include "devicelink/udpendpoint.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,8 +55,9 @@ class TestCli final : public QObject
 
     QTemporaryDir m_dir;
 
-    // Runs quenvo with the arguments, without a display, and waits for it.
-    Run quenvo(const QStringList &arguments)
+    // Runs quenvo (or the copy `program`) with the arguments, without a display, and waits
+    // for it.
+    Run quenvo(const QStringList &arguments, const QString &program = QStringLiteral(QUENVO_EXECUTABLE))
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -67,7 +69,7 @@ class TestCli final : public QObject
         // The default change log goes where the test can read it, never into the home folder.
         environment.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(QUENVO_EXECUTABLE), arguments);
+        process.start(program, arguments);
         Run run;
         if (!process.waitForFinished(120000)) {
             process.kill();
@@ -82,10 +84,11 @@ class TestCli final : public QObject
     }
 
     // The same against the simulator's port on loopback.
-    Run quenvoAt(const DevsimProcess &displays, QStringList arguments)
+    Run quenvoAt(const DevsimProcess &displays, QStringList arguments,
+                 const QString &program = QStringLiteral(QUENVO_EXECUTABLE))
     {
         arguments << u"--bind"_s << u"127.0.0.1:0"_s << u"--to"_s << u"127.0.0.1:%1"_s.arg(displays.port());
-        return quenvo(arguments);
+        return quenvo(arguments, program);
     }
 
     // How many set-parameters requests the simulator has logged, once its output is in.
@@ -205,6 +208,89 @@ private slots:
         QCOMPARE(saved.cells.value(u"H2"_s), u"001A2B3C4D5E"_s);
         QCOMPARE(saved.cells.value(u"I2"_s), u"255.255.255.0"_s);
         QCOMPARE(saved.cells.value(u"D6"_s), u"02-00-00-00-00-05"_s);
+    }
+
+    // The file-format module is loaded only by a command that writes or reads a file in
+    // another program's format; one that cannot load it says why before anything is sent,
+    // and the other commands run without it.
+    void aMissingFileFormatModuleStopsOnlyWhatNeedsIt_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("module"); // what lies where the module belongs; none when null
+        QTest::addColumn<QString>("failure");   // what the command says; none when it runs
+        const QString plan =
+            writeFile(u"lone-plan.csv"_s, "mac,ip\n" + buildingMac(1).toUtf8() + ",10.0.0.1\n");
+        const QStringList search{u"search"_s, u"--wait"_s, u"0.3"_s};
+        const QString missing = u"quenvo: the file-format module %1 is not there"_s;
+        QTest::newRow("table") << search << QByteArray() << QString();
+        QTest::newRow("csv listing") << (search + QStringList{u"--format"_s, u"csv"_s}) << QByteArray()
+                                     << missing;
+        QTest::newRow("saved workbook")
+            << (search + QStringList{u"--output"_s, m_dir.filePath(u"lone.xlsx"_s)}) << QByteArray()
+            << missing;
+        QTest::newRow("plan") << QStringList{u"apply"_s, plan, u"--wait"_s, u"0.3"_s} << QByteArray()
+                              << missing;
+        QTest::newRow("plan, damaged module")
+            << QStringList{u"apply"_s, plan, u"--wait"_s, u"0.3"_s} << QByteArray("not a library")
+            << u"quenvo: the file-format module cannot be loaded: Cannot load library %1: (%1: file too short)"_s;
+    }
+
+    void aMissingFileFormatModuleStopsOnlyWhatNeedsIt()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, module);
+        QFETCH(QString, failure);
+        // A copy of the program without its private folder, or with something else there.
+        const QString root = m_dir.filePath(module.isNull() ? u"lone"_s : u"damaged"_s);
+        const QString program = root + u"/bin/quenvo"_s;
+        const QString modulePath = root + u"/libexec/quenvo/libquenvo-fileformats.so"_s;
+        QVERIFY(QDir().mkpath(root + u"/bin"_s));
+        QVERIFY(QFile::exists(program) || QFile::copy(QStringLiteral(QUENVO_EXECUTABLE), program));
+        if (!module.isNull()) {
+            QVERIFY(QDir().mkpath(QFileInfo(modulePath).path()));
+            QFile file(modulePath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    file.write(module) == module.size());
+        }
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(1)));
+        const Run run = quenvoAt(displays, arguments, program);
+        if (failure.isEmpty()) {
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(run.out.contains(buildingMac(1)), qPrintable(run.out));
+            return;
+        }
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err.trimmed(), failure.arg(modulePath));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(m_dir.filePath(u"lone.xlsx"_s)));
+        QTest::qWait(300);
+        QVERIFY2(!displays.log().contains(u"recv "_s), qPrintable(displays.log()));
+    }
+
+    // A list that search saved is a plan that apply reads, in each format: both go through
+    // the file-format module, the .xls plan on through its reader process.
+    void aSavedListIsAPlan_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("xlsx") << u"saved.xlsx"_s;
+        QTest::newRow("xls") << u"saved.xls"_s;
+        QTest::newRow("csv") << u"saved.csv"_s;
+    }
+
+    void aSavedListIsAPlan()
+    {
+        QFETCH(QString, fileName);
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(3)));
+        const QString list = m_dir.filePath(fileName);
+        const Run search = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--output"_s, list});
+        QCOMPARE(search.exitCode, 0);
+        const Run dryRun = quenvoAt(displays, {u"apply"_s, list, u"--dry-run"_s, u"--wait"_s, u"0.5"_s});
+        QCOMPARE(dryRun.exitCode, 0);
+        QVERIFY2(dryRun.out.contains(u"dry run: 3 planned, 0 with problems"_s),
+                 qPrintable(dryRun.out + dryRun.err));
+        QCOMPARE(dryRun.out.count(u"no change"_s), 3);
     }
 
     // Names with a zero byte, a line feed and tab, and an escape sequence cannot cut the
@@ -693,7 +779,7 @@ private slots:
     {
         // The window's endpoint holds the port.
         quenvo::UdpEndpoint window(quenvo::Ipv4Address::localHost(), 0);
-        QCOMPARE(window.open(), std::nullopt);
+        QCOMPARE(window.open(), quenvo::SocketOutcome());
         const Run search = quenvo({u"search"_s, u"--bind"_s, u"127.0.0.1:%1"_s.arg(window.localPort()),
                                    u"--to"_s, u"127.0.0.1:9"_s});
         QCOMPARE(search.exitCode, 2);

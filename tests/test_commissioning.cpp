@@ -9,6 +9,7 @@
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "devicelink/socketerror.h"
 #include "devicelink/udpendpoint.h"
 #include "ipaddress/addresschecks.h"
 #include "language/programlanguage.h"
@@ -19,6 +20,7 @@
 #include <QUdpSocket>
 
 using namespace quenvo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -105,6 +107,9 @@ private slots:
     void listingMarksDuplicatesAndConflicts();
     void leadingZerosAreTheSameAddress();
     void logLines();
+    void logFailureTexts_data();
+    void logFailureTexts();
+    void socketFailureTextsInEitherLanguage();
     void visibleText_data();
     void visibleText();
     void searchKeepsAtMostItsCap();
@@ -442,6 +447,58 @@ void TestCommissioning::listingMarksDuplicatesAndConflicts()
     useLanguage(Language::English);
 }
 
+// Every kind of log failure, word for word, in either language.
+void TestCommissioning::logFailureTexts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<ChangeLogFailure>("failure");
+    QTest::addColumn<QString>("text");
+
+    using Kind = ChangeLogFailure::Kind;
+    const ChangeLogFailure noFolder{Kind::FolderNotMade, u"/x/changes.log"_s};
+    const ChangeLogFailure notOpened{Kind::CannotOpen, u"/x/changes.log"_s, u"Permission denied"_s};
+    const ChangeLogFailure notLogged{Kind::NotLogged, u"/x/changes.log"_s, u"No space left on device"_s};
+    QTest::newRow("no folder, English")
+        << Language::English << noFolder
+        << u"/x/changes.log cannot be opened for appending: its folder cannot be made"_s;
+    QTest::newRow("not opened, English")
+        << Language::English << notOpened
+        << u"/x/changes.log cannot be opened for appending: Permission denied"_s;
+    QTest::newRow("not logged, English")
+        << Language::English << notLogged
+        << u"/x/changes.log: the change was not logged: No space left on device"_s;
+    QTest::newRow("no folder, Chinese")
+        << Language::Chinese << noFolder << u"无法打开 /x/changes.log 追加记录：无法创建其所在的文件夹"_s;
+    QTest::newRow("not opened, Chinese")
+        << Language::Chinese << notOpened << u"无法打开 /x/changes.log 追加记录：Permission denied"_s;
+    QTest::newRow("not logged, Chinese")
+        << Language::Chinese << notLogged << u"/x/changes.log：修改未记入记录：No space left on device"_s;
+}
+
+void TestCommissioning::logFailureTexts()
+{
+    QFETCH(Language, language);
+    QFETCH(ChangeLogFailure, failure);
+    QFETCH(QString, text);
+    useLanguage(language);
+    QCOMPARE(changeLogFailureText(failure), text);
+    useLanguage(Language::English);
+}
+
+// The system's words for a failed send read the same in the window and the command line,
+// whichever language they use.
+void TestCommissioning::socketFailureTextsInEitherLanguage()
+{
+    for (const Language language : {Language::Chinese, Language::English}) {
+        useLanguage(language);
+        QCOMPARE(socketFailureText(SocketFailure::socketError(10051)),
+                 u"Socket Error # 10051\r\nNetwork is unreachable."_s);
+        QCOMPARE(socketFailureText(SocketFailure::addressInUse()),
+                 u"Could not bind socket. Address and port are already in use."_s);
+    }
+    useLanguage(Language::English);
+}
+
 // The window marks these two as a conflict; the listings and the change checks agree.
 void TestCommissioning::leadingZerosAreTheSameAddress()
 {
@@ -515,7 +572,7 @@ void TestCommissioning::searchKeepsAtMostItsCap()
     QUdpSocket displays;
     QVERIFY(displays.bind(QHostAddress::LocalHost, 0));
     UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), displays.localPort());
-    QCOMPARE(endpoint.open(), std::nullopt);
+    QCOMPARE(endpoint.open(), SocketOutcome());
     constexpr int Cap = 3;
     constexpr int Sent = 5;
     for (int display = 1; display <= Sent; ++display)
@@ -525,7 +582,7 @@ void TestCommissioning::searchKeepsAtMostItsCap()
     int signalled = 0;
     connect(&search, &DisplaySearch::reportReceived, this, [&] { ++signalled; });
     QSignalSpy finished(&search, &DisplaySearch::finished);
-    QCOMPARE(search.start(1000), std::nullopt);
+    QCOMPARE(search.start(1000), SocketOutcome());
     QVERIFY(finished.wait(10000));
     QCOMPARE(search.reports().size(), Cap);
     QCOMPARE(signalled, Cap);

@@ -43,8 +43,8 @@ public:
         if (!simulator.start(QStringLiteral(QUENVO_DEVSIM), loopback + simulatorArguments))
             return false;
         endpoint = std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, simulator.port());
-        if (const auto failure = endpoint->open()) {
-            qWarning() << failure->text;
+        if (const SocketOutcome opened = endpoint->open(); !opened) {
+            qWarning() << socketFailureText(opened.failure());
             return false;
         }
         QObject::connect(endpoint.get(), &UdpEndpoint::datagramReceived, endpoint.get(),
@@ -54,7 +54,7 @@ public:
 
     bool send(QByteArrayView mac, const QByteArray &text)
     {
-        return !endpoint->sendDatagram(buildDeviceFrame(mac, text));
+        return endpoint->sendDatagram(buildDeviceFrame(mac, text)).hasValue();
     }
 
     // Searches and waits for `expected` datagrams, and a moment longer for any surplus.
@@ -233,7 +233,7 @@ private slots:
         QFETCH(QString, logged);
         Conversation talk;
         QVERIFY(talk.start({u"--device"_s, DeviceA}));
-        QVERIFY(!talk.endpoint->sendDatagram(datagram));
+        QVERIFY(talk.endpoint->sendDatagram(datagram));
         QVERIFY2(!talk.simulator.takeLine(talk.logLine(logged)).isEmpty(), qPrintable(talk.simulator.log()));
         QVERIFY(talk.received.isEmpty());
     }

@@ -129,7 +129,7 @@ private slots:
     void floodStaysBoundedAndSearchStartsClean()
     {
         UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9);
-        QCOMPARE(endpoint.open(), std::nullopt);
+        QCOMPARE(endpoint.open(), SocketOutcome());
         Flooder flooder(endpoint.localPort());
         QVERIFY(flooder.isOpen());
 
@@ -176,7 +176,7 @@ private slots:
     void closeIsPromptDuringAFlood()
     {
         UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9);
-        QCOMPARE(endpoint.open(), std::nullopt);
+        QCOMPARE(endpoint.open(), SocketOutcome());
         const quint16 port = endpoint.localPort();
         int delivered = 0;
         connect(&endpoint, &UdpEndpoint::datagramReceived, this, [&] {

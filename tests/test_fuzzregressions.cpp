@@ -112,11 +112,10 @@ private slots:
         QFETCH(QString, path);
         QVERIFY2(!path.isEmpty(), "the regression corpus holds no inputs");
         setXlsReaderProgram(QStringLiteral(QUENVO_XLS_READER));
-        const auto plan = readPlan(path);
-        const PlanError *error = std::get_if<PlanError>(&plan);
-        QVERIFY2(error, "read as a plan");
-        QCOMPARE(error->line, 0);
-        QVERIFY(!error->message.isEmpty());
+        const PlanResult plan = readPlan(path);
+        QVERIFY2(!plan, "read as a plan");
+        QCOMPARE(plan.failure().line, 0);
+        QVERIFY(!plan.failure().message.isEmpty());
     }
 
 private:

@@ -67,6 +67,8 @@ private slots:
     void savedDeviceListsAreReadBack();
     void badPlans_data();
     void badPlans();
+    void failureKinds_data();
+    void failureKinds();
     void hostilePlans_data();
     void hostilePlans();
     void xlsReaderFaultsRefuseThePlan_data();
@@ -113,9 +115,9 @@ void TestPlanReader::plansWrittenByOtherPrograms()
     QFETCH(QString, fileName);
     QFETCH(QList<int>, lines);
 
-    const auto plan = readPlan(m_dir.filePath(fileName));
-    if (const PlanError *error = std::get_if<PlanError>(&plan))
-        QFAIL(qPrintable(error->text()));
+    const PlanResult plan = readPlan(m_dir.filePath(fileName));
+    if (!plan)
+        QFAIL(qPrintable(planFailureText(plan.failure())));
     const QStringList expected = {
         QStringLiteral("%1 00-1A-2B-3C-4D-5E 10.20.1.11 255.255.255.0 10.20.1.1 1号梯, 大堂\n北")
             .arg(lines[0]),
@@ -123,7 +125,7 @@ void TestPlanReader::plansWrittenByOtherPrograms()
         // A number cell reads as the number typed, not "101.0".
         QStringLiteral("%1 00-1A-2B-3C-4D-60 (keep) (keep) (keep) 101").arg(lines[2]),
     };
-    QCOMPARE(describedRows(std::get<Plan>(plan)), expected);
+    QCOMPARE(describedRows(*plan), expected);
 }
 
 void TestPlanReader::savedDeviceListsAreReadBack_data()
@@ -153,10 +155,10 @@ void TestPlanReader::savedDeviceListsAreReadBack()
     const QString path = m_dir.filePath(fileName);
     QVERIFY(saveTableAsWorkbook(path, tableSheet(table)));
 
-    const auto plan = readPlan(path);
-    if (const PlanError *error = std::get_if<PlanError>(&plan))
-        QFAIL(qPrintable(error->text()));
-    QCOMPARE(describedRows(std::get<Plan>(plan)),
+    const PlanResult plan = readPlan(path);
+    if (!plan)
+        QFAIL(qPrintable(planFailureText(plan.failure())));
+    QCOMPARE(describedRows(*plan),
              QStringList{
                  QStringLiteral("2 00-1A-2B-3C-4D-5E 192.168.1.80 255.255.0.0 192.168.1.1 一号梯 dhcp 0")});
 }
@@ -240,10 +242,10 @@ void TestPlanReader::badPlans()
     file.write(content);
     file.close();
 
-    const auto plan = readPlan(path);
-    if (const Plan *read = std::get_if<Plan>(&plan))
-        QFAIL(qPrintable(QStringLiteral("read as a plan:\n") + describedRows(*read).join(u'\n')));
-    QCOMPARE(std::get<PlanError>(plan).text(), error.arg(path));
+    const PlanResult plan = readPlan(path);
+    if (plan)
+        QFAIL(qPrintable(QStringLiteral("read as a plan:\n") + describedRows(*plan).join(u'\n')));
+    QCOMPARE(planFailureText(plan.failure()), error.arg(path));
 }
 
 // Plans made to cost unbounded memory or time, or to slip text past the reader. Each is
@@ -251,6 +253,50 @@ void TestPlanReader::badPlans()
 // a minute and without growing past MaxPeakKiB. Files are small or sparse; the .xlsx ones
 // come from write_hostile_plans.py. Nothing is sent: reading a plan sends nothing, and
 // `quenvo apply` reads the whole plan before it sends.
+// Each kind of failure, from the step that finds it, as the window and the command line show it.
+void TestPlanReader::failureKinds_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content"); // a folder is made when empty
+    QTest::addColumn<PlanFailure::Kind>("kind");
+    QTest::addColumn<QString>("text"); // %1: the file's path
+
+    QTest::newRow("name") << "kind.txt" << QByteArray("mac\n") << PlanFailure::Kind::File
+                          << "%1: is no plan file: its name must end in .csv, .xlsx or .xls";
+    QTest::newRow("folder") << "kind.csv" << QByteArray() << PlanFailure::Kind::File
+                            << "%1: is a folder, not a regular file that holds a plan";
+    QTest::newRow("table") << "kind.csv" << QByteArray("mac\n\"00-1A-2B-3C-4D-5E\n")
+                           << PlanFailure::Kind::Table << "%1:2: a quoted field is never closed";
+    QTest::newRow("content") << "kind.csv" << QByteArray("mac\n00-1A-2B-3C-4D-5G\n")
+                             << PlanFailure::Kind::Content
+                             << "%1:2: \"00-1A-2B-3C-4D-5G\" is no MAC address (00-1A-2B-3C-4D-5E, "
+                                "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)";
+}
+
+void TestPlanReader::failureKinds()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(PlanFailure::Kind, kind);
+    QFETCH(QString, text);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+    if (content.isEmpty()) {
+        QVERIFY(QDir(dir.path()).mkdir(fileName));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const PlanResult plan = readPlan(path);
+    QVERIFY(!plan);
+    QCOMPARE(plan.failure().kind, kind);
+    QCOMPARE(plan.failure().fileName, path);
+    QCOMPARE(planFailureText(plan.failure()), text.arg(path));
+}
+
 void TestPlanReader::hostilePlans_data()
 {
     QTest::addColumn<QString>("fileName"); // in the folder "hostile"
@@ -404,10 +450,9 @@ void TestPlanReader::xlsReaderFaultsRefuseThePlan()
     const auto restore = qScopeGuard([] { setXlsReaderProgram(QStringLiteral(QUENVO_XLS_READER)); });
     const QString plan = m_dir.filePath(u"plan-xlwt.xls"_s);
 
-    const auto read = readPlan(plan);
-    const PlanError *error = std::get_if<PlanError>(&read);
-    QVERIFY2(error, "read as a plan");
-    QCOMPARE(error->text(), answer.replace(u"%1"_s, plan).replace(u"%2"_s, program));
+    const PlanResult read = readPlan(plan);
+    QVERIFY2(!read, "read as a plan");
+    QCOMPARE(planFailureText(read.failure()), answer.replace(u"%1"_s, plan).replace(u"%2"_s, program));
 }
 
 void TestPlanReader::headers_data()
@@ -460,11 +505,12 @@ void TestPlanReader::headers()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(csv);
     file.close();
-    const auto plan = readPlan(path);
-    if (const PlanError *error = std::get_if<PlanError>(&plan))
-        QVERIFY2(error->text().startsWith(read.arg(path)), qPrintable(error->text()));
+    const PlanResult plan = readPlan(path);
+    if (!plan)
+        QVERIFY2(planFailureText(plan.failure()).startsWith(read.arg(path)),
+                 qPrintable(planFailureText(plan.failure())));
     else
-        QCOMPARE(describedRows(std::get<Plan>(plan)), QStringList{read});
+        QCOMPARE(describedRows(*plan), QStringList{read});
 }
 
 QTEST_GUILESS_MAIN(TestPlanReader)

@@ -88,8 +88,8 @@ QMap<QByteArray, QList<DeviceRowCells>> search(UdpEndpoint &endpoint, int expect
             ++count;
         }
     });
-    if (const auto failure = endpoint.sendDatagram(searchFrame())) {
-        qWarning() << "search not sent:" << failure->text;
+    if (const SocketOutcome sent = endpoint.sendDatagram(searchFrame()); !sent) {
+        qWarning() << "search not sent:" << socketFailureText(sent.failure());
         return {};
     }
     if (!QTest::qWaitFor([&] { return count >= expected; }, ReplyTimeoutMs))
@@ -133,7 +133,7 @@ private slots:
 
         QVERIFY(m_lab.enter(u"laptop"_s));
         m_endpoint = std::make_unique<UdpEndpoint>();
-        QCOMPARE(m_endpoint->open(), std::nullopt);
+        QCOMPARE(m_endpoint->open(), SocketOutcome());
     }
 
     void cleanupTestCase() { m_lab.tearDown(); }
@@ -248,15 +248,15 @@ private slots:
         MessageBox::setTestAnswer({});
         MessageBox::setTestChoice(-1);
         m_endpoint = std::make_unique<UdpEndpoint>();
-        QCOMPARE(m_endpoint->open(), std::nullopt);
+        QCOMPARE(m_endpoint->open(), SocketOutcome());
     }
 
     void requestsByMacReachTheRightDisplay()
     {
         const NetworkSettings moved{u"三号梯"_s, u"10.91.1.33"_s, u"255.255.255.0"_s, u"10.91.1.1"_s, false};
         QCOMPARE(m_endpoint->sendDatagram(buildDeviceFrame(LiftThreeMac, setParametersText(moved))),
-                 std::nullopt);
-        QCOMPARE(m_endpoint->sendDatagram(buildDeviceFrame(LobbyMac, restartRequestText())), std::nullopt);
+                 SocketOutcome());
+        QCOMPARE(m_endpoint->sendDatagram(buildDeviceFrame(LobbyMac, restartRequestText())), SocketOutcome());
 
         QVERIFY(!m_liftsFar->takeLine(u"cmd=\"SetDevInfo\" -> applied to 00-1A-2B-3C-4D-03"_s).isEmpty());
         QVERIFY(
@@ -283,11 +283,12 @@ private slots:
     void secondEndpointWaitsForThePort()
     {
         auto second = std::make_unique<UdpEndpoint>();
-        const SocketOutcome inUse =
-            SocketFailure{10048, u"Could not bind socket. Address and port are already in use."_s,
-                          SocketFailure::Kind::AddressInUse};
-        QCOMPARE(second->open(), inUse);
-        QCOMPARE(second->sendDatagram(searchFrame()), inUse);
+        for (const SocketOutcome &inUse : {second->open(), second->sendDatagram(searchFrame())}) {
+            QVERIFY(!inUse);
+            QCOMPARE(inUse.failure().kind, SocketFailure::Kind::AddressInUse);
+            QCOMPARE(socketFailureText(inUse.failure()),
+                     u"Could not bind socket. Address and port are already in use."_s);
+        }
 
         m_endpoint = std::move(second);
         const auto replies = search(*m_endpoint, AllDisplays);
@@ -303,9 +304,10 @@ private slots:
         QVERIFY(m_lab.enter(u"lonely"_s));
         {
             UdpEndpoint endpoint;
-            QCOMPARE(
-                endpoint.sendDatagram(searchFrame()),
-                SocketOutcome(SocketFailure{10051, u"Socket Error # 10051\r\nNetwork is unreachable."_s}));
+            const SocketOutcome sent = endpoint.sendDatagram(searchFrame());
+            QVERIFY(!sent);
+            QCOMPARE(sent.failure(), SocketFailure::socketError(10051));
+            QCOMPARE(socketFailureText(sent.failure()), u"Socket Error # 10051\r\nNetwork is unreachable."_s);
         }
         QVERIFY(m_lab.enter(u"laptop"_s));
     }

@@ -43,10 +43,10 @@ std::unique_ptr<UdpEndpoint> openEndpoint(quint16 destinationPort = 9, quint16 l
 {
     auto endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), localPort,
                                                   Ipv4Address::localHost(), destinationPort);
-    const auto failure = endpoint->open();
-    if (failure)
-        qWarning() << failure->text;
-    return failure ? nullptr : std::move(endpoint);
+    const SocketOutcome opened = endpoint->open();
+    if (!opened)
+        qWarning() << socketFailureText(opened.failure());
+    return opened ? std::move(endpoint) : nullptr;
 }
 
 } // namespace
@@ -241,12 +241,12 @@ private slots:
         const quint16 port = first->localPort();
         Peer peer;
         UdpEndpoint second(Ipv4Address::localHost(), port, Ipv4Address::localHost(), peer.port());
-        QCOMPARE(second.open(), SocketOutcome(SocketFailure::addressInUse()));
-        QCOMPARE(second.sendDatagram("hello"), SocketOutcome(SocketFailure::addressInUse()));
+        QCOMPARE(second.open(), SocketOutcome(failed(SocketFailure::addressInUse())));
+        QCOMPARE(second.sendDatagram("hello"), SocketOutcome(failed(SocketFailure::addressInUse())));
         QVERIFY(!second.isActive());
 
         first.reset();
-        QCOMPARE(second.sendDatagram("hello"), std::nullopt);
+        QCOMPARE(second.sendDatagram("hello"), SocketOutcome());
         QVERIFY(second.isActive());
         QTRY_VERIFY(peer.socket.hasPendingDatagrams());
         const QNetworkDatagram datagram = peer.socket.receiveDatagram();
@@ -263,7 +263,7 @@ private slots:
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
         QCOMPARE(endpoint->sendDatagram(QByteArray(70000, 'x')),
-                 SocketOutcome(SocketFailure::packageTooBig()));
+                 SocketOutcome(failed(SocketFailure::packageTooBig())));
     }
 
     void receiveBufferIsEnlarged()
@@ -276,21 +276,35 @@ private slots:
         qInfo("receive buffer granted: %d bytes", endpoint->receiveBufferBytes());
     }
 
-    void socketErrorTexts_data()
+    // Every kind of failure as the failure box shows it, word for word.
+    void failureTexts_data()
     {
-        QTest::addColumn<int>("number");
+        QTest::addColumn<SocketFailure>("failure");
         QTest::addColumn<QString>("text");
-        QTest::newRow("unreachable") << 10051
+        QTest::newRow("unreachable") << SocketFailure::socketError(10051)
                                      << QStringLiteral("Socket Error # 10051\r\nNetwork is unreachable.");
-        QTest::newRow("access") << 10013 << QStringLiteral("Socket Error # 10013\r\nAccess denied.");
-        QTest::newRow("no description") << 10099 << QStringLiteral("Socket Error # 10099\r\n");
+        QTest::newRow("access") << SocketFailure::socketError(10013)
+                                << QStringLiteral("Socket Error # 10013\r\nAccess denied.");
+        QTest::newRow("no description")
+            << SocketFailure::socketError(10099) << QStringLiteral("Socket Error # 10099\r\n");
+        QTest::newRow("cannot allocate")
+            << SocketFailure::cannotAllocate(10024) << QStringLiteral("Cannot allocate socket.");
+        QTest::newRow("address in use")
+            << SocketFailure::addressInUse()
+            << QStringLiteral("Could not bind socket. Address and port are already in use.");
+        QTest::newRow("too big") << SocketFailure::packageTooBig() << QStringLiteral("Package Size Too Big.");
+        QTest::newRow("not all sent")
+            << SocketFailure::notAllBytesSent() << QStringLiteral("Not all bytes sent.");
+        QTest::newRow("thread") << SocketFailure::threadCreation(
+                                       QStringLiteral("Resource temporarily unavailable"))
+                                << QStringLiteral("Thread creation error: Resource temporarily unavailable");
     }
 
-    void socketErrorTexts()
+    void failureTexts()
     {
-        QFETCH(int, number);
+        QFETCH(SocketFailure, failure);
         QFETCH(QString, text);
-        QCOMPARE(SocketFailure::socketError(number), (SocketFailure{number, text}));
+        QCOMPARE(socketFailureText(failure), text);
     }
 
     // A search lists only what came after it: replies still queued, and those still in
@@ -355,7 +369,7 @@ private slots:
             QSKIP("SKIPPED: net.core.rmem_max is too large to ask for more");
         UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9);
         endpoint.setReceiveBufferRequest(maximum * 2);
-        QCOMPARE(endpoint.open(), std::nullopt);
+        QCOMPARE(endpoint.open(), SocketOutcome());
         QCOMPARE(endpoint.receiveBufferBytes(), maximum * 2); // the maximum, doubled for bookkeeping
         const std::optional<QString> warning =
             receiveQueueWarning(endpoint.receiveBufferRequest(), endpoint.receiveBufferBytes());

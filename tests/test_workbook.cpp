@@ -465,6 +465,84 @@ private slots:
         QCOMPARE(sheet.cells.value(u"A65537"_s), u"65536"_s);
     }
 
+    // Every kind of failure as the window shows it, word for word.
+    void failureTexts_data()
+    {
+        using Kind = SaveFailure::Kind;
+        using Type = SaveFailure::FileType;
+        QTest::addColumn<SaveFailure>("failure");
+        QTest::addColumn<QString>("text");
+        const QString name = u"/data/list.xlsx"_s;
+        const QString denied = u"Permission denied"_s;
+        QTest::newRow("too many rows, xls")
+            << SaveFailure{.kind = Kind::TooManyRows,
+                           .format = WorkbookFormat::Xls,
+                           .rowCount = 65537,
+                           .rowLimit = 65536}
+            << u"表格有 65537 行，而 .xls 文件最多容纳 65536 行；请保存为 .xlsx 文件"_s;
+        QTest::newRow("too many rows, xlsx")
+            << SaveFailure{.kind = Kind::TooManyRows, .rowCount = 1048577, .rowLimit = 1048576}
+            << u"表格有 1048577 行，而 .xlsx 文件最多容纳 1048576 行"_s;
+        QTest::newRow("cannot create")
+            << SaveFailure{.kind = Kind::CannotCreateFile, .path = u"/data"_s, .reason = denied}
+            << u"无法在文件夹“/data”中创建文件：Permission denied"_s;
+        QTest::newRow("cannot write")
+            << SaveFailure{.kind = Kind::CannotWrite, .reason = u"No space left on device"_s}
+            << u"写入文件失败：No space left on device"_s;
+        QTest::newRow("cannot save as")
+            << SaveFailure{.kind = Kind::CannotSaveAs, .path = name, .reason = denied}
+            << u"无法以“/data/list.xlsx”为名保存：Permission denied"_s;
+        const QList<std::pair<Type, QString>> types{{Type::Fifo, u"命名管道"_s},
+                                                    {Type::Device, u"设备"_s},
+                                                    {Type::Folder, u"文件夹"_s},
+                                                    {Type::Socket, u"套接字"_s},
+                                                    {Type::Other, u"特殊文件"_s}};
+        for (const auto &[type, typeText] : types) {
+            QTest::addRow("not regular: %s", qPrintable(typeText))
+                << SaveFailure{.kind = Kind::NotRegularFile,
+                               .path = name,
+                               .otherPath = u"/dev/x"_s,
+                               .fileType = type}
+                << u"无法以“/data/list.xlsx”为名保存：“/dev/x”是%1，保存只替换普通文件"_s.arg(typeText);
+        }
+        QTest::newRow("link to a free shared name")
+            << SaveFailure{.kind = Kind::LinkToFreeSharedName,
+                           .path = name,
+                           .otherPath = u"/tmp"_s,
+                           .freeName = u"new.xlsx"_s}
+            << u"无法以“/data/list.xlsx”为名保存：符号链接指向共享文件夹“/tmp”中还不存在的“new.xlsx”"_s;
+        QTest::newRow("someone else's link")
+            << SaveFailure{.kind = Kind::OthersLinkInSharedFolder,
+                           .path = name,
+                           .otherPath = u"/tmp/list.xlsx"_s}
+            << u"无法以“/data/list.xlsx”为名保存：“/tmp/list.xlsx”是共享文件夹中属于他人的符号链接，不跟随它"_s;
+        QTest::newRow("unreadable link")
+            << SaveFailure{.kind = Kind::UnreadableLink, .path = name, .otherPath = u"/data/link"_s}
+            << u"无法以“/data/list.xlsx”为名保存：读不出符号链接“/data/link”"_s;
+        QTest::newRow("endless links") << SaveFailure{.kind = Kind::EndlessLinks, .path = name}
+                                       << u"“/data/list.xlsx”是一串走不到头的符号链接"_s;
+        QTest::newRow("cell too long")
+            << SaveFailure{.kind = Kind::CellTooLong, .cellRow = 6, .cellColumn = 2, .cellLength = 40000}
+            << u"单元格 C7 有 40000 个字符，超过了单元格能容纳的 32767 个字符"_s;
+        QTest::newRow("xls too large") << SaveFailure{.kind = Kind::XlsTooLarge}
+                                       << u"表格的内容超过了 .xls 文件能容纳的 4 GB；请保存为 .xlsx 文件"_s;
+        QTest::newRow("no workbook") << SaveFailure{.kind = Kind::CannotCreateWorkbook}
+                                     << u"无法创建 xlsx 工作簿"_s;
+        QTest::newRow("no sheet") << SaveFailure{.kind = Kind::CannotCreateSheet} << u"无法创建工作表"_s;
+        QTest::newRow("xlsx not written")
+            << SaveFailure{.kind = Kind::XlsxNotWritten, .reason = u"No space left on device"_s}
+            << u"无法写入 xlsx 文件：No space left on device"_s;
+        QTest::newRow("xlsx incomplete") << SaveFailure{.kind = Kind::XlsxIncomplete}
+                                         << u"xlsx 文件没有完整写出（临时文件夹所在的磁盘可能已满）"_s;
+    }
+
+    void failureTexts()
+    {
+        QFETCH(SaveFailure, failure);
+        QFETCH(QString, text);
+        QCOMPARE(saveFailureText(failure), text);
+    }
+
     // A table longer than its sheet is refused before a row is read or a file made.
     void rowLimits_data()
     {

@@ -438,10 +438,6 @@ The change log is kept in: %3</translation>
         <source>表格有 %1 行，而 %2 文件最多容纳 %3 行</source>
         <translation>The table has %1 rows, and a %2 file holds at most %3</translation>
     </message>
-    <message>
-        <source>写入文件失败：%1</source>
-        <translation>Writing the file failed: %1</translation>
-    </message>
 </context>
 <context>
     <name>SaveFile</name>
@@ -480,6 +476,195 @@ The change log is kept in: %3</translation>
     <message>
         <source>无法创建工作表</source>
         <translation>Cannot create the worksheet</translation>
+    </message>
+    <message>
+        <source>命名管道</source>
+        <translation>a named pipe</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>特殊文件</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>无法以“%1”为名保存：“%2”是%3，保存只替换普通文件</source>
+        <translation>Cannot save as &quot;%1&quot;: &quot;%2&quot; is %3; saving only replaces regular files</translation>
+    </message>
+    <message>
+        <source>无法以“%1”为名保存：符号链接指向共享文件夹“%2”中还不存在的“%3”</source>
+        <translation>Cannot save as &quot;%1&quot;: the symbolic link leads to &quot;%3&quot;, which does not exist yet in the shared folder &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>无法以“%1”为名保存：“%2”是共享文件夹中属于他人的符号链接，不跟随它</source>
+        <translation>Cannot save as &quot;%1&quot;: &quot;%2&quot; is another user&apos;s symbolic link in a shared folder and is not followed</translation>
+    </message>
+    <message>
+        <source>无法以“%1”为名保存：读不出符号链接“%2”</source>
+        <translation>Cannot save as &quot;%1&quot;: the symbolic link &quot;%2&quot; cannot be read</translation>
+    </message>
+    <message>
+        <source>“%1”是一串走不到头的符号链接</source>
+        <translation>&quot;%1&quot; is a chain of symbolic links that never ends</translation>
+    </message>
+</context>
+<context>
+    <name>SocketFailure</name>
+    <message>
+        <source>Interrupted system call.</source>
+        <translation>Interrupted system call.</translation>
+    </message>
+    <message>
+        <source>Bad file number.</source>
+        <translation>Bad file number.</translation>
+    </message>
+    <message>
+        <source>Access denied.</source>
+        <translation>Access denied.</translation>
+    </message>
+    <message>
+        <source>Bad address.</source>
+        <translation>Bad address.</translation>
+    </message>
+    <message>
+        <source>Invalid argument.</source>
+        <translation>Invalid argument.</translation>
+    </message>
+    <message>
+        <source>Too many open files.</source>
+        <translation>Too many open files.</translation>
+    </message>
+    <message>
+        <source>Operation would block.</source>
+        <translation>Operation would block.</translation>
+    </message>
+    <message>
+        <source>Socket operation on non-socket.</source>
+        <translation>Socket operation on non-socket.</translation>
+    </message>
+    <message>
+        <source>Destination address required.</source>
+        <translation>Destination address required.</translation>
+    </message>
+    <message>
+        <source>Message too long.</source>
+        <translation>Message too long.</translation>
+    </message>
+    <message>
+        <source>Protocol wrong type for socket.</source>
+        <translation>Protocol wrong type for socket.</translation>
+    </message>
+    <message>
+        <source>Bad protocol option.</source>
+        <translation>Bad protocol option.</translation>
+    </message>
+    <message>
+        <source>Protocol not supported.</source>
+        <translation>Protocol not supported.</translation>
+    </message>
+    <message>
+        <source>Socket type not supported.</source>
+        <translation>Socket type not supported.</translation>
+    </message>
+    <message>
+        <source>Operation not supported on socket.</source>
+        <translation>Operation not supported on socket.</translation>
+    </message>
+    <message>
+        <source>Address family not supported by protocol family.</source>
+        <translation>Address family not supported by protocol family.</translation>
+    </message>
+    <message>
+        <source>Address already in use.</source>
+        <translation>Address already in use.</translation>
+    </message>
+    <message>
+        <source>Cannot assign requested address.</source>
+        <translation>Cannot assign requested address.</translation>
+    </message>
+    <message>
+        <source>Network is down.</source>
+        <translation>Network is down.</translation>
+    </message>
+    <message>
+        <source>Network is unreachable.</source>
+        <translation>Network is unreachable.</translation>
+    </message>
+    <message>
+        <source>Net dropped connection or reset.</source>
+        <translation>Net dropped connection or reset.</translation>
+    </message>
+    <message>
+        <source>Software caused connection abort.</source>
+        <translation>Software caused connection abort.</translation>
+    </message>
+    <message>
+        <source>Connection reset by peer.</source>
+        <translation>Connection reset by peer.</translation>
+    </message>
+    <message>
+        <source>No buffer space available.</source>
+        <translation>No buffer space available.</translation>
+    </message>
+    <message>
+        <source>Socket is already connected.</source>
+        <translation>Socket is already connected.</translation>
+    </message>
+    <message>
+        <source>Socket is not connected.</source>
+        <translation>Socket is not connected.</translation>
+    </message>
+    <message>
+        <source>Connection timed out.</source>
+        <translation>Connection timed out.</translation>
+    </message>
+    <message>
+        <source>Connection refused.</source>
+        <translation>Connection refused.</translation>
+    </message>
+    <message>
+        <source>Host is down.</source>
+        <translation>Host is down.</translation>
+    </message>
+    <message>
+        <source>No route to host.</source>
+        <translation>No route to host.</translation>
+    </message>
+    <message>
+        <source>Cannot allocate socket.</source>
+        <translation>Cannot allocate socket.</translation>
+    </message>
+    <message>
+        <source>Could not bind socket. Address and port are already in use.</source>
+        <translation>Could not bind socket. Address and port are already in use.</translation>
+    </message>
+    <message>
+        <source>Package Size Too Big.</source>
+        <translation>Package Size Too Big.</translation>
+    </message>
+    <message>
+        <source>Not all bytes sent.</source>
+        <translation>Not all bytes sent.</translation>
+    </message>
+    <message>
+        <source>Thread creation error: %1</source>
+        <translation>Thread creation error: %1</translation>
+    </message>
+    <message>
+        <source>Socket Error # %1<byte value="xd"/>
+%2</source>
+        <translation>Socket Error # %1<byte value="xd"/>
+%2</translation>
     </message>
 </context>
 <context>

@@ -776,5 +776,13 @@ Plan files
         <source>The first row names the columns, in any order and case: %1; the usual Chinese titles of these columns are understood too. The other columns of search --format csv and of a saved list (%2 and their Chinese titles) are ignored; any other header refuses the plan with the nearest known one. A list saved by Save as Excel or by search --output is read as it is, the subnet mask from column I; one whose columns were moved is refused. Only mac is required; an empty cell keeps the display&apos;s current value.</source>
         <translation>第一行为列名，顺序和大小写不限：%1。search --format csv 和已保存列表的其他列（%2）被忽略；其他列名会使计划被拒绝，并提示最接近的已知列名。“保存为Excel”或 search --output 保存的列表可以直接读取，子网掩码取自第 I 列；列被移动过的列表会被拒绝。只有 mac 是必需的；空单元格保留显示器的现值。</translation>
     </message>
+    <message>
+        <source>the file-format module %1 is not there</source>
+        <translation>文件格式模块 %1 不存在</translation>
+    </message>
+    <message>
+        <source>the file-format module cannot be loaded: %1</source>
+        <translation>无法加载文件格式模块：%1</translation>
+    </message>
 </context>
 </TS>

@@ -2,7 +2,7 @@
 #include "cli/changerun.h"
 #include "cli/clicommon.h"
 #include "cli/commands.h"
-#include "commissioning/planreader.h"
+#include "cli/fileformatsloader.h"
 
 #include <QCoreApplication>
 
@@ -39,17 +39,19 @@ int runApply(const QCommandLineParser &parser)
     const ChangeOptions &options = std::get<ChangeOptions>(read);
 
     // The whole plan is read before anything goes out: a plan with a broken line sends nothing.
-    const auto plan = readPlan(arguments.first());
-    if (const PlanError *error = std::get_if<PlanError>(&plan))
-        return usageError(error->text());
+    const auto formats = loadFileFormats();
+    if (const QString *failure = std::get_if<QString>(&formats))
+        return usageError(*failure);
+    const PlanResult plan = std::get<const FileFormats *>(formats)->readPlan(arguments.first());
+    if (!plan)
+        return usageError(planFailureText(plan.failure()));
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
-    ChangeRun run(*endpoint, options, std::get<Plan>(plan).changes, ChangeRun::Style::Apply,
-                  parser.isSet(DryRunOption));
-    if (const auto failure = run.openLog())
-        return usageError(*failure);
+    ChangeRun run(*endpoint, options, plan->changes, ChangeRun::Style::Apply, parser.isSet(DryRunOption));
+    if (const ChangeLogOutcome opened = run.openLog(); !opened)
+        return usageError(changeLogFailureText(opened.failure()));
     return run.exec();
 }
 

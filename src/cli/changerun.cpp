@@ -107,7 +107,7 @@ QString resultText(const ChangeOutcome &outcome)
     case Kind::Cancelled:
         return QCoreApplication::translate("cli", "cancelled: not sent");
     case Kind::SendFailed:
-        return QCoreApplication::translate("cli", "not sent: %1").arg(outcome.failure.simplified());
+        return QCoreApplication::translate("cli", "not sent: %1").arg(socketFailureLine(*outcome.failure));
     case Kind::SentUnconfirmed:
         return QCoreApplication::translate("cli", "sent, not confirmed");
     case Kind::Restarted:
@@ -153,22 +153,22 @@ ChangeRun::ChangeRun(UdpEndpoint &endpoint, const ChangeOptions &options, const 
     connect(&m_service, &ChangeService::outcomeReady, this, &ChangeRun::printOutcome);
     connect(&m_service, &ChangeService::finished, this, &ChangeRun::summarize);
     connect(&m_service, &ChangeService::logFailed, this,
-            [](const QString &reason) { printError(QStringLiteral("quenvo: %1").arg(reason)); });
+            [](const ChangeLogFailure &failure) { printLogFailure(failure); });
     connect(&m_interruption, &Interruption::interrupted, this, &ChangeRun::interrupt);
     connect(&m_interruptWait, &QTimer::timeout, &m_service, &ChangeService::finishNow);
 }
 
-std::optional<QString> ChangeRun::openLog()
+ChangeLogOutcome ChangeRun::openLog()
 {
     if (m_dryRun)
-        return std::nullopt;
+        return {};
     return m_log.open(m_options.logFile);
 }
 
 int ChangeRun::exec()
 {
-    if (const auto failure = m_search.start(m_options.waitMs))
-        return searchNotSent(*failure);
+    if (const SocketOutcome sent = m_search.start(m_options.waitMs); !sent)
+        return searchNotSent(sent.failure());
     return QCoreApplication::exec();
 }
 

@@ -32,7 +32,7 @@ public:
     Q_DISABLE_COPY_MOVE(ChangeRun)
 
     // Opens the change log (not for a dry run); the reason when it cannot.
-    std::optional<QString> openLog();
+    ChangeLogOutcome openLog();
     // Runs to the end and gives the exit status.
     int exec();
 

@@ -118,8 +118,8 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
     auto endpoint =
         std::make_unique<UdpEndpoint>(local->first, local->second, destination->first, destination->second);
     endpoint->setReceiveBufferRequest(queueBytes);
-    if (const SocketOutcome failure = endpoint->open()) {
-        if (failure->kind == SocketFailure::Kind::AddressInUse)
+    if (const SocketOutcome opened = endpoint->open(); !opened) {
+        if (opened.failure().kind == SocketFailure::Kind::AddressInUse)
             printError(QCoreApplication::translate(
                            "cli", "quenvo: UDP port %1 is in use by another program, most likely the Quenvo "
                                   "window; close it and try again.")
@@ -127,7 +127,7 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
         else
             printError(QCoreApplication::translate("cli", "quenvo: cannot open UDP port %1: %2")
                            .arg(local->second)
-                           .arg(failure->text.simplified()));
+                           .arg(socketFailureLine(opened.failure())));
         return nullptr;
     }
     // A short receive queue loses replies of a large building: said once, at the start.
@@ -153,10 +153,20 @@ std::optional<QByteArray> macArgument(const QCommandLineParser &parser, const QS
     return mac;
 }
 
-int searchNotSent(const QString &failure)
+QString socketFailureLine(const SocketFailure &failure)
+{
+    return socketFailureText(failure).simplified();
+}
+
+void printLogFailure(const ChangeLogFailure &failure)
+{
+    printError(QStringLiteral("quenvo: %1").arg(changeLogFailureText(failure)));
+}
+
+int searchNotSent(const SocketFailure &failure)
 {
     printError(QCoreApplication::translate("cli", "quenvo: the search could not be sent: %1")
-                   .arg(failure.simplified()));
+                   .arg(socketFailureLine(failure)));
     return NotAllDone;
 }
 

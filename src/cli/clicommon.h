@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commissioning/changelog.h"
+#include "devicelink/socketerror.h"
 #include "devicelink/udpendpoint.h"
 
 #include <QCommandLineParser>
@@ -37,8 +39,14 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser);
 // example of a right call, has been printed.
 std::optional<QByteArray> macArgument(const QCommandLineParser &parser, const QString &usage);
 
+// A failure to open or send on one line, as every message of the command line shows it.
+QString socketFailureLine(const SocketFailure &failure);
+
+// Says on standard error that the change log lost a line.
+void printLogFailure(const ChangeLogFailure &failure);
+
 // Says on standard error that a search could not be sent; NotAllDone.
-int searchNotSent(const QString &failure);
+int searchNotSent(const SocketFailure &failure);
 
 // The one way a command fails before it starts: the message on standard error, prefixed
 // with the program's name, and CannotStart.

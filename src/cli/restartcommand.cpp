@@ -59,9 +59,10 @@ int runRestart(const QCommandLineParser &parser)
     if (const QString *failure = std::get_if<QString>(&wait))
         return usageError(*failure);
     ChangeLog log;
-    if (const auto failure =
-            log.open(parser.isSet(LogOption) ? parser.value(LogOption) : ChangeLog::defaultFileName()))
-        return usageError(*failure);
+    if (const ChangeLogOutcome opened =
+            log.open(parser.isSet(LogOption) ? parser.value(LogOption) : ChangeLog::defaultFileName());
+        !opened)
+        return usageError(changeLogFailureText(opened.failure()));
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
@@ -86,7 +87,7 @@ int runRestart(const QCommandLineParser &parser)
     });
     QObject::connect(&service, &ChangeService::requestSent, &service, [&] { sinceRequest.start(); });
     QObject::connect(&service, &ChangeService::logFailed, &service,
-                     [](const QString &reason) { printError(QStringLiteral("quenvo: %1").arg(reason)); });
+                     [](const ChangeLogFailure &failure) { printLogFailure(failure); });
     QObject::connect(&service, &ChangeService::outcomeReady, &service, [&](const ChangeOutcome &outcome) {
         using Kind = ChangeOutcome::Kind;
         int status = NotAllDone;
@@ -110,7 +111,7 @@ int runRestart(const QCommandLineParser &parser)
             break;
         case Kind::SendFailed:
             printError(QCoreApplication::translate("cli", "quenvo: the restart request could not be sent: %1")
-                           .arg(outcome.failure.simplified()));
+                           .arg(socketFailureLine(*outcome.failure)));
             break;
         default:
             printOut(QCoreApplication::translate("cli", "%1: no answer within %2 s")
@@ -119,8 +120,8 @@ int runRestart(const QCommandLineParser &parser)
         }
         QCoreApplication::exit(status);
     });
-    if (const auto failure = search.start(std::get<int>(wait)))
-        return searchNotSent(*failure);
+    if (const SocketOutcome sent = search.start(std::get<int>(wait)); !sent)
+        return searchNotSent(sent.failure());
     return QCoreApplication::exec();
 }
 

@@ -1,9 +1,9 @@
 #include "cli/clicommon.h"
 #include "cli/commands.h"
+#include "cli/fileformatsloader.h"
 #include "cli/searchlisting.h"
 #include "commissioning/displaysearch.h"
 #include "devicelist/tablesheet.h"
-#include "export/saveworkbook.h"
 
 #include <QCoreApplication>
 
@@ -38,11 +38,11 @@ int watch(UdpEndpoint &endpoint, int everyMs)
             reportDropped(search.dropped(), endpoint.receiveBufferRequest());
         for (const DisplayWatch::Change &change : list.round(search.reports()))
             printOut(jsonWatchLine(change));
-        if (const auto failure = search.start(everyMs))
-            QCoreApplication::exit(searchNotSent(*failure));
+        if (const SocketOutcome sent = search.start(everyMs); !sent)
+            QCoreApplication::exit(searchNotSent(sent.failure()));
     });
-    if (const auto failure = search.start(everyMs))
-        return searchNotSent(*failure);
+    if (const SocketOutcome sent = search.start(everyMs); !sent)
+        return searchNotSent(sent.failure());
     return QCoreApplication::exec();
 }
 
@@ -101,6 +101,15 @@ int runSearch(const QCommandLineParser &parser)
     if (parser.isSet(WatchOption) && parser.isSet(OutputOption))
         return usageError(
             QCoreApplication::translate("cli", "--watch prints changes as they come and saves no --output"));
+    // CSV and workbooks are the file-format module's: loaded before anything is sent, and
+    // only when the search writes one.
+    const FileFormats *formats = nullptr;
+    if (format == u"csv" || parser.isSet(OutputOption)) {
+        const auto loaded = loadFileFormats();
+        if (const QString *failure = std::get_if<QString>(&loaded))
+            return usageError(*failure);
+        formats = std::get<const FileFormats *>(loaded);
+    }
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
@@ -112,16 +121,18 @@ int runSearch(const QCommandLineParser &parser)
     DisplaySearch search(*endpoint);
     int listed = 0;
     if (format == u"csv") {
-        printOut(csvListingHeader());
+        printOut(csvListingHeader(*formats));
         QObject::connect(&search, &DisplaySearch::reportReceived, &search,
-                         [&listed](const SearchReply &reply) { printOut(csvListingLine(reply, ++listed)); });
+                         [&listed, formats](const SearchReply &reply) {
+                             printOut(csvListingLine(*formats, reply, ++listed));
+                         });
     } else if (format == u"json") {
         QObject::connect(&search, &DisplaySearch::reportReceived, &search,
                          [&listed](const SearchReply &reply) { printOut(jsonListingLine(reply, ++listed)); });
     }
     QObject::connect(&search, &DisplaySearch::finished, &search, [] { QCoreApplication::exit(Success); });
-    if (const auto failure = search.start(std::get<int>(waitMs)))
-        return searchNotSent(*failure);
+    if (const SocketOutcome sent = search.start(std::get<int>(waitMs)); !sent)
+        return searchNotSent(sent.failure());
     QCoreApplication::exec();
     const QList<SearchReply> &reports = search.reports();
     if (search.repliesNotKept() > 0)
@@ -137,19 +148,17 @@ int runSearch(const QCommandLineParser &parser)
         reportDropped(search.dropped(), endpoint->receiveBufferRequest());
     if (parser.isSet(OutputOption)) {
         const QString fileName = parser.value(OutputOption);
-        QString failure;
+        SaveOutcome saved;
         if (isCsvFileName(fileName)) {
-            if (const std::optional<QString> notSaved = saveCsvListing(fileName, reports))
-                failure = *notSaved;
+            saved = saveCsvListing(*formats, fileName, reports);
         } else {
             DeviceTableModel table;
             listInTable(reports, table);
-            if (const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(table)); !saved)
-                failure = saveFailureText(saved.failure());
+            saved = formats->saveTableAsWorkbook(fileName, tableSheet(table));
         }
-        if (!failure.isEmpty()) {
-            printError(
-                QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2").arg(fileName, failure));
+        if (!saved) {
+            printError(QCoreApplication::translate("cli", "quenvo: %1 was not saved: %2")
+                           .arg(fileName, formats->saveFailureText(saved.failure())));
             return NotAllDone;
         }
     }

@@ -7,10 +7,9 @@
 #include "devicelist/displaytext.h"
 #include "devicelist/reachability.h"
 #include "export/replacementfile.h"
+#include "fileformats/fileformats.h"
 
 #include <nlohmann/json.hpp>
-
-#include <csv.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -102,21 +101,13 @@ QString jsonLine(const nlohmann::ordered_json &object)
            u'\n';
 }
 
-// Quoted by libcsv; a control character shows as a symbol, so that no field can end a
+// Every field quoted; a control character shows as a symbol, so that no field can end a
 // record or cut one short.
-QByteArray csvField(const QString &text)
-{
-    const QByteArray utf8 = withControlsShown(text).toUtf8();
-    QByteArray quoted(qsizetype(csv_write(nullptr, 0, utf8.constData(), std::size_t(utf8.size()))), '\0');
-    csv_write(quoted.data(), std::size_t(quoted.size()), utf8.constData(), std::size_t(utf8.size()));
-    return quoted;
-}
-
-QByteArray csvLine(const QStringList &fields)
+QByteArray csvLine(const FileFormats &formats, const QStringList &fields)
 {
     QByteArrayList quoted;
     for (const QString &field : fields)
-        quoted.append(csvField(field));
+        quoted.append(formats.quotedCsvField(withControlsShown(field).toUtf8()));
     return quoted.join(',') + "\r\n";
 }
 
@@ -151,14 +142,14 @@ QString listingTable(const QList<SearchReply> &replies)
     return alignedTable(rows) + QCoreApplication::translate("cli", "Displays: %1\n").arg(replies.size());
 }
 
-QString csvListingHeader()
+QString csvListingHeader(const FileFormats &formats)
 {
-    return QString::fromUtf8(csvLine(plainNames()));
+    return QString::fromUtf8(csvLine(formats, plainNames()));
 }
 
-QString csvListingLine(const SearchReply &reply, int number)
+QString csvListingLine(const FileFormats &formats, const SearchReply &reply, int number)
 {
-    return QString::fromUtf8(csvLine(plainFields(reply, number)));
+    return QString::fromUtf8(csvLine(formats, plainFields(reply, number)));
 }
 
 bool isCsvFileName(const QString &fileName)
@@ -166,18 +157,19 @@ bool isCsvFileName(const QString &fileName)
     return fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
 }
 
-std::optional<QString> saveCsvListing(const QString &fileName, const QList<SearchReply> &replies)
+SaveOutcome saveCsvListing(const FileFormats &formats, const QString &fileName,
+                           const QList<SearchReply> &replies)
 {
-    QByteArray content = "\xEF\xBB\xBF" + csvLine(plainNames());
+    QByteArray content = "\xEF\xBB\xBF" + csvLine(formats, plainNames());
     for (int i = 0; i < replies.size(); ++i)
-        content += csvLine(plainFields(replies[i], i + 1));
+        content += csvLine(formats, plainFields(replies[i], i + 1));
     ReplacementFile file;
-    if (std::optional<QString> failure = file.open(fileName))
-        return failure;
+    if (SaveOutcome opened = file.open(fileName); !opened)
+        return opened;
     QFile device;
     if (!device.open(file.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
         device.write(content) != content.size() || !device.flush())
-        return device.errorString();
+        return failed(SaveFailure{.kind = SaveFailure::Kind::CannotWrite, .reason = device.errorString()});
     device.close();
     return file.commit();
 }

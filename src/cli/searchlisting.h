@@ -3,6 +3,8 @@
 #include "commissioning/displaywatch.h"
 #include "devicelink/searchreply.h"
 #include "devicelist/devicetablemodel.h"
+#include "export/savefailure.h"
+#include "fileformats/fileformats.h"
 
 #include <QList>
 #include <QString>
@@ -18,13 +20,15 @@ namespace quenvo::cli {
 QString listingTable(const QList<SearchReply> &replies);
 // The same as CSV, UTF-8, every field quoted, line by line as replies arrive: a header row
 // of the columns' plain names (number,name,ip,mac,gateway,dhcp,model,mask,interface) that a
-// plan file understands, then one line per reply.
-QString csvListingHeader();
-QString csvListingLine(const SearchReply &reply, int number);
+// plan file understands, then one line per reply. The fields are quoted by the file-format
+// module.
+QString csvListingHeader(const FileFormats &formats);
+QString csvListingLine(const FileFormats &formats, const SearchReply &reply, int number);
 // Saves the CSV listing, header and every reply, as `fileName`, with a UTF-8 byte order mark
 // in front: spreadsheet programs on a Chinese desktop read a CSV file without one as GBK.
-// The reason when it could not be saved; what was there is then kept.
-std::optional<QString> saveCsvListing(const QString &fileName, const QList<SearchReply> &replies);
+// When it could not be saved, what was there is kept.
+SaveOutcome saveCsvListing(const FileFormats &formats, const QString &fileName,
+                           const QList<SearchReply> &replies);
 // True for a name ending in .csv, which --output saves as CSV instead of a workbook.
 bool isCsvFileName(const QString &fileName);
 // One JSON object per reply, with the names of the CSV header.

@@ -92,8 +92,8 @@ int runSet(const QCommandLineParser &parser)
     // The search first learns the display's name and DHCP mode and the addresses of every
     // other display, to build the request from and to check the change against.
     ChangeRun run(*endpoint, options, {change}, ChangeRun::Style::Set, false);
-    if (const auto failure = run.openLog())
-        return usageError(*failure);
+    if (const ChangeLogOutcome opened = run.openLog(); !opened)
+        return usageError(changeLogFailureText(opened.failure()));
     return run.exec();
 }
 

@@ -54,30 +54,44 @@ QString ChangeLog::defaultFileName()
            QStringLiteral("/quenvo/changes.log");
 }
 
-std::optional<QString> ChangeLog::open(const QString &fileName)
+QString changeLogFailureText(const ChangeLogFailure &failure)
+{
+    switch (failure.kind) {
+    case ChangeLogFailure::Kind::FolderNotMade:
+        return QCoreApplication::translate("ChangeLog",
+                                           "%1 cannot be opened for appending: its folder cannot be made")
+            .arg(failure.fileName);
+    case ChangeLogFailure::Kind::CannotOpen:
+        return QCoreApplication::translate("ChangeLog", "%1 cannot be opened for appending: %2")
+            .arg(failure.fileName, failure.reason);
+    case ChangeLogFailure::Kind::NotLogged:
+        break;
+    }
+    return QCoreApplication::translate("ChangeLog", "%1: the change was not logged: %2")
+        .arg(failure.fileName, failure.reason);
+}
+
+ChangeLogOutcome ChangeLog::open(const QString &fileName)
 {
     m_file.close();
     m_file.setFileName(fileName);
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
-        return QCoreApplication::translate("ChangeLog",
-                                           "%1 cannot be opened for appending: its folder cannot be made")
-            .arg(fileName);
+        return failed(ChangeLogFailure{ChangeLogFailure::Kind::FolderNotMade, fileName});
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return QCoreApplication::translate("ChangeLog", "%1 cannot be opened for appending: %2")
-            .arg(fileName, m_file.errorString());
-    return std::nullopt;
+        return failed(ChangeLogFailure{ChangeLogFailure::Kind::CannotOpen, fileName, m_file.errorString()});
+    return {};
 }
 
-std::optional<QString> ChangeLog::append(const QString &text)
+ChangeLogOutcome ChangeLog::append(const QString &text)
 {
     if (!m_file.isOpen())
-        return std::nullopt;
+        return {};
     const QByteArray bytes = text.toUtf8() + '\n';
     if (m_file.write(bytes) != bytes.size() || !m_file.flush())
-        return QCoreApplication::translate("ChangeLog", "%1: the change was not logged: %2")
-            .arg(m_file.fileName(), m_file.errorString());
-    return std::nullopt;
+        return failed(
+            ChangeLogFailure{ChangeLogFailure::Kind::NotLogged, m_file.fileName(), m_file.errorString()});
+    return {};
 }
 
 QString changeDescription(const std::optional<DisplayRecord> &current, const DisplayRecord &target)
@@ -133,7 +147,8 @@ QString outcomeLogLine(const QDateTime &time, const CheckedChange &change, const
         break;
     }
     case ChangeOutcome::Kind::SendFailed:
-        fields.append(visibleText(outcome.failure));
+        if (outcome.failure)
+            fields.append(visibleText(socketFailureText(*outcome.failure)));
         break;
     default:
         break;

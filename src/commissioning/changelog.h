@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commissioning/changecheck.h"
+#include "result/result.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,6 +21,27 @@ struct ChangeOutcome;
 //   time  MAC  restart     restart-sent|restarted|not-restarted|no-answer
 // Names in it are shown with visible symbols for control characters, so no name can
 // forge a line.
+// Why the log cannot be opened or a line was not written. The text is changeLogFailureText()'s.
+struct ChangeLogFailure
+{
+    enum class Kind
+    {
+        FolderNotMade, // the log's folder cannot be made
+        CannotOpen,    // the file cannot be opened for appending: reason
+        NotLogged,     // a line was not written: reason
+    };
+
+    Kind kind = Kind::CannotOpen;
+    QString fileName;
+    QString reason{}; // the system's own words
+
+    friend bool operator==(const ChangeLogFailure &, const ChangeLogFailure &) = default;
+};
+
+using ChangeLogOutcome = Result<void, ChangeLogFailure>;
+
+QString changeLogFailureText(const ChangeLogFailure &failure);
+
 class ChangeLog final
 {
 public:
@@ -29,13 +51,13 @@ public:
     // The file every run appends to unless told otherwise, the window's and the command
     // line's alike: quenvo/changes.log in the user's data folder.
     static QString defaultFileName();
-    // Opens `fileName` for appending, creating its folder; the reason when it cannot.
-    std::optional<QString> open(const QString &fileName);
+    // Opens `fileName` for appending, creating its folder.
+    ChangeLogOutcome open(const QString &fileName);
     bool isOpen() const { return m_file.isOpen(); }
     QString fileName() const { return m_file.fileName(); }
 
-    // Appends one line and flushes it; the reason when it was not written.
-    std::optional<QString> append(const QString &line);
+    // Appends one line and flushes it.
+    ChangeLogOutcome append(const QString &line);
 
 private:
     QFile m_file;

@@ -180,8 +180,8 @@ void ChangeService::sendNextGroup()
             m_restartRun ? restartRequestText() : setParametersText(requestSettings(checked.target));
         pending.toSend = false;
         ++sentNow;
-        if (const SocketOutcome failure = m_endpoint.sendDatagram(buildDeviceFrame(pending.mac, text))) {
-            pendingFailure(index, failure->text);
+        if (const SocketOutcome sent = m_endpoint.sendDatagram(buildDeviceFrame(pending.mac, text)); !sent) {
+            pendingFailure(index, sent.failure());
             continue;
         }
         pending.sent = true;
@@ -204,7 +204,7 @@ void ChangeService::sendNextGroup()
     finishIfDone();
 }
 
-void ChangeService::pendingFailure(qsizetype index, const QString &failure)
+void ChangeService::pendingFailure(qsizetype index, const SocketFailure &failure)
 {
     m_failures.insert(index, failure);
     conclude(index, ChangeOutcome::Kind::SendFailed);
@@ -287,10 +287,12 @@ void ChangeService::conclude(qsizetype index, ChangeOutcome::Kind kind)
                 outcome.problems.append(problem);
         }
     }
-    outcome.failure = m_failures.value(index);
+    if (const auto failure = m_failures.constFind(index); failure != m_failures.cend())
+        outcome.failure = *failure;
     const QDateTime now = QDateTime::currentDateTime();
     if (m_restartRun) {
-        logLine(restartLogLine(now, pending.mac, ChangeOutcome::keyword(kind), outcome.failure));
+        logLine(restartLogLine(now, pending.mac, ChangeOutcome::keyword(kind),
+                               outcome.failure ? socketFailureText(*outcome.failure) : QString()));
     } else {
         logLine(outcomeLogLine(now, m_checked[index], outcome));
     }
@@ -366,8 +368,8 @@ void ChangeService::logLine(const QString &line)
 {
     if (!m_log)
         return;
-    if (const auto failure = m_log->append(line))
-        emit logFailed(*failure);
+    if (const ChangeLogOutcome appended = m_log->append(line); !appended)
+        emit logFailed(appended.failure());
 }
 
 } // namespace quenvo

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "commissioning/changecheck.h"
+#include "commissioning/changelog.h"
+#include "devicelink/socketerror.h"
 #include "devicelist/displayrecord.h"
 
 #include <QByteArray>
@@ -14,7 +16,6 @@
 
 namespace quenvo {
 
-class ChangeLog;
 class UdpEndpoint;
 
 // How one display's change or restart ended.
@@ -44,7 +45,7 @@ struct ChangeOutcome
     bool sent = false;                     // a request left for it
     std::optional<DisplayRecord> reported; // its last report after the request, if any
     QList<ChangeProblem> problems;         // Refused: every blocking problem
-    QString failure;                       // SendFailed: the system's reason
+    std::optional<SocketFailure> failure;  // SendFailed: why
 
     // A fixed English keyword, e.g. "confirmed", "answered-other", for the change log.
     static QString keyword(Kind kind);
@@ -126,7 +127,7 @@ signals:
     // After the last outcome; the run is over.
     void finished();
     // The change log could not be written; the run goes on.
-    void logFailed(const QString &reason);
+    void logFailed(const ChangeLogFailure &failure);
 
 private:
     // One display of the run.
@@ -147,7 +148,7 @@ private:
     void startRun();
     void concludeUnsent(quint64 run);
     void sendNextGroup();
-    void pendingFailure(qsizetype index, const QString &failure);
+    void pendingFailure(qsizetype index, const SocketFailure &failure);
     void sendRound();
     void receive(const QByteArray &datagram);
     void conclude(qsizetype index, ChangeOutcome::Kind kind);
@@ -166,7 +167,8 @@ private:
     QList<CheckedChange> m_checked;
     QList<Pending> m_pending; // one per display of the run
     QHash<quint64, qsizetype> m_waitingByMac;
-    QHash<qsizetype, QString> m_failures; // SendFailed: why // sent, not yet concluded: the MAC as a number
+    QHash<qsizetype, SocketFailure>
+        m_failures; // SendFailed: why // sent, not yet concluded: the MAC as a number
     qsizetype m_nextToSend = 0;
     int m_sentCount = 0;
     int m_toSendCount = 0;

@@ -67,9 +67,9 @@ enum class PlanEncoding
     Gbk
 };
 
-PlanTableFailure recordTooLong(int line)
+PlanFailure recordTooLong(int line)
 {
-    return PlanTableFailure{
+    return PlanFailure{
         line, QCoreApplication::translate("Plan", "the line, or the record that begins on it, is longer "
                                                   "than %1 bytes")
                   .arg(MaxCsvRecordSize)};
@@ -78,7 +78,7 @@ PlanTableFailure recordTooLong(int line)
 // UTF-8 when every line is (a byte order mark says so whatever follows), otherwise code
 // page 936 when every line is that. A file that is neither is refused at the line where
 // the encoding that reads further stops.
-std::variant<PlanEncoding, PlanTableFailure> planEncoding(QByteArrayView text)
+Result<PlanEncoding, PlanFailure> planEncoding(QByteArrayView text)
 {
     const bool byteOrderMark = text.startsWith("\xEF\xBB\xBF");
     int firstNonUtf8 = 0;
@@ -97,28 +97,34 @@ std::variant<PlanEncoding, PlanTableFailure> planEncoding(QByteArrayView text)
         return firstNonUtf8 == 0 || (!byteOrderMark && firstNonGbk == 0);
     });
     if (firstTooLong != 0 && (firstNonUtf8 == 0 || (!byteOrderMark && firstNonGbk == 0)))
-        return recordTooLong(firstTooLong);
+        return failed(recordTooLong(firstTooLong));
     if (firstNonUtf8 == 0)
         return PlanEncoding::Utf8;
     if (byteOrderMark)
-        return PlanTableFailure{
+        return failed(PlanFailure{
             firstNonUtf8, QCoreApplication::translate("Plan", "the line is no UTF-8 text, though the file "
-                                                              "begins as UTF-8 does")};
+                                                              "begins as UTF-8 does")});
     if (firstNonGbk == 0)
         return PlanEncoding::Gbk;
-    return PlanTableFailure{
+    return failed(PlanFailure{
         std::max(firstNonUtf8, firstNonGbk),
-        QCoreApplication::translate("Plan", "the line is neither UTF-8 nor GBK (code page 936) text")};
+        QCoreApplication::translate("Plan", "the line is neither UTF-8 nor GBK (code page 936) text")});
 }
 
 struct CsvCollector
 {
     PlanTableBuilder builder;
-    std::optional<PlanTableFailure> failure;
+    std::optional<PlanFailure> failure;
     int column = 0;
     int currentLine = 0;
     int recordLine = 0; // the line the record being read began on, 0 before it began
 };
+
+void keepFailure(CsvCollector &collector, const Result<void, PlanFailure> &step)
+{
+    if (!step)
+        collector.failure = step.failure();
+}
 
 void collectField(void *data, std::size_t size, void *context)
 {
@@ -129,8 +135,9 @@ void collectField(void *data, std::size_t size, void *context)
         collector.builder.startRow(collector.recordLine ? collector.recordLine : collector.currentLine);
     // A field right of the header's last column is never decoded.
     if (collector.builder.keepsColumn(collector.column))
-        collector.failure = collector.builder.setCell(
-            collector.column, QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)));
+        keepFailure(collector, collector.builder.setCell(
+                                   collector.column,
+                                   QString::fromUtf8(static_cast<const char *>(data), qsizetype(size))));
     ++collector.column;
 }
 
@@ -138,7 +145,7 @@ void collectRecord(int, void *context)
 {
     auto &collector = *static_cast<CsvCollector *>(context);
     if (!collector.failure && collector.column > 0)
-        collector.failure = collector.builder.endRow();
+        keepFailure(collector, collector.builder.endRow());
     collector.column = 0;
     collector.recordLine = 0;
 }
@@ -148,9 +155,9 @@ void collectRecord(int, void *context)
 PlanTableResult readCsvTable(QByteArrayView bytes)
 {
     const auto encoding = planEncoding(bytes);
-    if (const auto *failure = std::get_if<PlanTableFailure>(&encoding))
-        return *failure;
-    const bool gbk = std::get<PlanEncoding>(encoding) == PlanEncoding::Gbk;
+    if (!encoding)
+        return failed(encoding.failure());
+    const bool gbk = *encoding == PlanEncoding::Gbk;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
 
@@ -158,7 +165,7 @@ PlanTableResult readCsvTable(QByteArrayView bytes)
     // Strict: a stray quote inside an unquoted field, or a quoted field left open at the
     // end, is an error rather than a guess.
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-        return PlanTableFailure{0, QCoreApplication::translate("Plan", "out of memory")};
+        return failed(PlanFailure{0, QCoreApplication::translate("Plan", "out of memory")});
     const auto freeParser = qScopeGuard([&] { csv_free(&parser); });
 
     // Fed line by line, so that every record knows the line it began on, also when a
@@ -166,7 +173,7 @@ PlanTableResult readCsvTable(QByteArrayView bytes)
     // parser never holds more than the bound.
     CsvCollector collector;
     qsizetype recordSize = 0;
-    std::optional<PlanTableFailure> failure;
+    std::optional<PlanFailure> failure;
     forEachLine(bytes, [&](QByteArrayView line, int number) {
         collector.currentLine = number;
         if (collector.recordLine == 0) {
@@ -182,21 +189,20 @@ PlanTableResult readCsvTable(QByteArrayView bytes)
         const QByteArray utf8 = gbk ? decodeGbk(line).value_or(QString()).toUtf8() : line.toByteArray();
         if (csv_parse(&parser, utf8.constData(), std::size_t(utf8.size()), collectField, collectRecord,
                       &collector) != std::size_t(utf8.size())) {
-            failure =
-                PlanTableFailure{number, QCoreApplication::translate("Plan", "cannot be read as CSV (%1)")
-                                             .arg(QString::fromLatin1(csv_strerror(csv_error(&parser))))};
+            failure = PlanFailure{number, QCoreApplication::translate("Plan", "cannot be read as CSV (%1)")
+                                              .arg(QString::fromLatin1(csv_strerror(csv_error(&parser))))};
             return false;
         }
         failure = collector.failure;
         return !failure;
     });
     if (failure)
-        return *failure;
+        return failed(*failure);
     if (csv_fini(&parser, collectField, collectRecord, &collector) != 0)
-        return PlanTableFailure{collector.recordLine ? collector.recordLine : collector.currentLine,
-                                QCoreApplication::translate("Plan", "a quoted field is never closed")};
+        return failed(PlanFailure{collector.recordLine ? collector.recordLine : collector.currentLine,
+                                  QCoreApplication::translate("Plan", "a quoted field is never closed")});
     if (collector.failure)
-        return *collector.failure;
+        return failed(*collector.failure);
     return std::move(collector.builder).table();
 }
 

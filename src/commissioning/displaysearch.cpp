@@ -19,7 +19,7 @@ DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, int maxReports, QObject *par
     });
 }
 
-std::optional<QString> DisplaySearch::start(int waitMs)
+SocketOutcome DisplaySearch::start(int waitMs)
 {
     m_reports.clear();
     m_dropped = 0;
@@ -31,12 +31,12 @@ std::optional<QString> DisplaySearch::start(int waitMs)
     });
     // The interfaces are read again and the lost replies counted from here.
     m_endpoint.beginSearchRound();
-    if (const SocketOutcome failure = m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()))) {
+    if (SocketOutcome sent = m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText())); !sent) {
         disconnect(m_received);
-        return failure->text;
+        return sent;
     }
     m_timer.start(waitMs);
-    return std::nullopt;
+    return {};
 }
 
 void DisplaySearch::keepReport(const ReceivedDatagram &datagram)

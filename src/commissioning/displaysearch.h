@@ -2,6 +2,7 @@
 
 #include "devicelink/datagramsocket.h"
 #include "devicelink/searchreply.h"
+#include "devicelink/socketerror.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/displayrecord.h"
 
@@ -32,7 +33,7 @@ public:
 
     // Sends the search and collects replies for `waitMs`; the send failure when it could not
     // be sent (then nothing follows).
-    std::optional<QString> start(int waitMs);
+    SocketOutcome start(int waitMs);
     // Every reply so far, in order of arrival, up to maxReports.
     const QList<SearchReply> &reports() const { return m_reports; }
     // Replies of this search neither kept nor signalled, past maxReports.

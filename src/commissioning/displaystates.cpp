@@ -63,7 +63,8 @@ void DisplayStates::setOutcome(const ChangeOutcome &outcome, const std::optional
         break;
     }
     case ChangeOutcome::Kind::SendFailed:
-        entry.details = tr("发送失败（%1）").arg(outcome.failure);
+        entry.details =
+            tr("发送失败（%1）").arg(outcome.failure ? socketFailureText(*outcome.failure) : QString());
         break;
     default:
         break;

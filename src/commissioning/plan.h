@@ -1,6 +1,8 @@
 #pragma once
 
 #include "commissioning/changecheck.h"
+#include "commissioning/planfailure.h"
+#include "result/result.h"
 
 #include <QList>
 #include <QString>
@@ -14,15 +16,7 @@ struct Plan
     QList<DisplayChange> changes;
 };
 
-// A plan that cannot be read whole: where, and why. Line 0 means the file as a whole.
-struct PlanError
-{
-    QString fileName;
-    int line = 0;
-    QString message;
-
-    // "plan.csv:7: ..." or "plan.csv: ...".
-    QString text() const;
-};
+// A plan read whole, or why it cannot be.
+using PlanResult = Result<Plan, PlanFailure>;
 
 } // namespace quenvo

@@ -16,14 +16,19 @@ namespace quenvo {
 
 namespace {
 
-PlanTableFailure failedBecause(int error)
+Failed<PlanFailure> fileFailure(const QString &message)
 {
-    return PlanTableFailure{0, QCoreApplication::translate("Plan", "cannot be opened: %1")
-                                   // Qt's wording of the common errors follows the language in use.
-                                   .arg(qt_error_string(error))};
+    return failed(PlanFailure{0, message, PlanFailure::Kind::File});
 }
 
-std::optional<PlanTableFailure> unfitFile(const struct stat &status)
+Failed<PlanFailure> failedBecause(int error)
+{
+    return fileFailure(QCoreApplication::translate("Plan", "cannot be opened: %1")
+                           // Qt's wording of the common errors follows the language in use.
+                           .arg(qt_error_string(error)));
+}
+
+Result<void, PlanFailure> fitFile(const struct stat &status)
 {
     QString kind;
     if (S_ISFIFO(status.st_mode))
@@ -37,25 +42,25 @@ std::optional<PlanTableFailure> unfitFile(const struct stat &status)
     else if (!S_ISREG(status.st_mode))
         kind = QCoreApplication::translate("Plan", "no ordinary file");
     if (!kind.isEmpty())
-        return PlanTableFailure{
-            0, QCoreApplication::translate("Plan", "is %1, not a regular file that holds a plan").arg(kind)};
+        return fileFailure(
+            QCoreApplication::translate("Plan", "is %1, not a regular file that holds a plan").arg(kind));
     if (status.st_size > MaxPlanFileSize)
-        return PlanTableFailure{
-            0, QCoreApplication::translate("Plan", "is larger than %1 bytes, more than a plan needs")
-                   .arg(MaxPlanFileSize)};
-    return std::nullopt;
+        return fileFailure(
+            QCoreApplication::translate("Plan", "is larger than %1 bytes, more than a plan needs")
+                .arg(MaxPlanFileSize));
+    return {};
 }
 
 } // namespace
 
-std::variant<PlanFile, PlanTableFailure> PlanFile::open(const QString &fileName)
+Result<PlanFile, PlanFailure> PlanFile::open(const QString &fileName)
 {
     const QByteArray name = QFile::encodeName(fileName);
     struct stat status = {};
     if (::stat(name.constData(), &status) != 0)
         return failedBecause(errno);
-    if (std::optional<PlanTableFailure> unfit = unfitFile(status))
-        return *unfit;
+    if (Result<void, PlanFailure> fit = fitFile(status); !fit)
+        return failed(fit.failure());
     // Checked again on what was opened: the name may have changed in between. O_NONBLOCK
     // keeps even that open from waiting on a FIFO.
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -64,8 +69,8 @@ std::variant<PlanFile, PlanTableFailure> PlanFile::open(const QString &fileName)
     PlanFile file(descriptor);
     if (::fstat(descriptor, &status) != 0)
         return failedBecause(errno);
-    if (std::optional<PlanTableFailure> unfit = unfitFile(status))
-        return *unfit;
+    if (Result<void, PlanFailure> fit = fitFile(status); !fit)
+        return failed(fit.failure());
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return file;
 }
@@ -81,13 +86,13 @@ QString PlanFile::path() const
     return QStringLiteral("/proc/self/fd/%1").arg(m_descriptor);
 }
 
-std::variant<QByteArray, PlanTableFailure> PlanFile::readAll() const
+Result<QByteArray, PlanFailure> PlanFile::readAll() const
 {
     struct stat status = {};
     if (::fstat(m_descriptor, &status) != 0 || status.st_size > MaxPlanFileSize)
-        return PlanTableFailure{
-            0, QCoreApplication::translate("Plan", "is larger than %1 bytes, more than a plan needs")
-                   .arg(MaxPlanFileSize)};
+        return fileFailure(
+            QCoreApplication::translate("Plan", "is larger than %1 bytes, more than a plan needs")
+                .arg(MaxPlanFileSize));
     // One byte more than measured, to see a file that grew after it was measured.
     QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
     qsizetype size = 0;
@@ -97,15 +102,14 @@ std::variant<QByteArray, PlanTableFailure> PlanFile::readAll() const
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0)
-            return PlanTableFailure{0,
-                                    QCoreApplication::translate("Plan", "cannot be read: %1")
-                                        .arg(QString::fromStdString(std::generic_category().message(errno)))};
+            return fileFailure(QCoreApplication::translate("Plan", "cannot be read: %1")
+                                   .arg(QString::fromStdString(std::generic_category().message(errno))));
         if (read == 0)
             break;
         size += read;
     }
     if (size == bytes.size())
-        return PlanTableFailure{0, QCoreApplication::translate("Plan", "changed while it was read")};
+        return fileFailure(QCoreApplication::translate("Plan", "changed while it was read"));
     bytes.resize(size);
     return bytes;
 }

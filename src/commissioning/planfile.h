@@ -3,7 +3,6 @@
 #include "commissioning/plantable.h"
 
 #include <utility>
-#include <variant>
 
 namespace quenvo {
 
@@ -13,8 +12,8 @@ namespace quenvo {
 class PlanFile final
 {
 public:
-    // The reason, for the whole file, when it cannot be read as a plan.
-    static std::variant<PlanFile, PlanTableFailure> open(const QString &fileName);
+    // Fails, for the whole file, when it cannot be read as a plan.
+    static Result<PlanFile, PlanFailure> open(const QString &fileName);
 
     PlanFile(PlanFile &&other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
     PlanFile &operator=(PlanFile &&) = delete;
@@ -24,8 +23,8 @@ public:
     int descriptor() const { return m_descriptor; }
     // A name that opens this same file, for readers that open by name.
     QString path() const;
-    // The whole content, or the reason it cannot be read.
-    std::variant<QByteArray, PlanTableFailure> readAll() const;
+    // The whole content, or why it cannot be read.
+    Result<QByteArray, PlanFailure> readAll() const;
 
 private:
     explicit PlanFile(int descriptor) : m_descriptor(descriptor) {}

@@ -219,13 +219,15 @@ PlanHeaderWords planHeaderWords()
     return words;
 }
 
-std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanTable &table)
+PlanResult planFromTable(const QString &fileName, const PlanTable &table)
 {
-    const auto failed = [&](int line, const QString &message) { return PlanError{fileName, line, message}; };
+    const auto refused = [&](int line, const QString &message) {
+        return failed(PlanFailure{line, message, PlanFailure::Kind::Content, fileName});
+    };
     if (table.isEmpty())
-        return failed(0, QCoreApplication::translate(
-                             "Plan", "is empty: a plan needs a header row (mac, ip, mask, gateway, name) "
-                                     "and a row for every display"));
+        return refused(0, QCoreApplication::translate(
+                              "Plan", "is empty: a plan needs a header row (mac, ip, mask, gateway, name) "
+                                      "and a row for every display"));
 
     const QString NoMacColumn =
         QCoreApplication::translate("Plan", "the header row has no \"mac\" column; it names the columns mac, "
@@ -238,10 +240,10 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
         for (int column = 0; column < ForcePlanColumn; ++column)
             positions[column] = columnInfo(ListColumns[column]).workbookColumn;
     } else if (isMovedSavedList(header.cells)) {
-        return failed(header.line,
-                      QCoreApplication::translate(
-                          "Plan", "this is a device list saved by Quenvo whose columns were moved; save "
-                                  "the list again, or name the columns mac, ip, mask, gateway and name"));
+        return refused(header.line,
+                       QCoreApplication::translate(
+                           "Plan", "this is a device list saved by Quenvo whose columns were moved; save "
+                                   "the list again, or name the columns mac, ip, mask, gateway and name"));
     } else {
         for (int column = 0; column < header.cells.size(); ++column) {
             const QString text = header.cells[column].trimmed();
@@ -252,19 +254,19 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
             const auto found = columnNames().constFind(text.toLower());
             // A MAC address where a header belongs: the plan has no header row.
             if (found == columnNames().cend() && parseMac(text))
-                return failed(header.line, NoMacColumn);
+                return refused(header.line, NoMacColumn);
             if (found == columnNames().cend())
-                return failed(header.line, unknownColumnMessage(text));
+                return refused(header.line, unknownColumnMessage(text));
             if (*found == IgnoredColumn)
                 continue;
             if (positions[*found] >= 0)
-                return failed(header.line, QCoreApplication::translate(
-                                               "Plan", "the column \"%1\" appears twice in the header row")
-                                               .arg(columnWord(*found)));
+                return refused(header.line, QCoreApplication::translate(
+                                                "Plan", "the column \"%1\" appears twice in the header row")
+                                                .arg(columnWord(*found)));
             positions[*found] = column;
         }
         if (positions[MacPlanColumn] < 0)
-            return failed(header.line, NoMacColumn);
+            return refused(header.line, NoMacColumn);
     }
 
     Plan plan{fileName, {}};
@@ -278,18 +280,18 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
         if (savedList && macCell.isEmpty())
             macCell = cell(source.cells, columnInfo(MacBytesColumn).workbookColumn);
         if (macCell.isEmpty())
-            return failed(change.line, QCoreApplication::translate("Plan", "no MAC address"));
+            return refused(change.line, QCoreApplication::translate("Plan", "no MAC address"));
         const std::optional<QByteArray> mac = parseMac(macCell);
         if (!mac)
-            return failed(change.line,
-                          QCoreApplication::translate("Plan", "\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
-                                                              "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
-                              .arg(macCell));
+            return refused(change.line,
+                           QCoreApplication::translate("Plan", "\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
+                                                               "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
+                               .arg(macCell));
         if (const int earlier = lineOfMac.value(*mac); earlier > 0)
-            return failed(change.line, QCoreApplication::translate(
-                                           "Plan", "the MAC address %1 is already planned on line %2")
-                                           .arg(QString::fromLatin1(macText(*mac)))
-                                           .arg(earlier));
+            return refused(change.line, QCoreApplication::translate(
+                                            "Plan", "the MAC address %1 is already planned on line %2")
+                                            .arg(QString::fromLatin1(macText(*mac)))
+                                            .arg(earlier));
         lineOfMac.insert(*mac, change.line);
         change.mac = *mac;
 
@@ -301,42 +303,42 @@ std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanT
                 continue;
             *target = readAddress(text.toLatin1());
             if (!*target)
-                return failed(change.line, QCoreApplication::translate(
-                                               "Plan", "%1 \"%2\" is no IPv4 address like 192.168.1.80")
-                                               .arg(columnWord(column), text));
+                return refused(change.line, QCoreApplication::translate(
+                                                "Plan", "%1 \"%2\" is no IPv4 address like 192.168.1.80")
+                                                .arg(columnWord(column), text));
         }
         if (const QString name = cell(source.cells, positions[NamePlanColumn]); !name.isEmpty()) {
             // The display stores its name in code page 936; a name it cannot hold would come
             // back changed and never be confirmed.
             if (Cp936::decode(Cp936::encode(name)) != name)
-                return failed(change.line,
-                              QCoreApplication::translate(
-                                  "Plan", "the name \"%1\" has characters a display cannot store")
-                                  .arg(name));
+                return refused(change.line,
+                               QCoreApplication::translate(
+                                   "Plan", "the name \"%1\" has characters a display cannot store")
+                                   .arg(name));
             change.name = name;
         }
         if (const QString text = cell(source.cells, positions[DhcpPlanColumn]); !text.isEmpty()) {
             change.dhcp = dhcpValue(text);
             if (!change.dhcp)
-                return failed(change.line,
-                              QCoreApplication::translate(
-                                  "Plan", "dhcp \"%1\" is neither 0 (a fixed address) nor 1 (DHCP)")
-                                  .arg(text));
+                return refused(change.line,
+                               QCoreApplication::translate(
+                                   "Plan", "dhcp \"%1\" is neither 0 (a fixed address) nor 1 (DHCP)")
+                                   .arg(text));
         }
         if (const QString text = cell(source.cells, positions[ForcePlanColumn]); !text.isEmpty()) {
             const std::optional<bool> force = forceValue(text);
             if (!force)
-                return failed(change.line, QCoreApplication::translate(
-                                               "Plan", "force \"%1\" is neither 1 (yes) nor 0 (no)")
-                                               .arg(text));
+                return refused(change.line, QCoreApplication::translate(
+                                                "Plan", "force \"%1\" is neither 1 (yes) nor 0 (no)")
+                                                .arg(text));
             change.force = *force;
         }
         plan.changes.append(change);
     }
     if (plan.changes.isEmpty())
-        return failed(0, QCoreApplication::translate(
-                             "Plan", "plans no display: below the header row there is no row with a MAC "
-                                     "address"));
+        return refused(0, QCoreApplication::translate(
+                              "Plan", "plans no display: below the header row there is no row with a MAC "
+                                      "address"));
     return plan;
 }
 

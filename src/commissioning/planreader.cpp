@@ -12,10 +12,10 @@ namespace {
 PlanTableResult readTable(const QString &suffix, const PlanFile &file)
 {
     if (suffix == u"csv") {
-        auto bytes = file.readAll();
-        if (const auto *failure = std::get_if<PlanTableFailure>(&bytes))
-            return *failure;
-        return readCsvTable(std::get<QByteArray>(bytes));
+        const Result<QByteArray, PlanFailure> bytes = file.readAll();
+        if (!bytes)
+            return failed(bytes.failure());
+        return readCsvTable(*bytes);
     }
     if (suffix == u"xlsx")
         return readXlsxTable(file.path());
@@ -24,22 +24,27 @@ PlanTableResult readTable(const QString &suffix, const PlanFile &file)
 
 } // namespace
 
-std::variant<Plan, PlanError> readPlan(const QString &fileName)
+PlanResult readPlan(const QString &fileName)
 {
-    const auto failed = [&](int line, const QString &message) { return PlanError{fileName, line, message}; };
+    const auto refused = [&](PlanFailure failure) {
+        failure.fileName = fileName;
+        return failed(std::move(failure));
+    };
 
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix != u"csv" && suffix != u"xlsx" && suffix != u"xls")
-        return failed(0, QCoreApplication::translate(
-                             "Plan", "is no plan file: its name must end in .csv, .xlsx or .xls"));
-    auto file = PlanFile::open(fileName);
-    if (const auto *failure = std::get_if<PlanTableFailure>(&file))
-        return failed(failure->line, failure->message);
+        return refused(
+            {0,
+             QCoreApplication::translate("Plan", "is no plan file: its name must end in .csv, .xlsx or .xls"),
+             PlanFailure::Kind::File});
+    const Result<PlanFile, PlanFailure> file = PlanFile::open(fileName);
+    if (!file)
+        return refused(file.failure());
 
-    const PlanTableResult table = readTable(suffix, std::get<PlanFile>(file));
-    if (const auto *failure = std::get_if<PlanTableFailure>(&table))
-        return failed(failure->line, failure->message);
-    return planFromTable(fileName, std::get<PlanTable>(table));
+    const PlanTableResult table = readTable(suffix, *file);
+    if (!table)
+        return refused(table.failure());
+    return planFromTable(fileName, *table);
 }
 
 } // namespace quenvo

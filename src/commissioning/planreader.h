@@ -3,13 +3,11 @@
 #include "commissioning/plan.h"
 #include "commissioning/plantable.h"
 
-#include <variant>
-
 namespace quenvo {
 
 // Reads a plan file: .csv, .xlsx or .xls by its name, columns found by the header row.
 // The plan is read whole or not at all: the first problem is the answer.
-std::variant<Plan, PlanError> readPlan(const QString &fileName);
+PlanResult readPlan(const QString &fileName);
 
 // The plan that a table's cells describe; its first row is the header row. Columns are
 // named mac, ip, mask, gateway, name, dhcp (0 a fixed address, 1 DHCP) and force (1: this
@@ -19,7 +17,7 @@ std::variant<Plan, PlanError> readPlan(const QString &fileName);
 // this program saved is read by position, the subnet mask from its ninth column; one whose
 // columns were moved is refused. Only mac is required; an empty cell keeps what the display
 // has.
-std::variant<Plan, PlanError> planFromTable(const QString &fileName, const PlanTable &table);
+PlanResult planFromTable(const QString &fileName, const PlanTable &table);
 
 // Every header word a plan reads, in the order it knows them. `columns`: one list per
 // column a plan sets, in the order mac, ip, mask, gateway, name, dhcp, force, each

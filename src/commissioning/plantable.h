@@ -1,10 +1,11 @@
 #pragma once
 
+#include "commissioning/planfailure.h"
+#include "result/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <variant>
 
 namespace quenvo {
 
@@ -18,14 +19,7 @@ struct PlanTableRow
 
 using PlanTable = QList<PlanTableRow>;
 
-// A reader's failure: the line it concerns (0: the whole file) and why.
-struct PlanTableFailure
-{
-    int line = 0;
-    QString message;
-};
-
-using PlanTableResult = std::variant<PlanTable, PlanTableFailure>;
+using PlanTableResult = Result<PlanTable, PlanFailure>;
 
 // The readers keep to the bounds of planlimits.h.
 

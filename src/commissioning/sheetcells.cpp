@@ -15,41 +15,41 @@ void PlanTableBuilder::startRow(int line)
     m_row = {line, {}};
 }
 
-std::optional<PlanTableFailure> PlanTableBuilder::setCell(int column, const QString &text)
+Result<void, PlanFailure> PlanTableBuilder::setCell(int column, const QString &text)
 {
     if (column < 0 || !keepsColumn(column))
-        return std::nullopt;
+        return {};
     if (text.size() > MaxPlanCellLength)
-        return cellTooLong(m_row.line);
+        return failed(cellTooLong(m_row.line));
     if (text.isEmpty() && column >= m_row.cells.size())
-        return std::nullopt;
+        return {};
     const qsizetype added = std::max<qsizetype>(0, column + 1 - m_row.cells.size());
     if (m_cells + added > MaxPlanCells)
-        return PlanTableFailure{
+        return failed(PlanFailure{
             m_row.line, QCoreApplication::translate("Plan", "the plan holds more than %1 cells, counting the "
                                                             "blank ones left of each row's last text")
-                            .arg(MaxPlanCells)};
+                            .arg(MaxPlanCells)});
     m_cells += added;
     while (m_row.cells.size() <= column)
         m_row.cells.append(QString());
     m_row.cells[column] = text;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<PlanTableFailure> PlanTableBuilder::endRow()
+Result<void, PlanFailure> PlanTableBuilder::endRow()
 {
     const bool blank = std::all_of(m_row.cells.cbegin(), m_row.cells.cend(),
                                    [](const QString &cell) { return cell.trimmed().isEmpty(); });
     if (blank) {
         m_cells -= m_row.cells.size();
         m_row = {};
-        return std::nullopt;
+        return {};
     }
     if (m_table.size() >= MaxPlanRows)
-        return PlanTableFailure{
+        return failed(PlanFailure{
             m_row.line, QCoreApplication::translate("Plan", "the plan has more than %1 rows with text, more "
                                                             "than a sheet holds")
-                            .arg(MaxPlanRows)};
+                            .arg(MaxPlanRows)});
     if (m_table.isEmpty()) {
         // The header row: its last text is the last column any row keeps.
         while (!m_row.cells.isEmpty() && m_row.cells.last().trimmed().isEmpty()) {
@@ -61,15 +61,15 @@ std::optional<PlanTableFailure> PlanTableBuilder::endRow()
     }
     m_table.append(std::move(m_row));
     m_row = {};
-    return std::nullopt;
+    return {};
 }
 
-PlanTableFailure cellTooLong(int line)
+PlanFailure cellTooLong(int line)
 {
-    return PlanTableFailure{
-        line, QCoreApplication::translate(
-                  "Plan", "a cell holds more than %1 characters, more than a sheet's cell holds")
-                  .arg(MaxPlanCellLength)};
+    return PlanFailure{line,
+                       QCoreApplication::translate(
+                           "Plan", "a cell holds more than %1 characters, more than a sheet's cell holds")
+                           .arg(MaxPlanCellLength)};
 }
 
 QString numberText(double value)

@@ -3,8 +3,6 @@
 #include "commissioning/planlimits.h"
 #include "commissioning/plantable.h"
 
-#include <optional>
-
 namespace quenvo {
 
 // Collects the cells of a plan file row by row within the bounds of planlimits.h. Blank
@@ -18,11 +16,11 @@ public:
     // Starts the row of the given line (CSV) or sheet row (workbooks).
     void startRow(int line);
     // Puts a cell's text into its column of the current row.
-    std::optional<PlanTableFailure> setCell(int column, const QString &text);
+    Result<void, PlanFailure> setCell(int column, const QString &text);
     // Whether a cell of this column would be kept.
     bool keepsColumn(int column) const { return column < m_width; }
     // Ends the current row, keeping it when it holds any text.
-    std::optional<PlanTableFailure> endRow();
+    Result<void, PlanFailure> endRow();
 
     PlanTable table() && { return std::move(m_table); }
 
@@ -34,7 +32,7 @@ private:
 };
 
 // The refusal of a cell text longer than a cell holds.
-PlanTableFailure cellTooLong(int line);
+PlanFailure cellTooLong(int line);
 
 // A number cell as the text it was typed as: whole numbers without a decimal point or an
 // exponent ("100" rather than "100.0" or "1E+2"), others in their shortest exact form.

@@ -30,10 +30,10 @@ bool XlsAnswerReader::add(QByteArrayView bytes)
         return false;
     m_received += bytes.size();
     if (m_received > MaxXlsAnswerSize)
-        return setResult(PlanTableFailure{
+        return setResult(failed(PlanFailure{
             0, QCoreApplication::translate("Plan", "its cells hold more than %1 bytes, more than a plan "
                                                    "needs")
-                   .arg(MaxXlsAnswerSize)});
+                   .arg(MaxXlsAnswerSize)}));
     m_pending.append(bytes.data(), bytes.size());
     return readRecords();
 }
@@ -50,8 +50,8 @@ bool XlsAnswerReader::readRecords()
         const char tag = record[0];
         if (tag == EndTag) {
             if (m_row >= 0) {
-                if (std::optional<PlanTableFailure> failure = m_table.endRow())
-                    return setResult(*failure);
+                if (Result<void, PlanFailure> ended = m_table.endRow(); !ended)
+                    return setResult(failed(ended.failure()));
             }
             m_answer = std::move(m_table).table();
             at += 1;
@@ -66,16 +66,16 @@ bool XlsAnswerReader::readRecords()
                 return wrongAnswer();
             switch (reason) {
             case NoWorkbook:
-                m_answer = PlanTableFailure{
-                    0, QCoreApplication::translate("Plan", "is no .xls workbook that can be read")};
+                m_answer = failed(PlanFailure{
+                    0, QCoreApplication::translate("Plan", "is no .xls workbook that can be read")});
                 break;
             case NoSheet:
-                m_answer = PlanTableFailure{
-                    0, QCoreApplication::translate("Plan", "the workbook has no sheet that can be read")};
+                m_answer = failed(PlanFailure{
+                    0, QCoreApplication::translate("Plan", "the workbook has no sheet that can be read")});
                 break;
             case UnreadableCell:
-                m_answer = PlanTableFailure{int(row) + 1,
-                                            QCoreApplication::translate("Plan", "a cell cannot be read")};
+                m_answer = failed(
+                    PlanFailure{int(row) + 1, QCoreApplication::translate("Plan", "a cell cannot be read")});
                 break;
             default:
                 return wrongAnswer();
@@ -112,14 +112,14 @@ bool XlsAnswerReader::readRecords()
         m_lastCell = cell;
         if (int(row) != m_row) {
             if (m_row >= 0) {
-                if (std::optional<PlanTableFailure> failure = m_table.endRow())
-                    return setResult(*failure);
+                if (Result<void, PlanFailure> ended = m_table.endRow(); !ended)
+                    return setResult(failed(ended.failure()));
             }
             m_row = int(row);
             m_table.startRow(m_row + 1);
         }
-        if (std::optional<PlanTableFailure> failure = m_table.setCell(column, text))
-            return setResult(*failure);
+        if (Result<void, PlanFailure> set = m_table.setCell(column, text); !set)
+            return setResult(failed(set.failure()));
         at += size;
     }
     m_pending.remove(0, at);
@@ -135,9 +135,9 @@ bool XlsAnswerReader::setResult(PlanTableResult result)
 
 bool XlsAnswerReader::wrongAnswer()
 {
-    return setResult(
-        PlanTableFailure{0, QCoreApplication::translate(
-                                "Plan", "cannot be read: the .xls reader answered what no workbook holds")});
+    return setResult(failed(
+        PlanFailure{0, QCoreApplication::translate(
+                           "Plan", "cannot be read: the .xls reader answered what no workbook holds")}));
 }
 
 PlanTableResult XlsAnswerReader::result() &&
@@ -146,9 +146,9 @@ PlanTableResult XlsAnswerReader::result() &&
         return std::move(*m_result);
     if (m_answer)
         return std::move(*m_answer);
-    return PlanTableFailure{0, QCoreApplication::translate(
-                                   "Plan", "cannot be read: the .xls reader stopped before the end of the "
-                                           "workbook")};
+    return failed(PlanFailure{0, QCoreApplication::translate(
+                                     "Plan", "cannot be read: the .xls reader stopped before the end of the "
+                                             "workbook")});
 }
 
 PlanTableResult readXlsAnswer(QByteArrayView answer)

@@ -48,9 +48,9 @@ bool readAnswer(int pipe, XlsAnswerReader &reader)
     }
 }
 
-PlanTableFailure readerFailed(const QString &why)
+PlanFailure readerFailed(const QString &why)
 {
-    return PlanTableFailure{0, QCoreApplication::translate("Plan", "cannot be read: %1").arg(why)};
+    return PlanFailure{0, QCoreApplication::translate("Plan", "cannot be read: %1").arg(why)};
 }
 
 } // namespace
@@ -59,7 +59,7 @@ PlanTableResult readXlsTable(int descriptor)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return readerFailed(QCoreApplication::translate("Plan", "no pipe to the .xls reader"));
+        return failed(readerFailed(QCoreApplication::translate("Plan", "no pipe to the .xls reader")));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, descriptor, STDIN_FILENO);
@@ -74,8 +74,8 @@ PlanTableResult readXlsTable(int descriptor)
     ::close(pipe[1]);
     if (spawned != 0) {
         ::close(pipe[0]);
-        return readerFailed(QCoreApplication::translate("Plan", "the .xls reader %1 cannot be started")
-                                .arg(QFile::decodeName(program)));
+        return failed(readerFailed(QCoreApplication::translate("Plan", "the .xls reader %1 cannot be started")
+                                       .arg(QFile::decodeName(program))));
     }
 
     XlsAnswerReader reader;
@@ -87,16 +87,16 @@ PlanTableResult readXlsTable(int descriptor)
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!inTime)
-        return readerFailed(QCoreApplication::translate("Plan", "the .xls reader took longer than %1 s")
-                                .arg(MaxReadTime.count()));
+        return failed(
+            readerFailed(QCoreApplication::translate("Plan", "the .xls reader took longer than %1 s")
+                             .arg(MaxReadTime.count())));
     PlanTableResult result = std::move(reader).result();
-    const auto *failure = std::get_if<PlanTableFailure>(&result);
     // The answer ended early because the process died: FreeXL met what it cannot read.
-    if (failure && WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
-        return readerFailed(
+    if (!result && WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+        return failed(readerFailed(
             QCoreApplication::translate("Plan", "the .xls reader stopped on this workbook (signal %1); it is "
                                                 "damaged or no workbook")
-                .arg(WTERMSIG(status)));
+                .arg(WTERMSIG(status))));
     return result;
 }
 

@@ -57,15 +57,15 @@ std::optional<QByteArray> readPart(unzFile package, const QByteArray &name, QStr
 }
 
 // `what` is damaged, or holds a text longer than a cell holds.
-PlanTableFailure damaged(const BoundedXmlReader &xml, const QString &what, int line = 0)
+PlanFailure damaged(const BoundedXmlReader &xml, const QString &what, int line = 0)
 {
     if (xml.cellTooLong())
         return cellTooLong(line);
-    return PlanTableFailure{
+    return PlanFailure{
         0, QCoreApplication::translate("Plan", "%1 is damaged (%2)").arg(what, xml.errorString())};
 }
 
-std::variant<QStringList, PlanTableFailure> sharedStrings(const QByteArray &part)
+Result<QStringList, PlanFailure> sharedStrings(const QByteArray &part)
 {
     QStringList strings;
     qint64 length = 0;
@@ -78,18 +78,19 @@ std::variant<QStringList, PlanTableFailure> sharedStrings(const QByteArray &part
             break;
         length += text->size();
         if (strings.size() >= MaxSharedStrings)
-            return PlanTableFailure{
+            return failed(PlanFailure{
                 0, QCoreApplication::translate("Plan", "the workbook holds more than %1 shared texts")
-                       .arg(MaxSharedStrings)};
+                       .arg(MaxSharedStrings)});
         if (length > MaxSharedStringsLength)
-            return PlanTableFailure{0, QCoreApplication::translate(
-                                           "Plan", "the workbook's shared texts hold more than %1 characters")
-                                           .arg(MaxSharedStringsLength)};
+            return failed(
+                PlanFailure{0, QCoreApplication::translate(
+                                   "Plan", "the workbook's shared texts hold more than %1 characters")
+                                   .arg(MaxSharedStringsLength)});
         strings.append(*text);
     }
     if (xml.hasError())
-        return damaged(xml,
-                       QCoreApplication::translate("Plan", "the part xl/sharedStrings.xml of the workbook"));
+        return failed(damaged(
+            xml, QCoreApplication::translate("Plan", "the part xl/sharedStrings.xml of the workbook")));
     return strings;
 }
 
@@ -137,23 +138,24 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
     int line = 0;
     int nextRow = 1;
     int nextColumn = 0;
-    const auto refused = [&](const QString &message) { return PlanTableFailure{line, message}; };
+    const auto refused = [&](const QString &message) { return failed(PlanFailure{line, message}); };
     while (xml.next()) {
         if (xml.isStart(u"row")) {
             const QStringView number = xml.xml().attributes().value(QLatin1String("r"));
             bool ok = number.isEmpty();
             line = ok ? nextRow : number.toInt(&ok);
             if (!ok || line < 1 || line > MaxPlanRows)
-                return PlanTableFailure{0, QCoreApplication::translate(
-                                               "Plan", "the row number \"%1\" is no row of a sheet (1 to %2)")
-                                               .arg(number.left(32))
-                                               .arg(MaxPlanRows)};
+                return failed(
+                    PlanFailure{0, QCoreApplication::translate(
+                                       "Plan", "the row number \"%1\" is no row of a sheet (1 to %2)")
+                                       .arg(number.left(32))
+                                       .arg(MaxPlanRows)});
             table.startRow(line);
             nextRow = line + 1;
             nextColumn = 0;
         } else if (xml.xml().isEndElement() && xml.xml().name() == u"row") {
-            if (std::optional<PlanTableFailure> failure = table.endRow())
-                return *failure;
+            if (Result<void, PlanFailure> ended = table.endRow(); !ended)
+                return failed(ended.failure());
         } else if (xml.isStart(u"c")) {
             const QXmlStreamAttributes attributes = xml.xml().attributes();
             const QStringView reference = attributes.value(QLatin1String("r"));
@@ -169,7 +171,7 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
             const QStringView type = attributes.value(QLatin1String("t"));
             const std::optional<QString> text = xml.elementText(type == u"inlineStr" ? u"t" : u"v");
             if (!text)
-                return damaged(xml, QCoreApplication::translate("Plan", "the sheet"), line);
+                return failed(damaged(xml, QCoreApplication::translate("Plan", "the sheet"), line));
             if (!table.keepsColumn(column))
                 continue;
             QString value = *text;
@@ -183,12 +185,12 @@ PlanTableResult readSheet(const QByteArray &part, const QStringList &strings)
             } else if (type.isEmpty() || type == u"n") {
                 value = numberText(value);
             }
-            if (std::optional<PlanTableFailure> failure = table.setCell(column, value))
-                return *failure;
+            if (Result<void, PlanFailure> set = table.setCell(column, value); !set)
+                return failed(set.failure());
         }
     }
     if (xml.hasError())
-        return damaged(xml, QCoreApplication::translate("Plan", "the sheet"));
+        return failed(damaged(xml, QCoreApplication::translate("Plan", "the sheet")));
     return std::move(table).table();
 }
 
@@ -198,32 +200,32 @@ PlanTableResult readXlsxTable(const QString &fileName)
 {
     const unzFile package = unzOpen64(QFile::encodeName(fileName).constData());
     if (!package)
-        return PlanTableFailure{0, QCoreApplication::translate("Plan", "is no .xlsx workbook")};
+        return failed(PlanFailure{0, QCoreApplication::translate("Plan", "is no .xlsx workbook")});
     const auto closePackage = qScopeGuard([&] { unzClose(package); });
 
     QString failure;
     const std::optional<QByteArray> workbook = readPart(package, "xl/workbook.xml", failure);
     const std::optional<QByteArray> relationships = readPart(package, "xl/_rels/workbook.xml.rels", failure);
     if (!workbook || !relationships)
-        return PlanTableFailure{
-            0, failure.isEmpty() ? QCoreApplication::translate("Plan", "is no .xlsx workbook") : failure};
+        return failed(PlanFailure{
+            0, failure.isEmpty() ? QCoreApplication::translate("Plan", "is no .xlsx workbook") : failure});
     const QByteArray sheetName = firstSheetPart(*workbook, *relationships);
     // One part in memory at a time: the shared texts are read before the sheet is unpacked.
     QStringList strings;
     if (const std::optional<QByteArray> part = readPart(package, "xl/sharedStrings.xml", failure)) {
-        auto read = sharedStrings(*part);
-        if (const auto *refusal = std::get_if<PlanTableFailure>(&read))
-            return *refusal;
-        strings = std::get<QStringList>(std::move(read));
+        Result<QStringList, PlanFailure> read = sharedStrings(*part);
+        if (!read)
+            return failed(read.failure());
+        strings = std::move(read.value());
     }
     if (!failure.isEmpty())
-        return PlanTableFailure{0, failure};
+        return failed(PlanFailure{0, failure});
     const std::optional<QByteArray> sheet = readPart(package, sheetName, failure);
     if (!failure.isEmpty())
-        return PlanTableFailure{0, failure};
+        return failed(PlanFailure{0, failure});
     if (!sheet)
-        return PlanTableFailure{0, QCoreApplication::translate("Plan", "the workbook has no sheet %1")
-                                       .arg(QString::fromUtf8(sheetName.left(256)))};
+        return failed(PlanFailure{0, QCoreApplication::translate("Plan", "the workbook has no sheet %1")
+                                         .arg(QString::fromUtf8(sheetName.left(256)))});
     return readSheet(*sheet, strings);
 }
 

@@ -89,10 +89,10 @@ sockaddr_in ipv4(Ipv4Address host, quint16 port)
 SocketOutcome sendFailure(ssize_t sent, qsizetype expected)
 {
     if (sent < 0)
-        return errno == EMSGSIZE ? SocketFailure::packageTooBig() : lastError();
+        return failed(errno == EMSGSIZE ? SocketFailure::packageTooBig() : lastError());
     if (sent != expected)
-        return SocketFailure::notAllBytesSent();
-    return std::nullopt;
+        return failed(SocketFailure::notAllBytesSent());
+    return {};
 }
 
 qint64 nanoseconds(const timespec &time)
@@ -147,13 +147,13 @@ SocketOutcome DatagramSocket::open(Ipv4Address address, quint16 port, int receiv
     close();
     d->fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (d->fd < 0)
-        return SocketFailure::cannotAllocate(winsockNumber(errno));
+        return failed(SocketFailure::cannotAllocate(winsockNumber(errno)));
 
     const sockaddr_in local = ipv4(address, port);
     if (::bind(d->fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
         const SocketFailure failure = errno == EADDRINUSE ? SocketFailure::addressInUse() : lastError();
         close();
-        return failure;
+        return failed(failure);
     }
     const int on = -1;
     // Receive times tell what came before a given moment: a new search drops them. The
@@ -163,7 +163,7 @@ SocketOutcome DatagramSocket::open(Ipv4Address address, quint16 port, int receiv
         ::setsockopt(d->fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0) {
         const SocketFailure failure = lastError();
         close();
-        return failure;
+        return failed(failure);
     }
     // A larger queue only helps; the system caps the request and that is no failure.
     if (receiveBufferBytes > 0)
@@ -173,9 +173,9 @@ SocketOutcome DatagramSocket::open(Ipv4Address address, quint16 port, int receiv
     if (d->wakeFd < 0) {
         const SocketFailure failure = lastError();
         close();
-        return failure;
+        return failed(failure);
     }
-    return std::nullopt;
+    return {};
 }
 
 bool DatagramSocket::isOpen() const
@@ -303,7 +303,7 @@ SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArray
 
     ifaddrs *addresses = nullptr;
     if (::getifaddrs(&addresses) != 0)
-        return lastError();
+        return failed(lastError());
     for (const ifaddrs *entry = addresses; entry; entry = entry->ifa_next) {
         const unsigned flags = entry->ifa_flags;
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !(flags & IFF_UP) ||
@@ -335,12 +335,12 @@ SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArray
         std::memcpy(CMSG_DATA(header), &info, sizeof info);
 
         lastFailure = sendFailure(::sendmsg(d->fd, &message, 0), bytes.size());
-        sentOnAny = sentOnAny || !lastFailure;
+        sentOnAny = sentOnAny || lastFailure.hasValue();
     }
     ::freeifaddrs(addresses);
     if (sentOn.empty())
         return sendTo(Ipv4Address::broadcast(), port, bytes);
-    return sentOnAny ? std::nullopt : lastFailure;
+    return sentOnAny ? SocketOutcome() : lastFailure;
 }
 
 std::optional<quint64> DatagramSocket::droppedBySystem() const

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QString>
+#include "result/result.h"
 
-#include <optional>
+#include <QString>
 
 namespace quenvo {
 
-// Why the endpoint could not open or send: the condition's number, as Windows Sockets
-// numbers its errors (10000 plus the BSD number of the condition; 0 for a failure the
-// system did not number), and the text the failure box shows as it stands.
+// Why the endpoint could not open or send: what went wrong and the condition's number, as
+// Windows Sockets numbers its errors (10000 plus the BSD number of the condition; 0 for a
+// failure the system did not number). The text the user reads is socketFailureText()'s.
 struct SocketFailure
 {
-    // What went wrong, for code that acts on it (never the text).
+    // What went wrong, for code that acts on it.
     enum class Kind
     {
         SocketError, // the system refused a call: winsockNumber says which condition
@@ -19,12 +19,12 @@ struct SocketFailure
         AddressInUse,
         PackageTooBig,
         NotAllBytesSent,
-        ThreadCreation,
+        ThreadCreation, // systemDescription holds the system's own words
     };
 
-    int winsockNumber = 0;
-    QString text;
     Kind kind = Kind::SocketError;
+    int winsockNumber = 0;
+    QString systemDescription;
 
     friend bool operator==(const SocketFailure &, const SocketFailure &) = default;
 
@@ -33,17 +33,14 @@ struct SocketFailure
     static SocketFailure packageTooBig();
     static SocketFailure notAllBytesSent();
     static SocketFailure threadCreation(const QString &systemDescription);
-    // "Socket Error # <number>\r\n<description>"; the description is empty for a number
-    // without one.
     static SocketFailure socketError(int winsockNumber);
 };
 
-// What opening or sending gives back: nothing when it worked.
-using SocketOutcome = std::optional<SocketFailure>;
+// What opening or sending gives back.
+using SocketOutcome = Result<void, SocketFailure>;
 
-inline bool succeeded(const SocketOutcome &outcome)
-{
-    return !outcome.has_value();
-}
+// The failure as the failure box and the command line show it, e.g. "Socket Error #
+// <number>\r\n<description>" (the description empty for a number without one).
+QString socketFailureText(const SocketFailure &failure);
 
 } // namespace quenvo

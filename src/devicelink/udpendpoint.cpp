@@ -45,17 +45,17 @@ UdpEndpoint::~UdpEndpoint()
 SocketOutcome UdpEndpoint::open()
 {
     if (m_socket.isOpen())
-        return std::nullopt;
-    if (auto failure = m_socket.open(m_localAddress, m_localPort, m_receiveBufferRequest))
-        return failure;
+        return {};
+    if (SocketOutcome opened = m_socket.open(m_localAddress, m_localPort, m_receiveBufferRequest); !opened)
+        return opened;
     m_stopRequested = false;
     try {
         m_listener = std::thread([this] { listen(); });
     } catch (const std::system_error &error) {
         m_socket.close();
-        return SocketFailure::threadCreation(QString::fromLocal8Bit(error.what()));
+        return failed(SocketFailure::threadCreation(QString::fromLocal8Bit(error.what())));
     }
-    return std::nullopt;
+    return {};
 }
 
 void UdpEndpoint::close()
@@ -106,8 +106,8 @@ SocketOutcome UdpEndpoint::sendDatagram(const QByteArray &bytes)
 
 SocketOutcome UdpEndpoint::sendDatagramTo(Ipv4Address host, quint16 port, const QByteArray &bytes)
 {
-    if (auto failure = open())
-        return failure;
+    if (SocketOutcome opened = open(); !opened)
+        return opened;
     if (host == Ipv4Address::broadcast())
         return m_socket.broadcastOnEveryInterface(port, bytes);
     return m_socket.sendTo(host, port, bytes);

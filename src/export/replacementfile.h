@@ -1,10 +1,9 @@
 #pragma once
 
+#include "export/savefailure.h"
 #include "export/savetarget.h"
 
 #include <QString>
-
-#include <optional>
 
 namespace quenvo {
 
@@ -27,9 +26,8 @@ public:
     ~ReplacementFile();
     Q_DISABLE_COPY_MOVE(ReplacementFile)
 
-    // Starts the replacement of `fileName`, which need not exist yet. Returns the reason
-    // when it cannot.
-    std::optional<QString> open(const QString &fileName);
+    // Starts the replacement of `fileName`, which need not exist yet.
+    SaveOutcome open(const QString &fileName);
 
     // The file being written, as a C library file descriptor.
     int descriptor() const { return m_descriptor; }
@@ -37,13 +35,13 @@ public:
     QString path() const { return m_path; }
 
     // Makes the written content reach the disk and puts it in the target's place, with the
-    // target's permissions. Returns the reason when it cannot; the target is then as it was.
-    std::optional<QString> commit();
+    // target's permissions. When it cannot, the target is as it was.
+    SaveOutcome commit();
 
 private:
     // False where the system or its file system has no unnamed files.
     bool createUnnamed();
-    std::optional<QString> createNamed();
+    SaveOutcome createNamed();
     void discard();
 
     QString m_fileName; // as the user named it, for messages

@@ -1,6 +1,5 @@
 #include "export/replacementfile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -22,11 +21,6 @@ namespace {
 QString systemError(int error)
 {
     return QString::fromStdString(std::generic_category().message(error));
-}
-
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 QByteArray randomTemporaryName()
@@ -95,17 +89,17 @@ ReplacementFile::~ReplacementFile()
     discard();
 }
 
-std::optional<QString> ReplacementFile::open(const QString &fileName)
+SaveOutcome ReplacementFile::open(const QString &fileName)
 {
     discard();
-    auto found = findSaveTarget(fileName);
-    if (const QString *refusal = std::get_if<QString>(&found))
-        return *refusal;
+    Result<SaveTarget, SaveFailure> found = findSaveTarget(fileName);
+    if (!found)
+        return failed(found.failure());
     m_fileName = fileName;
-    m_target = std::get<SaveTarget>(std::move(found));
+    m_target = std::move(found.value());
     removeStaleTemporaries(m_target.folderPath);
     if (createUnnamed())
-        return std::nullopt;
+        return {};
     return createNamed();
 }
 
@@ -128,7 +122,7 @@ bool ReplacementFile::createUnnamed()
     return false;
 }
 
-std::optional<QString> ReplacementFile::createNamed()
+SaveOutcome ReplacementFile::createNamed()
 {
     int error = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -147,22 +141,23 @@ std::optional<QString> ReplacementFile::createNamed()
         if (namesFile(m_target.folder, name.constData(), m_descriptor)) {
             m_temporaryName = name;
             m_path = QDir(m_target.folderPath).filePath(QString::fromLatin1(name));
-            return std::nullopt;
+            return {};
         }
         ::close(m_descriptor);
         m_descriptor = -1;
     }
-    return QCoreApplication::translate("SaveFile", "无法在文件夹“%1”中创建文件：%2")
-        .arg(nativePath(m_target.folderPath), systemError(error));
+    return failed(SaveFailure{.kind = SaveFailure::Kind::CannotCreateFile,
+                              .path = m_target.folderPath,
+                              .reason = systemError(error)});
 }
 
-std::optional<QString> ReplacementFile::commit()
+SaveOutcome ReplacementFile::commit()
 {
     Q_ASSERT(m_descriptor >= 0);
     // The content reaches the disk before the rename, so that a crash cannot leave an
     // empty file in place of the old one.
     if (::fsync(m_descriptor) != 0)
-        return QCoreApplication::translate("SaveFile", "写入文件失败：%1").arg(systemError(errno));
+        return failed(SaveFailure{.kind = SaveFailure::Kind::CannotWrite, .reason = systemError(errno)});
     // A replaced file keeps who may read it.
     if (m_target.existing)
         ::fchmod(m_descriptor, m_target.existing->st_mode & 07777);
@@ -175,30 +170,31 @@ std::optional<QString> ReplacementFile::commit()
                      AT_SYMLINK_FOLLOW) == 0) {
             m_temporaryName = name;
         } else if (errno != EEXIST) {
-            return QCoreApplication::translate("SaveFile", "无法在文件夹“%1”中创建文件：%2")
-                .arg(nativePath(m_target.folderPath), systemError(errno));
+            return failed(SaveFailure{.kind = SaveFailure::Kind::CannotCreateFile,
+                                      .path = m_target.folderPath,
+                                      .reason = systemError(errno)});
         }
     }
     // Checked again just before the rename, which would replace whatever the name holds.
     // Where the name was free it must still be: the rename then refuses to replace.
-    if (std::optional<QString> refusal = checkSaveTargetUnchanged(m_target, m_fileName))
-        return refusal;
+    if (SaveOutcome unchanged = checkSaveTargetUnchanged(m_target, m_fileName); !unchanged)
+        return unchanged;
     const unsigned int flags = m_target.existing ? 0 : RENAME_NOREPLACE;
     int renamed = ::renameat2(folder, m_temporaryName.constData(), folder, m_target.name.constData(), flags);
     // Something made under the free name meanwhile is replaced only when it is a regular
     // file; a file system without RENAME_NOREPLACE gets the check alone.
     if (renamed != 0 && (errno == EEXIST || errno == EINVAL)) {
-        if (std::optional<QString> refusal = checkSaveTargetUnchanged(m_target, m_fileName))
-            return refusal;
+        if (SaveOutcome unchanged = checkSaveTargetUnchanged(m_target, m_fileName); !unchanged)
+            return unchanged;
         renamed = ::renameat(folder, m_temporaryName.constData(), folder, m_target.name.constData());
     }
     if (renamed != 0)
-        return QCoreApplication::translate("SaveFile", "无法以“%1”为名保存：%2")
-            .arg(nativePath(m_fileName), systemError(errno));
+        return failed(SaveFailure{
+            .kind = SaveFailure::Kind::CannotSaveAs, .path = m_fileName, .reason = systemError(errno)});
     m_temporaryName.clear();
     syncFolder(folder);
     discard();
-    return std::nullopt;
+    return {};
 }
 
 void ReplacementFile::discard()

@@ -21,28 +21,30 @@ QString systemError(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString kindOfFile(mode_t mode)
+SaveFailure::FileType fileType(mode_t mode)
 {
     if (S_ISFIFO(mode))
-        return QStringLiteral("命名管道");
+        return SaveFailure::FileType::Fifo;
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("设备");
+        return SaveFailure::FileType::Device;
     if (S_ISDIR(mode))
-        return QStringLiteral("文件夹");
+        return SaveFailure::FileType::Folder;
     if (S_ISSOCK(mode))
-        return QStringLiteral("套接字");
-    return QStringLiteral("特殊文件");
+        return SaveFailure::FileType::Socket;
+    return SaveFailure::FileType::Other;
 }
 
-QString notRegularReason(const QString &fileName, const QString &end, mode_t mode)
+Failed<SaveFailure> notRegular(const QString &fileName, const QString &end, mode_t mode)
 {
-    return QStringLiteral("无法以“%1”为名保存：“%2”是%3，保存只替换普通文件")
-        .arg(nativePath(fileName), nativePath(end), kindOfFile(mode));
+    return failed(SaveFailure{.kind = SaveFailure::Kind::NotRegularFile,
+                              .path = fileName,
+                              .otherPath = end,
+                              .fileType = fileType(mode)});
+}
+
+Failed<SaveFailure> refusedLink(SaveFailure::Kind kind, const QString &fileName, const QString &link)
+{
+    return failed(SaveFailure{.kind = kind, .path = fileName, .otherPath = link});
 }
 
 // A folder where anyone may create files but only their owners may remove them, as /tmp.
@@ -70,7 +72,7 @@ std::optional<QByteArray> linkText(int folder, const QByteArray &name)
 
 } // namespace
 
-std::variant<SaveTarget, QString> findSaveTarget(const QString &fileName)
+Result<SaveTarget, SaveFailure> findSaveTarget(const QString &fileName)
 {
     QString path = QDir::isAbsolutePath(fileName) ? fileName : QDir::currentPath() + u'/' + fileName;
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {
@@ -80,26 +82,30 @@ std::variant<SaveTarget, QString> findSaveTarget(const QString &fileName)
         const QString baseName = path.mid(slash + 1);
         const QByteArray name = QFile::encodeName(baseName);
         if (name.isEmpty() || name == "." || name == "..")
-            return notRegularReason(fileName, path, S_IFDIR);
+            return notRegular(fileName, path, S_IFDIR);
         // The folder's own path is resolved by the kernel, with its protections.
         const int folder =
             ::open(QFile::encodeName(folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (folder < 0)
-            return QStringLiteral("无法在文件夹“%1”中创建文件：%2")
-                .arg(nativePath(folderPath), systemError(errno));
+            return failed(SaveFailure{.kind = SaveFailure::Kind::CannotCreateFile,
+                                      .path = folderPath,
+                                      .reason = systemError(errno)});
         struct stat folderStatus = {};
         struct stat status = {};
         const bool exists = ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
         const int error = errno;
         if (::fstat(folder, &folderStatus) != 0 || (!exists && error != ENOENT)) {
             ::close(folder);
-            return QStringLiteral("无法以“%1”为名保存：%2").arg(nativePath(fileName), systemError(error));
+            return failed(SaveFailure{
+                .kind = SaveFailure::Kind::CannotSaveAs, .path = fileName, .reason = systemError(error)});
         }
         if (!exists) {
             if (hop > 0 && isSharedStickyFolder(folderStatus)) {
                 ::close(folder);
-                return QStringLiteral("无法以“%1”为名保存：符号链接指向共享文件夹“%2”中还不存在的“%3”")
-                    .arg(nativePath(fileName), nativePath(folderPath), baseName);
+                return failed(SaveFailure{.kind = SaveFailure::Kind::LinkToFreeSharedName,
+                                          .path = fileName,
+                                          .otherPath = folderPath,
+                                          .freeName = baseName});
             }
             return SaveTarget{folder, folderPath, name, std::nullopt};
         }
@@ -107,32 +113,30 @@ std::variant<SaveTarget, QString> findSaveTarget(const QString &fileName)
             return SaveTarget{folder, folderPath, name, status};
         if (!S_ISLNK(status.st_mode)) {
             ::close(folder);
-            return notRegularReason(fileName, path, status.st_mode);
+            return notRegular(fileName, path, status.st_mode);
         }
         if (!mayFollow(status, folderStatus)) {
             ::close(folder);
-            return QStringLiteral("无法以“%1”为名保存：“%2”是共享文件夹中属于他人的符号链接，不跟随它")
-                .arg(nativePath(fileName), nativePath(path));
+            return refusedLink(SaveFailure::Kind::OthersLinkInSharedFolder, fileName, path);
         }
         const std::optional<QByteArray> target = linkText(folder, name);
         ::close(folder);
         if (!target)
-            return QStringLiteral("无法以“%1”为名保存：读不出符号链接“%2”")
-                .arg(nativePath(fileName), nativePath(path));
+            return refusedLink(SaveFailure::Kind::UnreadableLink, fileName, path);
         const QString next = QFile::decodeName(*target);
         path = QDir::isAbsolutePath(next) ? next : folderPath + u'/' + next;
     }
-    return QStringLiteral("“%1”是一串走不到头的符号链接").arg(nativePath(fileName));
+    return failed(SaveFailure{.kind = SaveFailure::Kind::EndlessLinks, .path = fileName});
 }
 
-std::optional<QString> checkSaveTargetUnchanged(const SaveTarget &target, const QString &fileName)
+SaveOutcome checkSaveTargetUnchanged(const SaveTarget &target, const QString &fileName)
 {
     struct stat status = {};
     if (::fstatat(target.folder, target.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         S_ISREG(status.st_mode))
-        return std::nullopt;
-    return notRegularReason(fileName, QDir(target.folderPath).filePath(QFile::decodeName(target.name)),
-                            status.st_mode);
+        return {};
+    return notRegular(fileName, QDir(target.folderPath).filePath(QFile::decodeName(target.name)),
+                      status.st_mode);
 }
 
 } // namespace quenvo

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "export/savefailure.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 #include <sys/stat.h>
 
@@ -21,15 +22,15 @@ struct SaveTarget
 };
 
 // Follows the chain of symbolic links that starts at `fileName`, one link at a time, to
-// the file a save replaces. Refused, with the reason: a chain that ends at anything but a
+// the file a save replaces. Refused: a chain that ends at anything but a
 // regular file or a free name (a FIFO, a device, a folder), a link in a shared sticky
 // folder (as /tmp) that belongs neither to this user nor to the folder's owner (the
 // rule the kernel applies to the links it follows itself), and a link that leads to a free
 // name in such a folder, where anyone could put something under that name first.
-std::variant<SaveTarget, QString> findSaveTarget(const QString &fileName);
+Result<SaveTarget, SaveFailure> findSaveTarget(const QString &fileName);
 
 // Whether the file that `target` names is still one a save may replace: nothing, or a
-// regular file. The reason when it is not.
-std::optional<QString> checkSaveTargetUnchanged(const SaveTarget &target, const QString &fileName);
+// regular file.
+SaveOutcome checkSaveTargetUnchanged(const SaveTarget &target, const QString &fileName);
 
 } // namespace quenvo

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
-
 namespace quenvo {
 
 namespace {
@@ -56,14 +54,6 @@ QString carriableText(QAnyStringView text)
 QString cellAddress(qsizetype row, int column)
 {
     return QChar(char16_t(u'A' + column)) + QString::number(row + 1);
-}
-
-QString cellTooLongReason(qsizetype row, int column, qsizetype length)
-{
-    return QCoreApplication::translate("SaveFile", "单元格 %1 有 %2 个字符，超过了单元格能容纳的 %3 个字符")
-        .arg(cellAddress(row, column))
-        .arg(length)
-        .arg(MaxCellTextLength);
 }
 
 } // namespace quenvo

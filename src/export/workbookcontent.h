@@ -1,11 +1,11 @@
 #pragma once
 
+#include "export/savefailure.h"
 #include "export/sheetrows.h"
 
 #include <QAnyStringView>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace quenvo {
@@ -33,14 +33,11 @@ QString carriableText(QAnyStringView text);
 // "C7" for row index 6, column 2.
 QString cellAddress(qsizetype row, int column);
 
-QString cellTooLongReason(qsizetype row, int column, qsizetype length);
-
 // Hands every non-empty cell of the rows, row by row from A1, to
-// `writeCell(row, column, text)`, which returns the reason when it fails. Stops at the
-// first failure, or at a text too long for a cell, and returns its reason. An empty cell
-// is left out: it is a blank cell in the sheet.
-template <typename WriteCell>
-std::optional<QString> forEachWorkbookCell(const SheetRows &rows, WriteCell &&writeCell)
+// `writeCell(row, column, text)`, which returns a SaveOutcome. Stops at the first failure,
+// or at a text too long for a cell, and returns it. An empty cell is left out: it is a
+// blank cell in the sheet.
+template <typename WriteCell> SaveOutcome forEachWorkbookCell(const SheetRows &rows, WriteCell &&writeCell)
 {
     std::vector<QAnyStringView> cells(std::size_t(rows.columnCount));
     CarriableText carriable;
@@ -51,12 +48,15 @@ std::optional<QString> forEachWorkbookCell(const SheetRows &rows, WriteCell &&wr
             if (text.isEmpty())
                 continue;
             if (text.size() > MaxCellTextLength)
-                return cellTooLongReason(row, column, text.size());
-            if (std::optional<QString> failure = writeCell(row, column, text))
-                return failure;
+                return failed(SaveFailure{.kind = SaveFailure::Kind::CellTooLong,
+                                          .cellRow = row,
+                                          .cellColumn = column,
+                                          .cellLength = text.size()});
+            if (SaveOutcome written = writeCell(row, column, text); !written)
+                return written;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace quenvo

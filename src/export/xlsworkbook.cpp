@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <QCoreApplication>
-
 namespace quenvo {
 
 namespace {
@@ -256,33 +254,32 @@ private:
     UsedRange m_range;
 };
 
-QString tooLargeReason()
+Failed<SaveFailure> tooLarge()
 {
-    return QCoreApplication::translate("SaveFile",
-                                       "表格的内容超过了 .xls 文件能容纳的 4 GB；请保存为 .xlsx 文件");
+    return failed(SaveFailure{.kind = SaveFailure::Kind::XlsTooLarge});
 }
 
 } // namespace
 
-std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
+SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 {
     Q_ASSERT(rows.rowCount <= qsizetype(MaxXlsRows));
 
     SharedStringTable strings;
     CellStrings cells(rows.rowCount, rows.columnCount);
     ColumnWidths widths(rows.columnCount);
-    const std::optional<QString> failure = forEachWorkbookCell(
-        rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
+    const SaveOutcome cellsRead =
+        forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
             const std::optional<quint32> index = strings.add(text);
             // Stopped here rather than after the whole table has been read.
             if (!index || strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
-                return tooLargeReason();
+                return tooLarge();
             cells.set(row, column, *index);
             widths.add(column, text);
-            return std::nullopt;
+            return {};
         });
-    if (failure)
-        return failure;
+    if (!cellsRead)
+        return cellsRead;
 
     // The globals come first and tell where the sheet starts, which depends on their own
     // length, shared strings included.
@@ -313,7 +310,7 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 
     const qint64 streamSize = sheetOffset + sheetStart.size() + cells.count() * LabelSstSize + eof.size();
     if (streamSize > MaxCompoundStreamSize)
-        return tooLargeReason();
+        return tooLarge();
     BufferedOutput file(out);
     const bool written = writeCompoundDocument(file, u"Workbook", streamSize, [&](BufferedOutput &stream) {
         stream.append(globals);
@@ -325,8 +322,8 @@ std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
         stream.append(eof);
     });
     if (!written)
-        return QCoreApplication::translate("SaveFile", "写入文件失败：%1").arg(file.errorString());
-    return std::nullopt;
+        return failed(SaveFailure{.kind = SaveFailure::Kind::CannotWrite, .reason = file.errorString()});
+    return {};
 }
 
 } // namespace quenvo

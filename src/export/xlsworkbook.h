@@ -2,10 +2,9 @@
 
 #include "export/sheetrows.h"
 
-#include <QIODevice>
-#include <QString>
+#include "export/savefailure.h"
 
-#include <optional>
+#include <QIODevice>
 
 namespace quenvo {
 
@@ -13,8 +12,7 @@ namespace quenvo {
 inline constexpr qsizetype MaxXlsRows = 65536;
 
 // Writes the rows, at most MaxXlsRows of them, as a legacy Excel workbook (BIFF8 in a
-// compound document) to `out`: one sheet, every cell text. Returns the reason when it
-// cannot write.
-std::optional<QString> writeXlsWorkbook(QIODevice &out, const SheetRows &rows);
+// compound document) to `out`: one sheet, every cell text.
+SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows);
 
 } // namespace quenvo

@@ -1,7 +1,6 @@
 #include "export/xlsxpackagecheck.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -19,9 +18,9 @@ const QByteArray CellStart = "<c ";
 constexpr qsizetype HeadSize = 512;
 constexpr qsizetype TailSize = 64;
 
-QString damaged()
+Failed<SaveFailure> damaged()
 {
-    return QCoreApplication::translate("SaveFile", "xlsx 文件没有完整写出（临时文件夹所在的磁盘可能已满）");
+    return failed(SaveFailure{.kind = SaveFailure::Kind::XlsxIncomplete});
 }
 
 // The name of the first element, the root of the part.
@@ -91,7 +90,7 @@ std::optional<PartSummary> readPart(unzFile zip, bool countCells)
 
 } // namespace
 
-std::optional<QString> checkXlsxPackage(const QString &path, qint64 cellCount)
+SaveOutcome checkXlsxPackage(const QString &path, qint64 cellCount)
 {
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip)
@@ -120,7 +119,7 @@ std::optional<QString> checkXlsxPackage(const QString &path, qint64 cellCount)
     }
     if (status != UNZ_END_OF_LIST_OF_FILE || !sheetSeen)
         return damaged();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace quenvo

@@ -4,7 +4,6 @@
 #include "export/workbookcontent.h"
 #include "export/xlsxpackagecheck.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QStringEncoder>
 
@@ -21,14 +20,14 @@ namespace {
 
 // The writer's own words for a failed write of its zip package are only "Zip generic
 // error ZIP_ERRNO"; the system's reason (a full disk) is in errno, set by the failed call.
-QString xlsxFailure(lxw_error error, int systemError = 0)
+Failed<SaveFailure> xlsxFailure(lxw_error error, int systemError = 0)
 {
     const bool zipError = error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE;
-    if (zipError && systemError != 0)
-        return QCoreApplication::translate("SaveFile", "无法写入 xlsx 文件：%1")
-            .arg(QString::fromStdString(std::generic_category().message(systemError)));
-    return QCoreApplication::translate("SaveFile", "无法写入 xlsx 文件：%1")
-        .arg(QString::fromUtf8(lxw_strerror(error)));
+    return failed(
+        SaveFailure{.kind = SaveFailure::Kind::XlsxNotWritten,
+                    .reason = zipError && systemError != 0
+                                  ? QString::fromStdString(std::generic_category().message(systemError))
+                                  : QString::fromUtf8(lxw_strerror(error))});
 }
 
 // A cell's text as the writer takes it: UTF-8 with a terminating zero, in one buffer
@@ -57,7 +56,7 @@ private:
 
 } // namespace
 
-std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &rows)
+SaveOutcome writeXlsxWorkbook(const QString &path, const SheetRows &rows)
 {
     Q_ASSERT(rows.rowCount <= MaxXlsxRows);
     // Rows go to disk as they are written, so memory stays flat however long the table.
@@ -65,29 +64,29 @@ std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &r
     options.constant_memory = LXW_TRUE;
     lxw_workbook *workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!workbook)
-        return QCoreApplication::translate("SaveFile", "无法创建 xlsx 工作簿");
+        return failed(SaveFailure{.kind = SaveFailure::Kind::CannotCreateWorkbook});
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
     if (!sheet) {
         lxw_workbook_free(workbook);
-        return QCoreApplication::translate("SaveFile", "无法创建工作表");
+        return failed(SaveFailure{.kind = SaveFailure::Kind::CannotCreateSheet});
     }
 
     qint64 cellCount = 0;
     Utf8Text utf8;
     ColumnWidths widths(rows.columnCount);
-    const std::optional<QString> failure = forEachWorkbookCell(
-        rows, [&](qsizetype row, int column, QAnyStringView text) -> std::optional<QString> {
+    const SaveOutcome cellsWritten =
+        forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
             const lxw_error error =
                 worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8.of(text), nullptr);
             if (error != LXW_NO_ERROR)
                 return xlsxFailure(error);
             ++cellCount;
             widths.add(column, text);
-            return std::nullopt;
+            return {};
         });
-    if (failure) {
+    if (!cellsWritten) {
         lxw_workbook_free(workbook);
-        return failure;
+        return cellsWritten;
     }
     // The column widths go into the sheet when the workbook is closed, rows already
     // written or not, so they are measured while the rows are written.

@@ -2,9 +2,9 @@
 
 #include "export/sheetrows.h"
 
-#include <QString>
+#include "export/savefailure.h"
 
-#include <optional>
+#include <QString>
 
 namespace quenvo {
 
@@ -12,7 +12,7 @@ namespace quenvo {
 inline constexpr qsizetype MaxXlsxRows = 1048576;
 
 // Writes the rows, at most MaxXlsxRows of them, as an Office Open XML workbook to
-// `path`: one sheet, every cell text. Returns the reason when it cannot.
-std::optional<QString> writeXlsxWorkbook(const QString &path, const SheetRows &rows);
+// `path`: one sheet, every cell text.
+SaveOutcome writeXlsxWorkbook(const QString &path, const SheetRows &rows);
 
 } // namespace quenvo

@@ -5,6 +5,7 @@
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/searchreply.h"
+#include "devicelink/socketerror.h"
 #include "devicelist/devicewebpage.h"
 #include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
@@ -282,7 +283,7 @@ void MainWindow::showDeviceCount()
 void MainWindow::openEndpoint()
 {
     // A failed start-up is only reported here; every send tries to open again.
-    m_endpointOpened = succeeded(m_endpoint->open());
+    m_endpointOpened = m_endpoint->open().hasValue();
     showEndpointStatus();
     if (!m_endpointOpened)
         return;
@@ -294,11 +295,16 @@ void MainWindow::openEndpoint()
 
 bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
 {
-    if (const auto failure = m_endpoint->sendDatagram(frame)) {
-        MessageBox::critical(boxParent, failure->text);
+    if (const SocketOutcome sent = m_endpoint->sendDatagram(frame); !sent) {
+        MessageBox::critical(boxParent, socketFailureText(sent.failure()));
         return false;
     }
     return true;
+}
+
+void MainWindow::addLogNotice(const ChangeLogFailure &failure)
+{
+    addNotice(tr("修改日志无法写入：%1").arg(changeLogFailureText(failure)));
 }
 
 void MainWindow::addNotice(const QString &text)

@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
 class QAction;
 class QLabel;
@@ -141,6 +140,7 @@ private:
     // The status bar's notice panel: a warning sign while any notice stands, every notice
     // a line of its tooltip.
     void addNotice(const QString &text);
+    void addLogNotice(const ChangeLogFailure &failure);
     void removeNotice(const QString &text);
     // The settings dialog asked for its values to be sent to the display it shows. What
     // speaks against them is asked first, and nothing goes out without a Yes.
@@ -213,7 +213,7 @@ private:
     QString m_planFile;
     QTimer m_planSearchWait;
     QThread *m_planReader = nullptr;
-    std::optional<std::variant<Plan, PlanError>> m_planRead;
+    std::optional<PlanResult> m_planRead;
 };
 
 } // namespace quenvo

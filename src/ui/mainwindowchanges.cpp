@@ -10,6 +10,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/ownaddresses.h"
+#include "devicelink/socketerror.h"
 #include "ui/changerundialog.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
@@ -73,7 +74,7 @@ void MainWindow::connectChangeService()
     connect(&m_changeService, &ChangeService::finished, this, &MainWindow::endRun);
     connect(&m_changeService, &ChangeService::progress, m_changeRunDialog, &ChangeRunDialog::setProgress);
     connect(&m_changeService, &ChangeService::logFailed, this,
-            [this](const QString &reason) { addNotice(tr("修改日志无法写入：%1").arg(reason)); });
+            [this](const ChangeLogFailure &failure) { addLogNotice(failure); });
     connect(m_changeRunDialog, &ChangeRunDialog::batchSettingsEdited, this, &MainWindow::previewBatch);
     connect(m_changeRunDialog, &ChangeRunDialog::startRequested, this, &MainWindow::startDialogRun);
     connect(m_changeRunDialog, &ChangeRunDialog::cancelRequested, &m_changeService, &ChangeService::cancel);
@@ -114,13 +115,13 @@ bool MainWindow::readyToSend(QWidget *boxParent)
     // The log is opened with the first change, not at start-up: a window that only lists
     // displays leaves no file behind.
     if (!m_changeLog.isOpen()) {
-        if (const std::optional<QString> failure = m_changeLog.open(ChangeLog::defaultFileName()))
-            addNotice(tr("修改日志无法写入：%1").arg(*failure));
+        if (const ChangeLogOutcome opened = m_changeLog.open(ChangeLog::defaultFileName()); !opened)
+            addLogNotice(opened.failure());
     }
     if (m_endpoint->isActive())
         return true;
-    if (const auto failure = m_endpoint->open()) {
-        MessageBox::critical(boxParent, failure->text);
+    if (const SocketOutcome opened = m_endpoint->open(); !opened) {
+        MessageBox::critical(boxParent, socketFailureText(opened.failure()));
         return false;
     }
     return true;
@@ -328,9 +329,10 @@ void MainWindow::takeOutcome(const ChangeOutcome &outcome)
     m_tableRefresh.start();
     // A single command's failure to send is told at once, as the button's own failure;
     // shown from the event loop, not from inside the service's signal.
-    if (!m_dialogRun && outcome.kind == ChangeOutcome::Kind::SendFailed)
-        QTimer::singleShot(0, this,
-                           [this, failure = outcome.failure] { MessageBox::critical(this, failure); });
+    if (!m_dialogRun && outcome.kind == ChangeOutcome::Kind::SendFailed && outcome.failure)
+        QTimer::singleShot(0, this, [this, failure = socketFailureText(*outcome.failure)] {
+            MessageBox::critical(this, failure);
+        });
 }
 
 void MainWindow::endRun()
@@ -390,7 +392,7 @@ void MainWindow::openPlanFile(const QString &fileName)
     m_planRead.reset();
     search();
     m_planSearchWait.start();
-    auto read = std::make_shared<std::variant<Plan, PlanError>>();
+    auto read = std::make_shared<std::optional<PlanResult>>();
     m_planReader = QThread::create([read, fileName] { *read = readPlan(fileName); });
     connect(m_planReader, &QThread::finished, this, [this, read] {
         m_planReader->deleteLater();
@@ -405,13 +407,13 @@ void MainWindow::showPlanWhenReady()
 {
     if (!m_planRead || m_planSearchWait.isActive())
         return;
-    const std::variant<Plan, PlanError> read = *std::exchange(m_planRead, std::nullopt);
-    if (const auto *error = std::get_if<PlanError>(&read)) {
-        MessageBox::critical(this, tr("无法读取计划：%1").arg(error->text()));
+    const PlanResult read = *std::exchange(m_planRead, std::nullopt);
+    if (!read) {
+        MessageBox::critical(this, tr("无法读取计划：%1").arg(planFailureText(read.failure())));
         return;
     }
     m_changeRunDialog->showPlan(QDir::toNativeSeparators(m_planFile));
-    showPreview(std::get<Plan>(read).changes);
+    showPreview(read->changes);
 }
 
 } // namespace quenvo

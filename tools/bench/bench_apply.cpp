@@ -87,7 +87,7 @@ std::optional<RunFigures> runOnce(NetworkLab &lab, int count, int run)
     if (!lab.enter(u"laptop"_s))
         return std::nullopt;
     UdpEndpoint endpoint;
-    if (endpoint.open())
+    if (!endpoint.open())
         return std::nullopt;
     RunFigures figures;
 

@@ -2,8 +2,9 @@
 // each start is a new process, from its launch to its exit, alternating with its floor.
 // The window (shown once, then gone) against a minimal Qt Widgets window; `quenvo
 // --version` and `quenvo search --wait 0` (on loopback) against a Qt Core program that
-// prints a line. Loading libraries is most of it, so the program's own share is what its
-// libraries and work add to the floor's.
+// prints a line; and a search that prints CSV, which opens the file-format module, to show
+// what a command that needs it pays. Loading libraries is most of it, so the program's own
+// share is what its libraries and work add to the floor's.
 //
 //   bench_startup [RUNS]     20 unless told
 #include "figure.h"
@@ -69,7 +70,7 @@ struct Pair
     QString floorName;
     Start floor;
     Start ours;
-    double goal; // the median ratio to the floor
+    std::optional<double> goal; // the median ratio to the floor
 };
 
 int main(int argc, char *argv[])
@@ -82,6 +83,13 @@ int main(int argc, char *argv[])
     }
     const Start core{QStringLiteral(QUENVO_STARTUP_CORE), {}};
     const QString quenvo = QStringLiteral(QUENVO_EXECUTABLE);
+    const QStringList search{u"search"_s,
+                             u"--wait"_s,
+                             u"0"_s,
+                             u"--bind"_s,
+                             u"127.0.0.1:0"_s,
+                             u"--to"_s,
+                             u"127.0.0.1:%1"_s.arg(loopbackPort())};
     const QList<Pair> pairs = {
         {u"main window with its endpoint"_s,
          u"minimal Qt Widgets window"_s,
@@ -89,13 +97,12 @@ int main(int argc, char *argv[])
          {QStringLiteral(QUENVO_STARTUP_MAINWINDOW), {}},
          1.15},
         {u"quenvo --version"_s, u"Qt Core program"_s, core, {quenvo, {u"--version"_s}}, 1.5},
-        {u"quenvo search --wait 0"_s,
+        {u"quenvo search --wait 0"_s, u"Qt Core program"_s, core, {quenvo, search}, 1.5},
+        {u"quenvo search --wait 0 --format csv"_s,
          u"Qt Core program"_s,
          core,
-         {quenvo,
-          {u"search"_s, u"--wait"_s, u"0"_s, u"--bind"_s, u"127.0.0.1:0"_s, u"--to"_s,
-           u"127.0.0.1:%1"_s.arg(loopbackPort())}},
-         1.5},
+         {quenvo, search + QStringList{u"--format"_s, u"csv"_s}},
+         std::nullopt},
     };
     QTextStream out(stdout);
     out << runs << " starts each, alternating with the floor, launch to exit; min / median / max.\n";
@@ -122,8 +129,8 @@ int main(int argc, char *argv[])
             << " ms; ratio per pair: " << spreadText(spreadOf(ratio), 2) << Qt::endl;
         printFigure(out, {u"Start-up, "_s + pair.name, spreadText(spreadOf(oursMs), 1) + u" ms"_s,
                           pair.floorName + u" "_s + spreadText(spreadOf(floorMs), 1) + u" ms"_s,
-                          ratioText(spreadOf(ratio)), u"≤ %1×"_s.arg(pair.goal),
-                          spreadOf(ratio).median <= pair.goal});
+                          ratioText(spreadOf(ratio)), pair.goal ? u"≤ %1×"_s.arg(*pair.goal) : u"-"_s,
+                          !pair.goal || spreadOf(ratio).median <= *pair.goal});
     }
     return 0;
 }

@@ -53,19 +53,19 @@ SocketOutcome ReplySender::send(const QList<QByteArray> &datagrams, Ipv4Address 
             waitUntil(next);
             next = std::max(next, Clock::now()) + interval;
         }
-        if (auto failure = sendOne(datagram, host, port))
-            return failure;
+        if (SocketOutcome sent = sendOne(datagram, host, port); !sent)
+            return sent;
     }
-    return std::nullopt;
+    return {};
 }
 
 SocketOutcome ReplySender::sendOne(const QByteArray &datagram, Ipv4Address host, quint16 port)
 {
     const Clock::time_point deadline = Clock::now() + GiveUpAfter;
     while (true) {
-        SocketOutcome failure = m_endpoint.sendDatagramTo(host, port, datagram);
-        if (!failure || !isTransient(*failure) || Clock::now() >= deadline)
-            return failure;
+        SocketOutcome sent = m_endpoint.sendDatagramTo(host, port, datagram);
+        if (sent || !isTransient(sent.failure()) || Clock::now() >= deadline)
+            return sent;
         std::this_thread::sleep_for(RetryPause);
     }
 }

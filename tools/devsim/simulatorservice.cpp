@@ -2,6 +2,8 @@
 
 #include "logline.h"
 
+#include "devicelink/socketerror.h"
+
 #include <QNetworkInterface>
 
 #include <algorithm>
@@ -34,8 +36,8 @@ SimulatorService::SimulatorService(SimulatorOptions options, QObject *parent)
 
 std::optional<QString> SimulatorService::start()
 {
-    if (auto failure = m_endpoint.open())
-        return failure->text;
+    if (const SocketOutcome opened = m_endpoint.open(); !opened)
+        return socketFailureText(opened.failure());
     m_clock.start();
     m_localAddresses = QNetworkInterface::allAddresses();
 
@@ -69,8 +71,9 @@ void SimulatorService::handleDatagram(const QByteArray &datagram, Ipv4Address se
     const quint16 port = m_options.replyToSender ? senderPort : m_options.replyPort;
     QElapsedTimer burst;
     burst.start();
-    if (auto failure = m_sender.send(outcome.replies, host, port)) {
-        printLine(QStringLiteral("send failed: %1").arg(failure->text.simplified()), stderr);
+    if (const SocketOutcome sent = m_sender.send(outcome.replies, host, port); !sent) {
+        printLine(QStringLiteral("send failed: %1").arg(socketFailureText(sent.failure()).simplified()),
+                  stderr);
         return;
     }
     // When the last reply left, for whoever measures how long listing them takes.

@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     // The program's own port where it is free, so the status bar reads as it does in use.
     auto endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), UdpEndpoint::DefaultPort,
                                                   Ipv4Address::localHost(), port);
-    if (endpoint->open())
+    if (!endpoint->open())
         endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), port);
     MainWindow window(std::move(endpoint));
     // The names shown beside the addresses.
