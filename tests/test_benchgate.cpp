@@ -490,7 +490,7 @@ private slots:
         if (!allocationCountingActive())
             QSKIP(NotCounting);
         UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9);
-        QCOMPARE(endpoint.open(), std::nullopt);
+        QCOMPARE(endpoint.open(), SocketOutcome());
         const LoopbackSender sender;
         const std::vector<QByteArray> replies = sampleReplies(ListenerBurst);
         // Sends the burst in portions the queue holds, and waits until the listener has read it.
