@@ -47,8 +47,11 @@ constexpr int ProbeBytes = 600;
 constexpr int ListedRows = 100000;
 // Replies the listener takes while the main thread does not deliver.
 constexpr int ListenerBurst = 5000;
-// Above the empty window, per listed row, for about 100 bytes of text.
-constexpr double RowBytesBudget = 250;
+// Above the empty window, per listed row of the sample (names of about 45 bytes in code
+// page 936, 118 bytes of cell text in all; 176 measured): the row's stored text and
+// values, its place in the order, the conflict maps' share and the view's, with the
+// unused room the buffers keep as they grow.
+constexpr double RowBytesBudget = 200;
 // Beyond what reading the reply itself takes: the datagram's own buffer and the row's
 // place in the table; notifications, the count and relayout amortized over a slice.
 constexpr double RowAllocationsAboveDecode = 3;
@@ -334,15 +337,14 @@ private slots:
             double(filled->afterListing.liveBytes - filled->beforeListing.liveBytes) / ListedRows;
         qInfo("per listed row: %.1f allocations (reading the reply alone %.1f), %.0f bytes kept", allocations,
               readAllocations, bytes);
+        // Measured as the window lists: every row knows the interface it came in on.
+        const DeviceTableModel &table = filled->window->deviceTable();
+        QCOMPARE(table.deviceCount(), ListedRows);
+        for (const int row : {0, ListedRows / 2, ListedRows - 1})
+            QVERIFY(table.arrivalInterface(row));
         QVERIFY2(allocations <= readAllocations + RowAllocationsAboveDecode,
                  qPrintable(u"%1 allocations per row, budget %2"_s.arg(allocations, 0, 'f', 1)
                                 .arg(readAllocations + RowAllocationsAboveDecode, 0, 'f', 1)));
-        // Known short of the goal: the conflict and repeated-answer maps keep about 49 bytes
-        // per row beside the table's own 265 (its typed addresses and DHCP state included).
-        // An unexpected pass fails too, so the budget is revisited the day it holds.
-        QEXPECT_FAIL(
-            "", "the conflict maps keep about 49 bytes per row beside the table's 265, over the 250 budget",
-            Continue);
         QVERIFY2(bytes <= RowBytesBudget,
                  qPrintable(u"%1 bytes per row, budget %2"_s.arg(bytes, 0, 'f', 0).arg(RowBytesBudget)));
     }

@@ -1,5 +1,6 @@
 // The device table's rules without a window: rows, listing, the row limit, sorting.
 #include "devicelink/codepage936.h"
+#include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/tablesheet.h"
 
@@ -122,6 +123,91 @@ private slots:
         QCOMPARE(table.cell(0, GatewayColumn), QByteArray());
         QCOMPARE(table.cell(0, NumberColumn), QByteArray("1"));
         QCOMPARE(table.data(table.index(0, NameColumn)).toString(), u"<b>A  B</b>"_s);
+    }
+
+    // Addresses, the number and the MAC's text are kept as values and written out when
+    // read: what comes back is the display's own text however it wrote it, and a row's
+    // cells can be held together, as a saved workbook holds them.
+    void workedOutCellsGiveBackTheTextAsSent_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::newRow("plain") << QByteArray("192.168.1.10");
+        QTest::newRow("lowest") << QByteArray("0.0.0.0");
+        QTest::newRow("highest") << QByteArray("255.255.255.255");
+        QTest::newRow("leading zeros") << QByteArray("192.168.001.010");
+        QTest::newRow("a blank before") << QByteArray(" 10.0.0.1");
+        QTest::newRow("no address") << QByteArray("10.0.0");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void workedOutCellsGiveBackTheTextAsSent()
+    {
+        QFETCH(QByteArray, address);
+        DeviceTableModel table;
+        listDevices(table, 11);
+        SearchReply reply = device("10.0.0.1", QByteArray::fromHex("001A2B3C4DFF"));
+        reply.ip = reply.gateway = reply.mask = address;
+        reply.dhcp = true;
+        table.listDevice(reply);
+        table.showListedRows();
+        std::array<QByteArrayView, DeviceColumnCount> held;
+        for (int column = 0; column < DeviceColumnCount; ++column)
+            held[std::size_t(column)] = table.cellView(11, column);
+        const std::array<QByteArray, DeviceColumnCount> expected = {
+            "12", reply.name, address, "00-1A-2B-3C-4D-FF", address, Cp936::encode(u"开启"),
+            {},   reply.mac,  address};
+        for (int column = 0; column < DeviceColumnCount; ++column)
+            QCOMPARE(held[std::size_t(column)], expected[std::size_t(column)]);
+        QCOMPARE(table.record(11).ip, readAddress(address));
+        QCOMPARE(table.cell(10, IpColumn), QByteArray("10.0.0.11"));
+    }
+
+    // Every cell, stored or worked out, is the one the reply's own row cells hold: what
+    // the window shows, Ctrl+C copies and a workbook saves stays byte for byte the same.
+    void cellsAreTheReplysRowCells()
+    {
+        QList<SearchReply> replies;
+        for (const QByteArray &address :
+             {QByteArray("192.168.1.10"), QByteArray("192.168.001.010"), QByteArray("x"), QByteArray()}) {
+            for (const std::optional<bool> dhcp :
+                 {std::optional<bool>(), std::optional(true), std::optional(false)}) {
+                SearchReply reply = device(address, QByteArray::fromHex("0A1B2C3D4E") + char(replies.size()));
+                reply.gateway = "10.0.0.1";
+                reply.mask = address;
+                reply.model = Cp936::encode(u"FD-300A 楼显");
+                reply.dhcp = dhcp;
+                replies.append(reply);
+            }
+        }
+        replies.last().mac = "M";
+        DeviceTableModel table;
+        for (const SearchReply &reply : std::as_const(replies))
+            table.listDevice(reply);
+        table.showListedRows();
+        for (int row = 0; row < int(replies.size()); ++row) {
+            DeviceRowCells expected = deviceRowCells(replies[row]);
+            expected[NumberColumn] = QByteArray::number(row + 1);
+            for (int column = 0; column < DeviceColumnCount; ++column)
+                QCOMPARE(table.cell(row, column), expected[std::size_t(column)]);
+        }
+    }
+
+    // A row's text is bounded, far beyond any reply: past it the name is cut, while the
+    // MAC and the addresses stay whole and the row still holds its device.
+    void aRowBeyondItsBoundIsCut()
+    {
+        DeviceTableModel table;
+        SearchReply reply = device("010.0.0.1", QByteArray::fromHex("001A2B3C4D5E"));
+        reply.model = QByteArray(40'000, 'm');
+        reply.name = QByteArray(40'000, 'n');
+        table.listDevice(reply);
+        table.showListedRows();
+        QVERIFY(table.holdsDevice(0));
+        QCOMPARE(table.cell(0, MacBytesColumn), reply.mac);
+        QCOMPARE(table.cell(0, IpColumn), reply.ip);
+        QCOMPARE(table.cell(0, ModelColumn), reply.model);
+        const qsizetype kept = 65'535 - reply.mac.size() - reply.ip.size() - reply.model.size();
+        QCOMPARE(table.cell(0, NameColumn), reply.name.first(kept));
     }
 
     // A name the reader had to cut stays marked in the row's record, so that no command
@@ -450,25 +536,82 @@ private slots:
 
     // Many random keys, with empty ones, shared beginnings, zero and high bytes, land
     // exactly where a stable sort of the keys alone puts them, through a run of clicks.
+    void sortMatchesAStableSortOfTheKeys_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<QByteArray>("beginning"); // of most keys
+        QTest::addColumn<int>("longestRest");      // random bytes after it
+        QTest::newRow("names, short") << int(NameColumn) << QByteArray("10.0.0.") << 6;
+        // Alike for two and more stretches of sixteen bytes, ending in and across them.
+        QTest::newRow("names alike for 36 bytes")
+            << int(NameColumn) << Cp936::encode(u"东侧乘客电梯楼层显示器（主控制柜旁）") << 40;
+        // The MAC's text sorts as its raw bytes, of any length.
+        QTest::newRow("MACs") << int(MacTextColumn) << QByteArray::fromHex("001A2B") << 6;
+    }
+
     void sortMatchesAStableSortOfTheKeys()
     {
+        QFETCH(int, sortColumn);
+        QFETCH(QByteArray, beginning);
+        QFETCH(int, longestRest);
         QRandomGenerator random(1913);
         constexpr char Alphabet[] = {'\0', '\x01', '1', '9', 'A', 'a', '\x7f', '\x80', '\xff'};
+        const bool byMac = sortColumn == MacTextColumn;
         DeviceTableModel table;
         for (int i = 0; i < 3000; ++i) {
-            QByteArray key = random.bounded(8) == 0 ? QByteArray() : QByteArray("10.0.0.");
-            for (int length = random.bounded(key.isEmpty() ? 4 : 6); length > 0; --length)
+            QByteArray key = random.bounded(8) == 0 ? QByteArray() : beginning;
+            for (int length = random.bounded(key.isEmpty() ? 4 : longestRest); length > 0; --length)
                 key += Alphabet[random.bounded(int(sizeof Alphabet))];
-            table.listDevice(named(key));
+            if (byMac && key.isEmpty())
+                key = "\x01"; // a row without a MAC holds no device
+            table.listDevice(byMac ? device("10.0.0.1", key) : named(key));
         }
         table.showListedRows();
-        for (const int clicked : {NameColumn, NameColumn, NumberColumn, NameColumn}) {
-            const QByteArrayList keys = column(table, NameColumn);
+        for (const int clicked : {sortColumn, sortColumn, int(NumberColumn), sortColumn}) {
+            const QByteArrayList keys = column(table, sortColumn);
             const QByteArrayList numbers = column(table, NumberColumn);
             table.sortByHeaderClick(clicked, false);
-            if (clicked == NameColumn)
+            if (clicked == sortColumn)
                 QCOMPARE(column(table, NumberColumn),
                          referenceOrder(keys, numbers, table.sortList().first().ascending));
+        }
+    }
+
+    // Thousands of addresses that differ in every octet, many repeated, some no address:
+    // rows land where a stable sort of the values puts them, in either direction.
+    void addressSortMatchesAStableSortOfTheValues()
+    {
+        QRandomGenerator random(2026);
+        QByteArrayList addresses;
+        for (int i = 0; i < 200; ++i)
+            addresses.append(QByteArray::number(random.bounded(256)) + '.' +
+                             QByteArray::number(random.bounded(256)) + '.' +
+                             QByteArray::number(random.bounded(256)) + '.' +
+                             QByteArray::number(random.bounded(256)));
+        addresses.append("bad");
+        DeviceTableModel table;
+        for (int i = 0; i < 5000; ++i) {
+            SearchReply reply = device("10.0.0.1", QByteArray::fromHex("00") + char(i >> 8) + char(i));
+            reply.ip = addresses[random.bounded(int(addresses.size()))];
+            table.listDevice(reply);
+        }
+        table.showListedRows();
+        for (const bool ascending : {true, false}) {
+            QList<std::pair<quint64, QByteArray>> before; // place and value, number
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const std::optional<Ipv4Address> ip = table.address(row, IpColumn);
+                const quint64 place = ip ? 1 : (ascending ? 2 : 0);
+                before.append({place << 32 | (ip ? ip->value : 0), table.cell(row, NumberColumn)});
+            }
+            std::stable_sort(before.begin(), before.end(), [ascending](const auto &a, const auto &b) {
+                return ascending ? a.first < b.first : b.first < a.first;
+            });
+            QByteArrayList expected;
+            for (const auto &entry : std::as_const(before))
+                expected.append(entry.second);
+            table.sortByHeaderClick(IpColumn, false);
+            QCOMPARE(table.sortList().first().ascending, ascending);
+            QCOMPARE(column(table, NumberColumn), expected);
         }
     }
 

@@ -156,6 +156,32 @@ private slots:
                  u"IP地址冲突：1号梯（00-A0-B0-C0-D0-01）、3号梯（00-A0-B0-C0-D0-03）、"
                  u"4号梯（00-A0-B0-C0-D0-04）等4台设备"_s);
     }
+
+    // Among thousands of displays, each with its own MAC and address, only those that
+    // share or repeat are marked: the maps that find them grow without losing one.
+    void conflictsAmongThousands()
+    {
+        constexpr int Displays = 5000;
+        DeviceTableModel table;
+        for (int n = 0; n < Displays; ++n) {
+            SearchReply reply =
+                display(n, "10.1." + QByteArray::number(n / 250) + '.' + QByteArray::number(n % 250));
+            reply.mac = QByteArray::fromHex("00A0B0") + char(n >> 16) + char(n >> 8) + char(n);
+            if (n == 4321)
+                reply.ip = "10.1.0.7"; // the address of display 7
+            if (n == 4999)
+                reply.mac =
+                    QByteArray::fromHex("00A0B0") + char(0) + char(12 >> 8) + char(12); // display 12's MAC
+            table.listDevice(reply);
+        }
+        table.showListedRows();
+        QList<int> marks;
+        for (int row = 0; row < Displays; ++row) {
+            if (marked(table, row))
+                marks.append(row);
+        }
+        QCOMPARE(marks, (QList<int>{7, 12, 4321, 4999}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDeviceWarnings)

@@ -60,6 +60,41 @@ class TestLiveList final : public QObject
     Q_OBJECT
 
 private slots:
+    // Each MAC keeps its one row, whatever its length: MACs whose bytes read as the same
+    // number, and ones longer than a display's six, are told apart.
+    void everyMacKeepsItsRow_data()
+    {
+        QTest::addColumn<QByteArrayList>("macs");
+        QTest::newRow("six bytes") << QByteArrayList{QByteArray::fromHex("001A2B3C4D5E"),
+                                                     QByteArray::fromHex("001A2B3C4D5F")};
+        QTest::newRow("the same number, other lengths") << QByteArrayList{
+            QByteArray::fromHex("01"), QByteArray::fromHex("0001"), QByteArray::fromHex("000001")};
+        QTest::newRow("longer than seven bytes") << QByteArrayList{
+            QByteArray::fromHex("00000000000001"), QByteArray::fromHex("0000000000000001"),
+            QByteArray::fromHex("000000000000000001"), QByteArray::fromHex("0100000000000001")};
+    }
+
+    void everyMacKeepsItsRow()
+    {
+        QFETCH(QByteArrayList, macs);
+        DeviceTableModel table;
+        table.setRowsKeptPerMac(true);
+        QList<SearchReply> replies;
+        for (const QByteArray &mac : std::as_const(macs)) {
+            SearchReply reply = display(0, "192.168.1." + QByteArray::number(replies.size() + 10));
+            reply.mac = mac;
+            replies.append(reply);
+        }
+        for (int rounds = 0; rounds < 3; ++rounds) {
+            round(table, replies);
+            replies.last().ip = "192.168.1." + QByteArray::number(100 + rounds); // moved, same row
+        }
+        QCOMPARE(table.deviceCount(), int(macs.size()));
+        for (int row = 0; row < int(macs.size()); ++row)
+            QCOMPARE(table.cell(row, MacBytesColumn), macs[row]);
+        QCOMPARE(table.cell(int(macs.size()) - 1, IpColumn), QByteArray("192.168.1.101"));
+    }
+
     void interfaceColumnAndReachabilityMark()
     {
         DeviceTableModel table;

@@ -18,8 +18,8 @@ void DeviceConflicts::clear()
 {
     m_firstMacByAddress.clear();
     m_sharedAddresses.clear();
-    m_answers.clear();
-    m_anyRepeated = false;
+    m_answered.clear();
+    m_repeated.clear();
 }
 
 bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
@@ -27,8 +27,13 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
     if (mac.isEmpty())
         return false;
     const quint64 macKey = macNumber(mac);
-    bool changed = ++m_answers[macKey] == 2;
-    m_anyRepeated = m_anyRepeated || changed;
+    const qsizetype answered = m_answered.size();
+    m_answered.insert(macKey);
+    bool changed = false;
+    if (m_answered.size() == answered && !m_repeated.contains(macKey)) {
+        m_repeated.insert(macKey);
+        changed = true;
+    }
 
     if (!ip)
         return changed;
@@ -59,7 +64,7 @@ bool DeviceConflicts::sharesAddress(QByteArrayView mac, std::optional<Ipv4Addres
 
 bool DeviceConflicts::answeredRepeatedly(QByteArrayView mac) const
 {
-    return m_anyRepeated && !mac.isEmpty() && m_answers.value(macNumber(mac)) > 1;
+    return !m_repeated.isEmpty() && !mac.isEmpty() && m_repeated.contains(macNumber(mac));
 }
 
 } // namespace quenvo

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <optional>
 
@@ -39,8 +40,10 @@ private:
     QHash<quint32, quint64> m_firstMacByAddress;
     // Every MAC of an address that more than one MAC reports: rare, so a list each.
     QHash<quint32, QList<quint64>> m_sharedAddresses;
-    QHash<quint64, int> m_answers;
-    bool m_anyRepeated = false;
+    // Every MAC that answered, and those that answered more than once (rare): sets of
+    // numbers cost less than a count beside each.
+    QSet<quint64> m_answered;
+    QSet<quint64> m_repeated;
 };
 
 } // namespace quenvo

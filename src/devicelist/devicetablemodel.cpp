@@ -23,10 +23,71 @@ namespace {
 // of these differ they order the keys as their bytes do.
 quint64 bytePrefix(QByteArrayView key, qsizetype offset)
 {
+    if (key.size() - offset >= 8)
+        return qFromBigEndian<quint64>(key.data() + offset);
     char bytes[8] = {};
     if (key.size() > offset)
         std::memcpy(bytes, key.data() + offset, std::size_t(std::min<qsizetype>(key.size() - offset, 8)));
     return qFromBigEndian<quint64>(bytes);
+}
+
+// What a reply says for a column the table keeps as text.
+QByteArrayView replyText(const SearchReply &reply, int column)
+{
+    switch (column) {
+    case NameColumn:
+        return reply.name;
+    case IpColumn:
+        return reply.ip;
+    case GatewayColumn:
+        return reply.gateway;
+    case ModelColumn:
+        return reply.model;
+    case MacBytesColumn:
+        return reply.mac;
+    case MaskColumn:
+        return reply.mask;
+    default:
+        return {};
+    }
+}
+
+// The address in its plain form, "192.168.1.10": what Ipv4Address::toString() gives.
+QByteArrayView plainAddress(quint32 value, std::array<char, 16> &text)
+{
+    char *end = text.data();
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        end = std::to_chars(end, text.data() + text.size(), (value >> shift) & 0xFF).ptr;
+        if (shift > 0)
+            *end++ = '.';
+    }
+    return QByteArrayView(text.data(), end - text.data());
+}
+
+// The MAC's text as macText() writes it, into memory kept for the next.
+QByteArrayView macTextInto(QByteArrayView mac, QByteArray &text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    text.resize(mac.isEmpty() ? 0 : mac.size() * 3 - 1);
+    char *out = text.data();
+    for (qsizetype i = 0; i < mac.size(); ++i) {
+        if (i > 0)
+            *out++ = '-';
+        *out++ = Hex[quint8(mac[i]) >> 4];
+        *out++ = Hex[quint8(mac[i]) & 0xF];
+    }
+    return text;
+}
+
+// A MAC of up to seven bytes as one number, distinct for every such MAC.
+std::optional<quint64> shortMacKey(QByteArrayView mac)
+{
+    if (mac.size() > 7)
+        return std::nullopt;
+    quint64 key = quint64(mac.size()) << 56;
+    for (qsizetype i = 0; i < mac.size(); ++i)
+        key |= quint64(quint8(mac[i])) << (8 * (mac.size() - 1 - i));
+    return key;
 }
 
 QString outsideSubnetText(const LocalInterface &interface)
@@ -39,42 +100,54 @@ QString outsideSubnetText(const LocalInterface &interface)
 } // namespace
 
 DeviceTableModel::DeviceTableModel(int maxRowCount, QObject *parent)
-    : QAbstractTableModel(parent), m_maxRowCount(std::max(maxRowCount, int(EmptyRowCount)))
+    : QAbstractTableModel(parent), m_maxRowCount(std::clamp(maxRowCount, int(EmptyRowCount), MaxRowCount))
 {
     resetRows();
     m_rowCount = EmptyRowCount;
 }
 
-QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column) const
+QByteArrayView DeviceTableModel::storedCell(const RowSpan &span, std::size_t stored) const
 {
-    const quint32 begin = column == 0 ? 0 : span.ends[column - 1];
-    return QByteArrayView(m_text.constData() + span.start + begin, span.ends[column] - begin);
+    const quint16 begin = stored == 0 ? 0 : span.ends[stored - 1];
+    return QByteArrayView(m_text.constData() + span.start + begin, span.ends[stored] - begin);
+}
+
+QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedOutCells &cells) const
+{
+    switch (column) {
+    case NumberColumn: {
+        if (span.number == 0)
+            return {};
+        const char *end = std::to_chars(cells.number.begin(), cells.number.end(), quint32(span.number)).ptr;
+        return QByteArrayView(cells.number.data(), end - cells.number.data());
+    }
+    case MacTextColumn:
+        return macTextInto(macOf(span), cells.macText);
+    case DhcpColumn:
+        if (!(span.known & DhcpSaid))
+            return {};
+        return span.known & DhcpOn ? dhcpOnText() : dhcpOffText();
+    default:
+        break;
+    }
+    if (const auto slot = addressSlot(column); slot && (span.known & slot->plain))
+        return plainAddress(span.addresses[slot->index], cells.addresses[slot->index]);
+    return storedCell(span, *storedIndex(column));
 }
 
 QByteArrayView DeviceTableModel::cellView(int row, int column) const
 {
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= DeviceColumnCount)
         return {};
-    return cellOf(spanOf(row), column);
+    return cellOf(spanOf(row), column, m_workedOut);
 }
 
 std::optional<Ipv4Address> DeviceTableModel::addressOf(const RowSpan &span, int column)
 {
-    const auto known = [&span](RowValues::Known flag, int index) -> std::optional<Ipv4Address> {
-        if (!(span.values.known & flag))
-            return std::nullopt;
-        return Ipv4Address{span.values.addresses[std::size_t(index)]};
-    };
-    switch (column) {
-    case IpColumn:
-        return known(RowValues::Ip, 0);
-    case MaskColumn:
-        return known(RowValues::Mask, 1);
-    case GatewayColumn:
-        return known(RowValues::Gateway, 2);
-    default:
+    const auto slot = addressSlot(column);
+    if (!slot || !(span.known & slot->known))
         return std::nullopt;
-    }
+    return Ipv4Address{span.addresses[slot->index]};
 }
 
 std::optional<Ipv4Address> DeviceTableModel::address(int row, DeviceColumn column) const
@@ -90,16 +163,16 @@ DisplayRecord DeviceTableModel::record(int row) const
         return {};
     const RowSpan &span = spanOf(row);
     std::optional<bool> dhcp;
-    if (span.values.known & RowValues::DhcpSaid)
-        dhcp = (span.values.known & RowValues::DhcpOn) != 0;
-    return {cellOf(span, MacBytesColumn).toByteArray(),
-            cellOf(span, NameColumn).toByteArray(),
+    if (span.known & DhcpSaid)
+        dhcp = (span.known & DhcpOn) != 0;
+    return {macOf(span).toByteArray(),
+            storedCell(span, *storedIndex(NameColumn)).toByteArray(),
             addressOf(span, IpColumn),
             addressOf(span, MaskColumn),
             addressOf(span, GatewayColumn),
             dhcp,
-            cellOf(span, ModelColumn).toByteArray(),
-            (span.values.known & RowValues::NameCut) != 0};
+            storedCell(span, *storedIndex(ModelColumn)).toByteArray(),
+            (span.known & NameCut) != 0};
 }
 
 void DeviceTableModel::setCurrentRow(int row)
@@ -121,6 +194,8 @@ void DeviceTableModel::resetRows()
     m_order.shrink_to_fit();
     std::iota(m_order.begin(), m_order.end(), 0);
     std::vector<SortEntry>().swap(m_sortOrder);
+    std::vector<quint64>().swap(m_valueOrder);
+    std::vector<quint64>().swap(m_valueScratch);
     m_deviceCount = 0;
     m_droppedCount = 0;
     m_firstFreeCandidate = 0;
@@ -131,6 +206,7 @@ void DeviceTableModel::resetRows()
     m_conflictsStale = false;
     m_interfaces.clear();
     m_spanByMac.clear();
+    m_spanByLongMac.clear();
     m_unusedText = 0;
     m_rowsUpdated = false;
 }
@@ -151,39 +227,60 @@ void DeviceTableModel::startSearch()
     }
 }
 
-DeviceTableModel::RowSpan DeviceTableModel::storeRow(const DeviceRowCells &cells, int number)
+void DeviceTableModel::reserveText(qsizetype bytes)
 {
-    char digits[16];
-    const auto numberEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    RowSpan span;
-    span.start = m_text.size();
-    quint32 end = 0;
-    for (int column = 0; column < DeviceColumnCount; ++column) {
-        const QByteArrayView text = column == NumberColumn ? QByteArrayView(digits, numberEnd - digits)
-                                                           : QByteArrayView(cells[column]);
-        m_text.append(text);
-        end += quint32(text.size());
-        span.ends[column] = end;
-    }
-    return span;
+    if (m_text.size() + bytes > m_text.capacity())
+        m_text.reserve(m_text.size() + bytes + std::max<qsizetype>(m_text.size() / 8, 4096));
+}
+
+void DeviceTableModel::reserveRow()
+{
+    if (m_spans.size() == m_spans.capacity())
+        m_spans.reserve(m_spans.size() + std::max<std::size_t>(m_spans.size() / 8, 256));
+    if (m_order.size() == m_order.capacity())
+        m_order.reserve(m_order.size() + std::max<std::size_t>(m_order.size() / 8, 256));
 }
 
 DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply, const DisplayRecord &record,
                                                        int number)
 {
-    RowSpan span = storeRow(deviceRowCells(reply), number);
-    const std::pair<const std::optional<Ipv4Address> &, RowValues::Known> addresses[] = {
-        {record.ip, RowValues::Ip}, {record.mask, RowValues::Mask}, {record.gateway, RowValues::Gateway}};
-    for (std::size_t i = 0; i < std::size(addresses); ++i) {
-        if (addresses[i].first) {
-            span.values.addresses[i] = addresses[i].first->value;
-            span.values.known |= addresses[i].second;
-        }
+    RowSpan span;
+    span.number = quint32(number);
+    const std::pair<const std::optional<Ipv4Address> &, int> addresses[] = {
+        {record.ip, IpColumn}, {record.mask, MaskColumn}, {record.gateway, GatewayColumn}};
+    for (const auto &[address, column] : addresses) {
+        if (!address)
+            continue;
+        const AddressSlot slot = *addressSlot(column);
+        span.addresses[slot.index] = address->value;
+        span.known |= slot.known;
     }
     if (record.dhcp)
-        span.values.known |= RowValues::DhcpSaid | (*record.dhcp ? RowValues::DhcpOn : 0);
+        span.known |= DhcpSaid | (*record.dhcp ? DhcpOn : 0);
     if (record.nameCut)
-        span.values.known |= RowValues::NameCut;
+        span.known |= NameCut;
+
+    std::array<QByteArrayView, StoredColumns.size()> texts;
+    std::transform(StoredColumns.begin(), StoredColumns.end(), texts.begin(),
+                   [&reply](int column) { return replyText(reply, column); });
+    reserveText(std::accumulate(texts.begin(), texts.end(), qsizetype(0),
+                                [](qsizetype sum, QByteArrayView text) { return sum + text.size(); }));
+    span.start = m_text.size();
+    quint16 end = 0;
+    for (std::size_t stored = 0; stored < texts.size(); ++stored) {
+        QByteArrayView text = texts[stored];
+        // An address written plainly is worked out from its value when read.
+        std::array<char, 16> plain;
+        if (const auto slot = addressSlot(StoredColumns[stored]);
+            slot && (span.known & slot->known) && text == plainAddress(span.addresses[slot->index], plain)) {
+            span.known |= slot->plain;
+            text = {};
+        }
+        text = text.first(std::min(text.size(), MaxRowTextBytes - end));
+        m_text.append(text);
+        end += quint16(text.size());
+        span.ends[stored] = end;
+    }
     return span;
 }
 
@@ -206,7 +303,7 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
 {
     const quint16 interface = interfaceId(reply.arrivedOn ? &*reply.arrivedOn : nullptr);
     if (m_rowsKeptPerMac) {
-        if (const auto known = m_spanByMac.constFind(reply.mac); known != m_spanByMac.cend()) {
+        if (const std::optional<quint32> known = spanOfMac(reply.mac)) {
             refreshDevice(*known, reply, interface);
             return std::nullopt;
         }
@@ -228,12 +325,13 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
     RowSpan span = storeReply(reply, record, ++m_deviceCount);
     span.interfaceId = interface;
     if (m_rowsKeptPerMac)
-        m_spanByMac.insert(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
+        keepSpanOfMac(reply.mac, row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
         m_changedLast = std::max(m_changedLast, row);
     } else {
+        reserveRow();
         m_order.push_back(quint32(m_spans.size()));
         m_spans.push_back(span);
     }
@@ -274,24 +372,24 @@ bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
     reply.mask = text(reported.mask);
     reply.dhcp = reported.dhcp;
     bool updated = false;
-    // The new text goes after the old, which stays unused until the next search.
+    // The new text goes after the old, which stays unused until the buffer is compacted.
     for (int row = 0; row < int(m_order.size()); ++row) {
         if (cellView(row, MacBytesColumn) != reported.mac)
             continue;
-        int number = 0;
-        const QByteArrayView numberCell = cellView(row, NumberColumn);
-        std::from_chars(numberCell.data(), numberCell.data() + numberCell.size(), number);
         RowSpan &span = m_spans[m_order[std::size_t(row)]];
-        RowSpan stored = storeReply(reply, reported, number);
+        RowSpan stored = storeReply(reply, reported, int(span.number));
         // Where it answered and whether it is heard stay as the searches found them.
         stored.interfaceId = span.interfaceId;
         stored.missedRounds = span.missedRounds;
-        stored.heard = span.heard;
+        stored.known = quint16((stored.known & ~Heard) | (span.known & Heard));
+        m_unusedText += span.ends.back();
         span = stored;
         updated = true;
     }
     if (!updated)
         return false;
+    if (m_unusedText > m_text.size() / 2)
+        compactText();
     // Worked out and drawn once for a burst of updates, at the next showListedRows().
     m_conflictsStale = true;
     m_conflictsChanged = true;
@@ -306,36 +404,35 @@ void DeviceTableModel::recountConflicts()
     m_conflicts.clear();
     for (const quint32 span : arrival) {
         const RowSpan &row = m_spans[span];
-        if (!cellOf(row, MacBytesColumn).isEmpty())
-            m_conflicts.add(cellOf(row, MacBytesColumn), addressOf(row, IpColumn));
+        if (!macOf(row).isEmpty())
+            m_conflicts.add(macOf(row), addressOf(row, IpColumn));
     }
 }
 
 void DeviceTableModel::refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface)
 {
+    const bool wasOffline = m_spans[spanIndex].missedRounds >= OfflineAfterRounds;
+    // The reply is stored as the row's new text, and taken back where nothing changed.
+    const qsizetype textSize = m_text.size();
+    RowSpan updated = storeReply(reply, displayRecord(reply), int(m_spans[spanIndex].number));
+    updated.interfaceId = interface;
     RowSpan &span = m_spans[spanIndex];
-    const bool wasOffline = span.missedRounds >= OfflineAfterRounds;
-    span.heard = true;
-    span.missedRounds = 0;
-    const DeviceRowCells cells = deviceRowCells(reply);
-    bool same = span.interfaceId == interface;
-    for (int column = NumberColumn + 1; same && column < DeviceColumnCount; ++column)
-        same = cellOf(span, column) == QByteArrayView(cells[column]);
+    bool same = span.interfaceId == interface && (span.known & ~Heard) == (updated.known & ~Heard) &&
+                span.addresses == updated.addresses;
+    for (std::size_t stored = 0; same && stored < StoredColumns.size(); ++stored)
+        same = storedCell(span, stored) == storedCell(updated, stored);
     if (same) {
+        m_text.truncate(textSize);
+        span.known |= Heard;
+        span.missedRounds = 0;
         m_rowsUpdated = m_rowsUpdated || wasOffline;
         return;
     }
-    // The row keeps its number; the new text goes at the end of the buffer, and the
-    // buffer is compacted once more of it is unused than used.
-    int number = 0;
-    const QByteArrayView numberCell = cellOf(span, NumberColumn);
-    std::from_chars(numberCell.data(), numberCell.data() + numberCell.size(), number);
-    const quint32 oldSize = span.ends[DeviceColumnCount - 1];
+    // The row keeps its number; the new text stays at the end of the buffer, which is
+    // compacted once more of it is unused than used.
     const std::optional<Ipv4Address> oldIp = addressOf(span, IpColumn);
-    RowSpan updated = storeReply(reply, displayRecord(reply), number);
-    updated.interfaceId = interface;
+    m_unusedText += span.ends.back();
     span = updated;
-    m_unusedText += oldSize;
     if (m_unusedText > m_text.size() / 2)
         compactText();
     if (addressOf(span, IpColumn) != oldIp)
@@ -349,7 +446,7 @@ void DeviceTableModel::compactText()
     compacted.reserve(m_text.size() - m_unusedText);
     for (RowSpan &span : m_spans) {
         const qsizetype start = compacted.size();
-        compacted.append(m_text.constData() + span.start, span.ends[DeviceColumnCount - 1]);
+        compacted.append(m_text.constData() + span.start, span.ends.back());
         span.start = start;
     }
     m_text = std::move(compacted);
@@ -362,24 +459,44 @@ void DeviceTableModel::setRowsKeptPerMac(bool kept)
         return;
     m_rowsKeptPerMac = kept;
     m_spanByMac.clear();
+    m_spanByLongMac.clear();
     if (!kept)
         return;
     // The first row of a MAC listed twice becomes its row; a later one stays as it was.
     for (int row = 0; row < int(m_order.size()); ++row) {
-        const QByteArrayView mac = cellView(row, MacBytesColumn);
-        if (!mac.isEmpty() && !m_spanByMac.contains(mac.toByteArray()))
-            m_spanByMac.insert(mac.toByteArray(), m_order[std::size_t(row)]);
+        const QByteArrayView mac = macOf(spanOf(row));
+        if (!mac.isEmpty())
+            keepSpanOfMac(mac, m_order[std::size_t(row)]);
     }
+}
+
+std::optional<quint32> DeviceTableModel::spanOfMac(QByteArrayView mac) const
+{
+    if (const std::optional<quint64> key = shortMacKey(mac)) {
+        const auto span = m_spanByMac.constFind(*key);
+        return span == m_spanByMac.cend() ? std::nullopt : std::optional(*span);
+    }
+    const auto span = m_spanByLongMac.constFind(mac.toByteArray());
+    return span == m_spanByLongMac.cend() ? std::nullopt : std::optional(*span);
+}
+
+void DeviceTableModel::keepSpanOfMac(QByteArrayView mac, quint32 span)
+{
+    if (const std::optional<quint64> key = shortMacKey(mac)) {
+        if (!m_spanByMac.contains(*key))
+            m_spanByMac.insert(*key, span);
+    } else if (const QByteArray bytes = mac.toByteArray(); !m_spanByLongMac.contains(bytes))
+        m_spanByLongMac.insert(bytes, span);
 }
 
 void DeviceTableModel::beginRefreshRound()
 {
     for (RowSpan &span : m_spans) {
-        if (!span.heard && span.missedRounds < std::numeric_limits<quint8>::max()) {
+        if (!(span.known & Heard) && span.missedRounds < std::numeric_limits<quint8>::max()) {
             ++span.missedRounds;
             m_rowsUpdated = m_rowsUpdated || span.missedRounds == OfflineAfterRounds;
         }
-        span.heard = false;
+        span.known &= quint16(~Heard);
     }
     showListedRows();
 }
@@ -394,8 +511,7 @@ int DeviceTableModel::onlineCount() const
 {
     int online = 0;
     for (const RowSpan &span : m_spans)
-        online += span.ends[MacBytesColumn] != span.ends[MacBytesColumn - 1] &&
-                  span.missedRounds < OfflineAfterRounds;
+        online += !macOf(span).isEmpty() && span.missedRounds < OfflineAfterRounds;
     return online;
 }
 
@@ -473,34 +589,15 @@ void DeviceTableModel::sortByHeaderClick(int column, bool shift)
 
 void DeviceTableModel::sortRows(const SortKey &key)
 {
-    // The keys are sorted in one flat array of fixed-size entries, read in the order the
-    // rows were stored, which is the order of their text in the buffer; then each row
-    // takes its new span index. Equal keys are told apart by the row they stood in, so the
-    // unstable std::sort gives the stable order without the buffer std::stable_sort takes.
-    m_sortOrder.resize(m_spans.size());
-    const bool byText = columnInfo(key.column).sort == ColumnSort::Text;
-    for (std::size_t span = 0; span < m_spans.size(); ++span) {
-        if (byText) {
-            const QByteArrayView cell = cellOf(m_spans[span], key.column);
-            m_sortOrder[span] = {
-                {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
-        } else {
-            // Sizes all zero: the packed value settles the order, then the row.
-            m_sortOrder[span] = {valuePrefix(m_spans[span], key.column, key.ascending), 0, 0, quint32(span)};
-        }
-    }
-    for (std::size_t row = 0; row < m_order.size(); ++row)
-        m_sortOrder[m_order[row]].position = quint32(row);
-    if (key.ascending)
-        sortEntries<true>(key.column);
-    else
-        sortEntries<false>(key.column);
     // No span has this index: with no current row, no row is followed.
     const quint32 currentSpan =
         m_currentRow == NoRow ? std::numeric_limits<quint32>::max() : m_order[std::size_t(m_currentRow)];
+    if (columnInfo(key.column).sort == ColumnSort::Text)
+        sortByText(key);
+    else
+        sortByValue(key);
     int followedRow = m_currentRow;
     for (std::size_t row = 0; row < m_order.size(); ++row) {
-        m_order[row] = m_sortOrder[row].span;
         if (m_order[row] == currentSpan)
             followedRow = int(row);
     }
@@ -509,15 +606,80 @@ void DeviceTableModel::sortRows(const SortKey &key)
     setCurrentRow(followedRow);
 }
 
+void DeviceTableModel::sortByText(const SortKey &key)
+{
+    // The keys are sorted in one flat array of fixed-size entries, read in the order the
+    // rows were stored, which is the order of their text in the buffer; then each row
+    // takes its new span index. Equal keys are told apart by the row they stood in, so the
+    // unstable std::sort gives the stable order without the buffer std::stable_sort takes.
+    m_sortOrder.resize(m_spans.size());
+    for (std::size_t span = 0; span < m_spans.size(); ++span) {
+        const QByteArrayView cell = sortText(m_spans[span], key.column);
+        m_sortOrder[span] = {
+            {bytePrefix(cell, 0), bytePrefix(cell, 8)}, quint32(cell.size()), 0, quint32(span)};
+    }
+    for (std::size_t row = 0; row < m_order.size(); ++row)
+        m_sortOrder[m_order[row]].position = quint32(row);
+    if (key.ascending)
+        sortEntries<true>(key.column);
+    else
+        sortEntries<false>(key.column);
+    for (std::size_t row = 0; row < m_order.size(); ++row)
+        m_order[row] = m_sortOrder[row].span;
+}
+
+void DeviceTableModel::sortByValue(const SortKey &key)
+{
+    // Each row one number: its key above its span index, in the order the rows stand. A
+    // stable radix sort of the key's bits keeps rows with equal keys in that order; a
+    // digit that every key shares (one gateway for the whole list) costs one count.
+    constexpr int KeyBits = 34; // the place of a cell without a value, then the value
+    constexpr int DigitBits = 12;
+    constexpr quint64 KeyMask = (quint64(1) << KeyBits) - 1;
+    const std::size_t rows = m_order.size();
+    m_valueOrder.resize(rows);
+    m_valueScratch.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto [place, value] = valuePrefix(m_spans[m_order[row]], key.column, key.ascending);
+        quint64 packed = place << 32 | value;
+        if (!key.ascending)
+            packed = ~packed & KeyMask;
+        m_valueOrder[row] = packed << SpanIndexBits | m_order[row];
+    }
+    for (int shift = SpanIndexBits; shift < SpanIndexBits + KeyBits; shift += DigitBits) {
+        std::array<quint32, 1 << DigitBits> starts{};
+        for (const quint64 entry : m_valueOrder)
+            ++starts[(entry >> shift) & ((1 << DigitBits) - 1)];
+        if (std::find(starts.begin(), starts.end(), quint32(rows)) != starts.end())
+            continue;
+        quint32 start = 0;
+        for (quint32 &count : starts)
+            start += std::exchange(count, start);
+        for (const quint64 entry : m_valueOrder)
+            m_valueScratch[starts[(entry >> shift) & ((1 << DigitBits) - 1)]++] = entry;
+        m_valueOrder.swap(m_valueScratch);
+    }
+    for (std::size_t row = 0; row < rows; ++row)
+        m_order[row] = quint32(m_valueOrder[row] & ((quint64(1) << SpanIndexBits) - 1));
+}
+
+QByteArrayView DeviceTableModel::sortText(const RowSpan &span, int column) const
+{
+    // The text of two MACs compares as their bytes do: hexadecimal digits in the order of
+    // their values, and the dashes in the same places.
+    if (column == MacTextColumn)
+        return macOf(span);
+    if (const std::optional<std::size_t> stored = storedIndex(column))
+        return storedCell(span, *stored);
+    return cellOf(span, column, m_workedOut);
+}
+
 std::array<quint64, 2> DeviceTableModel::valuePrefix(const RowSpan &span, int column, bool ascending) const
 {
     std::optional<quint64> value;
-    if (columnInfo(column).sort == ColumnSort::Number) {
-        const QByteArrayView cell = cellOf(span, column);
-        quint64 number = 0;
-        const auto [end, error] = std::from_chars(cell.begin(), cell.end(), number);
-        if (!cell.isEmpty() && error == std::errc() && end == cell.end())
-            value = number;
+    if (column == NumberColumn) {
+        if (span.number != 0)
+            value = span.number;
     } else if (const std::optional<Ipv4Address> address = addressOf(span, column)) {
         value = address->value;
     }
@@ -531,29 +693,69 @@ std::array<quint64, 2> DeviceTableModel::valuePrefix(const RowSpan &span, int co
 
 template <bool Ascending> void DeviceTableModel::sortEntries(int column)
 {
+    // Keys that agree in their first sixteen bytes are sorted again by the next sixteen,
+    // read once per entry, rather than compared whole each time they meet: the names of
+    // one building, or of a whole site, share long beginnings.
+    m_sortRuns.assign(1, {0, m_sortOrder.size(), 0});
+    while (!m_sortRuns.empty()) {
+        const SortRun run = m_sortRuns.back();
+        m_sortRuns.pop_back();
+        sortRun<Ascending>(run.first, run.last, column, run.offset);
+    }
+}
+
+template <bool Ascending>
+void DeviceTableModel::sortRun(std::size_t first, std::size_t last, int column, quint32 offset)
+{
+    constexpr quint32 Packed = sizeof(SortEntry::prefix);
+    // How much of the key is left from `offset` on; any more than Packed bytes all count as
+    // one, to be told apart by the next bytes.
+    const auto rest = [offset](const SortEntry &entry) { return std::min(entry.size - offset, Packed + 1); };
+    const auto begin = m_sortOrder.begin() + qsizetype(first);
+    const auto end = m_sortOrder.begin() + qsizetype(last);
+    if (offset > 0) {
+        for (auto entry = begin; entry != end; ++entry) {
+            const QByteArrayView key = sortText(m_spans[entry->span], column);
+            entry->prefix = {bytePrefix(key, offset), bytePrefix(key, offset + 8)};
+        }
+    }
+    // Keys that all agree here, every one going on (one model for the whole list, names
+    // that begin alike), need no sort at this depth.
+    if (std::all_of(begin, end, [&](const SortEntry &entry) {
+            return rest(entry) > Packed && entry.prefix == begin->prefix;
+        })) {
+        if (end - begin > 1)
+            m_sortRuns.push_back({first, last, offset + Packed});
+        return;
+    }
     // Bytes compared as unsigned values, the shorter first where one begins the other, an
     // empty key first of all; descending reverses that, while equal keys keep the order
     // of their rows either way.
-    std::sort(m_sortOrder.begin(), m_sortOrder.end(), [this, column](const SortEntry &a, const SortEntry &b) {
+    std::sort(begin, end, [&rest](const SortEntry &a, const SortEntry &b) {
         const SortEntry &first = Ascending ? a : b;
         const SortEntry &second = Ascending ? b : a;
         if (first.prefix[0] != second.prefix[0])
             return first.prefix[0] < second.prefix[0];
         if (first.prefix[1] != second.prefix[1])
             return first.prefix[1] < second.prefix[1];
-        // Equal prefixes: the first sixteen bytes, or all of the shorter key, are equal.
-        constexpr quint32 Packed = sizeof(SortEntry::prefix);
-        const quint32 common = std::min(first.size, second.size);
-        if (common > Packed) {
-            const char *firstKey = cellOf(m_spans[first.span], column).data();
-            const char *secondKey = cellOf(m_spans[second.span], column).data();
-            if (const int order = std::memcmp(firstKey + Packed, secondKey + Packed, common - Packed))
-                return order < 0;
-        }
-        if (first.size != second.size)
-            return first.size < second.size;
-        return a.position < b.position;
+        const quint32 firstRest = rest(first);
+        const quint32 secondRest = rest(second);
+        if (firstRest != secondRest)
+            return firstRest < secondRest;
+        return firstRest <= Packed && a.position < b.position;
     });
+    // Runs of keys that go on past these bytes and agree so far.
+    for (auto runBegin = begin; runBegin != end;) {
+        auto runEnd = runBegin + 1;
+        if (rest(*runBegin) > Packed) {
+            while (runEnd != end && rest(*runEnd) > Packed && runEnd->prefix == runBegin->prefix)
+                ++runEnd;
+            if (runEnd - runBegin > 1)
+                m_sortRuns.push_back({std::size_t(runBegin - m_sortOrder.begin()),
+                                      std::size_t(runEnd - m_sortOrder.begin()), offset + Packed});
+        }
+        runBegin = runEnd;
+    }
 }
 
 int DeviceTableModel::rowCount(const QModelIndex &parent) const
@@ -578,7 +780,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
         // whole in the tooltip; without one, a display that stopped answering shows 离线.
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
-        const QString text = m_statusText ? m_statusText(cellOf(spanOf(row), MacBytesColumn)) : QString();
+        const QString text = m_statusText ? m_statusText(macOf(spanOf(row))) : QString();
         if (!text.isEmpty())
             return text;
         return isOffline(row) ? QCoreApplication::translate("DeviceTable", "离线") : QVariant();
@@ -591,13 +793,12 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-        return shownCellText(index.column(), cellOf(spanOf(row), index.column()));
+        return shownCellText(index.column(), cellOf(spanOf(row), index.column(), m_workedOut));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case WarningRole: {
         const RowSpan &span = spanOf(row);
-        return m_conflicts.marks(cellOf(span, MacBytesColumn), addressOf(span, IpColumn)) ||
-               outsideLocalSubnets(row);
+        return m_conflicts.marks(macOf(span), addressOf(span, IpColumn)) || outsideLocalSubnets(row);
     }
     case Qt::ToolTipRole: {
         QStringList lines;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -60,7 +61,9 @@ public:
 
     // The cell's bytes; empty outside the table. Also for a row listed but not yet shown.
     QByteArray cell(int row, int column) const { return cellView(row, column).toByteArray(); }
-    // The same without a copy, valid until the table next changes.
+    // The same without a copy, valid until the table next changes; for a cell the table
+    // works out when read (the number, the MAC's text, an address written plainly) only
+    // until the next cellView() of the same column.
     QByteArrayView cellView(int row, int column) const;
     // What the row's display reported, read once when it was listed; an empty record for
     // a row that holds no device or outside the table.
@@ -159,37 +162,78 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    // Where a row's cells lie in m_text: cell c runs from start + ends[c - 1] (0 for the
-    // first) to start + ends[c]. An empty row is all zeros.
-    // A row's record packed beside its offsets: the MAC, name and model are in its text.
-    struct RowValues
+    // The cells a row keeps as text, in this order: the MAC first and the free texts last,
+    // so that a row cut to MaxRowTextBytes keeps its MAC and addresses. The others are
+    // worked out from the row's values when read: the number, the MAC's text, the DHCP
+    // word, and an address the display wrote plainly (as Ipv4Address gives it).
+    static constexpr std::array<int, 6> StoredColumns = {MacBytesColumn, IpColumn,    GatewayColumn,
+                                                         MaskColumn,     ModelColumn, NameColumn};
+    // Where StoredColumns keeps `column`'s text; none for a cell worked out when read.
+    static constexpr std::optional<std::size_t> storedIndex(int column)
     {
-        enum Known : quint8
-        {
-            Ip = 1,
-            Mask = 2,
-            Gateway = 4,
-            DhcpSaid = 8,
-            DhcpOn = 16,
-            NameCut = 32, // the name is cut: never send it back
-        };
-        std::array<quint32, 3> addresses{}; // ip, mask, gateway
-        quint8 known = 0;
+        for (std::size_t stored = 0; stored < StoredColumns.size(); ++stored) {
+            if (StoredColumns[stored] == column)
+                return stored;
+        }
+        return std::nullopt;
+    }
+    enum Known : quint16
+    {
+        Ip = 1,
+        Mask = 2,
+        Gateway = 4,
+        DhcpSaid = 8,
+        DhcpOn = 16,
+        NameCut = 32, // the name is cut: never send it back
+        Heard = 64,   // answered in the current round
+        PlainIp = 128,
+        PlainMask = 256,
+        PlainGateway = 512,
     };
+    // An address column's place in RowSpan::addresses and its flags.
+    struct AddressSlot
+    {
+        std::size_t index;
+        quint16 known;
+        quint16 plain;
+    };
+    static constexpr std::optional<AddressSlot> addressSlot(int column)
+    {
+        switch (column) {
+        case IpColumn:
+            return AddressSlot{0, Ip, PlainIp};
+        case MaskColumn:
+            return AddressSlot{1, Mask, PlainMask};
+        case GatewayColumn:
+            return AddressSlot{2, Gateway, PlainGateway};
+        default:
+            return std::nullopt;
+        }
+    }
+    // Where a row's stored cells lie in m_text: cell i of StoredColumns runs from
+    // start + ends[i - 1] (0 for the first) to start + ends[i]. Beside them, what the rules
+    // read (the record) and what the list knows of the display. An empty row holds no text
+    // and number 0.
     struct RowSpan
     {
         qsizetype start = 0;
-        std::array<quint32, DeviceColumnCount> ends{};
-        RowValues values;
-        // These fill what would be padding: a row costs no more for them.
+        std::array<quint16, StoredColumns.size()> ends{};
+        std::array<quint32, 3> addresses{}; // ip, mask, gateway, where known
+        quint32 number : 24 = 0;            // 0 for a row that holds no device
+        quint32 missedRounds : 8 = 0;       // search rounds in a row it did not answer, while kept per MAC
+        quint16 known = Heard;
         quint16 interfaceId = 0; // 1 + its index in m_interfaces, 0 when not known
-        quint8 missedRounds = 0; // search rounds in a row it did not answer, while kept per MAC
-        bool heard = true;       // answered in the current round
     };
-    // What a listed row costs is gated: the live list's fields must stay in the padding.
-    static_assert(sizeof(qsizetype) != 8 || sizeof(RowSpan) == 64);
-    // One row's key while sorting: its first sixteen bytes as two big-endian numbers
-    // settle most comparisons without reading the text.
+    // What a listed row costs is gated (test_benchgate).
+    static_assert(sizeof(qsizetype) != 8 || sizeof(RowSpan) == 40);
+    // A row keeps at most this many bytes of text, the last of it cut: far more than a
+    // reply brings, whose texts are each at most MaxReplyTextBytes.
+    static constexpr qsizetype MaxRowTextBytes = std::numeric_limits<quint16>::max();
+    // Enough bits for the index of any row's span.
+    static constexpr int SpanIndexBits = 20;
+    static_assert(MaxRowCount < 1 << SpanIndexBits);
+    // One row's key while sorting: sixteen of its bytes as two big-endian numbers settle
+    // most comparisons without reading the text.
     struct SortEntry
     {
         std::array<quint64, 2> prefix;
@@ -197,23 +241,53 @@ private:
         quint32 position; // the row it stood in
         quint32 span;     // its index in m_spans
     };
+    // Entries m_sortOrder[first, last) whose keys agree in their first `offset` bytes.
+    struct SortRun
+    {
+        std::size_t first;
+        std::size_t last;
+        quint32 offset;
+    };
+    // What cellView() hands out for the cells worked out, one place per column, so that a
+    // row's cells can be held together.
+    struct WorkedOutCells
+    {
+        std::array<char, 8> number;
+        QByteArray macText;
+        std::array<std::array<char, 16>, 3> addresses; // ip, mask, gateway
+    };
 
     const RowSpan &spanOf(int row) const { return m_spans[m_order[std::size_t(row)]]; }
-    QByteArrayView cellOf(const RowSpan &span, int column) const;
+    QByteArrayView storedCell(const RowSpan &span, std::size_t stored) const;
+    QByteArrayView macOf(const RowSpan &span) const { return storedCell(span, *storedIndex(MacBytesColumn)); }
+    // Any cell: a worked-out one in `cells`.
+    QByteArrayView cellOf(const RowSpan &span, int column, WorkedOutCells &cells) const;
     static std::optional<Ipv4Address> addressOf(const RowSpan &span, int column);
-    // Appends the cells to m_text; the number column gets `number`.
-    RowSpan storeRow(const DeviceRowCells &cells, int number);
-    // The same for a reply, with its record's values beside the offsets.
+    // Appends the reply's texts to m_text, numbered `number`, with its record's values.
     RowSpan storeReply(const SearchReply &reply, const DisplayRecord &record, int number);
+    // Room for `bytes` more text, and for one more row: grown by an eighth rather than
+    // doubled, so that a long list keeps little unused memory.
+    void reserveText(qsizetype bytes);
+    void reserveRow();
     quint16 interfaceId(const LocalInterface *interface);
     // A display already listed while rows are kept per MAC: its row takes the new reply.
     void refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface);
     void compactText();
+    std::optional<quint32> spanOfMac(QByteArrayView mac) const;
+    // The first span kept for a MAC stays its span.
+    void keepSpanOfMac(QByteArrayView mac, quint32 span);
     void sortRows(const SortKey &key);
-    // The sort key of a number or address cell, packed so that the entries compare as
-    // for text: cells without a value last whichever the direction.
+    void sortByText(const SortKey &key);
+    void sortByValue(const SortKey &key);
+    // The bytes a text column sorts by: the MAC's text sorts as its raw bytes do.
+    QByteArrayView sortText(const RowSpan &span, int column) const;
+    // The sort key of a number or address cell: its place (an empty number first, an
+    // address that cannot be read last whichever the direction), then its value.
     std::array<quint64, 2> valuePrefix(const RowSpan &span, int column, bool ascending) const;
     template <bool Ascending> void sortEntries(int column);
+    // Sorts entries whose keys agree in their first `offset` bytes; runs that agree in the
+    // next sixteen as well go to m_sortRuns to be sorted by the sixteen after.
+    template <bool Ascending> void sortRun(std::size_t first, std::size_t last, int column, quint32 offset);
     void resetRows();
     void recountConflicts();
 
@@ -236,6 +310,11 @@ private:
     QList<SortKey> m_sortList;
     // Kept between clicks, so that a click on a table that has not grown allocates nothing.
     std::vector<SortEntry> m_sortOrder;
+    std::vector<SortRun> m_sortRuns;
+    // A number or address sort's entries, and the second buffer its passes write.
+    std::vector<quint64> m_valueOrder;
+    std::vector<quint64> m_valueScratch;
+    mutable WorkedOutCells m_workedOut;
     DeviceConflicts m_conflicts;
     // A device listed since the last showListedRows() made a new conflict, which changes
     // the marking of rows shown before.
@@ -246,9 +325,11 @@ private:
     // The interfaces replies came in on since the search began; rows hold an index.
     QList<LocalInterface> m_interfaces;
     bool m_rowsKeptPerMac = false;
-    // While rows are kept per MAC: each listed MAC's span, and the bytes of m_text that
-    // updated rows no longer use.
-    QHash<QByteArray, quint32> m_spanByMac;
+    // While rows are kept per MAC: each listed MAC's span, found by its bytes as one
+    // number above their count (a display's MAC has six), the rare longer one by its
+    // bytes; and the bytes of m_text that updated rows no longer use.
+    QHash<quint64, quint32> m_spanByMac;
+    QHash<QByteArray, quint32> m_spanByLongMac;
     qsizetype m_unusedText = 0;
     bool m_rowsUpdated = false;
 };

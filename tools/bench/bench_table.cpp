@@ -4,8 +4,10 @@
 // table and clicks the same header several times: the first click, and the median of the
 // clicks after it (each reverses the order). The floor, measured in the same run, is a
 // std::stable_sort of the same keys packed in one buffer, ordered as the rows stood
-// before the click, with the same comparison. A click that leaves the table out of order,
-// or loses a row, fails the benchmark.
+// before the click, with the same comparison: text keys as bytes, numbers and addresses as
+// packed 64-bit numbers. Every shown column is clicked, and the names once more with 36
+// bytes alike at their beginning. A click that leaves the table out of order, or loses a
+// row, fails the benchmark.
 //
 //   bench_table [DEVICES]     100000 unless told
 #include "allocationcount.h"
@@ -39,11 +41,17 @@ struct Column
 {
     int column;
     const char *name;
+    SampleNames names = SampleNames::BuildingFirst;
 };
 constexpr Column Columns[] = {{NumberColumn, "序号 (number)"},
                               {NameColumn, "设备名称 (name)"},
+                              {NameColumn, "设备名称 (36 B alike)", SampleNames::SharedWordsFirst},
                               {IpColumn, "设备IP地址 (IP)"},
-                              {DhcpColumn, "DHCP (few keys)"}};
+                              {MacTextColumn, "MAC地址 (MAC)"},
+                              {GatewayColumn, "网关 (one value)"},
+                              {DhcpColumn, "DHCP (few keys)"},
+                              {ModelColumn, "设备型号 (one text)"},
+                              {MaskColumn, "子网掩码 (mask)"}};
 
 bool bytesBefore(QByteArrayView left, QByteArrayView right)
 {
@@ -115,7 +123,8 @@ QString orderFault(const DeviceTableModel &model, int column, bool ascending, in
     return listed == devices ? QString() : u"%1 of %2 devices left"_s.arg(listed).arg(devices);
 }
 
-// The keys of the table as they stand, packed in one buffer.
+// The keys of the table as they stand, packed in one buffer: text as its bytes, a number
+// or address as one 64-bit number, its place byte above its value.
 struct PackedKeys
 {
     std::string bytes;
@@ -125,11 +134,24 @@ struct PackedKeys
         std::uint32_t size;
     };
     std::vector<Key> keys;
+    struct Number
+    {
+        quint64 key;
+        quint32 row;
+    };
+    std::vector<Number> numbers;
 
     PackedKeys(const DeviceTableModel &model, int column, bool ascending)
     {
+        const bool byValue = columnInfo(column).sort != ColumnSort::Text;
         for (int row = 0; row < model.rowCount(); ++row) {
             const QByteArray key = sortKey(model, row, column, ascending);
+            if (byValue) {
+                numbers.push_back(
+                    {quint64(quint8(key[0])) << 56 | qFromBigEndian<quint64>(key.constData() + 1),
+                     quint32(row)});
+                continue;
+            }
             keys.push_back({std::uint32_t(bytes.size()), std::uint32_t(key.size())});
             bytes.append(key.constData(), std::size_t(key.size()));
         }
@@ -137,6 +159,15 @@ struct PackedKeys
 
     double sortMs(bool ascending) const
     {
+        if (!numbers.empty()) {
+            std::vector<Number> order = numbers;
+            QElapsedTimer timer;
+            timer.start();
+            std::stable_sort(order.begin(), order.end(), [ascending](const Number &a, const Number &b) {
+                return ascending ? a.key < b.key : b.key < a.key;
+            });
+            return timer.nsecsElapsed() / 1e6;
+        }
         std::vector<Key> order = keys;
         const char *base = bytes.data();
         QElapsedTimer timer;
@@ -199,13 +230,15 @@ QString measureRun(const std::vector<QByteArray> &replies, int column, int devic
 struct ListingMemory
 {
     double keptBytesPerRow = 0;       // live heap above the empty table
+    double sortedBytesPerRow = 0;     // the same once a text and a number column were clicked
     double textBytesPerRow = 0;       // the cells' own bytes, the floor
     double allocationsPerRow = 0;     // heap blocks, reading the reply included
     double readAllocationsPerRow = 0; // of reading the reply alone
     double replyAllocations = 0;      // of parseSearchReply(), the reply's texts alone
 };
 
-ListingMemory measureListingMemory(const std::vector<QByteArray> &replies)
+// A live list (rows kept per MAC) keeps its index of MACs as well.
+ListingMemory measureListingMemory(const std::vector<QByteArray> &replies, bool liveList)
 {
     ListingMemory memory;
     const double rows = double(replies.size());
@@ -222,12 +255,16 @@ ListingMemory measureListingMemory(const std::vector<QByteArray> &replies)
         (void)parseSearchReply(reply);
     memory.replyAllocations = double(allocationCounts().allocations - beforeParsing) / rows;
     DeviceTableModel model;
+    model.setRowsKeptPerMac(liveList);
     model.startSearch();
     const AllocationCounts before = allocationCounts();
     listReplies(model, replies);
     const AllocationCounts after = allocationCounts();
     memory.keptBytesPerRow = double(after.liveBytes - before.liveBytes) / rows;
     memory.allocationsPerRow = double(after.allocations - before.allocations) / rows;
+    model.sortByHeaderClick(NameColumn, false);
+    model.sortByHeaderClick(IpColumn, false);
+    memory.sortedBytesPerRow = double(allocationCounts().liveBytes - before.liveBytes) / rows;
     return memory;
 }
 
@@ -246,13 +283,15 @@ int main(int argc, char *argv[])
         }
     }
     const std::vector<QByteArray> replies = sampleReplies(devices);
+    const std::vector<QByteArray> alikeNames = sampleReplies(devices, SampleNames::SharedWordsFirst);
 
     QTextStream out(stdout);
     out << "Sorting " << devices << " rows listed from replies by a header click; " << Runs
         << " runs, each on a newly filled table.\n"
         << "first: the first click (ascending). repeated: the median of the " << RepeatedClicks
         << " clicks after it in a run.\n"
-        << "floor: std::stable_sort of the same keys packed in one buffer, in the order the rows stood.\n"
+        << "floor: std::stable_sort of the same keys packed in one buffer (numbers and addresses as 64-bit "
+           "numbers), in the order the rows stood.\n"
         << "Times in ms as min / median / max over the runs; ratio = click / floor of the same run.\n\n";
     out << qSetFieldWidth(20) << Qt::left << "column" << qSetFieldWidth(22) << Qt::right << "first click"
         << "floor"
@@ -262,7 +301,9 @@ int main(int argc, char *argv[])
     for (const Column &c : Columns) {
         ColumnFigures figures;
         for (int run = 0; run < Runs; ++run) {
-            if (const QString fault = measureRun(replies, c.column, devices, figures); !fault.isEmpty()) {
+            const std::vector<QByteArray> &sample =
+                c.names == SampleNames::BuildingFirst ? replies : alikeNames;
+            if (const QString fault = measureRun(sample, c.column, devices, figures); !fault.isEmpty()) {
                 out << "WRONG: sorting by " << QString::fromUtf8(c.name) << ": " << fault << Qt::endl;
                 return 1;
             }
@@ -284,18 +325,24 @@ int main(int argc, char *argv[])
 
     if (!allocationCountingActive())
         return 0;
-    std::vector<double> kept, allocations, keptRatio;
+    std::vector<double> kept, allocations, keptRatio, sorted, live;
     ListingMemory memory;
     for (int run = 0; run < Runs; ++run) {
-        memory = measureListingMemory(replies);
+        memory = measureListingMemory(replies, false);
         kept.push_back(memory.keptBytesPerRow);
         allocations.push_back(memory.allocationsPerRow);
         keptRatio.push_back(memory.keptBytesPerRow / memory.textBytesPerRow);
+        sorted.push_back(memory.sortedBytesPerRow);
+        live.push_back(measureListingMemory(replies, true).keptBytesPerRow);
     }
     out << "\nListing " << devices << " replies into the table (no window), " << Runs
         << " fills, min / median / max:\n"
         << "heap kept per row: " << spreadText(spreadOf(kept), 0) << " bytes, for "
         << QString::number(memory.textBytesPerRow, 'f', 0) << " bytes of cell text (the floor)\n"
+        << "heap kept per row once the names and the addresses were clicked: "
+        << spreadText(spreadOf(sorted), 0) << " bytes (the sort keys kept for the next click)\n"
+        << "heap kept per row by a live list (rows kept per MAC): " << spreadText(spreadOf(live), 0)
+        << " bytes\n"
         << "heap blocks allocated per row: " << spreadText(spreadOf(allocations), 1)
         << ", of which reading the reply " << QString::number(memory.readAllocationsPerRow, 'f', 1)
         << " (parseSearchReply alone " << QString::number(memory.replyAllocations, 'f', 1) << ")" << Qt::endl;
