@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <array>
 
@@ -44,6 +45,8 @@ constexpr int FullQueueBytes = 4 * 1024 * 1024;
 // Longer than a reply of the burst's display, and charged the same by the system.
 constexpr int ProbeBytes = 600;
 constexpr int ListedRows = 100000;
+// Replies the listener takes while the main thread does not deliver.
+constexpr int ListenerBurst = 5000;
 // Above the empty window, per listed row of the sample (names of about 45 bytes in code
 // page 936, 118 bytes of cell text in all; 176 measured): the row's stored text and
 // values, its place in the order, the conflict maps' share and the view's, with the
@@ -482,6 +485,37 @@ private slots:
         const qint64 allocations = allocationCounts().allocations - before;
         QCOMPARE(table.sortList().value(0), (DeviceTableModel::SortKey{IpColumn, false}));
         QCOMPARE(allocations, 0);
+    }
+
+    // Once its memory has held a burst, the listener takes another like it without a heap
+    // block per datagram. The main thread only sends and waits meanwhile, allocating nothing.
+    void listenerAllocatesNothingPerDatagram()
+    {
+        if (!allocationCountingActive())
+            QSKIP(NotCounting);
+        UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), 9);
+        QCOMPARE(endpoint.open(), SocketOutcome());
+        const LoopbackSender sender;
+        const std::vector<QByteArray> replies = sampleReplies(ListenerBurst);
+        // Sends the burst in portions the queue holds, and waits until the listener has read it.
+        const auto burst = [&] {
+            const qint64 before = endpoint.counters().accepted;
+            for (int sent = 0; sent < ListenerBurst;) {
+                for (const int end = std::min(ListenerBurst, sent + 100); sent < end; ++sent)
+                    sender.send(replies[size_t(sent)], endpoint.localPort());
+                for (int wait = 0; wait < 5000 && endpoint.counters().accepted - before < sent; ++wait)
+                    QThread::msleep(1);
+            }
+            return endpoint.counters().accepted - before;
+        };
+        QCOMPARE(burst(), ListenerBurst);
+        QTRY_COMPARE(endpoint.counters().queuedCost, 0); // delivered: the memory is free again
+        const qint64 before = allocationCounts().allocations;
+        const qint64 accepted = burst();
+        const qint64 allocations = allocationCounts().allocations - before;
+        qInfo("%lld allocations while the listener took %lld datagrams", allocations, accepted);
+        QCOMPARE(accepted, ListenerBurst);
+        QVERIFY2(allocations < ListenerBurst / 100, qPrintable(QString::number(allocations)));
     }
 };
 

@@ -135,6 +135,67 @@ private slots:
         QVERIFY(!overlapped);
     }
 
+    // A burst that arrives while the main thread is busy is handed over in batches with one
+    // wake-up, in order, each datagram once; a second burst like it reuses the memory the
+    // first took.
+    void burstsComeInBatchesAndReuseMemory()
+    {
+        auto endpoint = openEndpoint();
+        QVERIFY(endpoint);
+        QList<int> order;
+        int batches = 0;
+        connect(endpoint.get(), &UdpEndpoint::datagramsReceived, this, [&](DatagramBatch batch) {
+            ++batches;
+            for (const ReceivedDatagram &datagram : batch) {
+                QCOMPARE(datagram.sender, Ipv4Address::localHost());
+                order.append(datagram.data.toByteArray().trimmed().toInt());
+            }
+        });
+        Peer peer;
+        constexpr int Count = 2000;
+        qsizetype blocksAfterFirst = 0;
+        for (int burst = 0; burst < 2; ++burst) {
+            order.clear();
+            batches = 0;
+            const qint64 handOversBefore = endpoint->counters().handOvers;
+            for (int i = 0; i < Count; ++i)
+                peer.send(QByteArray::number(i).leftJustified(250, ' '), endpoint->localPort());
+            QThread::msleep(300); // everything is read and queued meanwhile
+            QTRY_COMPARE(order.size(), Count);
+            for (int i = 0; i < Count; ++i)
+                QCOMPARE(order.at(i), i);
+            QVERIFY2(batches < Count / 10, qPrintable(QString::number(batches)));
+            const EndpointCounters counters = endpoint->counters();
+            QCOMPARE(counters.handOvers - handOversBefore, 1);
+            if (burst == 0)
+                blocksAfterFirst = counters.ringBlocks;
+        }
+        QVERIFY(blocksAfterFirst > 0);
+        QCOMPARE(endpoint->counters().ringBlocks, blocksAfterFirst);
+    }
+
+    // A search begun by a receiver of one datagram drops the rest queued with it.
+    void discardWhileDeliveringDropsTheRest()
+    {
+        auto endpoint = openEndpoint();
+        QVERIFY(endpoint);
+        QList<QByteArray> delivered;
+        connect(endpoint.get(), &UdpEndpoint::datagramReceived, this, [&](const QByteArray &datagram) {
+            delivered.append(datagram);
+            if (datagram == frame("first"))
+                endpoint->discardReceived();
+        });
+        Peer peer;
+        for (const char *name : {"first", "second", "third"})
+            peer.send(frame(name), endpoint->localPort());
+        QThread::msleep(200); // all three queued together
+        QTRY_COMPARE(delivered.size(), 1);
+        peer.send(frame("after"), endpoint->localPort());
+        QTRY_COMPARE(delivered.size(), 2);
+        QCOMPARE(delivered, (QList<QByteArray>{frame("first"), frame("after")}));
+        QCOMPARE(endpoint->counters().earlier, 2);
+    }
+
     // A modal dialog runs its own event loop; replies keep arriving in it.
     void deliveredInsideAModalLoop()
     {

@@ -25,21 +25,10 @@ SocketOutcome DisplaySearch::start(int waitMs)
     m_dropped = 0;
     m_notKept = 0;
     disconnect(m_received);
-    m_received = connect(&m_endpoint, &UdpEndpoint::datagramReceived, this,
-                         [this](const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex) {
-                             if (m_reports.size() >= m_maxReports) {
-                                 ++m_notKept;
-                                 return;
-                             }
-                             std::optional<SearchReply> report = parseSearchReply(datagram);
-                             if (!report)
-                                 return;
-                             if (const LocalInterface *interface =
-                                     findInterface(m_endpoint.localInterfaces(), interfaceIndex))
-                                 report->arrivedOn = *interface;
-                             m_reports.append(std::move(*report));
-                             emit reportReceived(m_reports.last());
-                         });
+    m_received = connect(&m_endpoint, &UdpEndpoint::datagramsReceived, this, [this](DatagramBatch batch) {
+        for (const ReceivedDatagram &datagram : batch)
+            keepReport(datagram);
+    });
     // The interfaces are read again and the lost replies counted from here.
     m_endpoint.beginSearchRound();
     if (SocketOutcome sent = m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText())); !sent) {
@@ -48,6 +37,22 @@ SocketOutcome DisplaySearch::start(int waitMs)
     }
     m_timer.start(waitMs);
     return {};
+}
+
+void DisplaySearch::keepReport(const ReceivedDatagram &datagram)
+{
+    if (m_reports.size() >= m_maxReports) {
+        ++m_notKept;
+        return;
+    }
+    std::optional<SearchReply> report = parseSearchReply(datagram.data);
+    if (!report)
+        return;
+    if (const LocalInterface *interface =
+            findInterface(m_endpoint.localInterfaces(), datagram.interfaceIndex))
+        report->arrivedOn = *interface;
+    m_reports.append(std::move(*report));
+    emit reportReceived(m_reports.last());
 }
 
 QList<DisplayRecord> DisplaySearch::records() const

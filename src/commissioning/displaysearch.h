@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/datagramsocket.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/devicetablemodel.h"
@@ -49,6 +50,9 @@ signals:
     void finished();
 
 private:
+    // Keeps a datagram that is a search reply, while fewer than the most are kept.
+    void keepReport(const ReceivedDatagram &datagram);
+
     UdpEndpoint &m_endpoint;
     const int m_maxReports;
     QList<SearchReply> m_reports;

@@ -13,9 +13,10 @@
 
 namespace quenvo {
 
+// A datagram as read: its bytes lie in memory of whoever read it, valid as long as that says.
 struct ReceivedDatagram
 {
-    QByteArray data;
+    QByteArrayView data;
     Ipv4Address sender;
     quint16 senderPort = 0;
     // When the system received it, on the clock of arrivalClockNs().
@@ -55,9 +56,10 @@ public:
     bool waitReadable(int timeoutMs);
     void interruptWait();
     // Appends up to ReceiveBatch datagrams already queued, each with the interface it came
-    // in on, in arrival order, without
-    // blocking; those shorter than `minimumSize` or longer than MaxDatagramSize are read
-    // and dropped without being copied. Returns how many were read, dropped ones included.
+    // in on, in arrival order, without blocking; those shorter than `minimumSize` or longer
+    // than MaxDatagramSize are read and dropped. Returns how many were read, dropped ones
+    // included. The bytes lie in this socket's receive buffers, reused by the next call
+    // from the same thread: whoever keeps a datagram copies it before.
     struct ReceiveCounts
     {
         int read = 0;

@@ -270,7 +270,7 @@ DatagramSocket::ReceiveCounts DatagramSocket::receiveQueued(std::vector<Received
             continue;
         }
         const ArrivalInfo arrival = arrivalInfo(messages[i].msg_hdr);
-        out.push_back({QByteArray(static_cast<const char *>(iov[i].iov_base), length),
+        out.push_back({QByteArrayView(static_cast<const char *>(iov[i].iov_base), length),
                        Ipv4Address{ntohl(senders[i].sin_addr.s_addr)}, ntohs(senders[i].sin_port),
                        arrival.timeNs.value_or(readTime), arrival.interfaceIndex});
     }

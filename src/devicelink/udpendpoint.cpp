@@ -1,6 +1,7 @@
 #include "devicelink/udpendpoint.h"
 
 #include <QElapsedTimer>
+#include <QMetaMethod>
 
 #include <system_error>
 
@@ -13,9 +14,20 @@ constexpr int WaitPeriodMs = 1000;
 // The listener reads this many batches before it looks at a stop request again, so a
 // flood cannot keep it from stopping.
 constexpr int BatchesBetweenStopChecks = 64;
+// What the listener queued is handed over once nothing more has come for QuietMs, or once
+// the oldest of it has waited HoldMs, and at once in a burst: replies trickling in at the
+// pace of a network wake the main thread a few hundred times a second, not once each,
+// and none waits longer than a user could tell.
+constexpr int QuietMs = 1;
+constexpr qint64 HoldMs = 4;
+// Receive memory the listener makes ready before it waits, for a burst of some hundreds of
+// replies to meet memory already touched; more is added as a burst needs it.
+constexpr qsizetype ReadyBlocks = 4;
 // Deliveries run in slices of about one frame: a receiver shows each slice in one go, and
 // a slice with the repaint after it stays under 20 ms, so the window keeps moving.
 constexpr qint64 DeliverySliceMs = 12;
+
+static_assert(UdpEndpoint::QueueEntryOverhead >= DatagramRing::RecordOverhead);
 
 } // namespace
 
@@ -55,11 +67,7 @@ void UdpEndpoint::close()
     // time, before the window that shows it is taken apart.
     deliverUntil(CloseDeliveryMs);
     const std::lock_guard lock(m_queueMutex);
-    m_counters.earlier += qint64(m_queue.size() + m_delivering.size());
-    m_queue.clear();
-    m_delivering.clear();
-    m_counters.queuedCost = 0;
-    m_deliveredCost = 0;
+    dropQueued();
 }
 
 void UdpEndpoint::stopListener()
@@ -78,9 +86,15 @@ void UdpEndpoint::discardReceived()
     // The system stamps every datagram with its arrival; the listener drops those stamped
     // before now, also the ones it has read already and not yet queued.
     m_discardBeforeNs = DatagramSocket::arrivalClockNs();
-    m_counters.earlier += qint64(m_queue.size() + m_delivering.size());
-    m_queue.clear();
-    m_delivering.clear();
+    ++m_discards;
+    dropQueued();
+}
+
+void UdpEndpoint::dropQueued()
+{
+    // A block being delivered is not the queue's any more: its delivery drops what it has
+    // left when it sees that a discard came.
+    m_counters.earlier += m_queue.clear();
     m_counters.queuedCost = 0;
     m_deliveredCost = 0;
 }
@@ -126,9 +140,21 @@ void UdpEndpoint::listen()
 {
     std::vector<ReceivedDatagram> batch;
     batch.reserve(DatagramSocket::ReceiveBatch);
+    QElapsedTimer held; // since the oldest datagram not handed over was queued; invalid when none
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_queue.prepare(ReadyBlocks);
+        m_counters.ringBlocks = m_queue.blockCount();
+    }
     while (!m_stopRequested) {
-        if (!m_socket.waitReadable(WaitPeriodMs))
+        if (!m_socket.waitReadable(held.isValid() ? QuietMs : WaitPeriodMs)) {
+            if (held.isValid()) {
+                handOver();
+                held.invalidate();
+            }
             continue;
+        }
+        bool burst = false;
         for (int round = 0; round < BatchesBetweenStopChecks && !m_stopRequested; ++round) {
             batch.clear();
             const DatagramSocket::ReceiveCounts counts = m_socket.receiveQueued(batch, MinDatagramSize);
@@ -136,34 +162,51 @@ void UdpEndpoint::listen()
                 const std::lock_guard lock(m_queueMutex);
                 m_counters.tooSmall += counts.tooSmall;
             }
-            if (!batch.empty())
+            if (!batch.empty()) {
                 queueBatch(batch);
-            if (counts.read < DatagramSocket::ReceiveBatch)
+                if (!held.isValid())
+                    held.start();
+            }
+            burst = counts.read == DatagramSocket::ReceiveBatch;
+            if (!burst)
                 break;
+        }
+        if (held.isValid() && (burst || held.elapsed() >= HoldMs)) {
+            handOver();
+            held.invalidate();
         }
     }
 }
 
-void UdpEndpoint::queueBatch(std::vector<ReceivedDatagram> &batch)
+void UdpEndpoint::queueBatch(const std::vector<ReceivedDatagram> &batch)
 {
-    {
-        const std::lock_guard lock(m_queueMutex);
-        for (ReceivedDatagram &datagram : batch) {
-            const qsizetype cost = queueCost(datagram.data.size());
-            if (datagram.arrivalNs < m_discardBeforeNs) {
-                ++m_counters.earlier;
-            } else if (m_counters.queuedCost + cost > MaxQueuedCost) {
-                ++m_counters.queueFull;
-            } else {
-                m_counters.queuedCost += cost;
-                m_counters.peakQueuedCost = std::max(m_counters.peakQueuedCost, m_counters.queuedCost);
-                ++m_counters.accepted;
-                m_queue.push_back(std::move(datagram));
-            }
+    const std::lock_guard lock(m_queueMutex);
+    for (const ReceivedDatagram &datagram : batch) {
+        const qsizetype cost = queueCost(datagram.data.size());
+        if (datagram.arrivalNs < m_discardBeforeNs) {
+            ++m_counters.earlier;
+        } else if (m_counters.queuedCost + cost > MaxQueuedCost) {
+            ++m_counters.queueFull;
+        } else {
+            m_counters.queuedCost += cost;
+            m_counters.peakQueuedCost = std::max(m_counters.peakQueuedCost, m_counters.queuedCost);
+            ++m_counters.accepted;
+            m_queue.append(datagram);
         }
     }
-    if (!m_deliveryPosted.exchange(true))
-        QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
+    m_counters.ringBlocks = m_queue.blockCount();
+}
+
+void UdpEndpoint::handOver()
+{
+    // Once posted, the main thread takes whatever has been queued by the time it runs.
+    if (m_deliveryPosted.exchange(true))
+        return;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        ++m_counters.handOvers;
+    }
+    QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
 }
 
 void UdpEndpoint::deliverPending()
@@ -174,8 +217,8 @@ void UdpEndpoint::deliverPending()
 
 void UdpEndpoint::deliverUntil(qint64 sliceMs)
 {
-    // A handler that runs an event loop of its own must not see the next datagram
-    // before it has returned; the outer delivery picks it up.
+    // A handler that runs an event loop of its own must not see the next datagrams
+    // before it has returned; the outer delivery picks them up.
     if (m_inDelivery)
         return;
     m_inDelivery = true;
@@ -183,38 +226,58 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
     QElapsedTimer slice;
     slice.start();
     bool delivered = false;
+    DatagramRing::Block *done = nullptr;
     while (true) {
-        if (m_delivering.empty()) {
-            // What was delivered leaves the counters only after it was handed over (here
-            // and at the end of the slice), so the datagrams being delivered count
-            // against the bound until then.
+        DatagramRing::Block *block = nullptr;
+        bool more = false;
+        {
             const std::lock_guard lock(m_queueMutex);
+            // What was delivered leaves the counters only once handed over, so the
+            // datagrams being delivered count against the bound until then.
             m_counters.queuedCost -= m_deliveredCost;
             m_deliveredCost = 0;
-            m_delivering.swap(m_queue);
+            if (done)
+                m_queue.recycle(std::exchange(done, nullptr));
+            if (slice.elapsed() < sliceMs)
+                block = m_queue.takeOldest();
+            else
+                more = !m_queue.isEmpty();
         }
-        if (m_delivering.empty())
+        if (more && m_listener.joinable() && !m_deliveryPosted.exchange(true))
+            QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
+        if (!block)
             break;
-        if (slice.elapsed() >= sliceMs) {
-            if (m_listener.joinable() && !m_deliveryPosted.exchange(true))
-                QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
-            break;
-        }
-        const ReceivedDatagram datagram = std::move(m_delivering.front());
-        m_delivering.pop_front();
-        m_deliveredCost += queueCost(datagram.data.size());
+        deliverBlock(*block);
+        done = block;
         delivered = true;
-        m_deliveringArrivalNs = datagram.arrivalNs;
-        emit datagramReceived(datagram.data, datagram.sender, datagram.senderPort, datagram.interfaceIndex);
-    }
-    if (m_deliveredCost > 0) {
-        const std::lock_guard lock(m_queueMutex);
-        m_counters.queuedCost -= m_deliveredCost;
-        m_deliveredCost = 0;
     }
     m_inDelivery = false;
     if (delivered)
         emit deliveryFinished();
+}
+
+void UdpEndpoint::deliverBlock(DatagramRing::Block &block)
+{
+    m_delivering.clear();
+    block.read(m_delivering);
+    m_deliveredCost = block.datagramBytes() + block.count() * QueueEntryOverhead;
+    const quint64 discards = m_discards;
+    emit datagramsReceived(DatagramBatch(m_delivering));
+    static const QMetaMethod oneByOne = QMetaMethod::fromSignal(&UdpEndpoint::datagramReceived);
+    if (!isSignalConnected(oneByOne))
+        return;
+    for (std::size_t i = 0; i < m_delivering.size(); ++i) {
+        if (m_discards != discards) {
+            // A search began meanwhile: the rest came before it.
+            const std::lock_guard lock(m_queueMutex);
+            m_counters.earlier += qint64(m_delivering.size() - i);
+            return;
+        }
+        const ReceivedDatagram &datagram = m_delivering[i];
+        m_deliveringArrivalNs = datagram.arrivalNs;
+        emit datagramReceived(datagram.data.toByteArray(), datagram.sender, datagram.senderPort,
+                              datagram.interfaceIndex);
+    }
 }
 
 } // namespace quenvo

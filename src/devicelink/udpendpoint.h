@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/datagramring.h"
 #include "devicelink/datagramsocket.h"
 #include "devicelink/ipv4address.h"
 #include "devicelink/localinterface.h"
@@ -8,9 +9,10 @@
 #include <QObject>
 
 #include <atomic>
-#include <deque>
 #include <mutex>
+#include <span>
 #include <thread>
+#include <vector>
 
 namespace quenvo {
 
@@ -23,12 +25,20 @@ struct EndpointCounters
     qint64 earlier = 0;    // received before discardReceived(), or left when close() gave up
     qint64 queuedCost = 0; // what the queue holds now, by queueCost()
     qint64 peakQueuedCost = 0;
+    qint64 handOvers = 0;  // times the listener woke the main thread for what it had queued
+    qint64 ringBlocks = 0; // memory blocks the queue has taken so far, each DatagramRing::BlockBytes
 };
+
+// Datagrams handed over together, in order of arrival. Their bytes lie in the endpoint's
+// receive memory and are valid only while the signal that carries them is being emitted.
+using DatagramBatch = std::span<const ReceivedDatagram>;
 
 // The one UDP endpoint through which every request leaves and every datagram arrives.
 // A listener thread drains the socket as fast as datagrams come, so a burst of replies
-// from a whole building loses none; the main thread receives them one at a time, in
-// order of arrival, through datagramReceived(), also while a modal dialog is open.
+// from a whole building loses none; it copies them into memory it reuses and wakes the
+// main thread once for what has come meanwhile. The main thread receives them in order of
+// arrival, also while a modal dialog is open: in batches through datagramsReceived(), and
+// one at a time through datagramReceived() for a receiver that handles each on its own.
 //
 // Anyone on the network can send to the port, so what waits for the main thread is
 // bounded: a datagram too short to be a request or a reply is never queued, and the
@@ -44,8 +54,8 @@ public:
     static constexpr int ReceiveBufferRequest = 4 * 1024 * 1024;
     // A frame header and the smallest JSON object, "{}".
     static constexpr qsizetype MinDatagramSize = 12;
-    // What one queued datagram costs beyond its bytes: its queue entry, the byte array's
-    // header and the allocator's bookkeeping, rounded up.
+    // What one queued datagram is counted beyond its bytes: more than it takes in the
+    // receive memory, so the bound holds for that memory with room to spare.
     static constexpr qsizetype QueueEntryOverhead = 128;
     static constexpr qsizetype MaxQueuedCost = 64 * 1024 * 1024;
     static constexpr qsizetype queueCost(qsizetype datagramSize) { return datagramSize + QueueEntryOverhead; }
@@ -100,6 +110,10 @@ public:
     qint64 droppedInSearchRound() const;
 
 signals:
+    // What the listener queued, a batch at a time; each datagram's interfaceIndex is
+    // looked up in localInterfaces().
+    void datagramsReceived(quenvo::DatagramBatch batch);
+    // The same datagrams one at a time, after their batch, each a copy the receiver may keep.
     // `interfaceIndex` is the system's number of the interface the datagram came in on
     // (0 when the system did not say), to look up in localInterfaces().
     void datagramReceived(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort,
@@ -110,9 +124,12 @@ signals:
 
 private:
     void listen();
-    void queueBatch(std::vector<ReceivedDatagram> &batch);
+    void queueBatch(const std::vector<ReceivedDatagram> &batch);
+    void handOver();
     void deliverPending();
     void deliverUntil(qint64 sliceMs);
+    void deliverBlock(DatagramRing::Block &block);
+    void dropQueued(); // with m_queueMutex held
     void stopListener();
 
     const Ipv4Address m_localAddress;
@@ -126,9 +143,9 @@ private:
     std::atomic<bool> m_stopRequested = false;
 
     // Filled by the listener, emptied by the main thread; the counters' queued cost covers
-    // m_delivering too, so the bound holds while a batch is delivered.
+    // the block being delivered too, so the bound holds while a batch is delivered.
     mutable std::mutex m_queueMutex;
-    std::deque<ReceivedDatagram> m_queue;
+    DatagramRing m_queue;
     EndpointCounters m_counters;
 
     // Main thread only: what beginSearchRound() found.
@@ -140,8 +157,9 @@ private:
     std::atomic<bool> m_deliveryPosted = false;
 
     // Main thread only.
-    std::deque<ReceivedDatagram> m_delivering;
-    qsizetype m_deliveredCost = 0; // taken out of the queue, not yet off the counters
+    std::vector<ReceivedDatagram> m_delivering; // the block being delivered, its capacity kept
+    qsizetype m_deliveredCost = 0;              // taken out of the queue, not yet off the counters
+    quint64 m_discards = 0;                     // discardReceived() calls, to notice one during delivery
     bool m_inDelivery = false;
     qint64 m_deliveringArrivalNs = 0;
 };

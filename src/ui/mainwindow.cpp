@@ -78,8 +78,9 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     connectCommands();
     wireHelpMenu(*this);
     addMainWindowShortcuts(*this, *m_deviceTableView);
-    connect(m_endpoint.get(), &UdpEndpoint::datagramReceived, this, &MainWindow::collectReply);
-    connect(m_endpoint.get(), &UdpEndpoint::deliveryFinished, this, &MainWindow::showCollectedReplies);
+    m_replyPacer = new FramePacer(
+        FramePacer::frameMs(screen()), [this] { showCollectedReplies(); }, this);
+    connect(m_endpoint.get(), &UdpEndpoint::datagramsReceived, this, &MainWindow::collectReplies);
     connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
             &MainWindow::modifyDevice);
 
@@ -387,11 +388,18 @@ void MainWindow::setAutoRefresh(bool on)
 
 void MainWindow::listReply(const QByteArray &datagram, int interfaceIndex)
 {
-    collectReply(datagram, {}, 0, interfaceIndex);
+    collectReply(datagram, interfaceIndex);
     showCollectedReplies();
 }
 
-void MainWindow::collectReply(const QByteArray &datagram, Ipv4Address, quint16, int interfaceIndex)
+void MainWindow::collectReplies(DatagramBatch batch)
+{
+    for (const ReceivedDatagram &datagram : batch)
+        collectReply(datagram.data, datagram.interfaceIndex);
+    m_replyPacer->request();
+}
+
+void MainWindow::collectReply(QByteArrayView datagram, int interfaceIndex)
 {
     if (!listsReplies())
         return;

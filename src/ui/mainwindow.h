@@ -7,6 +7,7 @@
 #include "commissioning/plan.h"
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicetablemodel.h"
+#include "ui/framepacer.h"
 #include "ui/mainwindowactions.h"
 
 #include <QDeadlineTimer>
@@ -123,8 +124,10 @@ private:
     // The status bar's panel that says what the last command did.
     void reportDone(std::function<QString()> text);
     void openEndpoint();
-    // Lists a datagram when it is a search reply; shown with the rest of its delivery.
-    void collectReply(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort, int interfaceIndex);
+    // Lists the search replies of a batch from the endpoint; shown at the screen's pace.
+    void collectReplies(DatagramBatch batch);
+    // Lists a datagram when it is a search reply; shown at the next showCollectedReplies().
+    void collectReply(QByteArrayView datagram, int interfaceIndex);
     // Sends a search whose lost replies are counted when the round ends.
     void sendSearchRound();
     void setAutoRefresh(bool on);
@@ -132,7 +135,7 @@ private:
     void countListedDevices();
     // 登录设备 on a display the laptop cannot reach: why, and the two fixes.
     void offerReachabilityFixes(int row);
-    // Shows the rows listed since the last call, with the count, at most once per delivery.
+    // Shows the rows listed since the last call, with the count.
     void showCollectedReplies();
     // The status bar's notice panel: a warning sign while any notice stands, every notice
     // a line of its tooltip.
@@ -186,6 +189,7 @@ private:
     QString m_droppedNotice;
     QTimer *m_refreshTimer = nullptr;
     QTimer *m_searchRoundTimer = nullptr;
+    FramePacer *m_replyPacer = nullptr; // shows collected replies
 
     // A child window: it stays above this one and goes with it.
     NetworkSettingsDialog *m_networkSettingsDialog = nullptr;

@@ -13,6 +13,13 @@
 // delivers, 10,000 replies with both queues and 100,000 with the program's. One more case
 // keeps the main thread busy for a second right after the search while 5,000 replies arrive.
 //
+// Hard bursts also run, alternating with the others, two floors of receiving alone: a
+// bare loop of recvmmsg on a socket with the same queue request, in batches as large as
+// the endpoint's, and the same loop copying each datagram into memory it allocated and
+// touched before. The endpoint should lose no more than the copying floor (median over
+// LossRuns runs, both queues). The main thread's time per listed row is set against
+// reading the replies alone; at a paced rate, as its busy fraction.
+//
 // The benchmark fails (exit 1) when a window's table does not hold the rows it counted, or
 // when the program's receiver, granted at least 4 MiB, lost a reply.
 //
@@ -29,6 +36,7 @@
 #include "stallmonitor.h"
 #include "ui/mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -40,10 +48,17 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,6 +79,8 @@ constexpr int LongListCount = 100000;
 // A burst is over when no row has been listed for this long.
 constexpr int QuietMs = 1500;
 constexpr int Runs = 5;
+// Losses vary much from run to run: hard bursts run more often.
+constexpr int LossRuns = 10;
 constexpr int BusyCount = 5000;
 constexpr int BusyMs = 1000;
 constexpr int FullQueueBytes = 4 * 1024 * 1024;
@@ -228,9 +245,11 @@ int measureEndpoint(Run &run, const Case &c, const Queue &queue)
     showWindow(window);
 
     RunClock clock;
-    // Rows may be shown per datagram or per delivery slice: the later of both counts.
-    QObject::connect(&window.endpoint(), &UdpEndpoint::datagramReceived, &window, [&] { clock.rowListed(); });
-    QObject::connect(&window.endpoint(), &UdpEndpoint::deliveryFinished, &window, [&] { clock.rowListed(); });
+    // Rows are listed per batch and shown once per frame: the later of both counts.
+    QObject::connect(&window.endpoint(), &UdpEndpoint::datagramsReceived, &window,
+                     [&] { clock.rowListed(); });
+    QObject::connect(window.findChild<QAbstractItemView *>(u"deviceTable"_s)->model(),
+                     &QAbstractItemModel::rowsInserted, &window, [&] { clock.rowListed(); });
     StallMonitor stalls;
     stalls.start();
     clock.start();
@@ -278,6 +297,72 @@ int measureNaive(Run &run, const Case &c, const Queue &queue)
     return naive.socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
 }
 
+// What a floor of receiving alone got of a burst.
+struct BareRun
+{
+    int received = 0;
+    int granted = 0;
+};
+
+// Receives a burst on this thread with nothing else to do: poll, then recvmmsg in batches
+// as large as the endpoint's until the socket is drained, until every reply came or none
+// has for a while. With `copy`, each datagram is copied behind the last into memory
+// allocated and touched before the burst.
+BareRun receiveBare(const Case &c, const Queue &queue, bool copy)
+{
+    BareRun run;
+    DevsimProcess displays;
+    if (!displays.start(QStringLiteral(QUENVO_DEVSIM), simulatorArguments(c.count, c.rate)))
+        return run;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return run;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &queue.request, sizeof queue.request);
+    socklen_t length = sizeof run.granted;
+    ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &run.granted, &length);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return {};
+    }
+
+    constexpr int Batch = DatagramSocket::ReceiveBatch;
+    constexpr qsizetype Slot = DatagramSocket::MaxDatagramSize + 1;
+    std::vector<char> scratch(Batch * Slot); // zero-filled: touched
+    std::vector<char> owned(copy ? std::size_t(c.count) * 1024 : 0);
+    std::array<iovec, Batch> iov{};
+    std::array<mmsghdr, Batch> messages{};
+    for (int i = 0; i < Batch; ++i) {
+        iov[i] = {scratch.data() + i * Slot, std::size_t(Slot)};
+        messages[i].msg_hdr.msg_iov = &iov[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+
+    const QByteArray search = buildDeviceFrame({}, searchRequestText());
+    address.sin_port = htons(displays.port());
+    ::sendto(fd, search.data(), search.size(), 0, reinterpret_cast<const sockaddr *>(&address),
+             sizeof address);
+    std::size_t used = 0;
+    pollfd readable{fd, POLLIN, 0};
+    while (run.received<c.count && ::poll(&readable, 1, run.received == 0 ? 10000 : 300)> 0) {
+        int read = 0;
+        while ((read = ::recvmmsg(fd, messages.data(), Batch, MSG_DONTWAIT, nullptr)) > 0) {
+            for (int i = 0; i < read; ++i) {
+                const std::size_t size = messages[i].msg_len;
+                if (copy && used + size <= owned.size()) {
+                    std::memcpy(owned.data() + used, iov[i].iov_base, size);
+                    used += size;
+                }
+            }
+            run.received += read;
+        }
+    }
+    ::close(fd);
+    return run;
+}
+
 // Main-thread time to read one reply alone, the floor of listing one: the mean over a
 // few thousand different replies, as the listing figure is a mean.
 double decodeUsPerRow()
@@ -297,6 +382,16 @@ struct Series
     int granted = 0;
     std::vector<Run> runs;
     std::vector<double> decodeUs; // measured beside every run
+    std::vector<int> bareLost;    // the bare recvmmsg loop, beside every run of hard bursts
+    std::vector<int> copyLost;    // the same copying each datagram
+
+    std::vector<double> lost() const
+    {
+        std::vector<double> result;
+        for (const Run &run : runs)
+            result.push_back(sent - run.listed);
+        return result;
+    }
 
     std::vector<double> values(double Run::*figure) const
     {
@@ -327,8 +422,8 @@ public:
     void header()
     {
         m_out
-            << "Each case runs " << Runs
-            << " times per receiver and queue, the receivers alternating. Figures over the runs\n"
+            << "Each case runs " << Runs << " times per receiver and queue (hard bursts " << LossRuns
+            << "), the receivers alternating. Figures over the runs\n"
                "as min / median / max. lost: per run. to last row: the search sent -> the last row listed.\n"
                "after last: that less the displays' own sending time (an upper bound of how long listing\n"
                "lags the last datagram). cpu/row: main-thread processor time from the search to the last\n"
@@ -338,7 +433,10 @@ public:
                "gaps between the ticks of a 1 ms timer on the main\n"
                "thread, per run the longest and the 99th percentile. queue: what the system granted.\n"
                "ours: the main window's endpoint. Qt drain: a QUdpSocket on the main thread reading every\n"
-               "pending datagram at each readyRead, with the same request.\n";
+               "pending datagram at each readyRead, with the same request. bare: recvmmsg alone on a socket\n"
+               "with the same request, in batches as large as ours; bare+copy: the same copying each "
+               "datagram\n"
+               "into memory it allocated and touched before.\n";
     }
 
     void caseTitle(const Case &c, const Queue &queue)
@@ -383,6 +481,37 @@ public:
 
     void text(const QString &text) { m_out << text << Qt::endl; }
 
+    // The floors' losses beside ours, and the goal: ours no more than the copying floor's
+    // median. Losses of zero make ratios per run meaningless: the medians are compared.
+    void lossFloors(const Case &c, const Queue &queue, const Series &ours)
+    {
+        const auto asDoubles = [](const std::vector<int> &values) {
+            return std::vector<double>(values.begin(), values.end());
+        };
+        const auto perRun = [](const std::vector<int> &values) {
+            QStringList lost;
+            for (int value : values)
+                lost << QString::number(value);
+            return lost.join(u' ');
+        };
+        const QString granted = QString::number(ours.granted / 1024) + u" KiB"_s;
+        line(u"bare"_s, {granted, perRun(ours.bareLost), u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s});
+        line(u"bare+copy"_s,
+             {granted, perRun(ours.copyLost), u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s});
+        const Spread lost = spreadOf(ours.lost());
+        const Spread copy = spreadOf(asDoubles(ours.copyLost));
+        const Spread bare = spreadOf(asDoubles(ours.bareLost));
+        const QString ratio = copy.median > 0   ? QString::number(lost.median / copy.median, 'f', 2) + u"×"_s
+                              : lost.median > 0 ? u"∞"_s
+                                                : u"0 / 0"_s;
+        printFigure(m_out,
+                    {c.name + u", "_s + queue.name +
+                         u": lost, %1 runs (%2 KiB granted)"_s.arg(ours.runs.size()).arg(ours.granted / 1024),
+                     spreadText(lost, 0),
+                     u"bare loop copying %1; bare loop %2"_s.arg(spreadText(copy, 0), spreadText(bare, 0)),
+                     ratio + u" (medians)"_s, u"≤ 1× the copying loop"_s, lost.median <= copy.median});
+    }
+
     // The README's rows of a case: replies lost by both receivers, and on the program's
     // queue the main thread's cost against reading the replies alone.
     void figures(const Case &c, const Queue &queue, const Series &ours, const Series &naive)
@@ -416,7 +545,7 @@ private:
     void line(const QString &receiver, const QStringList &cells)
     {
         m_out << qSetFieldWidth(10) << Qt::left << receiver << qSetFieldWidth(10) << Qt::right << cells[0]
-              << qSetFieldWidth(32) << cells[1];
+              << qSetFieldWidth(0) << u' ' << qSetFieldWidth(32) << cells[1];
         for (const QString &cell : cells.mid(2))
             m_out << qSetFieldWidth(26) << cell;
         m_out << qSetFieldWidth(0) << Qt::endl;
@@ -473,12 +602,23 @@ int main(int argc, char *argv[])
             Series ours;
             Series naive;
             ours.sent = naive.sent = c.count;
+            const bool hardBurst = c.rate == 0 && c.busyMs == 0;
             // Alternating, so that a busy moment of the machine does not fall on one side only.
-            for (int run = 0; run < Runs; ++run) {
+            for (int run = 0; run < (hardBurst ? LossRuns : Runs); ++run) {
                 ours.runs.emplace_back();
                 naive.runs.emplace_back();
                 ours.granted = measureEndpoint(ours.runs.back(), c, queue);
                 ours.decodeUs.push_back(decodeUsPerRow());
+                if (hardBurst) {
+                    const BareRun bare = receiveBare(c, queue, false);
+                    const BareRun copy = receiveBare(c, queue, true);
+                    if (bare.granted == 0 || copy.granted == 0) {
+                        out.text(u"%1: the simulated displays did not start"_s.arg(c.name));
+                        return 1;
+                    }
+                    ours.bareLost.push_back(c.count - bare.received);
+                    ours.copyLost.push_back(c.count - copy.received);
+                }
                 naive.granted = measureNaive(naive.runs.back(), c, queue);
                 naive.decodeUs.push_back(decodeUsPerRow());
                 if (ours.granted == 0 || naive.granted == 0) {
@@ -489,6 +629,8 @@ int main(int argc, char *argv[])
             out.caseTitle(c, queue);
             out.series(u"ours"_s, ours);
             out.series(u"Qt drain"_s, naive);
+            if (hardBurst)
+                out.lossFloors(c, queue, ours);
             out.comparison(ours, naive);
             out.figures(c, queue, ours, naive);
             for (const Series *s : {&ours, &naive}) {
