@@ -1,8 +1,10 @@
 #include "devsimprocess.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sys/prctl.h>
@@ -40,6 +42,34 @@ QString DevsimProcess::takeLine(const QString &text, int timeoutMs)
         },
         timeoutMs);
     return ended ? found : QString();
+}
+
+bool DevsimProcess::waitUntilQuiet(int quietMs, int timeoutMs)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    qsizetype linesSeen = -1;
+    return QTest::qWaitFor(
+        [&] {
+            readOutput();
+            if (m_allLines.size() != linesSeen) {
+                linesSeen = m_allLines.size();
+                quiet.restart();
+            }
+            const auto answered =
+                std::count_if(m_allLines.cbegin(), m_allLines.cend(), [](const QString &line) {
+                    // A search that found every display silent sends nothing.
+                    return line.contains(QLatin1StringView(" -> answered ")) &&
+                           !line.contains(QLatin1StringView(" -> answered 0 "));
+                });
+            const auto finished =
+                std::count_if(m_allLines.cbegin(), m_allLines.cend(), [](const QString &line) {
+                    return line.startsWith(QLatin1StringView("sent ")) ||
+                           line.startsWith(QLatin1StringView("send failed"));
+                });
+            return answered == finished && quiet.elapsed() >= quietMs;
+        },
+        timeoutMs);
 }
 
 QString DevsimProcess::log()

@@ -22,6 +22,10 @@ public:
     // The first line not taken before that contains `text`, waiting at most `timeoutMs`
     // for it; empty when none came.
     QString takeLine(const QString &text, int timeoutMs = 5000);
+    // Waits until every search the simulator answered has had all its replies sent and
+    // nothing new was printed for `quietMs`: a test that counts what one search brings
+    // starts after the replies to earlier searches are out. False when that never came.
+    bool waitUntilQuiet(int quietMs = 500, int timeoutMs = 20000);
     // Everything printed so far, for failure messages.
     QString log();
     void stop();

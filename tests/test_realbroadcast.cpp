@@ -385,6 +385,10 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer(
             [this](MessageBox::Kind, const QString &text) { m_windowBoxes.append(text); });
+        // The displays answer by broadcast, so replies still on their way to the command
+        // line's last search would be listed by the window's search too.
+        for (DevsimProcess *simulator : {m_liftsNearby, m_liftsFar, m_office})
+            QVERIFY2(simulator->waitUntilQuiet(), qPrintable(simulator->log().right(2000)));
         MainWindow window; // the program's own endpoint: 0.0.0.0:9192, broadcast
         window.show();
         window.search();
