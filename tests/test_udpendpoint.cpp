@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -172,6 +173,52 @@ private slots:
         }
         QVERIFY(blocksAfterFirst > 0);
         QCOMPARE(endpoint->counters().ringBlocks, blocksAfterFirst);
+    }
+
+    // A receiver that does much for each datagram (a confirmed change redraws its row) gets
+    // a queued burst slice by slice: the window keeps moving between slices, every datagram
+    // still arrives once and in order, and a search begun between slices drops the rest.
+    void slowReceiversGetABurstSliceBySlice()
+    {
+        auto endpoint = openEndpoint();
+        QVERIFY(endpoint);
+        constexpr int Count = 100;
+        QList<int> order;
+        int sinceTick = 0;
+        int mostWithoutTick = 0;
+        connect(endpoint.get(), &UdpEndpoint::datagramReceived, this, [&](const QByteArray &datagram) {
+            order.append(datagram.trimmed().toInt());
+            mostWithoutTick = std::max(mostWithoutTick, ++sinceTick);
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < 2) {
+            }
+        });
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { sinceTick = 0; });
+        tick.start(0);
+        Peer peer;
+        for (int i = 0; i < Count; ++i)
+            peer.send(QByteArray::number(i).leftJustified(250, ' '), endpoint->localPort());
+        QThread::msleep(200); // one block holds them all
+        QTRY_COMPARE(order.size(), Count);
+        for (int i = 0; i < Count; ++i)
+            QCOMPARE(order.at(i), i);
+        // At 2 ms each a slice of about a frame takes a handful, whatever the load.
+        QVERIFY2(mostWithoutTick <= 10, qPrintable(QString::number(mostWithoutTick)));
+
+        order.clear();
+        tick.stop();
+        for (int i = 0; i < Count; ++i)
+            peer.send(QByteArray::number(i).leftJustified(250, ' '), endpoint->localPort());
+        QThread::msleep(200);
+        QTRY_VERIFY(!order.isEmpty());
+        endpoint->discardReceived();
+        const qsizetype before = order.size();
+        QTest::qWait(200);
+        QCOMPARE(order.size(), before);
+        QVERIFY(before < Count);
+        QCOMPARE(endpoint->counters().earlier, Count - before);
     }
 
     // A search begun by a receiver of one datagram drops the rest queued with it.

@@ -67,6 +67,10 @@ void UdpEndpoint::close()
     // time, before the window that shows it is taken apart.
     deliverUntil(CloseDeliveryMs);
     const std::lock_guard lock(m_queueMutex);
+    if (m_partBlock) {
+        m_counters.earlier += qint64(m_delivering.size() - m_nextOneByOne);
+        m_queue.recycle(std::exchange(m_partBlock, nullptr));
+    }
     dropQueued();
 }
 
@@ -226,8 +230,19 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
     QElapsedTimer slice;
     slice.start();
     bool delivered = false;
-    DatagramRing::Block *done = nullptr;
     while (true) {
+        DatagramRing::Block *done = nullptr;
+        if (m_partBlock) {
+            delivered = true;
+            // Receivers that take datagrams one at a time may each do much (a change
+            // confirmed redraws its row): they get the block slice by slice.
+            if (!deliverOneByOne(slice, sliceMs)) {
+                if (m_listener.joinable() && !m_deliveryPosted.exchange(true))
+                    QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
+                break;
+            }
+            done = std::exchange(m_partBlock, nullptr);
+        }
         DatagramRing::Block *block = nullptr;
         bool more = false;
         {
@@ -237,7 +252,7 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
             m_counters.queuedCost -= m_deliveredCost;
             m_deliveredCost = 0;
             if (done)
-                m_queue.recycle(std::exchange(done, nullptr));
+                m_queue.recycle(done);
             if (slice.elapsed() < sliceMs)
                 block = m_queue.takeOldest();
             else
@@ -248,7 +263,7 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
         if (!block)
             break;
         deliverBlock(*block);
-        done = block;
+        m_partBlock = block;
         delivered = true;
     }
     m_inDelivery = false;
@@ -261,23 +276,32 @@ void UdpEndpoint::deliverBlock(DatagramRing::Block &block)
     m_delivering.clear();
     block.read(m_delivering);
     m_deliveredCost = block.datagramBytes() + block.count() * QueueEntryOverhead;
-    const quint64 discards = m_discards;
+    m_blockDiscards = m_discards;
+    m_nextOneByOne = 0;
     emit datagramsReceived(DatagramBatch(m_delivering));
     static const QMetaMethod oneByOne = QMetaMethod::fromSignal(&UdpEndpoint::datagramReceived);
     if (!isSignalConnected(oneByOne))
-        return;
-    for (std::size_t i = 0; i < m_delivering.size(); ++i) {
-        if (m_discards != discards) {
+        m_nextOneByOne = m_delivering.size();
+}
+
+bool UdpEndpoint::deliverOneByOne(const QElapsedTimer &slice, qint64 sliceMs)
+{
+    while (m_nextOneByOne < m_delivering.size()) {
+        if (m_discards != m_blockDiscards) {
             // A search began meanwhile: the rest came before it.
             const std::lock_guard lock(m_queueMutex);
-            m_counters.earlier += qint64(m_delivering.size() - i);
-            return;
+            m_counters.earlier += qint64(m_delivering.size() - m_nextOneByOne);
+            m_nextOneByOne = m_delivering.size();
+            break;
         }
-        const ReceivedDatagram &datagram = m_delivering[i];
+        if (slice.elapsed() >= sliceMs)
+            return false;
+        const ReceivedDatagram &datagram = m_delivering[m_nextOneByOne++];
         m_deliveringArrivalNs = datagram.arrivalNs;
         emit datagramReceived(datagram.data.toByteArray(), datagram.sender, datagram.senderPort,
                               datagram.interfaceIndex);
     }
+    return true;
 }
 
 } // namespace quenvo

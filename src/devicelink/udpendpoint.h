@@ -6,6 +6,7 @@
 #include "devicelink/localinterface.h"
 #include "devicelink/socketerror.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <atomic>
@@ -129,6 +130,9 @@ private:
     void deliverPending();
     void deliverUntil(qint64 sliceMs);
     void deliverBlock(DatagramRing::Block &block);
+    // Hands the block being delivered to one-at-a-time receivers until the slice is over;
+    // false when some are left for the next delivery.
+    bool deliverOneByOne(const QElapsedTimer &slice, qint64 sliceMs);
     void dropQueued(); // with m_queueMutex held
     void stopListener();
 
@@ -158,8 +162,12 @@ private:
 
     // Main thread only.
     std::vector<ReceivedDatagram> m_delivering; // the block being delivered, its capacity kept
-    qsizetype m_deliveredCost = 0;              // taken out of the queue, not yet off the counters
-    quint64 m_discards = 0;                     // discardReceived() calls, to notice one during delivery
+    // The block whose datagrams one-at-a-time receivers have not all had yet, and the next.
+    DatagramRing::Block *m_partBlock = nullptr;
+    std::size_t m_nextOneByOne = 0;
+    quint64 m_blockDiscards = 0;   // m_discards when the block was taken
+    qsizetype m_deliveredCost = 0; // taken out of the queue, not yet off the counters
+    quint64 m_discards = 0;        // discardReceived() calls, to notice one during delivery
     bool m_inDelivery = false;
     qint64 m_deliveringArrivalNs = 0;
 };
