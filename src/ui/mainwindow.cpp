@@ -403,12 +403,11 @@ void MainWindow::collectReply(QByteArrayView datagram, int interfaceIndex)
 {
     if (!listsReplies())
         return;
-    std::optional<SearchReply> reply = parseSearchReply(datagram);
-    if (!reply)
+    if (!readSearchReply(datagram, m_replyRead))
         return;
     if (const LocalInterface *interface = findInterface(m_endpoint->localInterfaces(), interfaceIndex))
-        reply->arrivedOn = *interface;
-    m_table.listDevice(*reply);
+        m_replyRead.arrivedOn = *interface;
+    m_table.listDevice(m_replyRead);
 }
 
 void MainWindow::showCollectedReplies()

@@ -5,6 +5,7 @@
 #include "commissioning/changeservice.h"
 #include "commissioning/displaystates.h"
 #include "commissioning/plan.h"
+#include "devicelink/searchreply.h"
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicetablemodel.h"
 #include "ui/framepacer.h"
@@ -169,6 +170,8 @@ private:
 
     std::unique_ptr<UdpEndpoint> m_endpoint;
     DeviceTableModel m_table;
+    // Each reply of a search is read into this one, whose memory serves the next.
+    SearchReply m_replyRead;
     QByteArray m_selectedMac;
 
     QPushButton *m_searchButton = nullptr;
