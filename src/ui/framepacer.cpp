@@ -20,16 +20,22 @@ void FramePacer::request()
         m_requested = true;
         return;
     }
+    if (std::exchange(m_runPosted, true))
+        return;
+    QMetaObject::invokeMethod(this, &FramePacer::run, Qt::QueuedConnection);
+}
+
+void FramePacer::run()
+{
+    m_runPosted = false;
     m_action();
     m_frame.start();
 }
 
 void FramePacer::frameEnded()
 {
-    if (!std::exchange(m_requested, false))
-        return;
-    m_action();
-    m_frame.start();
+    if (std::exchange(m_requested, false))
+        run();
 }
 
 int FramePacer::frameMs(const QScreen *screen)

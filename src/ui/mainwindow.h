@@ -49,7 +49,9 @@ public:
     UdpEndpoint &endpoint() { return *m_endpoint; }
     NetworkSettingsDialog &networkSettingsDialog() { return *m_networkSettingsDialog; }
     DeviceTableModel &deviceTable() { return m_table; }
-    int foundCount() const { return m_table.deviceCount(); }
+    // What 设备数量 shows: the devices listed since the search began, once the table shows
+    // them.
+    int foundCount() const { return m_shownDeviceCount.value_or(0); }
     // The raw MAC of the device last chosen in the table, or empty.
     const QByteArray &selectedMac() const { return m_selectedMac; }
 
