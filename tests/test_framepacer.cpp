@@ -1,5 +1,5 @@
-// New rows are shown at most once per frame: after a quiet frame once the requesting event
-// is done, else once when the frame ends, and never for nothing.
+// New rows are shown at most once per frame, when a frame in which they came ends, and
+// never for nothing.
 #include "ui/framepacer.h"
 
 #include <QTest>
@@ -11,25 +11,24 @@ class TestFramePacer final : public QObject
     Q_OBJECT
 
 private slots:
-    void atMostOncePerFrame()
+    void oncePerFrameAtItsEnd()
     {
         int shown = 0;
         FramePacer pacer(30, [&] { ++shown; });
         pacer.request();
-        pacer.request(); // more of the same delivery
-        QCOMPARE(shown, 0);
+        pacer.request(); // more of the same burst
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(shown, 1); // after a quiet frame: once the delivery is done, not a frame later
+        QCOMPARE(shown, 0); // not at once: what comes within the frame goes with it
+        QTRY_COMPARE(shown, 1);
         pacer.request();
         pacer.request();
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(shown, 1); // within the frame: waits for its end
+        QCOMPARE(shown, 1); // within the next frame: waits for its end
         QTRY_COMPARE(shown, 2);
         QTest::qWait(100); // frames with no request show nothing
         QCOMPARE(shown, 2);
-        pacer.request();
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(shown, 3);
+        pacer.request(); // after a quiet spell: a frame again, then once
+        QCOMPARE(shown, 2);
+        QTRY_COMPARE(shown, 3);
     }
 
     void goneBeforeItRuns()
@@ -40,7 +39,7 @@ private slots:
             FramePacer pacer(30, [&] { ++shown; });
             pacer.request();
         }
-        QCoreApplication::sendPostedEvents();
+        QTest::qWait(60);
         QCOMPARE(shown, 0);
     }
 

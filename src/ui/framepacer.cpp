@@ -16,26 +16,17 @@ FramePacer::FramePacer(int frameMs, std::function<void()> action, QObject *paren
 
 void FramePacer::request()
 {
-    if (m_frame.isActive()) {
-        m_requested = true;
-        return;
-    }
-    if (std::exchange(m_runPosted, true))
-        return;
-    QMetaObject::invokeMethod(this, &FramePacer::run, Qt::QueuedConnection);
-}
-
-void FramePacer::run()
-{
-    m_runPosted = false;
-    m_action();
-    m_frame.start();
+    m_requested = true;
+    if (!m_frame.isActive())
+        m_frame.start();
 }
 
 void FramePacer::frameEnded()
 {
-    if (std::exchange(m_requested, false))
-        run();
+    if (!std::exchange(m_requested, false))
+        return;
+    m_action();
+    m_frame.start();
 }
 
 int FramePacer::frameMs(const QScreen *screen)

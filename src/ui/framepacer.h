@@ -9,11 +9,11 @@ class QScreen;
 
 namespace quenvo {
 
-// Runs an action at most once per frame of the screen: a request after a quiet frame runs
-// it as soon as the event that made it is done, those that come within the frame after it
-// run it once when the frame ends. New rows arriving in many small deliveries are then
-// shown, and the view repainted, at the screen's pace rather than per delivery; and the
-// batches of one delivery, all collected by then, go into the view in one insertion.
+// Runs an action at most once per frame of the screen, when a frame in which it was
+// requested ends: the first request after a quiet spell starts a frame. New rows arriving
+// in many deliveries are then shown, and the view laid out and repainted, at the screen's
+// pace rather than per delivery; a burst that arrives within a frame goes into the view in
+// one insertion, and no reply waits longer than a frame to be shown.
 class FramePacer final : public QObject
 {
     Q_OBJECT
@@ -26,13 +26,11 @@ public:
     static int frameMs(const QScreen *screen);
 
 private:
-    void run();
     void frameEnded();
 
     std::function<void()> m_action;
     QTimer m_frame;
     bool m_requested = false;
-    bool m_runPosted = false;
 };
 
 } // namespace quenvo
