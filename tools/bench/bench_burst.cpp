@@ -182,7 +182,10 @@ void waitUntilQuiet(const MainWindow &window, int expected)
     });
     poll.start(5);
     loop.exec();
-    QTest::qWait(50); // whatever the window shows once a burst is over
+    // Whatever the window shows once a burst is over, with the event loop running all along:
+    // QTest::qWait sleeps 10 ms at a time, which the stall figures would count as the window's.
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Keeps the main thread from its event loop, spinning rather than sleeping like real work.
