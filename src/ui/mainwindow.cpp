@@ -67,7 +67,7 @@ constexpr int StatusBarHeight = 19;
 
 MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>()),
-      m_networkSettingsDialog(new NetworkSettingsDialog(this)), m_changeService(*m_endpoint, &m_changeLog)
+      m_changeService(*m_endpoint, &m_changeLog)
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_actions = createMainWindowActions(this);
@@ -81,8 +81,6 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     m_replyPacer = new FramePacer(
         FramePacer::frameMs(screen()), [this] { showCollectedReplies(); }, this);
     connect(m_endpoint.get(), &UdpEndpoint::datagramsReceived, this, &MainWindow::collectReplies);
-    connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
-            &MainWindow::modifyDevice);
 
     // The menu bar is added above the controls: the window grows by its height.
     resize(DesignClientSize.width(),
@@ -102,6 +100,16 @@ MainWindow::~MainWindow()
     // Stops the endpoint while the table still exists: a reply that was on its way is
     // listed before the window goes, and none reaches a window being taken apart.
     m_endpoint->close();
+}
+
+NetworkSettingsDialog &MainWindow::networkSettingsDialog()
+{
+    if (!m_networkSettingsDialog) {
+        m_networkSettingsDialog = new NetworkSettingsDialog(this);
+        connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
+                &MainWindow::modifyDevice);
+    }
+    return *m_networkSettingsDialog;
 }
 
 void MainWindow::buildControls()
@@ -489,7 +497,7 @@ void MainWindow::offerReachabilityFixes(int row)
         cells[column] = m_table.cell(row, column);
     cells[IpColumn] = proposal->ip.toString().toLatin1();
     cells[MaskColumn] = proposal->mask.toString().toLatin1();
-    m_networkSettingsDialog->showDevice(cells);
+    networkSettingsDialog().showDevice(cells);
 }
 
 QString MainWindow::deviceLabel(QByteArrayView mac) const
@@ -522,7 +530,7 @@ void MainWindow::editSelectedDevice()
     DeviceRowCells cells;
     for (int column = 0; column < DeviceColumnCount; ++column)
         cells[column] = m_table.cell(row, column);
-    m_networkSettingsDialog->showDevice(cells);
+    networkSettingsDialog().showDevice(cells);
 }
 
 void MainWindow::saveTable()
