@@ -10,7 +10,6 @@
 #include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
 #include "devicelist/tablesheet.h"
-#include "export/saveworkbook.h"
 #include "programversion.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/anchorlayout.h"
@@ -24,6 +23,7 @@
 #include "ui/networksettingsdialog.h"
 #include "ui/savefolder.h"
 #include "ui/uifonts.h"
+#include "ui/windowfileformats.h"
 #include "ui/windowplacement.h"
 #include "ui/windowsettings.h"
 
@@ -539,14 +539,21 @@ void MainWindow::saveTable()
         FileDialog::getSaveFileName(this, proposedSaveFileName(), QStringLiteral("xls (*.xls *.xlsx)"));
     if (fileName.isEmpty())
         return;
+    const auto formats = windowFileFormats();
+    if (!formats) {
+        MessageBox::critical(
+            this, tr("保存失败：%1\n%2")
+                      .arg(QDir::toNativeSeparators(fileName), moduleFailureText(formats.failure())));
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(m_table));
+    const SaveOutcome saved = (*formats)->saveTableAsWorkbook(fileName, tableSheet(m_table));
     QApplication::restoreOverrideCursor();
     // A list that was not saved must not look saved.
     if (!saved) {
         MessageBox::critical(
-            this,
-            tr("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), saveFailureText(saved.failure())));
+            this, tr("保存失败：%1\n%2")
+                      .arg(QDir::toNativeSeparators(fileName), (*formats)->saveFailureText(saved.failure())));
         return;
     }
     rememberSavedFile(fileName);

@@ -17,6 +17,7 @@
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
 #include "ui/savefolder.h"
+#include "ui/windowfileformats.h"
 #include "ui/windowsettings.h"
 
 #include <QDir>
@@ -396,13 +397,19 @@ void MainWindow::openPlanFile(const QString &fileName)
         MessageBox::information(this, tr("正在确认其他设备的修改，请稍候。"));
         return;
     }
+    const auto formats = windowFileFormats();
+    if (!formats) {
+        MessageBox::critical(this, tr("无法读取计划：%1").arg(moduleFailureText(formats.failure())));
+        return;
+    }
     // The plan is compared with what the displays report now, as the command line's apply does.
     m_planFile = fileName;
     m_planRead.reset();
     search();
     m_planSearchWait.start();
     auto read = std::make_shared<std::optional<PlanResult>>();
-    m_planReader = QThread::create([read, fileName] { *read = readPlan(fileName); });
+    m_planReader =
+        QThread::create([read, fileName, readPlan = (*formats)->readPlan] { *read = readPlan(fileName); });
     connect(m_planReader, &QThread::finished, this, [this, read] {
         m_planReader->deleteLater();
         m_planReader = nullptr;
