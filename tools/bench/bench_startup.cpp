@@ -1,8 +1,9 @@
 // How long the program takes to start, against the least a Qt program of its kind takes:
 // each start is a new process, from its launch to its exit, alternating with its floor.
-// The window (shown once, then gone) against a minimal Qt Widgets window with a menu bar
-// and a line of Chinese text, which loads the same Qt plugins and font files as the
-// program's window (an empty window loads neither: it is timed too, without a goal); `quenvo
+// The window (shown once, then gone) against a minimal Qt Widgets window, and, without a
+// goal, against a minimal window with a menu bar and a line of Chinese text, which loads
+// the same Qt plugins and font files as the program's window (the empty one loads
+// neither: that much of the gap is any such window's); `quenvo
 // --version` and `quenvo search --wait 0` (on loopback) against a Qt Core program that
 // prints a line; and a search that prints CSV, which opens the file-format module, to show
 // what a command that needs it pays. Loading libraries is most of it, so the program's own
@@ -94,13 +95,13 @@ int main(int argc, char *argv[])
                              u"127.0.0.1:%1"_s.arg(loopbackPort())};
     const QList<Pair> pairs = {
         {u"main window with its endpoint"_s,
-         u"minimal Qt Widgets window with a menu bar and Chinese text"_s,
-         {QStringLiteral(QUENVO_STARTUP_TEXTWINDOW), {}},
+         u"minimal Qt Widgets window"_s,
+         {QStringLiteral(QUENVO_STARTUP_MINIMAL), {}},
          {QStringLiteral(QUENVO_STARTUP_MAINWINDOW), {}},
          1.15},
-        {u"main window with its endpoint, against an empty window"_s,
-         u"empty Qt Widgets window"_s,
-         {QStringLiteral(QUENVO_STARTUP_MINIMAL), {}},
+        {u"main window with its endpoint, against a window with a menu bar and Chinese text"_s,
+         u"minimal Qt Widgets window with a menu bar and Chinese text"_s,
+         {QStringLiteral(QUENVO_STARTUP_TEXTWINDOW), {}},
          {QStringLiteral(QUENVO_STARTUP_MAINWINDOW), {}},
          std::nullopt},
         {u"quenvo --version"_s, u"Qt Core program"_s, core, {quenvo, {u"--version"_s}}, 1.5},

@@ -1,8 +1,8 @@
-// The floor of a start-up like the program's window: an application and one window with a
-// menu bar and a line of Chinese text, shown, then gone. The menu bar loads the Qt image
-// plugins its icons need and the text the same font files as the program's captions, which
-// an empty window (startup_minimal) does not: bench_startup times this beside
-// startup_mainwindow.
+// A floor like the program's window: an application and one window with a menu bar and a
+// line of Chinese text, shown, then gone. The menu bar loads the Qt image plugins its
+// icons need and the text the same font files as the program's captions, which an empty
+// window (startup_minimal) does not: bench_startup times this beside startup_mainwindow
+// too, to show how much of the gap to the empty window any such window has.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
