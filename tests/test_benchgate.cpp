@@ -13,6 +13,7 @@
 #include "ui/filedialog.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/windowfileformats.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -276,6 +277,9 @@ private slots:
         // Windows read and write settings; never the user's own.
         QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
+        // Opened once here: the saves' memory is the workbook's, not the module's loading.
+        setWindowFileFormatsModule(QStringLiteral(QUENVO_FILE_FORMATS_MODULE_FILE));
+        QVERIFY(windowFileFormats());
     }
 
     void cleanupTestCase() { m_filled.clear(); }

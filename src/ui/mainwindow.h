@@ -47,7 +47,8 @@ public:
     Q_DISABLE_COPY_MOVE(MainWindow)
 
     UdpEndpoint &endpoint() { return *m_endpoint; }
-    NetworkSettingsDialog &networkSettingsDialog() { return *m_networkSettingsDialog; }
+    // The dialogs are made when first needed: the window's first paint does not wait for them.
+    NetworkSettingsDialog &networkSettingsDialog();
     DeviceTableModel &deviceTable() { return m_table; }
     // What 设备数量 shows: the devices listed since the search began, once the table shows
     // them.
@@ -92,7 +93,7 @@ public:
     // The 状态 column's states, and the service that sends and confirms every change.
     const DisplayStates &displayStates() const { return m_states; }
     ChangeService &changeService() { return m_changeService; }
-    ChangeRunDialog &changeRunDialog() { return *m_changeRunDialog; }
+    ChangeRunDialog &changeRunDialog();
     // What the dialog previews now, one row per change.
     const QList<PreviewRow> &previewedRows() const { return m_previewRows; }
     // How long a plan's search waits for replies before its preview is shown.
