@@ -31,7 +31,7 @@ DIRECT_LINKS = {
     "commissioning": ["devicelist"],
     "fileformats": ["commissioning"],
     "cli": ["commissioning", "language", "fileformats"],
-    "ui": ["commissioning", "language"],
+    "ui": ["commissioning", "language", "fileformats"],
 }
 
 

@@ -13,6 +13,7 @@
 #include "ui/filedialog.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/windowfileformats.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -58,11 +59,12 @@ constexpr double RowBytesBudget = 200;
 // buffer cannot share (measured: 4.3 above).
 constexpr double RowAllocationsAboveDecode = 5;
 constexpr qint64 MiB = 1024 * 1024;
-// Reading one reply with a long Chinese name (10.3 measured): the reply's one buffer for all
-// its texts, the JSON parser's nesting stack, and its copy of the current token for error
-// messages, which grows by doubling to the longest token (the name: 8 blocks, 9 when
-// written in \u escapes). The parser's token text lives in memory each thread keeps.
-constexpr double ReplyReadAllocations = 11;
+// Reading one reply with a long Chinese name into the reply read before (9.3 measured): the
+// JSON parser's nesting stack, and its copy of the current token for error messages, which
+// grows by doubling to the longest token (the name: 8 blocks, 9 when written in \u
+// escapes). The parser's token text lives in memory each thread keeps; the reply's own
+// buffer is the one it had (a new reply would take one block more).
+constexpr double ReplyReadAllocations = 10;
 // A tooltip naming three displays and counting 30,000 (measured: 30): the three names and
 // their texts, the list of MACs allocated once.
 constexpr qint64 ConflictTooltipAllocations = 34;
@@ -275,6 +277,9 @@ private slots:
         // Windows read and write settings; never the user's own.
         QStandardPaths::setTestModeEnabled(true);
         MessageBox::setTestAnswer([](MessageBox::Kind, const QString &text) { QFAIL(qPrintable(text)); });
+        // Opened once here: the saves' memory is the workbook's, not the module's loading.
+        setWindowFileFormatsModule(QStringLiteral(QUENVO_FILE_FORMATS_MODULE_FILE));
+        QVERIFY(windowFileFormats());
     }
 
     void cleanupTestCase() { m_filled.clear(); }
@@ -389,16 +394,18 @@ private slots:
                                 .arg(budget / MiB)));
     }
 
-    // A reply is read as a stream: no document, no decoded copy of the whole payload.
+    // A reply is read as a stream: no document, no decoded copy of the whole payload, and
+    // the window reads every reply into the one it read before.
     void readingAReplyAllocatesLittle()
     {
         if (!allocationCountingActive())
             QSKIP(NotCounting);
         const std::vector<QByteArray> replies = sampleReplies(1000);
-        QVERIFY(parseSearchReply(replies.front())); // the converters each thread keeps
+        SearchReply read;
+        QVERIFY(readSearchReply(replies.front(), read)); // the converters each thread keeps
         const qint64 before = allocationCounts().allocations;
         for (const QByteArray &reply : replies)
-            QVERIFY(parseSearchReply(reply));
+            QVERIFY(readSearchReply(reply, read));
         const double perReply = double(allocationCounts().allocations - before) / double(replies.size());
         qInfo("%.1f allocations per reply read", perReply);
         QVERIFY2(

@@ -11,6 +11,7 @@
 #include "ui/ipaddressedit.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/windowfileformats.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -123,6 +124,7 @@ private slots:
         QVERIFY(m_settingsFolder.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
         QStandardPaths::setTestModeEnabled(true);
+        setWindowFileFormatsModule(QStringLiteral(QUENVO_FILE_FORMATS_MODULE_FILE));
         MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
             m_boxes.append((kind == MessageBox::Kind::Question ? u"question: "_s : u"box: "_s) + text);
         });

@@ -4,6 +4,7 @@
 #include "testdisplays.h"
 #include "ui/filedialog.h"
 #include "ui/mainwindow.h"
+#include "ui/windowfileformats.h"
 #include "windowfixture.h"
 #include "workbookreadback.h"
 
@@ -84,6 +85,24 @@ private slots:
         QCOMPARE(m_proposals, QStringList{documents() + u"/网络电梯楼显IP列表.xls | xls (*.xls *.xlsx)"_s});
         QVERIFY(QDir(m_folder.path()).isEmpty());
         QVERIFY(m_fixture.boxes.isEmpty());
+    }
+
+    // Without the file-format module the save says why and writes nothing; the window goes
+    // on. Runs before any save of this test has opened the module, which stays open.
+    void missingModuleWritesNothing()
+    {
+        const QString missing = m_folder.filePath(u"nowhere/libquenvo-fileformats.so"_s);
+        setWindowFileFormatsModule(missing);
+        m_window->search();
+        m_window->listReply(searchReply(1));
+        m_answer = m_folder.filePath(u"列表.xls"_s);
+        exportList();
+        setWindowFileFormatsModule(QStringLiteral(QUENVO_FILE_FORMATS_MODULE_FILE));
+        QCOMPARE(m_fixture.boxes,
+                 QStringList{u"critical: 保存失败：%1\n找不到文件格式模块 %2。"_s.arg(
+                     QDir::toNativeSeparators(m_answer), QDir::toNativeSeparators(missing))});
+        QVERIFY(QDir(m_folder.path()).isEmpty());
+        QCOMPARE(m_window->foundCount(), 1);
     }
 
     // Two devices sorted by their number: the empty rows come first, in the file too.

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
@@ -700,6 +701,37 @@ private slots:
         const QRect available = m_window->screen()->availableGeometry();
         QTRY_VERIFY(available.intersects(m_window->frameGeometry()));
         QVERIFY(available.contains(m_window->frameGeometry().topLeft()));
+    }
+
+    // Closing a window in which nothing changed leaves the settings file as it was (no
+    // write, no wait for the disk); a changed width is still written.
+    void unchangedSettingsAreNotRewritten()
+    {
+        m_window->close();
+        const QString settingsFile = QSettings().fileName();
+        const auto fileText = [&settingsFile] {
+            QFile file(settingsFile);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::Append));
+        // A rewrite of the file drops comments.
+        file.write("; left alone\n");
+        file.close();
+        for (int reopen = 0; reopen < 2; ++reopen) {
+            m_window = m_fixture.makeWindow();
+            m_window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+            m_window->close();
+            const QString text = fileText();
+            QVERIFY2(text.endsWith(u"; left alone\n"_s), qPrintable(text));
+        }
+        m_window = m_fixture.makeWindow();
+        grid()->horizontalHeader()->resizeSection(IpColumn, 211);
+        m_window->close();
+        QVERIFY(!fileText().contains(u"; left alone"_s));
+        m_window = m_fixture.makeWindow();
+        QCOMPARE(grid()->horizontalHeader()->sectionSize(IpColumn), 211);
     }
 
     void aboutShowsTheVersion()

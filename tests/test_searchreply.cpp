@@ -310,6 +310,27 @@ private slots:
         QVERIFY(!(same == reply));
     }
 
+    // A receiver reads reply after reply into one: nothing of the reply before may show
+    // through, whether the next has fewer members, shorter texts or is no reply at all.
+    void readingIntoTheReplyBeforeKeepsNothingOfIt()
+    {
+        SearchReply read;
+        const QList<QByteArray> datagrams = {
+            reply("\"DevName\":\"" + gbk(QString(300, u'梯')) + "\"," + FullInfo.sliced(19)),
+            reply(R"("DevIP":"10.0.0.5")"),
+            reply(FullInfo, "\"other\""),
+            reply(FullInfo),
+            datagram("{\"CMD\":\"ReSearch\",\"DevInfo\":{\"DevName\":\"broken}}" + QByteArray(20, '\0')),
+            reply(R"("DevName":"B")"),
+        };
+        for (const QByteArray &bytes : datagrams) {
+            read.arrivedOn = LocalInterface{};
+            const std::optional<SearchReply> fresh = parseSearchReply(bytes);
+            QCOMPARE(readSearchReply(bytes, read), fresh.has_value());
+            QCOMPARE(read, fresh.value_or(SearchReply{}));
+        }
+    }
+
     void shortDatagramsNeverCrash()
     {
         for (int size = 0; size <= 12; ++size)

@@ -2,6 +2,7 @@
 
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/windowfileformats.h"
 
 #include <QNetworkDatagram>
 #include <QSettings>
@@ -19,6 +20,7 @@ bool WindowFixture::setUp()
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
     clearSettings();
+    setWindowFileFormatsModule(QStringLiteral(QUENVO_FILE_FORMATS_MODULE_FILE));
     MessageBox::setTestAnswer([this](MessageBox::Kind kind, const QString &text) {
         switch (kind) {
         case MessageBox::Kind::Plain:

@@ -668,6 +668,17 @@ The change log is kept in: %3</translation>
     </message>
 </context>
 <context>
+    <name>WindowFileFormats</name>
+    <message>
+        <source>找不到文件格式模块 %1。</source>
+        <translation>The file-format module %1 is not there.</translation>
+    </message>
+    <message>
+        <source>无法加载文件格式模块：%1</source>
+        <translation>The file-format module cannot be loaded: %1</translation>
+    </message>
+</context>
+<context>
     <name>quenvo::ChangeRunDialog</name>
     <message>
         <source>起始IP地址：</source>

@@ -136,9 +136,11 @@ class SearchReplyReader
 public:
     using Json = ReplyJson;
 
-    // `textBytes` bounds what the texts take, so that the reply's memory is taken once.
-    SearchReplyReader(QByteArrayView mac, qsizetype textBytes)
+    // Reads into `info`, cleared first; `textBytes` bounds what the texts take, so that the
+    // reply's memory is taken at most once.
+    SearchReplyReader(SearchReply &info, QByteArrayView mac, qsizetype textBytes) : m_info(info)
     {
+        m_info.clear();
         m_info.reserve(mac.size() + std::min(textBytes, TextMembers * MaxReplyTextBytes));
         m_info.setMac(mac);
     }
@@ -202,12 +204,7 @@ public:
 
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
 
-    std::optional<SearchReply> reply()
-    {
-        if (!m_isSearchReply)
-            return std::nullopt;
-        return std::move(m_info);
-    }
+    bool isSearchReply() const { return m_isSearchReply; }
 
 private:
     enum class Member
@@ -338,7 +335,7 @@ private:
     Member m_pending = Member::None;
     bool m_inInfo = false;
     bool m_isSearchReply = false;
-    SearchReply m_info;
+    SearchReply &m_info;
     // The member whose value is being built, and at which depth that value started.
     std::optional<Builder> m_nested;
     Json m_nestedValue;
@@ -356,14 +353,32 @@ bool isSearchReplyCommand(QByteArrayView command)
     return command.size() == name.size() && command.compare(name, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<SearchReply> parseSearchReply(QByteArrayView datagram)
+bool readSearchReply(QByteArrayView datagram, SearchReply &reply)
 {
     const ReplyTextScope textMemory;
     const std::string_view utf8 = payloadUtf8(DeviceFrame::payload(datagram));
-    SearchReplyReader reader(DeviceFrame::macBytes(datagram), qsizetype(utf8.size()));
-    if (!readFirstJsonValue<ReplyJson>(utf8, reader))
+    SearchReplyReader reader(reply, DeviceFrame::macBytes(datagram), qsizetype(utf8.size()));
+    if (readFirstJsonValue<ReplyJson>(utf8, reader) && reader.isSearchReply())
+        return true;
+    reply.clear();
+    return false;
+}
+
+std::optional<SearchReply> parseSearchReply(QByteArrayView datagram)
+{
+    SearchReply reply;
+    if (!readSearchReply(datagram, reply))
         return std::nullopt;
-    return reader.reply();
+    return reply;
+}
+
+void SearchReply::clear()
+{
+    m_texts.resize(0); // keeps the memory, where QByteArray::clear() would free it
+    m_ends = {};
+    dhcp.reset();
+    arrivedOn.reset();
+    nameCut = false;
 }
 
 void SearchReply::setText(Text which, QByteArrayView bytes)

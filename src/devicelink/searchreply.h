@@ -37,6 +37,8 @@ public:
 
     // Room for this many bytes of texts in all, so that setting them takes no more memory.
     void reserve(qsizetype bytes) { m_texts.reserve(bytes); }
+    // Empty again, every member as a new reply has it, the texts' memory kept for the next.
+    void clear();
 
     // Only "1" (the string or the number) means on; none when the reply does not say.
     std::optional<bool> dhcp;
@@ -80,5 +82,9 @@ bool isSearchReplyCommand(QByteArrayView command);
 // A reply lacking "DevInfo" or some of its members still comes from a display with a MAC
 // address and is read with those members empty.
 std::optional<SearchReply> parseSearchReply(QByteArrayView datagram);
+// The same into `reply`, whose memory is reused: a receiver reading reply after reply into
+// one takes no memory for the texts once it holds the longest. Anything but a search reply
+// leaves `reply` cleared.
+bool readSearchReply(QByteArrayView datagram, SearchReply &reply);
 
 } // namespace quenvo

@@ -51,6 +51,9 @@ ChangeRunDialog::ChangeRunDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("changeRunDialog"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    m_progressPending.setSingleShot(true);
+    m_progressPending.setInterval(0);
+    connect(&m_progressPending, &QTimer::timeout, this, &ChangeRunDialog::showProgress);
     buildControls();
 }
 
@@ -235,8 +238,12 @@ void ChangeRunDialog::setRunning(bool running)
     // A preview is sent once: another run needs a fresh one, from the fields or a plan.
     m_startButton->setEnabled(false);
     m_batchFields->setEnabled(!running);
-    if (!running)
+    if (!running) {
+        // The run's last counts are shown as it ends.
+        if (m_progressPending.isActive())
+            showProgress();
         return;
+    }
     // The ticks are fixed for the run: flags only, drawn once, not one change per row.
     QAbstractItemModel *rows = m_previewTable->model();
     const QSignalBlocker quiet(rows);
@@ -249,11 +256,22 @@ void ChangeRunDialog::setRunning(bool running)
 
 void ChangeRunDialog::setProgress(int sent, int toSend, int finished, int total)
 {
-    m_progressBar->setMaximum(std::max(total, 1));
-    m_progressBar->setValue(finished);
     m_sent = sent;
     m_toSend = toSend;
-    m_progressBar->setToolTip(tr("已发送 %1 / %2").arg(sent).arg(toSend));
+    m_finished = finished;
+    m_total = total;
+    if (!m_running)
+        showProgress();
+    else if (!m_progressPending.isActive())
+        m_progressPending.start();
+}
+
+void ChangeRunDialog::showProgress()
+{
+    m_progressPending.stop();
+    m_progressBar->setMaximum(std::max(m_total, 1));
+    m_progressBar->setValue(m_finished);
+    m_progressBar->setToolTip(tr("已发送 %1 / %2").arg(m_sent).arg(m_toSend));
 }
 
 void ChangeRunDialog::setRowState(const QByteArray &mac, const QString &state)

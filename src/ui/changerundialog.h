@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QTimer>
 
 #include <optional>
 
@@ -41,6 +42,7 @@ public:
     // While a run goes on the preview and the fields are fixed, 开始 is disabled and 取消
     // stops the run instead of closing the dialog.
     void setRunning(bool running);
+    // While a run goes on, the bar takes the latest counts once per turn of the event loop.
     void setProgress(int sent, int toSend, int finished, int total);
     void setRowState(const QByteArray &mac, const QString &state);
     // A line under the table: what the run came to.
@@ -63,6 +65,7 @@ private:
     void showTitle();
     void emitBatchSettings();
     void cancelOrClose();
+    void showProgress();
 
     QWidget *m_batchFields = nullptr;
     IpAddressEdit *m_startEdit = nullptr;
@@ -78,6 +81,11 @@ private:
     std::optional<QString> m_planFileName;
     int m_sent = 0;
     int m_toSend = 0;
+    int m_finished = 0;
+    int m_total = 0;
+    // A new value repaints the bar at once, and a run reports every display's end: while it
+    // runs, the counts wait here for the next turn of the event loop.
+    QTimer m_progressPending;
     bool m_running = false;
     // Filling the fields from a proposal asks for no preview of each half-filled state.
     bool m_filling = false;

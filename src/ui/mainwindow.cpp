@@ -10,7 +10,6 @@
 #include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
 #include "devicelist/tablesheet.h"
-#include "export/saveworkbook.h"
 #include "programversion.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/anchorlayout.h"
@@ -24,6 +23,7 @@
 #include "ui/networksettingsdialog.h"
 #include "ui/savefolder.h"
 #include "ui/uifonts.h"
+#include "ui/windowfileformats.h"
 #include "ui/windowplacement.h"
 #include "ui/windowsettings.h"
 
@@ -67,7 +67,7 @@ constexpr int StatusBarHeight = 19;
 
 MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     : QMainWindow(parent), m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<UdpEndpoint>()),
-      m_networkSettingsDialog(new NetworkSettingsDialog(this)), m_changeService(*m_endpoint, &m_changeLog)
+      m_changeService(*m_endpoint, &m_changeLog)
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_actions = createMainWindowActions(this);
@@ -81,8 +81,6 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     m_replyPacer = new FramePacer(
         FramePacer::frameMs(screen()), [this] { showCollectedReplies(); }, this);
     connect(m_endpoint.get(), &UdpEndpoint::datagramsReceived, this, &MainWindow::collectReplies);
-    connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
-            &MainWindow::modifyDevice);
 
     // The menu bar is added above the controls: the window grows by its height.
     resize(DesignClientSize.width(),
@@ -102,6 +100,16 @@ MainWindow::~MainWindow()
     // Stops the endpoint while the table still exists: a reply that was on its way is
     // listed before the window goes, and none reaches a window being taken apart.
     m_endpoint->close();
+}
+
+NetworkSettingsDialog &MainWindow::networkSettingsDialog()
+{
+    if (!m_networkSettingsDialog) {
+        m_networkSettingsDialog = new NetworkSettingsDialog(this);
+        connect(m_networkSettingsDialog, &NetworkSettingsDialog::modifyRequested, this,
+                &MainWindow::modifyDevice);
+    }
+    return *m_networkSettingsDialog;
 }
 
 void MainWindow::buildControls()
@@ -403,12 +411,11 @@ void MainWindow::collectReply(QByteArrayView datagram, int interfaceIndex)
 {
     if (!listsReplies())
         return;
-    std::optional<SearchReply> reply = parseSearchReply(datagram);
-    if (!reply)
+    if (!readSearchReply(datagram, m_replyRead))
         return;
     if (const LocalInterface *interface = findInterface(m_endpoint->localInterfaces(), interfaceIndex))
-        reply->arrivedOn = *interface;
-    m_table.listDevice(*reply);
+        m_replyRead.arrivedOn = *interface;
+    m_table.listDevice(m_replyRead);
 }
 
 void MainWindow::showCollectedReplies()
@@ -489,7 +496,7 @@ void MainWindow::offerReachabilityFixes(int row)
         cells[column] = m_table.cell(row, column);
     cells[IpColumn] = proposal->ip.toString().toLatin1();
     cells[MaskColumn] = proposal->mask.toString().toLatin1();
-    m_networkSettingsDialog->showDevice(cells);
+    networkSettingsDialog().showDevice(cells);
 }
 
 QString MainWindow::deviceLabel(QByteArrayView mac) const
@@ -522,7 +529,7 @@ void MainWindow::editSelectedDevice()
     DeviceRowCells cells;
     for (int column = 0; column < DeviceColumnCount; ++column)
         cells[column] = m_table.cell(row, column);
-    m_networkSettingsDialog->showDevice(cells);
+    networkSettingsDialog().showDevice(cells);
 }
 
 void MainWindow::saveTable()
@@ -531,14 +538,21 @@ void MainWindow::saveTable()
         FileDialog::getSaveFileName(this, proposedSaveFileName(), QStringLiteral("xls (*.xls *.xlsx)"));
     if (fileName.isEmpty())
         return;
+    const auto formats = windowFileFormats();
+    if (!formats) {
+        MessageBox::critical(
+            this, tr("保存失败：%1\n%2")
+                      .arg(QDir::toNativeSeparators(fileName), moduleFailureText(formats.failure())));
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SaveOutcome saved = saveTableAsWorkbook(fileName, tableSheet(m_table));
+    const SaveOutcome saved = (*formats)->saveTableAsWorkbook(fileName, tableSheet(m_table));
     QApplication::restoreOverrideCursor();
     // A list that was not saved must not look saved.
     if (!saved) {
         MessageBox::critical(
-            this,
-            tr("保存失败：%1\n%2").arg(QDir::toNativeSeparators(fileName), saveFailureText(saved.failure())));
+            this, tr("保存失败：%1\n%2")
+                      .arg(QDir::toNativeSeparators(fileName), (*formats)->saveFailureText(saved.failure())));
         return;
     }
     rememberSavedFile(fileName);

@@ -5,6 +5,7 @@
 #include "commissioning/changeservice.h"
 #include "commissioning/displaystates.h"
 #include "commissioning/plan.h"
+#include "devicelink/searchreply.h"
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicetablemodel.h"
 #include "ui/framepacer.h"
@@ -46,7 +47,8 @@ public:
     Q_DISABLE_COPY_MOVE(MainWindow)
 
     UdpEndpoint &endpoint() { return *m_endpoint; }
-    NetworkSettingsDialog &networkSettingsDialog() { return *m_networkSettingsDialog; }
+    // The dialogs are made when first needed: the window's first paint does not wait for them.
+    NetworkSettingsDialog &networkSettingsDialog();
     DeviceTableModel &deviceTable() { return m_table; }
     int foundCount() const { return m_table.deviceCount(); }
     // The raw MAC of the device last chosen in the table, or empty.
@@ -89,7 +91,7 @@ public:
     // The 状态 column's states, and the service that sends and confirms every change.
     const DisplayStates &displayStates() const { return m_states; }
     ChangeService &changeService() { return m_changeService; }
-    ChangeRunDialog &changeRunDialog() { return *m_changeRunDialog; }
+    ChangeRunDialog &changeRunDialog();
     // What the dialog previews now, one row per change.
     const QList<PreviewRow> &previewedRows() const { return m_previewRows; }
     // How long a plan's search waits for replies before its preview is shown.
@@ -169,6 +171,8 @@ private:
 
     std::unique_ptr<UdpEndpoint> m_endpoint;
     DeviceTableModel m_table;
+    // Each reply of a search is read into this one, whose memory serves the next.
+    SearchReply m_replyRead;
     QByteArray m_selectedMac;
 
     QPushButton *m_searchButton = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/messagebox.h"
 #include "ui/networksettingsdialog.h"
 #include "ui/savefolder.h"
+#include "ui/windowfileformats.h"
 #include "ui/windowsettings.h"
 
 #include <QDir>
@@ -58,7 +59,6 @@ QString batchRangeText(const BatchAddresses &addresses, qsizetype wanted)
 
 void MainWindow::connectChangeService()
 {
-    m_changeRunDialog = new ChangeRunDialog(this);
     m_table.setStatusText([this](QByteArrayView mac) { return m_states.text(mac); });
     m_tableRefresh.setSingleShot(true);
     m_tableRefresh.setInterval(0);
@@ -72,12 +72,20 @@ void MainWindow::connectChangeService()
 
     connect(&m_changeService, &ChangeService::outcomeReady, this, &MainWindow::takeOutcome);
     connect(&m_changeService, &ChangeService::finished, this, &MainWindow::endRun);
-    connect(&m_changeService, &ChangeService::progress, m_changeRunDialog, &ChangeRunDialog::setProgress);
     connect(&m_changeService, &ChangeService::logFailed, this,
             [this](const ChangeLogFailure &failure) { addLogNotice(failure); });
+}
+
+ChangeRunDialog &MainWindow::changeRunDialog()
+{
+    if (m_changeRunDialog)
+        return *m_changeRunDialog;
+    m_changeRunDialog = new ChangeRunDialog(this);
+    connect(&m_changeService, &ChangeService::progress, m_changeRunDialog, &ChangeRunDialog::setProgress);
     connect(m_changeRunDialog, &ChangeRunDialog::batchSettingsEdited, this, &MainWindow::previewBatch);
     connect(m_changeRunDialog, &ChangeRunDialog::startRequested, this, &MainWindow::startDialogRun);
     connect(m_changeRunDialog, &ChangeRunDialog::cancelRequested, &m_changeService, &ChangeService::cancel);
+    return *m_changeRunDialog;
 }
 
 bool MainWindow::listsReplies() const
@@ -107,7 +115,8 @@ void MainWindow::setRunControls(bool running)
         m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, false);
     m_searchButton->setEnabled(!running);
     m_actions.search->setEnabled(!running);
-    m_changeRunDialog->setRunning(running);
+    if (m_changeRunDialog)
+        m_changeRunDialog->setRunning(running);
 }
 
 bool MainWindow::readyToSend(QWidget *boxParent)
@@ -148,7 +157,7 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     // A request without a MAC would be taken by every display.
     if (mac.isEmpty())
         return;
-    QWidget *dialog = m_networkSettingsDialog;
+    QWidget *dialog = &networkSettingsDialog();
     if (m_changeService.isRunning()) {
         MessageBox::information(dialog, tr("正在确认其他设备的修改，请稍候再修改。"));
         return;
@@ -266,8 +275,8 @@ void MainWindow::batchChangeSelected()
     }
     const std::optional<BatchSettings> proposal = proposeBatchSettings(chosen);
     m_previewChanges.clear();
-    m_changeRunDialog->setPreview({}, tr("请填写起始IP地址、子网掩码和网关。"));
-    m_changeRunDialog->showBatch(proposal);
+    changeRunDialog().setPreview({}, tr("请填写起始IP地址、子网掩码和网关。"));
+    changeRunDialog().showBatch(proposal);
     if (proposal)
         previewBatch(*proposal);
 }
@@ -281,7 +290,7 @@ void MainWindow::previewBatch(const BatchSettings &settings)
     if (addresses.problem) {
         m_previewChanges.clear();
         m_previewRows.clear();
-        m_changeRunDialog->setPreview({}, batchRangeText(addresses, m_batchMacs.size()));
+        changeRunDialog().setPreview({}, batchRangeText(addresses, m_batchMacs.size()));
         return;
     }
     QList<DisplayChange> changes;
@@ -302,19 +311,19 @@ void MainWindow::showPreview(const QList<DisplayChange> &changes)
     m_previewChanges = changes;
     const CheckOptions options{false, false, ownAddresses()};
     m_previewRows = previewRows(checkChanges(m_table.listedDisplays(), changes, options), displayLabels());
-    m_changeRunDialog->setPreview(m_previewRows);
+    changeRunDialog().setPreview(m_previewRows);
 }
 
 void MainWindow::startDialogRun(const QList<bool> &ticked)
 {
     const QList<DisplayChange> changes = tickedChanges(m_previewChanges, m_previewRows, ticked);
     if (changes.isEmpty()) {
-        MessageBox::information(m_changeRunDialog, tr("没有勾选任何设备。"));
+        MessageBox::information(&changeRunDialog(), tr("没有勾选任何设备。"));
         return;
     }
-    if (!readyToSend(m_changeRunDialog))
+    if (!readyToSend(&changeRunDialog()))
         return;
-    m_changeRunDialog->setSummary(tr("正在修改…"));
+    changeRunDialog().setSummary(tr("正在修改…"));
     startChanges(changes, true);
 }
 
@@ -325,7 +334,8 @@ void MainWindow::takeOutcome(const ChangeOutcome &outcome)
     // The row takes what the display now reports; the count and the other rows stay.
     if (outcome.reported)
         m_table.updateDevice(*outcome.reported);
-    m_changeRunDialog->setRowState(outcome.mac, m_states.text(outcome.mac));
+    if (m_changeRunDialog)
+        m_changeRunDialog->setRowState(outcome.mac, m_states.text(outcome.mac));
     m_tableRefresh.start();
     // A single command's failure to send is told at once, as the button's own failure;
     // shown from the event loop, not from inside the service's signal.
@@ -361,7 +371,7 @@ void MainWindow::endRun()
     }
     sent += confirmed;
     QString summary = tr("已发送 %1 台，已确认 %2 台。").arg(sent).arg(confirmed);
-    m_changeRunDialog->setSummary(summary);
+    changeRunDialog().setSummary(summary);
     if (unconfirmed.isEmpty())
         return;
     summary += tr("\n未确认的设备（%1 台）：\n").arg(unconfirmed.size());
@@ -369,8 +379,8 @@ void MainWindow::endRun()
     if (unconfirmed.size() > SummaryLines)
         summary += tr("\n…另有 %1 台").arg(unconfirmed.size() - SummaryLines);
     // Shown from the event loop, not from inside the service's signal.
-    QTimer::singleShot(0, m_changeRunDialog,
-                       [this, summary] { MessageBox::information(m_changeRunDialog, summary); });
+    QTimer::singleShot(0, &changeRunDialog(),
+                       [this, summary] { MessageBox::information(&changeRunDialog(), summary); });
 }
 
 void MainWindow::openPlan()
@@ -387,13 +397,19 @@ void MainWindow::openPlanFile(const QString &fileName)
         MessageBox::information(this, tr("正在确认其他设备的修改，请稍候。"));
         return;
     }
+    const auto formats = windowFileFormats();
+    if (!formats) {
+        MessageBox::critical(this, tr("无法读取计划：%1").arg(moduleFailureText(formats.failure())));
+        return;
+    }
     // The plan is compared with what the displays report now, as the command line's apply does.
     m_planFile = fileName;
     m_planRead.reset();
     search();
     m_planSearchWait.start();
     auto read = std::make_shared<std::optional<PlanResult>>();
-    m_planReader = QThread::create([read, fileName] { *read = readPlan(fileName); });
+    m_planReader =
+        QThread::create([read, fileName, readPlan = (*formats)->readPlan] { *read = readPlan(fileName); });
     connect(m_planReader, &QThread::finished, this, [this, read] {
         m_planReader->deleteLater();
         m_planReader = nullptr;
@@ -412,7 +428,7 @@ void MainWindow::showPlanWhenReady()
         MessageBox::critical(this, tr("无法读取计划：%1").arg(planFailureText(read.failure())));
         return;
     }
-    m_changeRunDialog->showPlan(QDir::toNativeSeparators(m_planFile));
+    changeRunDialog().showPlan(QDir::toNativeSeparators(m_planFile));
     showPreview(read->changes);
 }
 

@@ -27,6 +27,20 @@ QList<int> toNumbers(const QVariant &value)
     return numbers;
 }
 
+// Each write of the settings file is synced to disk: a value the file already holds is
+// left alone, so that closing a window nothing changed in does not wait for the disk.
+void storeIfChanged(QSettings &settings, const QString &key, const QByteArray &value)
+{
+    if (!settings.contains(key) || settings.value(key).toByteArray() != value)
+        settings.setValue(key, value);
+}
+
+void storeIfChanged(QSettings &settings, const QString &key, const QList<int> &numbers)
+{
+    if (!settings.contains(key) || toNumbers(settings.value(key)) != numbers)
+        settings.setValue(key, toVariants(numbers));
+}
+
 } // namespace
 
 void restoreWindowSettings(QMainWindow &window, DeviceTableView &table)
@@ -42,14 +56,15 @@ void restoreWindowSettings(QMainWindow &window, DeviceTableView &table)
 void saveWindowSettings(const QMainWindow &window, const DeviceTableView &table)
 {
     QSettings settings;
-    settings.setValue(GeometryKey, window.saveGeometry());
-    settings.setValue(ColumnWidthsKey, toVariants(table.columnWidths()));
-    saveHiddenColumns(table);
+    storeIfChanged(settings, GeometryKey, window.saveGeometry());
+    storeIfChanged(settings, ColumnWidthsKey, table.columnWidths());
+    storeIfChanged(settings, HiddenColumnsKey, table.hiddenColumns());
 }
 
 void saveHiddenColumns(const DeviceTableView &table)
 {
-    QSettings().setValue(HiddenColumnsKey, toVariants(table.hiddenColumns()));
+    QSettings settings;
+    storeIfChanged(settings, HiddenColumnsKey, table.hiddenColumns());
 }
 
 bool askBeforeRestart()

@@ -1,6 +1,9 @@
 // How long the program takes to start, against the least a Qt program of its kind takes:
 // each start is a new process, from its launch to its exit, alternating with its floor.
-// The window (shown once, then gone) against a minimal Qt Widgets window; `quenvo
+// The window (shown once, then gone) against a minimal Qt Widgets window, and, without a
+// goal, against a minimal window with a menu bar and a line of Chinese text, which loads
+// the same Qt plugins and font files as the program's window (the empty one loads
+// neither: that much of the gap is any such window's); `quenvo
 // --version` and `quenvo search --wait 0` (on loopback) against a Qt Core program that
 // prints a line; and a search that prints CSV, which opens the file-format module, to show
 // what a command that needs it pays. Loading libraries is most of it, so the program's own
@@ -96,6 +99,11 @@ int main(int argc, char *argv[])
          {QStringLiteral(QUENVO_STARTUP_MINIMAL), {}},
          {QStringLiteral(QUENVO_STARTUP_MAINWINDOW), {}},
          1.15},
+        {u"main window with its endpoint, against a window with a menu bar and Chinese text"_s,
+         u"minimal Qt Widgets window with a menu bar and Chinese text"_s,
+         {QStringLiteral(QUENVO_STARTUP_TEXTWINDOW), {}},
+         {QStringLiteral(QUENVO_STARTUP_MAINWINDOW), {}},
+         std::nullopt},
         {u"quenvo --version"_s, u"Qt Core program"_s, core, {quenvo, {u"--version"_s}}, 1.5},
         {u"quenvo search --wait 0"_s, u"Qt Core program"_s, core, {quenvo, search}, 1.5},
         {u"quenvo search --wait 0 --format csv"_s,

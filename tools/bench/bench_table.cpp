@@ -98,10 +98,11 @@ void listReplies(DeviceTableModel &model, const std::vector<QByteArray> &replies
     constexpr int RepliesPerSlice = 100;
     model.startSearch();
     int inSlice = 0;
+    SearchReply read;
     for (const QByteArray &reply : replies) {
         const QByteArray received(reply.constData(), reply.size());
-        if (const std::optional<SearchReply> reply = parseSearchReply(received))
-            model.listDevice(*reply);
+        if (readSearchReply(received, read))
+            model.listDevice(read);
         if (++inSlice == RepliesPerSlice) {
             model.showListedRows();
             inSlice = 0;
@@ -234,7 +235,8 @@ struct ListingMemory
     double textBytesPerRow = 0;       // the cells' own bytes, the floor
     double allocationsPerRow = 0;     // heap blocks, reading the reply included
     double readAllocationsPerRow = 0; // of reading the reply alone
-    double replyAllocations = 0;      // of parseSearchReply(), the reply's texts alone
+    double replyAllocations = 0;      // of readSearchReply() into one reply, as the window reads
+    double newReplyAllocations = 0;   // of parseSearchReply(), a new reply each time
 };
 
 // A live list (rows kept per MAC) keeps its index of MACs as well.
@@ -253,7 +255,12 @@ ListingMemory measureListingMemory(const std::vector<QByteArray> &replies, bool 
     const qint64 beforeParsing = allocationCounts().allocations;
     for (const QByteArray &reply : replies)
         (void)parseSearchReply(reply);
-    memory.replyAllocations = double(allocationCounts().allocations - beforeParsing) / rows;
+    memory.newReplyAllocations = double(allocationCounts().allocations - beforeParsing) / rows;
+    SearchReply read;
+    const qint64 beforeReadingInto = allocationCounts().allocations;
+    for (const QByteArray &reply : replies)
+        (void)readSearchReply(reply, read);
+    memory.replyAllocations = double(allocationCounts().allocations - beforeReadingInto) / rows;
     DeviceTableModel model;
     model.setRowsKeptPerMac(liveList);
     model.startSearch();
@@ -345,13 +352,17 @@ int main(int argc, char *argv[])
         << " bytes\n"
         << "heap blocks allocated per row: " << spreadText(spreadOf(allocations), 1)
         << ", of which reading the reply " << QString::number(memory.readAllocationsPerRow, 'f', 1)
-        << " (parseSearchReply alone " << QString::number(memory.replyAllocations, 'f', 1) << ")" << Qt::endl;
+        << " (the reply alone " << QString::number(memory.replyAllocations, 'f', 1)
+        << " read into one reply as the window does, " << QString::number(memory.newReplyAllocations, 'f', 1)
+        << " into a new one each time)" << Qt::endl;
     printFigure(out, {u"Heap kept per listed row, table alone, %1 rows"_s.arg(devices),
                       spreadText(spreadOf(kept), 0) + u" B"_s,
                       u"cell text "_s + QString::number(memory.textBytesPerRow, 'f', 0) + u" B"_s,
                       ratioText(spreadOf(keptRatio)), u"-"_s});
-    printFigure(out, {u"Heap blocks to read one reply (parseSearchReply, Chinese names)"_s,
-                      QString::number(memory.replyAllocations, 'f', 1), u"-"_s, u"-"_s, u"≤ 10"_s,
-                      memory.replyAllocations <= 10});
+    printFigure(
+        out,
+        {u"Heap blocks to read one reply (into the reply read before, as the window does; Chinese names)"_s,
+         QString::number(memory.replyAllocations, 'f', 1), u"-"_s, u"-"_s, u"≤ 10"_s,
+         memory.replyAllocations <= 10});
     return 0;
 }
