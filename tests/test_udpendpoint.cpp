@@ -16,6 +16,12 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace quenvo;
 
 namespace {
@@ -321,6 +327,34 @@ private slots:
         // that grants twice as much.
         QVERIFY(endpoint->receiveBufferBytes() > 212992);
         qInfo("receive buffer granted: %d bytes", endpoint->receiveBufferBytes());
+    }
+
+    // The listener's short time slice is its own: whatever nice value the program was started
+    // with stays, and a kernel that knows no slice per thread is left as it is.
+    void listenerSliceKeepsNiceValue()
+    {
+        struct Attributes
+        {
+            quint32 size, policy;
+            quint64 flags;
+            qint32 nice;
+            quint32 priority;
+            quint64 runtimeNs, deadlineNs, periodNs;
+        };
+        Attributes before{}, after{};
+        std::thread thread([&] {
+            ::setpriority(PRIO_PROCESS, 0, 3); // a thread may always lower its own priority
+            ::syscall(SYS_sched_getattr, 0, &before, sizeof before, 0);
+            DatagramSocket::preferPromptWakeUps();
+            ::syscall(SYS_sched_getattr, 0, &after, sizeof after, 0);
+        });
+        thread.join();
+        QCOMPARE(after.nice, 3);
+        QCOMPARE(after.policy, before.policy);
+        // Kernels before 6.12 report no slice for ordinary threads.
+        if (before.runtimeNs == 0)
+            QSKIP("SKIPPED: this kernel has no time slice per thread");
+        QCOMPARE(after.runtimeNs, quint64(100'000));
     }
 
     // Every kind of failure as the failure box shows it, word for word.

@@ -66,6 +66,10 @@ public:
         int tooSmall = 0;
     };
     ReceiveCounts receiveQueued(std::vector<ReceivedDatagram> &out, qsizetype minimumSize);
+    // Asks the system to run the calling thread, the one that receives, at once when a
+    // datagram wakes it, rather than after whatever runs on its processor; where the
+    // system offers no such request for an ordinary user, nothing changes.
+    static void preferPromptWakeUps();
     // The clock of ReceivedDatagram::arrivalNs.
     static qint64 arrivalClockNs();
 

@@ -14,8 +14,10 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <linux/sock_diag.h>
@@ -275,6 +277,34 @@ DatagramSocket::ReceiveCounts DatagramSocket::receiveQueued(std::vector<Received
                        arrival.timeNs.value_or(readTime), arrival.interfaceIndex});
     }
     return counts;
+}
+
+void DatagramSocket::preferPromptWakeUps()
+{
+    // The kernel's struct sched_attr in its first version; the C library has no wrapper.
+    struct SchedulingAttributes
+    {
+        quint32 size;
+        quint32 policy;
+        quint64 flags;
+        qint32 nice;
+        quint32 priority;
+        quint64 runtimeNs;
+        quint64 deadlineNs;
+        quint64 periodNs;
+    };
+    // Since Linux 6.12 an ordinary thread may ask for a shorter time slice (down to 0.1 ms)
+    // without any privilege, and a thread woken with a shorter slice than the running one
+    // takes the processor at once instead of waiting up to a whole slice behind it. Policy
+    // and nice value stay as they are; older kernels ignore the request.
+    SchedulingAttributes attributes{};
+    if (::syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0 ||
+        (attributes.policy != SCHED_OTHER && attributes.policy != SCHED_BATCH))
+        return;
+    attributes.size = sizeof attributes;
+    attributes.flags = 0;
+    attributes.runtimeNs = 100'000;
+    ::syscall(SYS_sched_setattr, 0, &attributes, 0);
 }
 
 qint64 DatagramSocket::arrivalClockNs()

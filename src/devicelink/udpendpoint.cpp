@@ -20,6 +20,13 @@ constexpr int BatchesBetweenStopChecks = 64;
 // and none waits longer than a user could tell.
 constexpr int QuietMs = 1;
 constexpr qint64 HoldMs = 4;
+// After a datagram the listener keeps reading for SpinNs before it sleeps again. A thread
+// that sleeps between the datagrams of a burst is woken for every one or two of them, and
+// at any of those wake-ups the system may leave it queued behind another thread on its
+// processor (often the main thread it has just woken) for a whole scheduler tick, 4 ms at
+// 250 Hz: at a burst's pace more than a default receive queue holds. Reading on costs a
+// processor only while datagrams come.
+constexpr qint64 SpinNs = 200'000;
 // Receive memory the listener makes ready before it waits, for a burst of some hundreds of
 // replies to meet memory already touched; more is added as a burst needs it.
 constexpr qsizetype ReadyBlocks = 4;
@@ -144,14 +151,17 @@ void UdpEndpoint::listen()
 {
     std::vector<ReceivedDatagram> batch;
     batch.reserve(DatagramSocket::ReceiveBatch);
-    QElapsedTimer held; // since the oldest datagram not handed over was queued; invalid when none
+    QElapsedTimer held;          // since the oldest datagram not handed over was queued; invalid when none
+    QElapsedTimer sinceDatagram; // since the last datagram read; invalid before the first
+    DatagramSocket::preferPromptWakeUps();
     {
         const std::lock_guard lock(m_queueMutex);
         m_queue.prepare(ReadyBlocks);
         m_counters.ringBlocks = m_queue.blockCount();
     }
     while (!m_stopRequested) {
-        if (!m_socket.waitReadable(held.isValid() ? QuietMs : WaitPeriodMs)) {
+        const bool spinning = sinceDatagram.isValid() && sinceDatagram.nsecsElapsed() < SpinNs;
+        if (!spinning && !m_socket.waitReadable(held.isValid() ? QuietMs : WaitPeriodMs)) {
             if (held.isValid()) {
                 handOver();
                 held.invalidate();
@@ -166,6 +176,8 @@ void UdpEndpoint::listen()
                 const std::lock_guard lock(m_queueMutex);
                 m_counters.tooSmall += counts.tooSmall;
             }
+            if (counts.read > 0)
+                sinceDatagram.start();
             if (!batch.empty()) {
                 queueBatch(batch);
                 if (!held.isValid())
