@@ -66,10 +66,10 @@ std::size_t slotsFor(std::size_t count)
     return std::max<std::size_t>(1024, std::bit_ceil(count + count / 3 + 1));
 }
 
-quint32 hashOf(QByteArrayView bytes)
+std::size_t hashOf(QByteArrayView bytes)
 {
     // Seeded per run: cells come from the network, and a fixed hash could be flooded.
-    return quint32(qHash(bytes, QHashSeed::globalSeed()));
+    return qHash(bytes, QHashSeed::globalSeed());
 }
 
 // Lays out records that continue one another, each holding at most MaxBiffRecordData
@@ -123,21 +123,28 @@ private:
 
 } // namespace
 
+SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)) {}
+
+const char *SharedStringTable::entryAddress(quint32 start) const
+{
+    return m_blocks[start >> BlockShift].get() + (start & BlockMask);
+}
+
 quint32 SharedStringTable::indexAt(quint32 start) const
 {
     quint32 index;
-    std::memcpy(&index, m_blocks[start >> BlockShift].get() + (start & BlockMask), IndexSize);
+    std::memcpy(&index, entryAddress(start), IndexSize);
     return index;
 }
 
 QByteArrayView SharedStringTable::entry(quint32 start) const
 {
-    const char *bytes = m_blocks[start >> BlockShift].get() + (start & BlockMask) + IndexSize;
+    const char *bytes = entryAddress(start) + IndexSize;
     const qsizetype characterSize = bytes[EntryHeaderSize - 1] == Compressed ? 1 : 2;
     return {bytes, EntryHeaderSize + qFromLittleEndian<quint16>(bytes) * characterSize};
 }
 
-std::size_t SharedStringTable::slotOf(QByteArrayView bytes, quint32 hash) const
+std::size_t SharedStringTable::slotOf(QByteArrayView bytes, std::size_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -170,23 +177,61 @@ void SharedStringTable::reserve(qint64 cells)
         resizeSlots(slotsFor(texts));
 }
 
-std::optional<quint32> SharedStringTable::add(QAnyStringView text)
+bool SharedStringTable::add(QAnyStringView text, quint32 *index)
 {
+    if (m_pendingCount == LookAhead) {
+        if (!lookUp(m_pending[m_firstPending]))
+            return false;
+        m_firstPending = (m_firstPending + 1) % LookAhead;
+        --m_pendingCount;
+    }
     ++m_cellCount;
+    Pending &added = m_pending[(m_firstPending + m_pendingCount++) % LookAhead];
+    encodeEntry(added.entry, text);
+    added.hash = hashOf(added.entry);
+    added.index = index;
+    // A text's slot is fetched while the texts before it are looked up; an entry that
+    // lies in a slot by then is fetched halfway, for the comparison.
+    __builtin_prefetch(&m_slots[added.hash & (m_slots.size() - 1)]);
+    if (m_pendingCount > LookAhead / 2) {
+        const Pending &halfway = m_pending[(m_firstPending + m_pendingCount - 1 - LookAhead / 2) % LookAhead];
+        if (const quint32 held = m_slots[halfway.hash & (m_slots.size() - 1)]; held != 0)
+            __builtin_prefetch(entryAddress(held - 1));
+    }
+    return true;
+}
+
+bool SharedStringTable::finish()
+{
+    for (; m_pendingCount > 0; --m_pendingCount) {
+        if (!lookUp(m_pending[m_firstPending]))
+            return false;
+        m_firstPending = (m_firstPending + 1) % LookAhead;
+    }
+    return true;
+}
+
+bool SharedStringTable::lookUp(const Pending &text)
+{
+    if (m_full)
+        return false;
     if (slotsFor(m_uniqueCount + 1) > m_slots.size())
         resizeSlots(std::max(slotsFor(m_uniqueCount + 1), m_slots.size() * 2));
-    encodeEntry(m_candidate, text);
-    const std::size_t slot = slotOf(m_candidate, hashOf(m_candidate));
-    if (m_slots[slot] != 0)
-        return indexAt(m_slots[slot] - 1);
+    const std::size_t slot = slotOf(text.entry, text.hash);
+    if (m_slots[slot] != 0) {
+        *text.index = indexAt(m_slots[slot] - 1);
+        return true;
+    }
 
-    if (m_uniqueCount + 1 >= IndexLimit)
-        return std::nullopt;
-    const quint32 stored = IndexSize + quint32(m_candidate.size());
-    if (m_blocks.empty() || m_blockUsed.back() + stored > BlockSize) {
-        // Blocks are numbered in the high bits of a 32-bit start.
-        if (m_blocks.size() == std::size_t(1) << (32 - BlockShift))
-            return std::nullopt;
+    const quint32 stored = IndexSize + quint32(text.entry.size());
+    const bool needsBlock = m_blocks.empty() || m_blockUsed.back() + stored > BlockSize;
+    // Blocks are numbered in the high bits of a 32-bit start.
+    if (m_uniqueCount + 1 >= IndexLimit ||
+        (needsBlock && m_blocks.size() == std::size_t(1) << (32 - BlockShift))) {
+        m_full = true;
+        return false;
+    }
+    if (needsBlock) {
         // Left uninitialized: the system gives memory only to the pages written.
         m_blocks.emplace_back(new char[BlockSize]);
         m_blockUsed.push_back(0);
@@ -196,12 +241,13 @@ std::optional<quint32> SharedStringTable::add(QAnyStringView text)
     const quint32 index = m_uniqueCount++;
     char *at = m_blocks.back().get() + used;
     std::memcpy(at, &index, IndexSize);
-    std::memcpy(at + IndexSize, m_candidate.constData(), std::size_t(m_candidate.size()));
+    std::memcpy(at + IndexSize, text.entry.constData(), std::size_t(text.entry.size()));
     used += stored;
-    m_size += m_candidate.size();
+    m_size += text.entry.size();
     // A start is at most 2^32 - 8, so start + 1 never wraps to the free slot's 0.
     m_slots[slot] = start + 1;
-    return index;
+    *text.index = index;
+    return true;
 }
 
 qint64 SharedStringTable::recordsSize() const

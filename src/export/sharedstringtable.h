@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,17 +20,22 @@ namespace quenvo {
 class SharedStringTable final
 {
 public:
-    SharedStringTable() = default;
+    SharedStringTable();
     Q_DISABLE_COPY_MOVE(SharedStringTable)
 
     // Makes room for the texts of `cells` cells at once, so that a table filled from a
     // sheet of known size never grows its slots, each time finding every text again.
     void reserve(qint64 cells);
 
-    // The index of `text`, added on its first use; every call counts one cell. Nothing
-    // when the table is full: its texts take 4 GiB, or it holds 16 million distinct texts,
-    // more than an .xls file holds.
-    std::optional<quint32> add(QAnyStringView text);
+    // Counts one cell showing `text`, adding the text on its first use, and writes the
+    // text's index to `*index` by the time finish() returns. The table looks a few texts
+    // ahead: the memory a text's lookup reads is fetched while the texts before it are
+    // looked up, rather than waited for one text at a time. False when the table is full:
+    // its texts take 4 GiB, or it holds 16 million distinct texts, more than an .xls file
+    // holds; indexes still pending are then left unwritten.
+    bool add(QAnyStringView text, quint32 *index);
+    // Looks up the texts add() still holds; false when the table became full.
+    bool finish();
 
     // The bytes the texts take in the table so far.
     qint64 size() const { return m_size; }
@@ -42,14 +48,25 @@ public:
     qint64 recordsSize() const;
 
 private:
+    // A text waiting for its lookup, already in the form the table stores it.
+    struct Pending
+    {
+        QByteArray entry;
+        std::size_t hash = 0;
+        quint32 *index = nullptr;
+    };
+    static constexpr std::size_t LookAhead = 16;
+
+    bool lookUp(const Pending &text);
     // writeRecords(), or only counting the bytes without `write`.
     qint64 layOutRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> *write) const;
     // The entry that starts at `start`: its index, then its character count, option byte
     // and characters.
+    const char *entryAddress(quint32 start) const;
     quint32 indexAt(quint32 start) const;
     QByteArrayView entry(quint32 start) const;
     // Where the entry with these bytes and this hash is, or the free slot it would take.
-    std::size_t slotOf(QByteArrayView bytes, quint32 hash) const;
+    std::size_t slotOf(QByteArrayView bytes, std::size_t hash) const;
     void resizeSlots(std::size_t count);
 
     // An entry starts at block (start >> BlockShift), byte (start & BlockMask); its
@@ -64,7 +81,11 @@ private:
     quint32 m_uniqueCount = 0;
     // Where an entry starts + 1, or 0 for a free slot.
     std::vector<quint32> m_slots;
-    QByteArray m_candidate;
+    // A ring of the texts added and not yet looked up, oldest at m_firstPending.
+    std::array<Pending, LookAhead> m_pending;
+    std::size_t m_firstPending = 0;
+    std::size_t m_pendingCount = 0;
+    bool m_full = false;
     quint32 m_cellCount = 0;
 };
 

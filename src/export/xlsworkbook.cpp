@@ -223,11 +223,12 @@ public:
         : m_columnCount(std::size_t(columnCount)), m_indexes(std::size_t(rowCount) * m_columnCount, Blank)
     {}
 
-    void set(qsizetype row, int column, quint32 stringIndex)
+    // Where the index of the string the cell shows goes.
+    quint32 *set(qsizetype row, int column)
     {
-        m_indexes[std::size_t(row) * m_columnCount + std::size_t(column)] = stringIndex;
         ++m_count;
         m_range.add(quint32(row), quint16(column));
+        return &m_indexes[std::size_t(row) * m_columnCount + std::size_t(column)];
     }
 
     qint64 count() const { return m_count; }
@@ -271,16 +272,17 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
     ColumnWidths widths(rows.columnCount);
     const SaveOutcome cellsRead =
         forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
-            const std::optional<quint32> index = strings.add(text);
             // Stopped here rather than after the whole table has been read.
-            if (!index || strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
+            if (!strings.add(text, cells.set(row, column)) ||
+                strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
                 return tooLarge();
-            cells.set(row, column, *index);
             widths.add(column, text);
             return {};
         });
     if (!cellsRead)
         return cellsRead;
+    if (!strings.finish())
+        return tooLarge();
 
     // The globals come first and tell where the sheet starts, which depends on their own
     // length, shared strings included.
