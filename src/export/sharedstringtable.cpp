@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace quenvo {
@@ -53,11 +54,11 @@ void encodeEntry(QByteArray &out, QAnyStringView text)
 }
 
 // An .xls file holds fewer distinct texts than this.
-constexpr quint32 IndexLimit = 1u << 24;
+constexpr int IndexBits = 24;
+constexpr quint32 IndexLimit = 1u << IndexBits;
+constexpr quint32 IndexMask = IndexLimit - 1;
 // A full sheet of the device table holds about 600,000 texts.
 constexpr qint64 MaxReservedTexts = 1 << 20;
-// Before each entry in a block: its index.
-constexpr quint32 IndexSize = sizeof(quint32);
 
 // Slots for `count` texts with at least a quarter of them free, so that a search ends
 // after a few steps.
@@ -70,6 +71,14 @@ std::size_t hashOf(QByteArrayView bytes)
 {
     // Seeded per run: cells come from the network, and a fixed hash could be flooded.
     return qHash(bytes, QHashSeed::globalSeed());
+}
+
+// A slot holds a text's index + 1 below a few bits of its hash that its position does
+// not tell, so that a search passes over another text's slot without reading that text.
+quint32 slotValue(quint32 index, std::size_t hash)
+{
+    return quint32(hash >> (std::numeric_limits<std::size_t>::digits - (32 - IndexBits))) << IndexBits |
+           (index + 1);
 }
 
 // Lays out records that continue one another, each holding at most MaxBiffRecordData
@@ -125,21 +134,14 @@ private:
 
 SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)) {}
 
-const char *SharedStringTable::entryAddress(quint32 start) const
+quint32 SharedStringTable::startOf(quint32 index) const
 {
-    return m_blocks[start >> BlockShift].get() + (start & BlockMask);
-}
-
-quint32 SharedStringTable::indexAt(quint32 start) const
-{
-    quint32 index;
-    std::memcpy(&index, entryAddress(start), IndexSize);
-    return index;
+    return m_starts[index >> StartChunkShift][index & StartChunkMask];
 }
 
 QByteArrayView SharedStringTable::entry(quint32 start) const
 {
-    const char *bytes = entryAddress(start) + IndexSize;
+    const char *bytes = m_blocks[start >> BlockShift].get() + (start & BlockMask);
     const qsizetype characterSize = bytes[EntryHeaderSize - 1] == Compressed ? 1 : 2;
     return {bytes, EntryHeaderSize + qFromLittleEndian<quint16>(bytes) * characterSize};
 }
@@ -147,9 +149,10 @@ QByteArrayView SharedStringTable::entry(quint32 start) const
 std::size_t SharedStringTable::slotOf(QByteArrayView bytes, std::size_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
+    const quint32 tag = slotValue(0, hash) & ~IndexMask;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const quint32 held = m_slots[slot];
-        if (held == 0 || entry(held - 1) == bytes)
+        if (held == 0 || ((held & ~IndexMask) == tag && entry(startOf((held & IndexMask) - 1)) == bytes))
             return slot;
     }
 }
@@ -162,7 +165,7 @@ void SharedStringTable::resizeSlots(std::size_t count)
     for (const quint32 held : old) {
         if (held == 0)
             continue;
-        std::size_t slot = hashOf(entry(held - 1)) & mask;
+        std::size_t slot = hashOf(entry(startOf((held & IndexMask) - 1))) & mask;
         while (m_slots[slot] != 0)
             slot = (slot + 1) & mask;
         m_slots[slot] = held;
@@ -190,14 +193,8 @@ bool SharedStringTable::add(QAnyStringView text, quint32 *index)
     encodeEntry(added.entry, text);
     added.hash = hashOf(added.entry);
     added.index = index;
-    // A text's slot is fetched while the texts before it are looked up; an entry that
-    // lies in a slot by then is fetched halfway, for the comparison.
+    // Its slot is fetched while the texts before it are looked up.
     __builtin_prefetch(&m_slots[added.hash & (m_slots.size() - 1)]);
-    if (m_pendingCount > LookAhead / 2) {
-        const Pending &halfway = m_pending[(m_firstPending + m_pendingCount - 1 - LookAhead / 2) % LookAhead];
-        if (const quint32 held = m_slots[halfway.hash & (m_slots.size() - 1)]; held != 0)
-            __builtin_prefetch(entryAddress(held - 1));
-    }
     return true;
 }
 
@@ -219,11 +216,11 @@ bool SharedStringTable::lookUp(const Pending &text)
         resizeSlots(std::max(slotsFor(m_uniqueCount + 1), m_slots.size() * 2));
     const std::size_t slot = slotOf(text.entry, text.hash);
     if (m_slots[slot] != 0) {
-        *text.index = indexAt(m_slots[slot] - 1);
+        *text.index = (m_slots[slot] & IndexMask) - 1;
         return true;
     }
 
-    const quint32 stored = IndexSize + quint32(text.entry.size());
+    const quint32 stored = quint32(text.entry.size());
     const bool needsBlock = m_blocks.empty() || m_blockUsed.back() + stored > BlockSize;
     // Blocks are numbered in the high bits of a 32-bit start.
     if (m_uniqueCount + 1 >= IndexLimit ||
@@ -231,21 +228,20 @@ bool SharedStringTable::lookUp(const Pending &text)
         m_full = true;
         return false;
     }
+    // Both left uninitialized: the system gives memory only to the pages written.
     if (needsBlock) {
-        // Left uninitialized: the system gives memory only to the pages written.
         m_blocks.emplace_back(new char[BlockSize]);
         m_blockUsed.push_back(0);
     }
-    quint32 &used = m_blockUsed.back();
-    const quint32 start = quint32(m_blocks.size() - 1) << BlockShift | used;
     const quint32 index = m_uniqueCount++;
-    char *at = m_blocks.back().get() + used;
-    std::memcpy(at, &index, IndexSize);
-    std::memcpy(at + IndexSize, text.entry.constData(), std::size_t(text.entry.size()));
+    if ((index & StartChunkMask) == 0)
+        m_starts.emplace_back(new quint32[StartChunkMask + 1]);
+    quint32 &used = m_blockUsed.back();
+    m_starts.back()[index & StartChunkMask] = quint32(m_blocks.size() - 1) << BlockShift | used;
+    std::memcpy(m_blocks.back().get() + used, text.entry.constData(), stored);
     used += stored;
-    m_size += text.entry.size();
-    // A start is at most 2^32 - 8, so start + 1 never wraps to the free slot's 0.
-    m_slots[slot] = start + 1;
+    m_size += stored;
+    m_slots[slot] = slotValue(index, text.hash);
     *text.index = index;
     return true;
 }
@@ -284,7 +280,7 @@ qint64 SharedStringTable::layOutRecords(quint32 streamOffset,
             offset = 0;
         }
         const QByteArrayView bytes = entry(block << BlockShift | offset);
-        offset += IndexSize + quint32(bytes.size());
+        offset += quint32(bytes.size());
         const char options = bytes[EntryHeaderSize - 1];
         const qsizetype characterSize = options == Compressed ? 1 : 2;
         // A string's count and option byte never part from its first character.

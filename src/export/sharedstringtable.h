@@ -14,9 +14,9 @@ namespace quenvo {
 
 // The shared string table of an .xls workbook: each distinct text is stored once, and
 // cells refer to it by index. The texts are kept only in the form the table writes them,
-// side by side in index order in blocks that never move, each after its index, and found
-// again through a flat hash table whose slots hold where each text is: about ten bytes per
-// text beyond the text itself, and nothing copied as the table grows.
+// side by side in index order in blocks that never move, and found again through a flat
+// hash table whose slots hold each text's index: about ten bytes per text beyond the text
+// itself, and nothing copied as the table grows.
 class SharedStringTable final
 {
 public:
@@ -60,10 +60,8 @@ private:
     bool lookUp(const Pending &text);
     // writeRecords(), or only counting the bytes without `write`.
     qint64 layOutRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> *write) const;
-    // The entry that starts at `start`: its index, then its character count, option byte
-    // and characters.
-    const char *entryAddress(quint32 start) const;
-    quint32 indexAt(quint32 start) const;
+    quint32 startOf(quint32 index) const;
+    // The entry that starts at `start`: its character count, option byte and characters.
     QByteArrayView entry(quint32 start) const;
     // Where the entry with these bytes and this hash is, or the free slot it would take.
     std::size_t slotOf(QByteArrayView bytes, std::size_t hash) const;
@@ -79,7 +77,11 @@ private:
     std::vector<quint32> m_blockUsed;
     qint64 m_size = 0;
     quint32 m_uniqueCount = 0;
-    // Where an entry starts + 1, or 0 for a free slot.
+    // Where each entry starts, by index, in chunks that never move either.
+    static constexpr int StartChunkShift = 16;
+    static constexpr quint32 StartChunkMask = (1u << StartChunkShift) - 1;
+    std::vector<std::unique_ptr<quint32[]>> m_starts;
+    // 0 for a free slot.
     std::vector<quint32> m_slots;
     // A ring of the texts added and not yet looked up, oldest at m_firstPending.
     std::array<Pending, LookAhead> m_pending;
