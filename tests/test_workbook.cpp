@@ -301,6 +301,9 @@ private slots:
         for (int number = 1; number <= 300; ++number)
             large.device(number, repeated(u"楼%1显"_s.arg(number), 14000));
         addBothFormats("large", large);
+        // Cell texts are looked up in batches, beside the reading: texts that recur every
+        // 256 rows (MAC addresses), every row (mask) and never (numbers), over many batches.
+        addBothFormats("thousands of devices", Table().header().devices(6000));
         Table fullSheet;
         fullSheet.header().emptyRows(65534).device(65535);
         addBothFormats("as many rows as an xls sheet holds", fullSheet);

@@ -28,31 +28,6 @@ constexpr qsizetype EntryHeaderSize = 3;
 constexpr quint32 MinStringsPerBucket = 8;
 constexpr quint32 MaxBuckets = 128;
 
-// The string as the table holds it: character count, option byte, characters, written
-// in place once its size is known.
-void encodeEntry(QByteArray &out, QAnyStringView text)
-{
-    text.visit([&out](auto view) {
-        bool eightBits = true;
-        if constexpr (std::is_same_v<decltype(view), QStringView>)
-            eightBits = std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-        out.resize(EntryHeaderSize + view.size() * (eightBits ? 1 : 2));
-        char *bytes = out.data();
-        qToLittleEndian(quint16(view.size()), bytes);
-        bytes[2] = char(eightBits ? Compressed : Uncompressed);
-        char *characters = bytes + EntryHeaderSize;
-        if constexpr (std::is_same_v<decltype(view), QStringView>) {
-            if (eightBits)
-                std::transform(view.begin(), view.end(), characters,
-                               [](QChar c) { return char(c.unicode()); });
-            else
-                qToLittleEndian<quint16>(view.utf16(), view.size(), characters);
-        } else { // Latin-1 characters are their own low bytes
-            std::memcpy(characters, view.data(), std::size_t(view.size()));
-        }
-    });
-}
-
 // An .xls file holds fewer distinct texts than this.
 constexpr int IndexBits = 24;
 constexpr quint32 IndexLimit = 1u << IndexBits;
@@ -134,6 +109,29 @@ private:
 
 SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)) {}
 
+qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
+{
+    Q_ASSERT(text.size() <= MaxEntryCharacters);
+    return text.visit([out](auto view) -> qsizetype {
+        bool eightBits = true;
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            eightBits = std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        qToLittleEndian(quint16(view.size()), out);
+        out[2] = char(eightBits ? Compressed : Uncompressed);
+        char *characters = out + EntryHeaderSize;
+        if constexpr (std::is_same_v<decltype(view), QStringView>) {
+            if (eightBits)
+                std::transform(view.begin(), view.end(), characters,
+                               [](QChar c) { return char(c.unicode()); });
+            else
+                qToLittleEndian<quint16>(view.utf16(), view.size(), characters);
+        } else { // Latin-1 characters are their own low bytes
+            std::memcpy(characters, view.data(), std::size_t(view.size()));
+        }
+        return EntryHeaderSize + view.size() * (eightBits ? 1 : 2);
+    });
+}
+
 quint32 SharedStringTable::startOf(quint32 index) const
 {
     return m_starts[index >> StartChunkShift][index & StartChunkMask];
@@ -180,7 +178,7 @@ void SharedStringTable::reserve(qint64 cells)
         resizeSlots(slotsFor(texts));
 }
 
-bool SharedStringTable::add(QAnyStringView text, quint32 *index)
+bool SharedStringTable::add(QByteArrayView entry, quint32 *index)
 {
     if (m_pendingCount == LookAhead) {
         if (!lookUp(m_pending[m_firstPending]))
@@ -190,8 +188,8 @@ bool SharedStringTable::add(QAnyStringView text, quint32 *index)
     }
     ++m_cellCount;
     Pending &added = m_pending[(m_firstPending + m_pendingCount++) % LookAhead];
-    encodeEntry(added.entry, text);
-    added.hash = hashOf(added.entry);
+    added.entry = entry;
+    added.hash = hashOf(entry);
     added.index = index;
     // Its slot is fetched while the texts before it are looked up.
     __builtin_prefetch(&m_slots[added.hash & (m_slots.size() - 1)]);

@@ -7,7 +7,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace quenvo {
@@ -27,13 +26,21 @@ public:
     // sheet of known size never grows its slots, each time finding every text again.
     void reserve(qint64 cells);
 
-    // Counts one cell showing `text`, adding the text on its first use, and writes the
-    // text's index to `*index` by the time finish() returns. The table looks a few texts
-    // ahead: the memory a text's lookup reads is fetched while the texts before it are
-    // looked up, rather than waited for one text at a time. False when the table is full:
-    // its texts take 4 GiB, or it holds 16 million distinct texts, more than an .xls file
-    // holds; indexes still pending are then left unwritten.
-    bool add(QAnyStringView text, quint32 *index);
+    // The longest text an entry holds, and the most bytes an entry takes.
+    static constexpr qsizetype MaxEntryCharacters = 0xFFFF;
+    static constexpr qsizetype MaxEntrySize = 3 + 2 * MaxEntryCharacters;
+    // Writes `text` to `out`, which has room for MaxEntrySize bytes, in the form add()
+    // takes it: its character count, option byte and characters. Returns the bytes written.
+    static qsizetype writeEntry(QAnyStringView text, char *out);
+
+    // Counts one cell showing the text of `entry` (as writeEntry() writes it), adding the
+    // text on its first use, and writes the text's index to `*index` by the time finish()
+    // returns; `entry` stays valid until then. The table looks a few texts ahead: the
+    // memory a text's lookup reads is fetched while the texts before it are looked up,
+    // rather than waited for one text at a time. False when the table is full: its texts
+    // take 4 GiB, or it holds 16 million distinct texts, more than an .xls file holds;
+    // indexes still pending are then left unwritten.
+    bool add(QByteArrayView entry, quint32 *index);
     // Looks up the texts add() still holds; false when the table became full.
     bool finish();
 
@@ -48,10 +55,10 @@ public:
     qint64 recordsSize() const;
 
 private:
-    // A text waiting for its lookup, already in the form the table stores it.
+    // A text waiting for its lookup.
     struct Pending
     {
-        QByteArray entry;
+        QByteArrayView entry;
         std::size_t hash = 0;
         quint32 *index = nullptr;
     };

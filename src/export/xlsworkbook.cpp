@@ -4,6 +4,7 @@
 #include "export/columnwidths.h"
 #include "export/compounddocument.h"
 #include "export/sharedstringtable.h"
+#include "export/stringtableworker.h"
 #include "export/workbookcontent.h"
 
 #include <algorithm>
@@ -266,23 +267,28 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 {
     Q_ASSERT(rows.rowCount <= qsizetype(MaxXlsRows));
 
+    const qint64 cellCount = qint64(rows.rowCount) * rows.columnCount;
     SharedStringTable strings;
-    strings.reserve(qint64(rows.rowCount) * rows.columnCount);
+    strings.reserve(cellCount);
     CellStrings cells(rows.rowCount, rows.columnCount);
     ColumnWidths widths(rows.columnCount);
-    const SaveOutcome cellsRead =
-        forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
-            // Stopped here rather than after the whole table has been read.
-            if (!strings.add(text, cells.set(row, column)) ||
-                strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
-                return tooLarge();
-            widths.add(column, text);
-            return {};
-        });
-    if (!cellsRead)
-        return cellsRead;
-    if (!strings.finish())
-        return tooLarge();
+    {
+        // Gone before the cells it writes the indexes of.
+        StringTableWorker lookups(strings, cellCount);
+        const SaveOutcome cellsRead =
+            forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
+                // Stopped here rather than after the whole table has been read.
+                if (!lookups.add(text, cells.set(row, column)) ||
+                    lookups.tableSize() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
+                    return tooLarge();
+                widths.add(column, text);
+                return {};
+            });
+        if (!cellsRead)
+            return cellsRead;
+        if (!lookups.finish())
+            return tooLarge();
+    }
 
     // The globals come first and tell where the sheet starts, which depends on their own
     // length, shared strings included.

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "export/sharedstringtable.h"
+
+#include <QAnyStringView>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace quenvo {
+
+// Fills a SharedStringTable on a thread of its own while the caller reads the next cells:
+// finding a text again in a large table waits on memory, reading a table's cells waits on
+// the processor, and the two overlap. The caller copies each text, in the form the table
+// stores it, into a batch; a full batch is handed over, and the worker looks its texts up
+// and writes each index where the caller asked. Memory stays bounded: two batches.
+class StringTableWorker final
+{
+public:
+    // For a sheet of about `cells` cells.
+    StringTableWorker(SharedStringTable &table, qint64 cells);
+    // Stops the worker, leaving indexes not yet written unwritten.
+    ~StringTableWorker();
+    Q_DISABLE_COPY_MOVE(StringTableWorker)
+
+    // Has the index of `text` written to `*index`, which stays valid, by the time
+    // finish() returns. False once the table has been found full.
+    bool add(QAnyStringView text, quint32 *index)
+    {
+        Batch &batch = *m_filling;
+        batch.used += SharedStringTable::writeEntry(text, batch.entries.get() + batch.used);
+        batch.cells[batch.count++] = {batch.used, index};
+        if (batch.used > BatchBytes || batch.count == BatchCells)
+            handOver();
+        return !m_full.load(std::memory_order_relaxed);
+    }
+    // Waits until every text is looked up; false when the table became full. The table
+    // is the caller's again afterwards.
+    bool finish();
+
+    // The bytes the table's texts took when the worker last finished a batch.
+    qint64 tableSize() const { return m_tableSize.load(std::memory_order_relaxed); }
+
+private:
+    static constexpr qsizetype BatchBytes = 1 << 16;
+    static constexpr std::size_t BatchCells = 2048;
+    struct Batch
+    {
+        // Filled up to `used`, and beyond BatchBytes by at most one entry.
+        std::unique_ptr<char[]> entries{new char[BatchBytes + SharedStringTable::MaxEntrySize]};
+        qsizetype used = 0;
+        // Where each entry ends in `entries`, and where its index goes.
+        std::unique_ptr<std::pair<qsizetype, quint32 *>[]> cells {
+            new std::pair<qsizetype, quint32 *>[ BatchCells ]
+        };
+        std::size_t count = 0;
+    };
+
+    void handOver();
+    void run();
+    void lookUp(Batch &batch);
+
+    SharedStringTable &m_table;
+    std::array<Batch, 2> m_batches;
+    Batch *m_filling = nullptr; // the caller's
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch *> m_ready; // handed over, not yet taken by the worker
+    std::deque<Batch *> m_free;  // looked up, to be filled again
+    bool m_closing = false;
+    bool m_abandoned = false;
+    std::atomic<bool> m_full = false;
+    std::atomic<qint64> m_tableSize = 0;
+    std::thread m_thread;
+};
+
+} // namespace quenvo
