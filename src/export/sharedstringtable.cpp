@@ -111,7 +111,7 @@ SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)) {}
 
 qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
 {
-    Q_ASSERT(text.size() <= MaxEntryCharacters);
+    Q_ASSERT(text.size() <= MaxCellTextLength);
     return text.visit([out](auto view) -> qsizetype {
         bool eightBits = true;
         if constexpr (std::is_same_v<decltype(view), QStringView>)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/workbookcontent.h"
+
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,6 +12,13 @@
 #include <vector>
 
 namespace quenvo {
+
+// The most bytes a text of `textSize` characters takes in a shared string table: its
+// character count and option byte, then one or two bytes a character.
+constexpr qsizetype stringEntrySizeBound(qsizetype textSize)
+{
+    return 3 + 2 * textSize;
+}
 
 // The shared string table of an .xls workbook: each distinct text is stored once, and
 // cells refer to it by index. The texts are kept only in the form the table writes them,
@@ -26,11 +35,9 @@ public:
     // sheet of known size never grows its slots, each time finding every text again.
     void reserve(qint64 cells);
 
-    // The longest text an entry holds, and the most bytes an entry takes.
-    static constexpr qsizetype MaxEntryCharacters = 0xFFFF;
-    static constexpr qsizetype MaxEntrySize = 3 + 2 * MaxEntryCharacters;
-    // Writes `text` to `out`, which has room for MaxEntrySize bytes, in the form add()
-    // takes it: its character count, option byte and characters. Returns the bytes written.
+    // Writes `text` (a cell's text, at most MaxCellTextLength characters) to `out`, which
+    // has room for stringEntrySizeBound(text.size()) bytes, in the form add() takes it.
+    // Returns the bytes written.
     static qsizetype writeEntry(QAnyStringView text, char *out);
 
     // Counts one cell showing the text of `entry` (as writeEntry() writes it), adding the
@@ -77,7 +84,7 @@ private:
     // An entry starts at block (start >> BlockShift), byte (start & BlockMask); its
     // character count and option byte tell its length. A block holds at most an entry's
     // worth of unused room, so small blocks keep the room held and never used small.
-    static constexpr int BlockShift = 20;
+    static constexpr int BlockShift = 18;
     static constexpr quint32 BlockSize = 1u << BlockShift;
     static constexpr quint32 BlockMask = BlockSize - 1;
     std::vector<std::unique_ptr<char[]>> m_blocks;

@@ -4,6 +4,7 @@
 
 #include <QAnyStringView>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -32,13 +33,16 @@ public:
     // finish() returns. False once the table has been found full.
     bool add(QAnyStringView text, quint32 *index)
     {
+        if (m_filling->used + stringEntrySizeBound(text.size()) > BatchBytes)
+            handOver();
         Batch &batch = *m_filling;
         batch.used += SharedStringTable::writeEntry(text, batch.entries.get() + batch.used);
         batch.cells[batch.count++] = {batch.used, index};
-        if (batch.used > BatchBytes || batch.count == BatchCells)
+        if (batch.count == BatchCells)
             handOver();
         return !m_full.load(std::memory_order_relaxed);
     }
+
     // Waits until every text is looked up; false when the table became full. The table
     // is the caller's again afterwards.
     bool finish();
@@ -47,12 +51,13 @@ public:
     qint64 tableSize() const { return m_tableSize.load(std::memory_order_relaxed); }
 
 private:
-    static constexpr qsizetype BatchBytes = 1 << 16;
+    // Room for the longest text in any case.
+    static constexpr qsizetype BatchBytes =
+        std::max<qsizetype>(1 << 16, stringEntrySizeBound(MaxCellTextLength));
     static constexpr std::size_t BatchCells = 2048;
     struct Batch
     {
-        // Filled up to `used`, and beyond BatchBytes by at most one entry.
-        std::unique_ptr<char[]> entries{new char[BatchBytes + SharedStringTable::MaxEntrySize]};
+        std::unique_ptr<char[]> entries{new char[BatchBytes]};
         qsizetype used = 0;
         // Where each entry ends in `entries`, and where its index goes.
         std::unique_ptr<std::pair<qsizetype, quint32 *>[]> cells {
