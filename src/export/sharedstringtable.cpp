@@ -113,6 +113,9 @@ qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
 {
     Q_ASSERT(text.size() <= MaxCellTextLength);
     return text.visit([out](auto view) -> qsizetype {
+        // UTF-8 takes at least as many bytes as UTF-16 takes units, so the room suffices.
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+            return writeEntry(view.toString(), out);
         bool eightBits = true;
         if constexpr (std::is_same_v<decltype(view), QStringView>)
             eightBits = std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() <= 0xFF; });
@@ -125,11 +128,23 @@ qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
                                [](QChar c) { return char(c.unicode()); });
             else
                 qToLittleEndian<quint16>(view.utf16(), view.size(), characters);
-        } else { // Latin-1 characters are their own low bytes
+        } else if constexpr (std::is_same_v<decltype(view), QLatin1StringView>) {
+            // Latin-1 characters are their own low bytes.
             std::memcpy(characters, view.data(), std::size_t(view.size()));
         }
         return EntryHeaderSize + view.size() * (eightBits ? 1 : 2);
     });
+}
+
+QAnyStringView SharedStringTable::entryText(QByteArrayView entry, QString &characters)
+{
+    const qsizetype count = qFromLittleEndian<quint16>(entry.data());
+    const char *bytes = entry.data() + EntryHeaderSize;
+    if (entry[EntryHeaderSize - 1] == Compressed)
+        return QLatin1StringView(bytes, count);
+    characters.resize(count);
+    qFromLittleEndian<quint16>(bytes, count, characters.data());
+    return characters;
 }
 
 quint32 SharedStringTable::startOf(quint32 index) const

@@ -1,10 +1,10 @@
 #include "export/xlsworkbook.h"
 
 #include "export/biffrecord.h"
+#include "export/celltextworker.h"
 #include "export/columnwidths.h"
 #include "export/compounddocument.h"
 #include "export/sharedstringtable.h"
-#include "export/stringtableworker.h"
 #include "export/workbookcontent.h"
 
 #include <algorithm>
@@ -274,19 +274,18 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
     ColumnWidths widths(rows.columnCount);
     {
         // Gone before the cells it writes the indexes of.
-        StringTableWorker lookups(strings, cellCount);
+        CellTextWorker cellTexts(strings, widths, cellCount);
         const SaveOutcome cellsRead =
             forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
                 // Stopped here rather than after the whole table has been read.
-                if (!lookups.add(text, cells.set(row, column)) ||
-                    lookups.tableSize() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
+                if (!cellTexts.add(text, column, cells.set(row, column)) ||
+                    cellTexts.tableSize() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
                     return tooLarge();
-                widths.add(column, text);
                 return {};
             });
         if (!cellsRead)
             return cellsRead;
-        if (!lookups.finish())
+        if (!cellTexts.finish())
             return tooLarge();
     }
 

@@ -1,23 +1,23 @@
-#include "export/stringtableworker.h"
+#include "export/celltextworker.h"
 
 #include <system_error>
 
 namespace quenvo {
 
-StringTableWorker::StringTableWorker(SharedStringTable &table, qint64 cells)
-    : m_table(table), m_filling(&m_batches[0]), m_free{&m_batches[1]}
+CellTextWorker::CellTextWorker(SharedStringTable &table, ColumnWidths &widths, qint64 cells)
+    : m_table(table), m_widths(widths), m_filling(&m_batches[0]), m_free{&m_batches[1]}
 {
     // A sheet of one batch gains nothing from a thread. Without one, which the system may
     // also refuse, each batch is looked up as soon as it is full.
     if (cells <= qint64(BatchCells))
         return;
     try {
-        m_thread = std::thread(&StringTableWorker::run, this);
+        m_thread = std::thread(&CellTextWorker::run, this);
     } catch (const std::system_error &) {
     }
 }
 
-StringTableWorker::~StringTableWorker()
+CellTextWorker::~CellTextWorker()
 {
     if (!m_thread.joinable())
         return;
@@ -30,7 +30,7 @@ StringTableWorker::~StringTableWorker()
     m_thread.join();
 }
 
-void StringTableWorker::handOver()
+void CellTextWorker::handOver()
 {
     if (!m_thread.joinable()) {
         lookUp(*m_filling);
@@ -44,7 +44,7 @@ void StringTableWorker::handOver()
     m_free.pop_front();
 }
 
-bool StringTableWorker::finish()
+bool CellTextWorker::finish()
 {
     if (!m_thread.joinable()) {
         lookUp(*m_filling);
@@ -60,7 +60,7 @@ bool StringTableWorker::finish()
     return !m_full.load();
 }
 
-void StringTableWorker::run()
+void CellTextWorker::run()
 {
     for (;;) {
         Batch *batch = nullptr;
@@ -81,14 +81,16 @@ void StringTableWorker::run()
     }
 }
 
-void StringTableWorker::lookUp(Batch &batch)
+void CellTextWorker::lookUp(Batch &batch)
 {
     if (!m_full.load(std::memory_order_relaxed)) {
         qsizetype start = 0;
         bool added = true;
         for (std::size_t cell = 0; added && cell < batch.count; ++cell) {
-            const auto [end, index] = batch.cells[cell];
-            added = m_table.add(QByteArrayView(batch.entries.get() + start, end - start), index);
+            const auto [end, column, index] = batch.cells[cell];
+            const QByteArrayView entry(batch.entries.get() + start, end - start);
+            added = m_table.add(entry, index);
+            m_widths.add(column, SharedStringTable::entryText(entry, m_characters));
             start = end;
         }
         // The entries are the batch's: every lookup ends before it is filled again.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "export/columnwidths.h"
 #include "export/sharedstringtable.h"
 
 #include <QAnyStringView>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -15,36 +17,38 @@
 
 namespace quenvo {
 
-// Fills a SharedStringTable on a thread of its own while the caller reads the next cells:
-// finding a text again in a large table waits on memory, reading a table's cells waits on
-// the processor, and the two overlap. The caller copies each text, in the form the table
-// stores it, into a batch; a full batch is handed over, and the worker looks its texts up
-// and writes each index where the caller asked. Memory stays bounded: two batches.
-class StringTableWorker final
+// Takes each cell's text to the shared string table and the column widths on a thread of
+// its own while the caller reads the next cells: finding a text again in a large table
+// waits on memory, reading a table's cells waits on the processor, and the two overlap.
+// The caller copies each text, in the form the table stores it, into a batch; a full
+// batch is handed over, and the worker looks its texts up, writes each index where the
+// caller asked and measures each text for its column. Memory stays bounded: two batches.
+class CellTextWorker final
 {
 public:
     // For a sheet of about `cells` cells.
-    StringTableWorker(SharedStringTable &table, qint64 cells);
+    CellTextWorker(SharedStringTable &table, ColumnWidths &widths, qint64 cells);
     // Stops the worker, leaving indexes not yet written unwritten.
-    ~StringTableWorker();
-    Q_DISABLE_COPY_MOVE(StringTableWorker)
+    ~CellTextWorker();
+    Q_DISABLE_COPY_MOVE(CellTextWorker)
 
-    // Has the index of `text` written to `*index`, which stays valid, by the time
-    // finish() returns. False once the table has been found full.
-    bool add(QAnyStringView text, quint32 *index)
+    // Has the index of `text` written to `*index`, which stays valid, and the text
+    // measured for `column`, by the time finish() returns. False once the table has been
+    // found full.
+    bool add(QAnyStringView text, int column, quint32 *index)
     {
         if (m_filling->used + stringEntrySizeBound(text.size()) > BatchBytes)
             handOver();
         Batch &batch = *m_filling;
         batch.used += SharedStringTable::writeEntry(text, batch.entries.get() + batch.used);
-        batch.cells[batch.count++] = {batch.used, index};
+        batch.cells[batch.count++] = {batch.used, column, index};
         if (batch.count == BatchCells)
             handOver();
         return !m_full.load(std::memory_order_relaxed);
     }
 
     // Waits until every text is looked up; false when the table became full. The table
-    // is the caller's again afterwards.
+    // and the widths are the caller's again afterwards.
     bool finish();
 
     // The bytes the table's texts took when the worker last finished a batch.
@@ -59,10 +63,14 @@ private:
     {
         std::unique_ptr<char[]> entries{new char[BatchBytes]};
         qsizetype used = 0;
-        // Where each entry ends in `entries`, and where its index goes.
-        std::unique_ptr<std::pair<qsizetype, quint32 *>[]> cells {
-            new std::pair<qsizetype, quint32 *>[ BatchCells ]
+        // Where each entry ends in `entries`, its column, and where its index goes.
+        struct Cell
+        {
+            qsizetype end;
+            int column;
+            quint32 *index;
         };
+        std::unique_ptr<Cell[]> cells{new Cell[BatchCells]};
         std::size_t count = 0;
     };
 
@@ -71,6 +79,8 @@ private:
     void lookUp(Batch &batch);
 
     SharedStringTable &m_table;
+    ColumnWidths &m_widths;
+    QString m_characters; // a text of 16-bit characters, for m_widths
     std::array<Batch, 2> m_batches;
     Batch *m_filling = nullptr; // the caller's
     std::mutex m_mutex;
