@@ -7,9 +7,9 @@ namespace quenvo {
 CellTextWorker::CellTextWorker(SharedStringTable &table, ColumnWidths &widths, qint64 cells)
     : m_table(table), m_widths(widths), m_filling(&m_batches[0]), m_free{&m_batches[1]}
 {
-    // A sheet of one batch gains nothing from a thread. Without one, which the system may
-    // also refuse, each batch is looked up as soon as it is full.
-    if (cells <= qint64(BatchCells))
+    // Without a thread, which a small sheet does without and the system may refuse, each
+    // batch is looked up as soon as it is full.
+    if (cells <= ThreadedCells)
         return;
     try {
         m_thread = std::thread(&CellTextWorker::run, this);

@@ -59,6 +59,10 @@ private:
     static constexpr qsizetype BatchBytes =
         std::max<qsizetype>(1 << 16, stringEntrySizeBound(MaxCellTextLength));
     static constexpr std::size_t BatchCells = 2048;
+    // Below this the table's lookups wait on memory too little for a thread to pay for
+    // handing batches to another core: measured, a sheet of 270,000 cells saved no time
+    // with one, a full sheet of the device table (590,000) about a tenth.
+    static constexpr qint64 ThreadedCells = 1 << 19;
     struct Batch
     {
         std::unique_ptr<char[]> entries{new char[BatchBytes]};
