@@ -4,6 +4,7 @@
 #include "devicelist/tablesheet.h"
 #include "export/columnwidths.h"
 #include "export/saveworkbook.h"
+#include "export/workbookcontent.h"
 #include "workbookreadback.h"
 
 #include <QDir>
@@ -301,6 +302,9 @@ private slots:
         for (int number = 1; number <= 300; ++number)
             large.device(number, repeated(u"楼%1显"_s.arg(number), 14000));
         addBothFormats("large", large);
+        // Cell texts are looked up in batches, beside the reading: texts that recur every
+        // 256 rows (MAC addresses), every row (mask) and never (numbers), over many batches.
+        addBothFormats("thousands of devices", Table().header().devices(6000));
         Table fullSheet;
         fullSheet.header().emptyRows(65534).device(65535);
         addBothFormats("as many rows as an xls sheet holds", fullSheet);
@@ -374,6 +378,28 @@ private slots:
         // Both formats store the cell's margins (under one character) with the width.
         const double stored = sheet.widths.value(column);
         QVERIFY2(stored >= width && stored < width + 1, qPrintable(QString::number(stored)));
+    }
+
+    void textsOfEveryKindReadBack_data() { addSuffixRows(); }
+
+    // A sheet's rows hand over Latin-1, UTF-16 and UTF-8 texts; each cell reads back as its text.
+    void textsOfEveryKindReadBack()
+    {
+        QFETCH(QString, suffix);
+        const std::vector<std::vector<QAnyStringView>> rows = {
+            {"192.168.100.200"_L1, u"一号梯", u8"地下二层货梯楼显", u8"Floor 2", u"A𠀀B", u8"A𠀀B"},
+        };
+        const QString fileName = path(u"kinds"_s + suffix);
+        const std::optional<QString> failure = savedOrWhyNot(fileName, textRows(rows));
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+
+        const ReadBack sheet = readBack(fileName);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        SheetCells expected;
+        for (std::size_t column = 0; column < rows[0].size(); ++column)
+            expected[cellAddress(0, int(column))] = rows[0][column].toString();
+        const QString difference = firstDifference(sheet.cells, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void aNameWithoutKnownEndingGetsXlsx()

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace quenvo {
@@ -27,37 +28,12 @@ constexpr qsizetype EntryHeaderSize = 3;
 constexpr quint32 MinStringsPerBucket = 8;
 constexpr quint32 MaxBuckets = 128;
 
-// The string as the table holds it: character count, option byte, characters, written
-// in place once its size is known.
-void encodeEntry(QByteArray &out, QAnyStringView text)
-{
-    text.visit([&out](auto view) {
-        bool eightBits = true;
-        if constexpr (std::is_same_v<decltype(view), QStringView>)
-            eightBits = std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-        out.resize(EntryHeaderSize + view.size() * (eightBits ? 1 : 2));
-        char *bytes = out.data();
-        qToLittleEndian(quint16(view.size()), bytes);
-        bytes[2] = char(eightBits ? Compressed : Uncompressed);
-        char *characters = bytes + EntryHeaderSize;
-        if constexpr (std::is_same_v<decltype(view), QStringView>) {
-            if (eightBits)
-                std::transform(view.begin(), view.end(), characters,
-                               [](QChar c) { return char(c.unicode()); });
-            else
-                qToLittleEndian<quint16>(view.utf16(), view.size(), characters);
-        } else { // Latin-1 characters are their own low bytes
-            std::memcpy(characters, view.data(), std::size_t(view.size()));
-        }
-    });
-}
-
 // An .xls file holds fewer distinct texts than this.
-constexpr quint32 IndexLimit = 1u << 24;
+constexpr int IndexBits = 24;
+constexpr quint32 IndexLimit = 1u << IndexBits;
+constexpr quint32 IndexMask = IndexLimit - 1;
 // A full sheet of the device table holds about 600,000 texts.
 constexpr qint64 MaxReservedTexts = 1 << 20;
-// Before each entry in a block: its index.
-constexpr quint32 IndexSize = sizeof(quint32);
 
 // Slots for `count` texts with at least a quarter of them free, so that a search ends
 // after a few steps.
@@ -66,10 +42,18 @@ std::size_t slotsFor(std::size_t count)
     return std::max<std::size_t>(1024, std::bit_ceil(count + count / 3 + 1));
 }
 
-quint32 hashOf(QByteArrayView bytes)
+std::size_t hashOf(QByteArrayView bytes)
 {
     // Seeded per run: cells come from the network, and a fixed hash could be flooded.
-    return quint32(qHash(bytes, QHashSeed::globalSeed()));
+    return qHash(bytes, QHashSeed::globalSeed());
+}
+
+// A slot holds a text's index + 1 below a few bits of its hash that its position does
+// not tell, so that a search passes over another text's slot without reading that text.
+quint32 slotValue(quint32 index, std::size_t hash)
+{
+    return quint32(hash >> (std::numeric_limits<std::size_t>::digits - (32 - IndexBits))) << IndexBits |
+           (index + 1);
 }
 
 // Lays out records that continue one another, each holding at most MaxBiffRecordData
@@ -123,26 +107,65 @@ private:
 
 } // namespace
 
-quint32 SharedStringTable::indexAt(quint32 start) const
+SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)) {}
+
+qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
 {
-    quint32 index;
-    std::memcpy(&index, m_blocks[start >> BlockShift].get() + (start & BlockMask), IndexSize);
-    return index;
+    Q_ASSERT(text.size() <= MaxCellTextLength);
+    return text.visit([out](auto view) -> qsizetype {
+        // UTF-8 takes at least as many bytes as UTF-16 takes units, so the room suffices.
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+            return writeEntry(view.toString(), out);
+        bool eightBits = true;
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            eightBits = std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        qToLittleEndian(quint16(view.size()), out);
+        out[2] = char(eightBits ? Compressed : Uncompressed);
+        char *characters = out + EntryHeaderSize;
+        if constexpr (std::is_same_v<decltype(view), QStringView>) {
+            if (eightBits)
+                std::transform(view.begin(), view.end(), characters,
+                               [](QChar c) { return char(c.unicode()); });
+            else
+                qToLittleEndian<quint16>(view.utf16(), view.size(), characters);
+        } else if constexpr (std::is_same_v<decltype(view), QLatin1StringView>) {
+            // Latin-1 characters are their own low bytes.
+            std::memcpy(characters, view.data(), std::size_t(view.size()));
+        }
+        return EntryHeaderSize + view.size() * (eightBits ? 1 : 2);
+    });
+}
+
+QAnyStringView SharedStringTable::entryText(QByteArrayView entry, QString &characters)
+{
+    const qsizetype count = qFromLittleEndian<quint16>(entry.data());
+    const char *bytes = entry.data() + EntryHeaderSize;
+    if (entry[EntryHeaderSize - 1] == Compressed)
+        return QLatin1StringView(bytes, count);
+    characters.resize(count);
+    qFromLittleEndian<quint16>(bytes, count, characters.data());
+    return characters;
+}
+
+quint32 SharedStringTable::startOf(quint32 index) const
+{
+    return m_starts[index >> StartChunkShift][index & StartChunkMask];
 }
 
 QByteArrayView SharedStringTable::entry(quint32 start) const
 {
-    const char *bytes = m_blocks[start >> BlockShift].get() + (start & BlockMask) + IndexSize;
+    const char *bytes = m_blocks[start >> BlockShift].get() + (start & BlockMask);
     const qsizetype characterSize = bytes[EntryHeaderSize - 1] == Compressed ? 1 : 2;
     return {bytes, EntryHeaderSize + qFromLittleEndian<quint16>(bytes) * characterSize};
 }
 
-std::size_t SharedStringTable::slotOf(QByteArrayView bytes, quint32 hash) const
+std::size_t SharedStringTable::slotOf(QByteArrayView bytes, std::size_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
+    const quint32 tag = slotValue(0, hash) & ~IndexMask;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const quint32 held = m_slots[slot];
-        if (held == 0 || entry(held - 1) == bytes)
+        if (held == 0 || ((held & ~IndexMask) == tag && entry(startOf((held & IndexMask) - 1)) == bytes))
             return slot;
     }
 }
@@ -155,7 +178,7 @@ void SharedStringTable::resizeSlots(std::size_t count)
     for (const quint32 held : old) {
         if (held == 0)
             continue;
-        std::size_t slot = hashOf(entry(held - 1)) & mask;
+        std::size_t slot = hashOf(entry(startOf((held & IndexMask) - 1))) & mask;
         while (m_slots[slot] != 0)
             slot = (slot + 1) & mask;
         m_slots[slot] = held;
@@ -170,38 +193,70 @@ void SharedStringTable::reserve(qint64 cells)
         resizeSlots(slotsFor(texts));
 }
 
-std::optional<quint32> SharedStringTable::add(QAnyStringView text)
+bool SharedStringTable::add(QByteArrayView entry, quint32 *index)
 {
+    if (m_pendingCount == LookAhead) {
+        if (!lookUp(m_pending[m_firstPending]))
+            return false;
+        m_firstPending = (m_firstPending + 1) % LookAhead;
+        --m_pendingCount;
+    }
     ++m_cellCount;
+    Pending &added = m_pending[(m_firstPending + m_pendingCount++) % LookAhead];
+    added.entry = entry;
+    added.hash = hashOf(entry);
+    added.index = index;
+    // Its slot is fetched while the texts before it are looked up.
+    __builtin_prefetch(&m_slots[added.hash & (m_slots.size() - 1)]);
+    return true;
+}
+
+bool SharedStringTable::finish()
+{
+    for (; m_pendingCount > 0; --m_pendingCount) {
+        if (!lookUp(m_pending[m_firstPending]))
+            return false;
+        m_firstPending = (m_firstPending + 1) % LookAhead;
+    }
+    return true;
+}
+
+bool SharedStringTable::lookUp(const Pending &text)
+{
+    if (m_full)
+        return false;
     if (slotsFor(m_uniqueCount + 1) > m_slots.size())
         resizeSlots(std::max(slotsFor(m_uniqueCount + 1), m_slots.size() * 2));
-    encodeEntry(m_candidate, text);
-    const std::size_t slot = slotOf(m_candidate, hashOf(m_candidate));
-    if (m_slots[slot] != 0)
-        return indexAt(m_slots[slot] - 1);
+    const std::size_t slot = slotOf(text.entry, text.hash);
+    if (m_slots[slot] != 0) {
+        *text.index = (m_slots[slot] & IndexMask) - 1;
+        return true;
+    }
 
-    if (m_uniqueCount + 1 >= IndexLimit)
-        return std::nullopt;
-    const quint32 stored = IndexSize + quint32(m_candidate.size());
-    if (m_blocks.empty() || m_blockUsed.back() + stored > BlockSize) {
-        // Blocks are numbered in the high bits of a 32-bit start.
-        if (m_blocks.size() == std::size_t(1) << (32 - BlockShift))
-            return std::nullopt;
-        // Left uninitialized: the system gives memory only to the pages written.
+    const quint32 stored = quint32(text.entry.size());
+    const bool needsBlock = m_blocks.empty() || m_blockUsed.back() + stored > BlockSize;
+    // Blocks are numbered in the high bits of a 32-bit start.
+    if (m_uniqueCount + 1 >= IndexLimit ||
+        (needsBlock && m_blocks.size() == std::size_t(1) << (32 - BlockShift))) {
+        m_full = true;
+        return false;
+    }
+    // Both left uninitialized: the system gives memory only to the pages written.
+    if (needsBlock) {
         m_blocks.emplace_back(new char[BlockSize]);
         m_blockUsed.push_back(0);
     }
-    quint32 &used = m_blockUsed.back();
-    const quint32 start = quint32(m_blocks.size() - 1) << BlockShift | used;
     const quint32 index = m_uniqueCount++;
-    char *at = m_blocks.back().get() + used;
-    std::memcpy(at, &index, IndexSize);
-    std::memcpy(at + IndexSize, m_candidate.constData(), std::size_t(m_candidate.size()));
+    if ((index & StartChunkMask) == 0)
+        m_starts.emplace_back(new quint32[StartChunkMask + 1]);
+    quint32 &used = m_blockUsed.back();
+    m_starts.back()[index & StartChunkMask] = quint32(m_blocks.size() - 1) << BlockShift | used;
+    std::memcpy(m_blocks.back().get() + used, text.entry.constData(), stored);
     used += stored;
-    m_size += m_candidate.size();
-    // A start is at most 2^32 - 8, so start + 1 never wraps to the free slot's 0.
-    m_slots[slot] = start + 1;
-    return index;
+    m_size += stored;
+    m_slots[slot] = slotValue(index, text.hash);
+    *text.index = index;
+    return true;
 }
 
 qint64 SharedStringTable::recordsSize() const
@@ -238,7 +293,7 @@ qint64 SharedStringTable::layOutRecords(quint32 streamOffset,
             offset = 0;
         }
         const QByteArrayView bytes = entry(block << BlockShift | offset);
-        offset += IndexSize + quint32(bytes.size());
+        offset += quint32(bytes.size());
         const char options = bytes[EntryHeaderSize - 1];
         const qsizetype characterSize = options == Compressed ? 1 : 2;
         // A string's count and option byte never part from its first character.

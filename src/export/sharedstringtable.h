@@ -1,35 +1,59 @@
 #pragma once
 
+#include "export/workbookcontent.h"
+
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace quenvo {
 
+// The most bytes a text of `textSize` characters takes in a shared string table: its
+// character count and option byte, then one or two bytes a character.
+constexpr qsizetype stringEntrySizeBound(qsizetype textSize)
+{
+    return 3 + 2 * textSize;
+}
+
 // The shared string table of an .xls workbook: each distinct text is stored once, and
 // cells refer to it by index. The texts are kept only in the form the table writes them,
-// side by side in index order in blocks that never move, each after its index, and found
-// again through a flat hash table whose slots hold where each text is: about ten bytes per
-// text beyond the text itself, and nothing copied as the table grows.
+// side by side in index order in blocks that never move, and found again through a flat
+// hash table whose slots hold each text's index: about ten bytes per text beyond the text
+// itself, and nothing copied as the table grows.
 class SharedStringTable final
 {
 public:
-    SharedStringTable() = default;
+    SharedStringTable();
     Q_DISABLE_COPY_MOVE(SharedStringTable)
 
     // Makes room for the texts of `cells` cells at once, so that a table filled from a
     // sheet of known size never grows its slots, each time finding every text again.
     void reserve(qint64 cells);
 
-    // The index of `text`, added on its first use; every call counts one cell. Nothing
-    // when the table is full: its texts take 4 GiB, or it holds 16 million distinct texts,
-    // more than an .xls file holds.
-    std::optional<quint32> add(QAnyStringView text);
+    // Writes `text` (a cell's text, at most MaxCellTextLength characters) to `out`, which
+    // has room for stringEntrySizeBound(text.size()) bytes, in the form add() takes it.
+    // Returns the bytes written.
+    static qsizetype writeEntry(QAnyStringView text, char *out);
+    // The text of an entry: its 8-bit characters where they are, its 16-bit ones copied
+    // into `characters`.
+    static QAnyStringView entryText(QByteArrayView entry, QString &characters);
+
+    // Counts one cell showing the text of `entry` (as writeEntry() writes it), adding the
+    // text on its first use, and writes the text's index to `*index` by the time finish()
+    // returns; `entry` stays valid until then. The table looks a few texts ahead: the
+    // memory a text's lookup reads is fetched while the texts before it are looked up,
+    // rather than waited for one text at a time. False when the table is full: its texts
+    // take 4 GiB, or it holds 16 million distinct texts, more than an .xls file holds;
+    // indexes still pending are then left unwritten.
+    bool add(QByteArrayView entry, quint32 *index);
+    // Looks up the texts add() still holds; false when the table became full.
+    bool finish();
 
     // The bytes the texts take in the table so far.
     qint64 size() const { return m_size; }
@@ -42,29 +66,46 @@ public:
     qint64 recordsSize() const;
 
 private:
+    // A text waiting for its lookup.
+    struct Pending
+    {
+        QByteArrayView entry;
+        std::size_t hash = 0;
+        quint32 *index = nullptr;
+    };
+    static constexpr std::size_t LookAhead = 16;
+
+    bool lookUp(const Pending &text);
     // writeRecords(), or only counting the bytes without `write`.
     qint64 layOutRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> *write) const;
-    // The entry that starts at `start`: its index, then its character count, option byte
-    // and characters.
-    quint32 indexAt(quint32 start) const;
+    quint32 startOf(quint32 index) const;
+    // The entry that starts at `start`: its character count, option byte and characters.
     QByteArrayView entry(quint32 start) const;
     // Where the entry with these bytes and this hash is, or the free slot it would take.
-    std::size_t slotOf(QByteArrayView bytes, quint32 hash) const;
+    std::size_t slotOf(QByteArrayView bytes, std::size_t hash) const;
     void resizeSlots(std::size_t count);
 
     // An entry starts at block (start >> BlockShift), byte (start & BlockMask); its
     // character count and option byte tell its length. A block holds at most an entry's
     // worth of unused room, so small blocks keep the room held and never used small.
-    static constexpr int BlockShift = 20;
+    static constexpr int BlockShift = 18;
     static constexpr quint32 BlockSize = 1u << BlockShift;
     static constexpr quint32 BlockMask = BlockSize - 1;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<quint32> m_blockUsed;
     qint64 m_size = 0;
     quint32 m_uniqueCount = 0;
-    // Where an entry starts + 1, or 0 for a free slot.
+    // Where each entry starts, by index, in chunks that never move either.
+    static constexpr int StartChunkShift = 16;
+    static constexpr quint32 StartChunkMask = (1u << StartChunkShift) - 1;
+    std::vector<std::unique_ptr<quint32[]>> m_starts;
+    // 0 for a free slot.
     std::vector<quint32> m_slots;
-    QByteArray m_candidate;
+    // A ring of the texts added and not yet looked up, oldest at m_firstPending.
+    std::array<Pending, LookAhead> m_pending;
+    std::size_t m_firstPending = 0;
+    std::size_t m_pendingCount = 0;
+    bool m_full = false;
     quint32 m_cellCount = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "export/xlsworkbook.h"
 
 #include "export/biffrecord.h"
+#include "export/celltextworker.h"
 #include "export/columnwidths.h"
 #include "export/compounddocument.h"
 #include "export/sharedstringtable.h"
@@ -223,11 +224,12 @@ public:
         : m_columnCount(std::size_t(columnCount)), m_indexes(std::size_t(rowCount) * m_columnCount, Blank)
     {}
 
-    void set(qsizetype row, int column, quint32 stringIndex)
+    // Where the index of the string the cell shows goes.
+    quint32 *set(qsizetype row, int column)
     {
-        m_indexes[std::size_t(row) * m_columnCount + std::size_t(column)] = stringIndex;
         ++m_count;
         m_range.add(quint32(row), quint16(column));
+        return &m_indexes[std::size_t(row) * m_columnCount + std::size_t(column)];
     }
 
     qint64 count() const { return m_count; }
@@ -265,22 +267,27 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 {
     Q_ASSERT(rows.rowCount <= qsizetype(MaxXlsRows));
 
+    const qint64 cellCount = qint64(rows.rowCount) * rows.columnCount;
     SharedStringTable strings;
-    strings.reserve(qint64(rows.rowCount) * rows.columnCount);
+    strings.reserve(cellCount);
     CellStrings cells(rows.rowCount, rows.columnCount);
     ColumnWidths widths(rows.columnCount);
-    const SaveOutcome cellsRead =
-        forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
-            const std::optional<quint32> index = strings.add(text);
-            // Stopped here rather than after the whole table has been read.
-            if (!index || strings.size() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
-                return tooLarge();
-            cells.set(row, column, *index);
-            widths.add(column, text);
-            return {};
-        });
-    if (!cellsRead)
-        return cellsRead;
+    {
+        // Gone before the cells it writes the indexes of.
+        CellTextWorker cellTexts(strings, widths, cellCount);
+        const SaveOutcome cellsRead =
+            forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
+                // Stopped here rather than after the whole table has been read.
+                if (!cellTexts.add(text, column, cells.set(row, column)) ||
+                    cellTexts.tableSize() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
+                    return tooLarge();
+                return {};
+            });
+        if (!cellsRead)
+            return cellsRead;
+        if (!cellTexts.finish())
+            return tooLarge();
+    }
 
     // The globals come first and tell where the sheet starts, which depends on their own
     // length, shared strings included.
