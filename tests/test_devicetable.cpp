@@ -721,10 +721,11 @@ private slots:
         const SheetRows rows = tableSheet(table);
         QCOMPARE(rows.rowCount, 5);
         QCOMPARE(rows.columnCount, 9);
-        const auto rowAt = [&rows](qsizetype row) {
+        const SheetRowReader reader = rows.makeReader();
+        const auto rowAt = [&reader](qsizetype row) {
             std::array<QString, 9> texts;
             std::array<QAnyStringView, 9> cells;
-            rows.rowAt(row, cells);
+            reader(row, cells);
             std::transform(cells.begin(), cells.end(), texts.begin(),
                            [](QAnyStringView cell) { return cell.toString(); });
             return texts;
@@ -764,7 +765,7 @@ private slots:
         const SheetRows rows = tableSheet(table);
         QCOMPARE(rows.columnCount, 9);
         std::array<QAnyStringView, 9> cells;
-        rows.rowAt(0, cells);
+        rows.makeReader()(0, cells);
         QCOMPARE(cells[ModelColumn].toString(), u"设备型号"_s);
     }
 

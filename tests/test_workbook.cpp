@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -185,15 +186,17 @@ QString linkText(const QString &link)
 
 // `count` rows, all empty but the header row and a device in the last row, read without
 // being held; `rowsRead` counts the rows the writer asked for.
-SheetRows sparseRows(qsizetype count, int &rowsRead)
+SheetRows sparseRows(qsizetype count, std::atomic<int> &rowsRead)
 {
-    return {count, DeviceColumnCount, [count, &rowsRead](qsizetype row, std::span<QAnyStringView> cells) {
-                ++rowsRead;
-                std::fill(cells.begin(), cells.end(), QAnyStringView());
-                if (row == 0)
-                    cells[NumberColumn] = "No.";
-                if (row == count - 1)
-                    cells[NumberColumn] = "last";
+    return {count, DeviceColumnCount, [count, &rowsRead]() -> SheetRowReader {
+                return [count, &rowsRead](qsizetype row, std::span<QAnyStringView> cells) {
+                    ++rowsRead;
+                    std::fill(cells.begin(), cells.end(), QAnyStringView());
+                    if (row == 0)
+                        cells[NumberColumn] = "No.";
+                    if (row == count - 1)
+                        cells[NumberColumn] = "last";
+                };
             }};
 }
 
@@ -205,9 +208,10 @@ QString repeated(const QString &piece, qsizetype length)
 // A sheet of texts, one list a row.
 SheetRows textRows(const std::vector<std::vector<QAnyStringView>> &rows)
 {
-    return {qsizetype(rows.size()), int(rows.front().size()),
-            [&rows](qsizetype row, std::span<QAnyStringView> cells) {
-                std::copy(rows[std::size_t(row)].begin(), rows[std::size_t(row)].end(), cells.begin());
+    return {qsizetype(rows.size()), int(rows.front().size()), [&rows]() -> SheetRowReader {
+                return [&rows](qsizetype row, std::span<QAnyStringView> cells) {
+                    std::copy(rows[std::size_t(row)].begin(), rows[std::size_t(row)].end(), cells.begin());
+                };
             }};
 }
 
@@ -402,6 +406,40 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    // Controls are found eight bytes (four UTF-16 units) at a time: wherever a control
+    // stands in a text, first, last or where two words meet, it is shown as its picture,
+    // carriage returns go, tab and line feed stay, and bytes above 0x7F are no controls.
+    void controlsShowWhereverTheyStand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("carried");
+        const QString plain = u"0123456789abcdef"_s;
+        for (const int at : {0, 3, 7, 8, 9, 15}) {
+            QString text = plain;
+            text[at] = QChar(u'\x01');
+            QString carried = plain;
+            carried[at] = QChar(u'\u2401');
+            QTest::addRow("control at %d", at) << text << carried;
+        }
+        QTest::newRow("short, control last") << u"ab\x1F"_s << u"ab\u241F"_s;
+        QTest::newRow("control in the last, partial word") << u"0123456789\x02"_s << u"0123456789\u2402"_s;
+        QTest::newRow("carriage returns go") << u"一号\r\n梯\r 2"_s << u"一号\n梯 2"_s;
+        QTest::newRow("tab and line feed stay") << u"a\tb\nc\td\ne"_s << u"a\tb\nc\td\ne"_s;
+        QTest::newRow("Latin-1 letters are no controls")
+            << u"Étage \u00A0\u0080\u009F 12"_s << u"Étage \u00A0\u0080\u009F 12"_s;
+        QTest::newRow("nothing to carry") << QString() << QString();
+    }
+
+    void controlsShowWhereverTheyStand()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, carried);
+        QCOMPARE(carriableText(text), carried);
+        if (const QByteArray latin1 = text.toLatin1(); QString::fromLatin1(latin1) == text)
+            QCOMPARE(carriableText(QLatin1StringView(latin1)), carried);
+        QCOMPARE(carriableText(QUtf8StringView(text.toUtf8())), carried);
+    }
+
     void aNameWithoutKnownEndingGetsXlsx()
     {
         const QString fileName = path(u"table"_s);
@@ -592,7 +630,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString fileName = folder.filePath(u"long"_s + suffix);
-        int rowsRead = 0;
+        std::atomic<int> rowsRead = 0;
         const std::optional<QString> failure = savedOrWhyNot(fileName, sparseRows(rowCount, rowsRead));
         if (!reasonPart.isEmpty()) {
             QVERIFY(failure);

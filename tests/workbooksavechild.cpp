@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <grp.h>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -69,12 +70,13 @@ int main(int argc, char *argv[])
         }
     }
 
-    QByteArray number;
-    const SheetRows rows{arguments[2].toLongLong() + 1, 9,
-                         [&](qsizetype row, std::span<QAnyStringView> cells) {
-                             if (row == killAtRow)
-                                 std::raise(SIGKILL);
-                             fillRow(row, number, cells);
+    const SheetRows rows{arguments[2].toLongLong() + 1, 9, [killAtRow]() -> SheetRowReader {
+                             auto number = std::make_shared<QByteArray>();
+                             return [killAtRow, number](qsizetype row, std::span<QAnyStringView> cells) {
+                                 if (row == killAtRow)
+                                     std::raise(SIGKILL);
+                                 fillRow(row, *number, cells);
+                             };
                          }};
     if (const SaveOutcome saved = saveTableAsWorkbook(arguments[1], rows); !saved) {
         std::printf("%s\n", qPrintable(saveFailureText(saved.failure())));

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quenvo::Cp936 {
 
@@ -48,11 +49,16 @@ QStringView decode(QByteArrayView bytes, QString &buffer)
         std::transform(bytes.begin(), bytes.end(), buffer.begin(), [](char byte) { return QChar(byte); });
         return buffer;
     }
+    // The bytes and the flushing NUL go to the converter in one call, which costs about
+    // as much as the conversion itself for a display's short name.
+    thread_local QByteArray input;
+    input.resize(bytes.size() + 1);
+    std::memcpy(input.data(), bytes.data(), std::size_t(bytes.size()));
+    input[bytes.size()] = '\0';
     QStringDecoder &d = decoder();
     d.resetState();
-    buffer.resize(d.requiredSpace(bytes.size() + 1));
-    QChar *end = d.appendToBuffer(buffer.data(), bytes);
-    end = d.appendToBuffer(end, QByteArrayView("\0", 1));
+    buffer.resize(d.requiredSpace(input.size()));
+    const QChar *end = d.appendToBuffer(buffer.data(), input);
     buffer.resize(end - buffer.constData() - 1);
     return buffer;
 }

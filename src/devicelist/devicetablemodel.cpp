@@ -137,9 +137,14 @@ QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedO
 
 QByteArrayView DeviceTableModel::cellView(int row, int column) const
 {
+    return cellView(row, column, m_workedOut);
+}
+
+QByteArrayView DeviceTableModel::cellView(int row, int column, WorkedOutCells &cells) const
+{
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= DeviceColumnCount)
         return {};
-    return cellOf(spanOf(row), column, m_workedOut);
+    return cellOf(spanOf(row), column, cells);
 }
 
 std::optional<Ipv4Address> DeviceTableModel::addressOf(const RowSpan &span, int column)

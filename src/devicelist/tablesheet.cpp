@@ -61,13 +61,16 @@ public:
             }
             return QLatin1StringView(m_hexDigits);
         }
-        if (std::all_of(cell.begin(), cell.end(), [](char byte) { return quint8(byte) < 0x80; }))
+        if (QtPrivate::isAscii(QLatin1StringView(cell)))
             return QLatin1StringView(cell);
         // A column such as DHCP holds a few texts over and over: each is decoded once, not
         // once a row. Buffers are reused, so a long table allocates next to nothing here.
         RecentTexts &recent = m_recent[std::size_t(column)];
         for (std::size_t i = 0; i < RecentTexts::Count; ++i) {
-            if (recent.sources[i] == cell)
+            // Compared in place: a column of names, each new, compares every one of them.
+            const QByteArray &source = recent.sources[i];
+            if (source.size() == cell.size() &&
+                std::memcmp(source.constData(), cell.data(), std::size_t(cell.size())) == 0)
                 return recent.decoded[i];
         }
         const std::size_t slot = std::exchange(recent.next, (recent.next + 1) % RecentTexts::Count);
@@ -94,26 +97,30 @@ private:
 
 SheetRows tableSheet(const DeviceTableModel &table)
 {
-    auto saved = std::make_shared<SavedCells>();
-    return {qsizetype(table.rowCount()) + 1, sheetColumnCount(),
-            [&table, saved](qsizetype row, std::span<QAnyStringView> cells) {
-                if (row == 0)
-                    saved->fillRow([](DeviceColumn column) { return QByteArrayView(headerCells()[column]); },
-                                   cells);
-                else
-                    saved->fillRow([&](DeviceColumn column) { return table.cellView(int(row - 1), column); },
-                                   cells);
+    return {qsizetype(table.rowCount()) + 1, sheetColumnCount(), [&table]() -> SheetRowReader {
+                auto saved = std::make_shared<SavedCells>();
+                auto cellReader = std::make_shared<DeviceTableModel::CellReader>(table);
+                return [saved, cellReader](qsizetype row, std::span<QAnyStringView> cells) {
+                    if (row == 0)
+                        saved->fillRow(
+                            [](DeviceColumn column) { return QByteArrayView(headerCells()[column]); }, cells);
+                    else
+                        saved->fillRow(
+                            [&](DeviceColumn column) { return cellReader->cell(int(row - 1), column); },
+                            cells);
+                };
             }};
 }
 
 SheetRows cellRowsSheet(const std::vector<DeviceRowCells> &rows)
 {
-    auto saved = std::make_shared<SavedCells>();
-    return {qsizetype(rows.size()), sheetColumnCount(),
-            [&rows, saved](qsizetype row, std::span<QAnyStringView> cells) {
-                saved->fillRow(
-                    [&](DeviceColumn column) { return QByteArrayView(rows[std::size_t(row)][column]); },
-                    cells);
+    return {qsizetype(rows.size()), sheetColumnCount(), [&rows]() -> SheetRowReader {
+                auto saved = std::make_shared<SavedCells>();
+                return [&rows, saved](qsizetype row, std::span<QAnyStringView> cells) {
+                    saved->fillRow(
+                        [&](DeviceColumn column) { return QByteArrayView(rows[std::size_t(row)][column]); },
+                        cells);
+                };
             }};
 }
 

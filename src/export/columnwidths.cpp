@@ -40,6 +40,9 @@ int characterWidth(char32_t c)
 {
     if (c < WideBlocks[0].first)
         return 1;
+    // Most wide characters in a display's name are common ideographs.
+    if (c >= 0x4E00 && c <= 0x9FFF)
+        return 2;
     const bool wide = std::any_of(std::begin(WideBlocks), std::end(WideBlocks),
                                   [c](auto block) { return c >= block.first && c <= block.last; });
     return wide ? 2 : 1;
@@ -88,6 +91,13 @@ void ColumnWidths::add(int column, QAnyStringView text)
         }
     });
     longest = std::max(longest, width);
+}
+
+void ColumnWidths::include(const ColumnWidths &other)
+{
+    Q_ASSERT(other.m_longest.size() == m_longest.size());
+    for (std::size_t column = 0; column < m_longest.size(); ++column)
+        m_longest[column] = std::max(m_longest[column], other.m_longest[column]);
 }
 
 std::optional<int> ColumnWidths::of(int column) const

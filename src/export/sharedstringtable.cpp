@@ -42,12 +42,6 @@ std::size_t slotsFor(std::size_t count)
     return std::max<std::size_t>(1024, std::bit_ceil(count + count / 3 + 1));
 }
 
-std::size_t hashOf(QByteArrayView bytes)
-{
-    // Seeded per run: cells come from the network, and a fixed hash could be flooded.
-    return qHash(bytes, QHashSeed::globalSeed());
-}
-
 // A slot holds a text's index + 1 below a few bits of its hash that its position does
 // not tell, so that a search passes over another text's slot without reading that text.
 quint32 slotValue(quint32 index, std::size_t hash)
@@ -108,6 +102,12 @@ private:
 } // namespace
 
 SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)) {}
+
+std::size_t SharedStringTable::hashOf(QByteArrayView entry)
+{
+    // Seeded per run: cells come from the network, and a fixed hash could be flooded.
+    return qHash(entry, QHashSeed::globalSeed());
+}
 
 qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
 {
@@ -193,7 +193,7 @@ void SharedStringTable::reserve(qint64 cells)
         resizeSlots(slotsFor(texts));
 }
 
-bool SharedStringTable::add(QByteArrayView entry, quint32 *index)
+bool SharedStringTable::add(QByteArrayView entry, std::size_t hash, quint32 *index)
 {
     if (m_pendingCount == LookAhead) {
         if (!lookUp(m_pending[m_firstPending]))
@@ -204,7 +204,7 @@ bool SharedStringTable::add(QByteArrayView entry, quint32 *index)
     ++m_cellCount;
     Pending &added = m_pending[(m_firstPending + m_pendingCount++) % LookAhead];
     added.entry = entry;
-    added.hash = hashOf(entry);
+    added.hash = hash;
     added.index = index;
     // Its slot is fetched while the texts before it are looked up.
     __builtin_prefetch(&m_slots[added.hash & (m_slots.size() - 1)]);

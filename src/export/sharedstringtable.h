@@ -51,7 +51,12 @@ public:
     // rather than waited for one text at a time. False when the table is full: its texts
     // take 4 GiB, or it holds 16 million distinct texts, more than an .xls file holds;
     // indexes still pending are then left unwritten.
-    bool add(QByteArrayView entry, quint32 *index);
+    bool add(QByteArrayView entry, quint32 *index) { return add(entry, hashOf(entry), index); }
+    // The same with the entry's hashOf(), worked out beforehand (on another thread, say).
+    bool add(QByteArrayView entry, std::size_t hash, quint32 *index);
+    static std::size_t hashOf(QByteArrayView entry);
+    // Counts `cells` more cells that show texts already added, found without a lookup.
+    void countRepeats(quint32 cells) { m_cellCount += cells; }
     // Looks up the texts add() still holds; false when the table became full.
     bool finish();
 

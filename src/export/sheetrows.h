@@ -7,16 +7,20 @@
 
 namespace quenvo {
 
+// Fills `cells` (columnCount of them) with one row's texts, left to right; an empty text
+// is a blank cell. The texts stay valid until the reader's next call.
+using SheetRowReader = std::function<void(qsizetype row, std::span<QAnyStringView> cells)>;
+
 // A sheet as the workbook writers read it: rowCount rows of columnCount cells, row 0
 // being the sheet's first row. The writers know nothing of what the cells mean.
 struct SheetRows
 {
     qsizetype rowCount = 0;
     int columnCount = 0;
-    // Fills `cells` (columnCount of them) with one row's texts, left to right; an empty
-    // text is a blank cell. The texts stay valid until the next call: saving runs on the
-    // thread that owns the rows, so nothing changes while a file is written.
-    std::function<void(qsizetype row, std::span<QAnyStringView> cells)> rowAt;
+    // Makes a reader of the rows. Readers made from the same rows may read on different
+    // threads at once, each reader on one thread: nothing changes the rows while a file
+    // is written, since saving holds up the thread that owns them.
+    std::function<SheetRowReader()> makeReader;
 };
 
 } // namespace quenvo

@@ -6,6 +6,7 @@
 #include <QAnyStringView>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace quenvo {
@@ -33,17 +34,19 @@ QString carriableText(QAnyStringView text);
 // "C7" for row index 6, column 2.
 QString cellAddress(qsizetype row, int column);
 
-// Hands every non-empty cell of the rows, row by row from A1, to
-// `writeCell(row, column, text)`, which returns a SaveOutcome. Stops at the first failure,
-// or at a text too long for a cell, and returns it. An empty cell is left out: it is a
-// blank cell in the sheet.
-template <typename WriteCell> SaveOutcome forEachWorkbookCell(const SheetRows &rows, WriteCell &&writeCell)
+// Hands every non-empty cell of rows [firstRow, endRow), row by row, as `reader` reads
+// them, to `writeCell(row, column, text)`, which returns a SaveOutcome. Stops at the
+// first failure, or at a text too long for a cell, and returns it. An empty cell is left
+// out: it is a blank cell in the sheet.
+template <typename WriteCell>
+SaveOutcome forEachWorkbookCell(const SheetRowReader &reader, int columnCount, qsizetype firstRow,
+                                qsizetype endRow, WriteCell &&writeCell)
 {
-    std::vector<QAnyStringView> cells(std::size_t(rows.columnCount));
+    std::vector<QAnyStringView> cells(static_cast<std::size_t>(columnCount));
     CarriableText carriable;
-    for (qsizetype row = 0; row < rows.rowCount; ++row) {
-        rows.rowAt(row, cells);
-        for (int column = 0; column < rows.columnCount; ++column) {
+    for (qsizetype row = firstRow; row < endRow; ++row) {
+        reader(row, cells);
+        for (int column = 0; column < columnCount; ++column) {
             const QAnyStringView text = carriable.of(cells[std::size_t(column)]);
             if (text.isEmpty())
                 continue;
@@ -57,6 +60,13 @@ template <typename WriteCell> SaveOutcome forEachWorkbookCell(const SheetRows &r
         }
     }
     return {};
+}
+
+// The same for every row, from A1, with one reader.
+template <typename WriteCell> SaveOutcome forEachWorkbookCell(const SheetRows &rows, WriteCell &&writeCell)
+{
+    return forEachWorkbookCell(rows.makeReader(), rows.columnCount, 0, rows.rowCount,
+                               std::forward<WriteCell>(writeCell));
 }
 
 } // namespace quenvo

@@ -1,10 +1,9 @@
 #include "export/xlsworkbook.h"
 
 #include "export/biffrecord.h"
-#include "export/celltextworker.h"
-#include "export/columnwidths.h"
 #include "export/compounddocument.h"
 #include "export/sharedstringtable.h"
+#include "export/sheettexts.h"
 #include "export/workbookcontent.h"
 
 #include <algorithm>
@@ -134,28 +133,6 @@ QByteArray boundSheet(quint32 sheetOffset)
     return data;
 }
 
-// The part of the sheet that the cells span.
-struct UsedRange
-{
-    bool empty = true;
-    quint32 firstRow = 0;
-    quint32 lastRow = 0;
-    quint16 firstColumn = 0;
-    quint16 lastColumn = 0;
-
-    void add(quint32 row, quint16 column)
-    {
-        if (empty) {
-            firstRow = row;
-            firstColumn = lastColumn = column;
-            empty = false;
-        }
-        lastRow = row;
-        firstColumn = std::min(firstColumn, column);
-        lastColumn = std::max(lastColumn, column);
-    }
-};
-
 QByteArray dimensions(const UsedRange &range)
 {
     QByteArray data;
@@ -213,48 +190,20 @@ char *writeLabelSst(char *out, quint16 row, quint16 column, quint32 stringIndex)
     return out + LabelSstSize;
 }
 
-// The string each cell shows, a row's cells side by side: gathered in a first pass over
-// the table, since the shared strings precede the cells in the file.
-class CellStrings final
+// The LABELSST record of every cell that shows a string.
+void writeCellRecords(BufferedOutput &out, const SheetTexts &texts)
 {
-public:
-    static constexpr quint32 Blank = 0xFFFFFFFF;
-
-    CellStrings(qsizetype rowCount, int columnCount)
-        : m_columnCount(std::size_t(columnCount)), m_indexes(std::size_t(rowCount) * m_columnCount, Blank)
-    {}
-
-    // Where the index of the string the cell shows goes.
-    quint32 *set(qsizetype row, int column)
-    {
-        ++m_count;
-        m_range.add(quint32(row), quint16(column));
-        return &m_indexes[std::size_t(row) * m_columnCount + std::size_t(column)];
-    }
-
-    qint64 count() const { return m_count; }
-    const UsedRange &range() const { return m_range; }
-
-    // The LABELSST record of every cell that shows a string.
-    void writeRecords(BufferedOutput &out) const
-    {
-        std::vector<char> records(m_columnCount * LabelSstSize);
-        for (std::size_t first = 0; first < m_indexes.size(); first += m_columnCount) {
-            char *end = records.data();
-            for (std::size_t column = 0; column < m_columnCount; ++column) {
-                if (const quint32 index = m_indexes[first + column]; index != Blank)
-                    end = writeLabelSst(end, quint16(first / m_columnCount), quint16(column), index);
-            }
-            out.append(QByteArrayView(records.data(), end - records.data()));
+    const std::size_t columnCount = std::size_t(texts.columnCount);
+    std::vector<char> records(columnCount * LabelSstSize);
+    for (std::size_t first = 0; first < std::size_t(texts.rowCount) * columnCount; first += columnCount) {
+        char *end = records.data();
+        for (std::size_t column = 0; column < columnCount; ++column) {
+            if (const quint32 index = texts.indexes[first + column]; index != SheetTexts::Blank)
+                end = writeLabelSst(end, quint16(first / columnCount), quint16(column), index);
         }
+        out.append(QByteArrayView(records.data(), end - records.data()));
     }
-
-private:
-    std::size_t m_columnCount;
-    std::vector<quint32> m_indexes;
-    qint64 m_count = 0;
-    UsedRange m_range;
-};
+}
 
 Failed<SaveFailure> tooLarge()
 {
@@ -267,27 +216,10 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
 {
     Q_ASSERT(rows.rowCount <= qsizetype(MaxXlsRows));
 
-    const qint64 cellCount = qint64(rows.rowCount) * rows.columnCount;
     SharedStringTable strings;
-    strings.reserve(cellCount);
-    CellStrings cells(rows.rowCount, rows.columnCount);
-    ColumnWidths widths(rows.columnCount);
-    {
-        // Gone before the cells it writes the indexes of.
-        CellTextWorker cellTexts(strings, widths, cellCount);
-        const SaveOutcome cellsRead =
-            forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
-                // Stopped here rather than after the whole table has been read.
-                if (!cellTexts.add(text, column, cells.set(row, column)) ||
-                    cellTexts.tableSize() + cells.count() * LabelSstSize > MaxCompoundStreamSize)
-                    return tooLarge();
-                return {};
-            });
-        if (!cellsRead)
-            return cellsRead;
-        if (!cellTexts.finish())
-            return tooLarge();
-    }
+    SheetTexts cells(rows);
+    if (SaveOutcome read = readSheetTexts(rows, LabelSstSize, strings, cells); !read)
+        return read;
 
     // The globals come first and tell where the sheet starts, which depends on their own
     // length, shared strings included.
@@ -310,13 +242,13 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
     appendBiffRecord(sheetStart, BofRecord, bof(WorksheetSubstream));
     // The column records precede the sheet's dimensions.
     for (int column = 0; column < rows.columnCount; ++column) {
-        if (const std::optional<int> width = widths.of(column))
+        if (const std::optional<int> width = cells.widths.of(column))
             appendBiffRecord(sheetStart, ColInfoRecord, colInfo(quint16(column), *width));
     }
-    appendBiffRecord(sheetStart, DimensionsRecord, dimensions(cells.range()));
+    appendBiffRecord(sheetStart, DimensionsRecord, dimensions(cells.range));
     appendBiffRecord(sheetStart, Window2Record, window2());
 
-    const qint64 streamSize = sheetOffset + sheetStart.size() + cells.count() * LabelSstSize + eof.size();
+    const qint64 streamSize = sheetOffset + sheetStart.size() + cells.count * LabelSstSize + eof.size();
     if (streamSize > MaxCompoundStreamSize)
         return tooLarge();
     BufferedOutput file(out);
@@ -326,7 +258,7 @@ SaveOutcome writeXlsWorkbook(QIODevice &out, const SheetRows &rows)
                              [&stream](QByteArrayView piece) { stream.append(piece); });
         stream.append(eof);
         stream.append(sheetStart);
-        cells.writeRecords(stream);
+        writeCellRecords(stream, cells);
         stream.append(eof);
     });
     if (!written)
