@@ -63,7 +63,7 @@ private slots:
     void asOneThreadReadingInOrder_data()
     {
         QTest::addColumn<int>("rows");
-        QTest::newRow("small sheet, one thread") << 2000;
+        QTest::newRow("small sheet, one thread") << 1000;
         QTest::newRow("full sheet, on threads") << 65536;
     }
 

@@ -30,9 +30,9 @@ constexpr std::size_t BatchCells = 1024;
 constexpr std::size_t MaxReaders = 3;
 // Batches a reader may have filled and not yet had looked up: memory stays bounded.
 constexpr std::size_t BatchesPerReader = 3;
-// Below this, threads save less than handing batches between them costs: measured, a
-// sheet of 270,000 cells saved no time with them.
-constexpr qint64 ThreadedCells = 1 << 19;
+// Below this, starting threads costs more than they save: measured, a sheet of 4,500
+// cells took a seventh longer with them, one of 18,000 an eighth less time.
+constexpr qint64 ThreadedCells = 1 << 14;
 
 Failed<SaveFailure> tooLarge()
 {
