@@ -52,25 +52,31 @@ quint32 slotValue(quint32 index, std::size_t hash)
 
 // Lays out records that continue one another, each holding at most MaxBiffRecordData
 // bytes, and hands each one on when it is complete. Without a writer it only counts, so
-// that the size is known without copying a byte.
+// that the size is known without copying a byte; it then keeps its place in `end`.
 class RecordWriter final
 {
 public:
-    explicit RecordWriter(const std::function<void(QByteArrayView)> *write) : m_write(write) {}
+    using RecordEnd = SharedStringTable::RecordEnd;
+
+    explicit RecordWriter(const std::function<void(QByteArrayView)> *write) : m_write(write), m_end(m_ownEnd)
+    {}
+    explicit RecordWriter(RecordEnd &end) : m_write(nullptr), m_end(end) {}
 
     void start(quint16 type)
     {
-        qToLittleEndian(type, m_record.data());
-        m_used = 4; // the length is patched by finish()
+        if (m_write)
+            qToLittleEndian(type, m_record.data());
+        m_end.used = 4; // the length is patched by finish()
     }
 
     void finish()
     {
-        qToLittleEndian(quint16(m_used - 4), m_record.data() + 2);
-        if (m_write)
-            (*m_write)(QByteArrayView(m_record.data(), m_used));
-        m_handedOver += m_used;
-        m_used = 0;
+        if (m_write) {
+            qToLittleEndian(quint16(m_end.used - 4), m_record.data() + 2);
+            (*m_write)(QByteArrayView(m_record.data(), m_end.used));
+        }
+        m_end.finished += m_end.used;
+        m_end.used = 0;
     }
 
     void continueRecord()
@@ -83,25 +89,56 @@ public:
     {
         Q_ASSERT(bytes.size() <= room());
         if (m_write)
-            std::memcpy(m_record.data() + m_used, bytes.data(), std::size_t(bytes.size()));
-        m_used += bytes.size();
+            std::memcpy(m_record.data() + m_end.used, bytes.data(), std::size_t(bytes.size()));
+        m_end.used += bytes.size();
     }
-    qsizetype room() const { return MaxBiffRecordData - (m_used - 4); }
+    qsizetype room() const { return MaxBiffRecordData - (m_end.used - 4); }
     // Position in the current record, counting its 4-byte header.
-    quint16 positionInRecord() const { return quint16(m_used); }
+    quint16 positionInRecord() const { return quint16(m_end.used); }
     // Bytes laid out so far.
-    qint64 size() const { return m_handedOver + m_used; }
+    qint64 size() const { return m_end.finished + m_end.used; }
 
 private:
     const std::function<void(QByteArrayView)> *m_write;
+    RecordEnd m_ownEnd;
+    RecordEnd &m_end;
     std::array<char, 4 + MaxBiffRecordData> m_record;
-    qsizetype m_used = 0;
-    qint64 m_handedOver = 0;
 };
+
+// The SST record as it starts: its header, then the count of cells and of strings.
+constexpr qsizetype SstStartSize = 4 + 8;
+
+// Lays a string's entry out: its count and option byte never part from its first
+// character, and characters never straddle two records; the rest of a split string is
+// preceded by its option byte again. `atStart` runs where the string starts.
+template <typename AtStart> void layOutEntry(RecordWriter &records, QByteArrayView entry, AtStart atStart)
+{
+    const char options = entry[EntryHeaderSize - 1];
+    const qsizetype characterSize = options == Compressed ? 1 : 2;
+    if (records.room() < EntryHeaderSize + characterSize)
+        records.continueRecord();
+    atStart();
+    records.append(entry.first(EntryHeaderSize));
+    QByteArrayView characters = entry.sliced(EntryHeaderSize);
+    for (;;) {
+        const qsizetype fitting = std::min(characters.size(), records.room() / characterSize * characterSize);
+        records.append(characters.first(fitting));
+        characters = characters.sliced(fitting);
+        if (characters.isEmpty())
+            break;
+        records.continueRecord();
+        records.append(QByteArrayView(&options, 1));
+    }
+}
+
+quint32 stringsPerBucket(quint32 uniqueCount)
+{
+    return std::max(MinStringsPerBucket, (uniqueCount + MaxBuckets - 1) / MaxBuckets);
+}
 
 } // namespace
 
-SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)) {}
+SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)), m_recordEnd{0, SstStartSize} {}
 
 std::size_t SharedStringTable::hashOf(QByteArrayView entry)
 {
@@ -256,29 +293,27 @@ bool SharedStringTable::lookUp(const Pending &text)
     m_size += stored;
     m_slots[slot] = slotValue(index, text.hash);
     *text.index = index;
+    RecordWriter counter(m_recordEnd);
+    layOutEntry(counter, text.entry, [] {});
     return true;
 }
 
 qint64 SharedStringTable::recordsSize() const
 {
-    return layOutRecords(0, nullptr);
+    // The EXTSST record: a header, the strings per bucket, eight bytes a bucket.
+    const quint32 buckets =
+        (m_uniqueCount + stringsPerBucket(m_uniqueCount) - 1) / stringsPerBucket(m_uniqueCount);
+    return m_recordEnd.finished + m_recordEnd.used + 4 + 2 + 8 * qint64(buckets);
 }
 
 qint64 SharedStringTable::writeRecords(quint32 streamOffset,
                                        const std::function<void(QByteArrayView)> &write) const
 {
-    return layOutRecords(streamOffset, &write);
-}
-
-qint64 SharedStringTable::layOutRecords(quint32 streamOffset,
-                                        const std::function<void(QByteArrayView)> *write) const
-{
     const quint32 uniqueCount = m_uniqueCount;
-    const quint32 stringsPerBucket =
-        std::max(MinStringsPerBucket, (uniqueCount + MaxBuckets - 1) / MaxBuckets);
+    const quint32 perBucket = stringsPerBucket(uniqueCount);
 
     QByteArray bucketPositions;
-    RecordWriter records(write);
+    RecordWriter records(&write);
     records.start(SstRecord);
     QByteArray counts;
     appendU32(counts, m_cellCount);
@@ -294,39 +329,23 @@ qint64 SharedStringTable::layOutRecords(quint32 streamOffset,
         }
         const QByteArrayView bytes = entry(block << BlockShift | offset);
         offset += quint32(bytes.size());
-        const char options = bytes[EntryHeaderSize - 1];
-        const qsizetype characterSize = options == Compressed ? 1 : 2;
-        // A string's count and option byte never part from its first character.
-        if (records.room() < EntryHeaderSize + characterSize)
-            records.continueRecord();
-        if (index % stringsPerBucket == 0) {
-            appendU32(bucketPositions, streamOffset + quint32(records.size()));
-            appendU16(bucketPositions, records.positionInRecord());
-            appendU16(bucketPositions, 0);
-        }
-        records.append(bytes.first(EntryHeaderSize));
-        // Characters never straddle two records; the rest of a split string is preceded by
-        // its option byte again.
-        QByteArrayView characters = bytes.sliced(EntryHeaderSize);
-        for (;;) {
-            const qsizetype fitting =
-                std::min(characters.size(), records.room() / characterSize * characterSize);
-            records.append(characters.first(fitting));
-            characters = characters.sliced(fitting);
-            if (characters.isEmpty())
-                break;
-            records.continueRecord();
-            records.append(QByteArrayView(&options, 1));
-        }
+        layOutEntry(records, bytes, [&] {
+            if (index % perBucket == 0) {
+                appendU32(bucketPositions, streamOffset + quint32(records.size()));
+                appendU16(bucketPositions, records.positionInRecord());
+                appendU16(bucketPositions, 0);
+            }
+        });
     }
     records.finish();
 
     QByteArray extSst;
-    appendU16(extSst, quint16(stringsPerBucket));
+    appendU16(extSst, quint16(perBucket));
     extSst.append(bucketPositions);
     records.start(ExtSstRecord);
     records.append(extSst);
     records.finish();
+    Q_ASSERT(records.size() == recordsSize());
     return records.size();
 }
 

@@ -67,8 +67,16 @@ public:
     // it, to `write` piece by piece, for a table that starts `streamOffset` bytes into the
     // workbook stream. Returns how many bytes it handed over, whatever the offset.
     qint64 writeRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> &write) const;
-    // How many bytes writeRecords() hands over.
+    // How many bytes writeRecords() hands over, kept up to date as texts are added.
     qint64 recordsSize() const;
+
+    // Where the SST record and its CONTINUE records end: the bytes of the records already
+    // complete and those of the one under way.
+    struct RecordEnd
+    {
+        qint64 finished = 0;
+        qsizetype used = 0;
+    };
 
 private:
     // A text waiting for its lookup.
@@ -81,8 +89,6 @@ private:
     static constexpr std::size_t LookAhead = 16;
 
     bool lookUp(const Pending &text);
-    // writeRecords(), or only counting the bytes without `write`.
-    qint64 layOutRecords(quint32 streamOffset, const std::function<void(QByteArrayView)> *write) const;
     quint32 startOf(quint32 index) const;
     // The entry that starts at `start`: its character count, option byte and characters.
     QByteArrayView entry(quint32 start) const;
@@ -112,6 +118,7 @@ private:
     std::size_t m_pendingCount = 0;
     bool m_full = false;
     quint32 m_cellCount = 0;
+    RecordEnd m_recordEnd; // of the texts added so far
 };
 
 } // namespace quenvo
