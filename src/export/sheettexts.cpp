@@ -42,7 +42,8 @@ Failed<SaveFailure> tooLarge()
 // Cell texts in the form the table takes them, each with its hash and where its index
 // goes. A text the same as that of the cell above, in the same batch, is not looked up
 // again: a column such as a gateway or a mask holds one text down most of the list.
-struct Batch
+// Each batch on cache lines of its own: a reader fills one while the lookups clear another.
+struct alignas(64) Batch
 {
     struct Cell
     {
@@ -102,10 +103,22 @@ struct Batch
     }
 };
 
-// One reader's batches and what it found of the cells it read.
-struct Reader
+// What a reader finds of the cells it reads.
+struct Findings
 {
-    explicit Reader(int columnCount) : widths(columnCount), above(std::size_t(columnCount))
+    explicit Findings(int columnCount) : widths(columnCount) {}
+
+    ColumnWidths widths;
+    qint64 count = 0;
+    UsedRange range;
+};
+
+// One reader's batches, and its findings once it has read its blocks. What a reader
+// changes cell by cell stays on its own thread until then, so that readers never share a
+// cache line they write to.
+struct alignas(64) Reader
+{
+    explicit Reader(int columnCount) : found(columnCount)
     {
         for (Batch &batch : batches)
             free.push_back(&batch);
@@ -115,10 +128,7 @@ struct Reader
     std::deque<Batch *> ready; // handed over, in the order of the cells
     std::deque<Batch *> free;  // to be filled again
     bool closed = false;       // hands over no more
-    ColumnWidths widths;
-    qint64 count = 0;
-    UsedRange range;
-    std::vector<Batch::Above> above; // in the batch being filled
+    Findings found;
 };
 
 class SheetReading final
@@ -203,9 +213,9 @@ SaveOutcome SheetReading::run()
     if (m_failure)
         return failed(*m_failure);
     for (const std::unique_ptr<Reader> &reader : m_readers) {
-        m_texts.widths.include(reader->widths);
-        m_texts.count += reader->count;
-        m_texts.range.include(reader->range);
+        m_texts.widths.include(reader->found.widths);
+        m_texts.count += reader->found.count;
+        m_texts.range.include(reader->found.range);
     }
     return {};
 }
@@ -217,6 +227,13 @@ void SheetReading::read(std::size_t readerIndex)
     const int columnCount = m_rows.columnCount;
     std::size_t readerCount = 0;
     Batch *batch = nullptr;
+    Findings found(columnCount);
+    // The cell above each column's next one, in the batch being filled.
+    std::vector<Batch::Above> above(static_cast<std::size_t>(columnCount));
+    const auto handOverAt = [&](bool endsBlock) {
+        std::fill(above.begin(), above.end(), Batch::Above());
+        return batch = handOver(reader, batch, endsBlock);
+    };
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_started; });
@@ -239,22 +256,22 @@ void SheetReading::read(std::size_t readerIndex)
             rowReader, columnCount, firstRow, endRow,
             [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
                 if (!batch->makeRoomFor(text.size()) &&
-                    (!(batch = handOver(reader, batch, false)) || !batch->makeRoomFor(text.size())))
+                    (!handOverAt(false) || !batch->makeRoomFor(text.size())))
                     return tooLarge();
                 quint32 *index =
                     &m_texts.indexes[std::size_t(row) * std::size_t(columnCount) + std::size_t(column)];
                 // The text above was measured already.
-                if (batch->add(text, row, reader.above[std::size_t(column)], index))
-                    reader.widths.add(column, text);
-                ++reader.count;
-                reader.range.add(quint32(row), quint16(column));
+                if (batch->add(text, row, above[std::size_t(column)], index))
+                    found.widths.add(column, text);
+                ++found.count;
+                found.range.add(quint32(row), quint16(column));
                 return {};
             });
         if (!blockRead) {
             fail(block, blockRead.failure());
             break;
         }
-        if (!(batch = handOver(reader, batch, true))) {
+        if (!handOverAt(true)) {
             fail(block, tooLarge().failure);
             break;
         }
@@ -262,6 +279,7 @@ void SheetReading::read(std::size_t readerIndex)
     {
         const std::lock_guard lock(m_mutex);
         reader.closed = true;
+        reader.found = std::move(found);
     }
     m_changed.notify_all();
 }
@@ -269,7 +287,6 @@ void SheetReading::read(std::size_t readerIndex)
 Batch *SheetReading::handOver(Reader &reader, Batch *batch, bool endsBlock)
 {
     batch->endsBlock = endsBlock;
-    std::fill(reader.above.begin(), reader.above.end(), Batch::Above());
     // Stopped here rather than after the whole sheet has been read.
     const qint64 cells = m_cellsHandedOver.fetch_add(qint64(batch->count)) + qint64(batch->count);
     if (m_tableSize.load(std::memory_order_relaxed) + cells * m_bytesPerCell > MaxCompoundStreamSize)
