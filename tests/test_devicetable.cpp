@@ -764,8 +764,9 @@ private slots:
         QCOMPARE(status(0), QString());
         const SheetRows rows = tableSheet(table);
         QCOMPARE(rows.columnCount, 9);
+        const SheetRowReader reader = rows.makeReader(); // the texts are the reader's
         std::array<QAnyStringView, 9> cells;
-        rows.makeReader()(0, cells);
+        reader(0, cells);
         QCOMPARE(cells[ModelColumn].toString(), u"设备型号"_s);
     }
 
