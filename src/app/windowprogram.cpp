@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -33,6 +34,16 @@ int startWindowProgram(char *argv[])
     // 127, as a shell says of a program it cannot run.
     std::fprintf(stderr, "quenvo: the window cannot start: %s: %s\n", program.c_str(), std::strerror(errno));
     return 127;
+}
+
+bool windowHasDisplay()
+{
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char *value = std::getenv(variable);
+        if (value && *value)
+            return true;
+    }
+    return false;
 }
 
 } // namespace quenvo

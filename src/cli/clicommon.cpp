@@ -17,6 +17,8 @@ namespace {
 const QString BindOption = QStringLiteral("bind");
 const QString ToOption = QStringLiteral("to");
 const QString ReceiveQueueOption = QStringLiteral("receive-queue");
+const QString WaitOption = QStringLiteral("wait");
+const QString LogOption = QStringLiteral("log");
 
 // Every byte is written, a zero byte too.
 void print(std::FILE *stream, const QString &text)
@@ -66,9 +68,9 @@ int usageError(const QString &message)
     return CannotStart;
 }
 
-void addNetworkOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> networkOptions()
 {
-    parser.addOptions({
+    return {
         {BindOption,
          QCoreApplication::translate(
              "cli", "Local address and port to listen on (default 0.0.0.0:9192, as the window). Port 0 "
@@ -85,7 +87,34 @@ void addNetworkOptions(QCommandLineParser &parser)
                     "system's own). Replies that find it full are lost, and a search says how many.")
              .arg(UdpEndpoint::ReceiveBufferRequest),
          QStringLiteral("bytes"), QString::number(UdpEndpoint::ReceiveBufferRequest)},
-    });
+    };
+}
+
+QCommandLineOption waitOption()
+{
+    return {WaitOption,
+            QCoreApplication::translate(
+                "cli", "How long the search that finds the displays collects replies (default 2)."),
+            QStringLiteral("seconds"), QStringLiteral("2")};
+}
+
+QCommandLineOption logOption()
+{
+    return {LogOption,
+            QCoreApplication::translate(
+                "cli", "The change log to append to (default: changes.log in the program's data folder): a "
+                       "line before each request leaves and one with its outcome, separated by tabs."),
+            QStringLiteral("file")};
+}
+
+std::variant<int, QString> waitMilliseconds(const QCommandLineParser &parser, double minimum)
+{
+    return millisecondsOption(parser, WaitOption, minimum);
+}
+
+QString logFileName(const QCommandLineParser &parser)
+{
+    return parser.isSet(LogOption) ? parser.value(LogOption) : ChangeLog::defaultFileName();
 }
 
 std::variant<int, QString> millisecondsOption(const QCommandLineParser &parser, const QString &name,
