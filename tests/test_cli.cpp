@@ -55,15 +55,19 @@ class TestCli final : public QObject
 
     QTemporaryDir m_dir;
 
-    // Runs quenvo (or the copy `program`) with the arguments, without a display, and waits
-    // for it.
-    Run quenvo(const QStringList &arguments, const QString &program = QStringLiteral(QUENVO_EXECUTABLE))
+    // Runs quenvo (or the copy `program`) with the arguments, without a display unless
+    // `variable` names one, and waits for it.
+    Run quenvo(const QStringList &arguments, const QString &program = QStringLiteral(QUENVO_EXECUTABLE),
+               const QString &variable = QString())
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(u"DISPLAY"_s);
         environment.remove(u"WAYLAND_DISPLAY"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
+        // "NAME=value": one more variable.
+        if (!variable.isEmpty())
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         // The plain C locale of a bare system or a CI run, which knows no character widths.
         environment.insert(u"LC_ALL"_s, u"C"_s);
         // The default change log goes where the test can read it, never into the home folder.
@@ -177,38 +181,50 @@ private slots:
     void whatIsNoCommandIsRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("variable"); // NAME=value
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("mistyped option")
-            << QStringList{u"--hlep"_s} << u"quenvo: unknown option '--hlep'; try 'quenvo --help'"_s;
+        QTest::newRow("mistyped option") << QStringList{u"--hlep"_s} << QString()
+                                         << u"quenvo: unknown option '--hlep'; try 'quenvo --help'"_s;
         QTest::newRow("an option of Qt's windows")
-            << QStringList{u"-platform"_s, u"offscreen"_s}
+            << QStringList{u"-platform"_s, u"offscreen"_s} << QString()
             << u"quenvo: unknown option '-platform'; try 'quenvo --help'"_s;
         QTest::newRow("unknown option before a command")
-            << QStringList{u"--colour"_s, u"search"_s}
+            << QStringList{u"--colour"_s, u"search"_s} << QString()
             << u"quenvo: unknown option '--colour'; try 'quenvo --help'"_s;
         QTest::newRow("a command's option before it")
-            << QStringList{u"--wait=2"_s, u"search"_s}
+            << QStringList{u"--wait=2"_s, u"search"_s} << QString()
             << u"quenvo: option '--wait' goes after its command; try 'quenvo --help'"_s;
         QTest::newRow("--lang alone")
-            << QStringList{u"--lang"_s, u"en"_s}
+            << QStringList{u"--lang"_s, u"en"_s} << QString()
             << u"quenvo: --lang chooses the language of a command, as in 'quenvo --lang en search'; try "
                "'quenvo --help'"_s;
         QTest::newRow("--lang without its value")
-            << QStringList{u"search"_s, u"--lang"_s}
+            << QStringList{u"search"_s, u"--lang"_s} << QString()
             << u"quenvo: --lang \"\" is neither zh nor en; --lang 的值只能是 zh 或 en"_s;
         // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset: no abort, no advice to reinstall.
         QTest::newRow("the window without a display")
-            << QStringList{}
+            << QStringList{} << QString()
             << u"quenvo: the window needs a display and has none (DISPLAY and WAYLAND_DISPLAY are unset); "
                "the commands run without one: quenvo --help"_s;
+        // A display that is gone, a platform that is not there: the window's program says so.
+        QTest::newRow("the window on a display that is gone")
+            << QStringList{} << u"DISPLAY=:987"_s
+            << u"quenvo: the window cannot open: could not connect to display :987; the commands run without "
+               "a display: quenvo --help"_s;
+        QTest::newRow("the window on a platform that is not there")
+            << QStringList{} << u"QT_QPA_PLATFORM=no-such-platform"_s
+            << u"quenvo: the window cannot open: Could not find the Qt platform plugin \"no-such-platform\" "
+               u"in "
+               "\"\"; the commands run without a display: quenvo --help"_s;
     }
 
     void whatIsNoCommandIsRefused()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, variable);
         QFETCH(QString, message);
-        const Run run = quenvo(arguments);
+        const Run run = quenvo(arguments, QStringLiteral(QUENVO_EXECUTABLE), variable);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err, message + u'\n');
         QCOMPARE(run.out, QString());
