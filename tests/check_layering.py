@@ -23,12 +23,13 @@ import tempfile
 # What each folder may include, as the libraries link: the order the code keeps.
 DIRECT_LINKS = {
     "result": [],
+    "installlayout": [],
     "devicelink": ["result"],
     "ipaddress": [],
     "export": ["result"],
     "language": [],
     "devicelist": ["devicelink", "ipaddress", "export"],
-    "commissioning": ["devicelist"],
+    "commissioning": ["devicelist", "installlayout"],
     "fileformats": ["commissioning"],
     "cli": ["commissioning", "language", "fileformats"],
     "ui": ["commissioning", "language", "fileformats"],

@@ -50,25 +50,23 @@ private slots:
         m_opened.clear();
     }
 
+    // Where the guide is installed is test_installedtree's to check, from an installed tree;
+    // here what F1 does with the page of the window's language, there or not.
     void manualOpensInTheWindowsLanguage_data()
     {
         QTest::addColumn<Language>("language");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("Chinese") << Language::Chinese << QStringLiteral("zh_CN");
-        QTest::newRow("English") << Language::English << QStringLiteral("en");
+        QTest::newRow("Chinese") << Language::Chinese;
+        QTest::newRow("English") << Language::English;
     }
 
     void manualOpensInTheWindowsLanguage()
     {
         QFETCH(Language, language);
-        QFETCH(QString, folder);
         useLanguage(language);
         const QString path = manualPath(language);
-        QCOMPARE(path, QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                       QStringLiteral("/../share/doc/quenvo/manual/") + folder +
-                                       QStringLiteral("/index.html")));
 
-        // Not installed beside this program: the box says where it was looked for.
+        // Not installed beside this test (a page an interrupted run left goes first): the
+        // box says where it was looked for.
         QFile::remove(path);
         openManual(nullptr);
         QVERIFY(m_opened.isEmpty());

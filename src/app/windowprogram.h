@@ -2,9 +2,9 @@
 
 namespace quenvo {
 
-// Replaces this process with the window's program, installed beside the command line
-// (QUENVO_WINDOW_PROGRAM, relative to this executable's folder), with the same
-// arguments. Returns only when it cannot be started: an exit status, after saying why.
+// Replaces this process with the window's program, installed with the command line
+// (installlayout/installedfiles.h), with the same arguments. Returns only when it cannot
+// be started: an exit status, after saying why.
 int startWindowProgram(char *argv[]);
 
 // Whether the window has a display to open on: Qt's platform is named (QT_QPA_PLATFORM,

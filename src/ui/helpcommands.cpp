@@ -1,6 +1,7 @@
 #include "ui/helpcommands.h"
 
 #include "commissioning/changelog.h"
+#include "installlayout/installedfiles.h"
 #include "programversion.h"
 #include "ui/browser.h"
 #include "ui/languagemenu.h"
@@ -18,9 +19,8 @@ namespace quenvo {
 
 QString manualPath(Language language)
 {
-    const QString folder = language == Language::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../" QUENVO_DOC_DIR "/manual/%1/index.html").arg(folder));
+    return installed::manualPage(language == Language::Chinese ? QStringLiteral("zh_CN")
+                                                               : QStringLiteral("en"));
 }
 
 void openManual(QWidget *parent)
