@@ -84,7 +84,7 @@ private slots:
     {
         listDevices(2);
         QTest::keyClick(m_window.get(), Qt::Key_F5);
-        QCOMPARE(m_fixture.nextRequest(), buildDeviceFrame({}, searchRequestText()));
+        QCOMPARE(m_fixture.nextRequest(), searchRequestFrame());
         QCOMPARE(m_window->foundCount(), 0);
     }
 

@@ -366,7 +366,7 @@ void MainWindow::sendSearchRound()
     // waiting goes.
     m_endpoint->discardReceived();
     m_endpoint->beginSearchRound();
-    if (sendRequest(buildDeviceFrame({}, searchRequestText()), this))
+    if (sendRequest(searchRequestFrame(), this))
         m_searchRoundTimer->start();
 }
 
