@@ -358,44 +358,54 @@ void TestCommissioning::checkGrowsLinearlyWithTheList()
     QCOMPARE(checked.last().problems.first().otherMac, outside.mac);
 }
 
+// Which values of a report are not what a change asked; a report that differs in none
+// shows the change.
 void TestCommissioning::reportShowsTarget_data()
 {
     QTest::addColumn<DisplayRecord>("report");
     QTest::addColumn<DisplayRecord>("target");
-    QTest::addColumn<bool>("shows");
+    QTest::addColumn<ReportedValues>("differing");
 
+    using Value = ReportedValue;
     const DisplayRecord target = record(1, "10.0.0.5");
-    QTest::newRow("same") << target << target << true;
+    QTest::newRow("same") << target << target << ReportedValues();
     DisplayRecord other = target;
     other.ip = address("10.0.0.6");
-    QTest::newRow("other ip") << other << target << false;
+    QTest::newRow("other ip") << other << target << ReportedValues(Value::Ip);
     other = target;
     other.name = "x";
-    QTest::newRow("other name") << other << target << false;
+    QTest::newRow("other name") << other << target << ReportedValues(Value::Name);
     other = target;
     other.dhcp.reset();
-    QTest::newRow("no DHCP value reported") << other << target << true;
+    QTest::newRow("no DHCP value reported") << other << target << ReportedValues();
     other.dhcp = true;
-    QTest::newRow("on DHCP") << other << target << false;
+    QTest::newRow("on DHCP") << other << target << ReportedValues(Value::Dhcp);
+    other = target;
+    other.mask = address("255.255.0.0");
+    other.gateway = Ipv4Address::any();
+    QTest::newRow("other mask and no gateway") << other << target << (Value::Mask | Value::Gateway);
     DisplayRecord toDhcp = target;
     toDhcp.dhcp = true;
     other = record(1, "172.16.0.9", true);
-    QTest::newRow("switched to DHCP, whatever its address") << other << toDhcp << true;
+    other.gateway = Ipv4Address::any();
+    QTest::newRow("switched to DHCP, whatever its addresses") << other << toDhcp << ReportedValues();
     other.dhcp = false;
-    QTest::newRow("not switched to DHCP") << other << toDhcp << false;
+    QTest::newRow("not switched to DHCP") << other << toDhcp << ReportedValues(Value::Dhcp);
     DisplayRecord noGateway = target;
     noGateway.gateway = Ipv4Address::any();
     other = target;
     other.gateway.reset();
-    QTest::newRow("no gateway reported is 0.0.0.0") << other << noGateway << true;
+    QTest::newRow("no gateway reported is 0.0.0.0") << other << noGateway << ReportedValues();
+    QTest::newRow("0.0.0.0 is no gateway") << noGateway << other << ReportedValues();
 }
 
 void TestCommissioning::reportShowsTarget()
 {
     QFETCH(DisplayRecord, report);
     QFETCH(DisplayRecord, target);
-    QFETCH(bool, shows);
-    QCOMPARE(reportShows(report, target), shows);
+    QFETCH(ReportedValues, differing);
+    QCOMPARE(valuesNotShown(report, target), differing);
+    QCOMPARE(reportShows(report, target), !differing);
 }
 
 void TestCommissioning::listingMarksDuplicatesAndConflicts_data()
