@@ -105,6 +105,7 @@ private slots:
     void reportShowsTarget();
     void listingMarksDuplicatesAndConflicts_data();
     void listingMarksDuplicatesAndConflicts();
+    void listingNotesADisplayThatMoved();
     void leadingZerosAreTheSameAddress();
     void logLines();
     void logFailureTexts_data();
@@ -509,12 +510,24 @@ void TestCommissioning::socketFailureTextsInEitherLanguage()
     useLanguage(Language::English);
 }
 
+// A display that answers again from another's address shares it, as the window marks it:
+// both are noted, the display by the number of its first listing.
+void TestCommissioning::listingNotesADisplayThatMoved()
+{
+    const QList<SearchReply> moved = {report(1, "192.168.1.10"), report(2, "192.168.1.20"),
+                                      report(1, "192.168.1.20")};
+    QCOMPARE(listingNotes(records(moved)),
+             (QStringList{"", "IP conflict with number 1",
+                          "listed again, as number 1; IP conflict with number 2"}));
+}
+
 // The window marks these two as a conflict; the listings and the change checks agree.
 void TestCommissioning::leadingZerosAreTheSameAddress()
 {
     const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
     QCOMPARE(listingNotes(records(reports)),
              (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
+
     // A display given the address that another one reports with leading zeros conflicts.
     const QList<SearchReply> listed = {report(2, "192.168.001.010"), report(3, "192.168.1.3")};
     const QList<CheckedChange> checked = checkChanges(records(listed), {change(2, 3, "192.168.1.10")}, {});

@@ -1,12 +1,11 @@
 #include "ui/mainwindow.h"
 
-#include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/devicewebpage.h"
+#include "devicelist/displayname.h"
 #include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
 #include "devicelist/tablesheet.h"
@@ -504,9 +503,7 @@ QString MainWindow::deviceLabel(QByteArrayView mac) const
     for (int row = 0; row < m_table.rowCount(); ++row) {
         if (m_table.cellView(row, MacBytesColumn) != mac)
             continue;
-        const QString macText = Cp936::decode(m_table.cellView(row, MacTextColumn));
-        const QString name = Cp936::decode(m_table.cellView(row, NameColumn)).simplified();
-        return name.isEmpty() ? macText : tr("%1（%2）", "name (MAC)").arg(name, macText);
+        return displayLabel(m_table.cellView(row, NameColumn), mac);
     }
     return {};
 }
