@@ -183,14 +183,14 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::connectCommands()
 {
-    // The buttons and the menu entries are two ways to one command, enabled together.
+    // The buttons and the menu entries are two ways to one command.
     const std::pair<QPushButton *, QAction *> twins[] = {
         {m_searchButton, m_actions.search},   {m_networkSettingsButton, m_actions.networkSettings},
         {m_restartButton, m_actions.restart}, {m_openPageButton, m_actions.openPage},
         {m_saveButton, m_actions.save},
     };
     for (const auto &[button, action] : twins)
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        standForAction(*button, *action);
     connect(m_actions.search, &QAction::triggered, this, &MainWindow::search);
     connect(m_actions.networkSettings, &QAction::triggered, this, &MainWindow::editSelectedDevice);
     connect(m_actions.restart, &QAction::triggered, this, &MainWindow::restartSelectedDevice);
@@ -210,8 +210,6 @@ void MainWindow::connectCommands()
 
 void MainWindow::setDeviceCommandsEnabled(bool enabled)
 {
-    for (QWidget *button : {m_networkSettingsButton, m_restartButton, m_openPageButton})
-        button->setEnabled(enabled);
     for (QAction *action : {m_actions.networkSettings, m_actions.restart, m_actions.openPage})
         action->setEnabled(enabled);
 }
@@ -244,11 +242,6 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::retranslateTexts()
 {
-    m_searchButton->setText(tr("搜索设备"));
-    m_openPageButton->setText(tr("登录设备"));
-    m_networkSettingsButton->setText(tr("修改网络参数"));
-    m_restartButton->setText(tr("重启设备"));
-    m_saveButton->setText(tr("保存为Excel"));
     retranslateMainWindowActions(*menuBar(), m_actions);
     showDeviceCount();
     showEndpointStatus();

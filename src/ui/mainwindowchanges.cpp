@@ -111,7 +111,6 @@ void MainWindow::setRunControls(bool running)
 {
     if (running)
         m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, false);
-    m_searchButton->setEnabled(!running);
     m_actions.search->setEnabled(!running);
     if (m_changeRunDialog)
         m_changeRunDialog->setRunning(running);
