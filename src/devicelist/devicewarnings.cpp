@@ -20,10 +20,12 @@ QString othersText(const DeviceTableModel &table, QByteArrayView mac, Ipv4Addres
     const DeviceConflicts &conflicts = table.conflicts();
     const qsizetype others = conflicts.othersWithAddress(mac, address);
     // A display listed more than once is named once.
+    const qsizetype naming = std::min(others, DeviceConflicts::NamedDisplays);
     std::vector<QByteArrayView> namedMacs;
+    namedMacs.reserve(std::size_t(naming));
     QStringList named;
-    for (int row = 0;
-         row < table.rowCount() && named.size() < std::min(others, DeviceConflicts::NamedDisplays); ++row) {
+    named.reserve(naming);
+    for (int row = 0; row < table.rowCount() && named.size() < naming; ++row) {
         const QByteArrayView other = table.cellView(row, MacBytesColumn);
         if (other == mac || !conflicts.sharesAddress(other, address) ||
             std::find(namedMacs.begin(), namedMacs.end(), other) != namedMacs.end())
