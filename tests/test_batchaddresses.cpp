@@ -2,6 +2,7 @@
 
 #include "commissioning/batchaddresses.h"
 #include "commissioning/displaystates.h"
+#include "devicelink/codepage936.h"
 
 #include <QTest>
 
@@ -210,14 +211,12 @@ void TestBatchAddresses::answeredOtherNamesWhatDiffers()
     states.setOutcome(outcome, target);
     QCOMPARE(states.text(mac(1)), QStringLiteral("应答值不符：IP地址 192.168.1.10，网关 0.0.0.0"));
 
-    // A switch to DHCP asks nothing of the addresses.
-    target.dhcp = true;
+    // Every value named, in the column's order; a display that reports no value shows "—".
+    reported.mask.reset();
     reported.dhcp = true;
-    QCOMPARE(DisplayStates::differences(reported, target), QString());
-    // No gateway and 0.0.0.0 are the same.
-    target = reported;
-    target.gateway.reset();
-    QCOMPARE(DisplayStates::differences(reported, target), QString());
+    reported.name = Cp936::encode(QStringLiteral("大堂"));
+    QCOMPARE(DisplayStates::differences(reported, target),
+             QStringLiteral("IP地址 192.168.1.10，子网掩码 —，网关 0.0.0.0，DHCP 开启，名称 大堂"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchAddresses)

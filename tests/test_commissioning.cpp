@@ -105,6 +105,7 @@ private slots:
     void reportShowsTarget();
     void listingMarksDuplicatesAndConflicts_data();
     void listingMarksDuplicatesAndConflicts();
+    void listingNotesADisplayThatMoved();
     void leadingZerosAreTheSameAddress();
     void logLines();
     void logFailureTexts_data();
@@ -358,44 +359,54 @@ void TestCommissioning::checkGrowsLinearlyWithTheList()
     QCOMPARE(checked.last().problems.first().otherMac, outside.mac);
 }
 
+// Which values of a report are not what a change asked; a report that differs in none
+// shows the change.
 void TestCommissioning::reportShowsTarget_data()
 {
     QTest::addColumn<DisplayRecord>("report");
     QTest::addColumn<DisplayRecord>("target");
-    QTest::addColumn<bool>("shows");
+    QTest::addColumn<ReportedValues>("differing");
 
+    using Value = ReportedValue;
     const DisplayRecord target = record(1, "10.0.0.5");
-    QTest::newRow("same") << target << target << true;
+    QTest::newRow("same") << target << target << ReportedValues();
     DisplayRecord other = target;
     other.ip = address("10.0.0.6");
-    QTest::newRow("other ip") << other << target << false;
+    QTest::newRow("other ip") << other << target << ReportedValues(Value::Ip);
     other = target;
     other.name = "x";
-    QTest::newRow("other name") << other << target << false;
+    QTest::newRow("other name") << other << target << ReportedValues(Value::Name);
     other = target;
     other.dhcp.reset();
-    QTest::newRow("no DHCP value reported") << other << target << true;
+    QTest::newRow("no DHCP value reported") << other << target << ReportedValues();
     other.dhcp = true;
-    QTest::newRow("on DHCP") << other << target << false;
+    QTest::newRow("on DHCP") << other << target << ReportedValues(Value::Dhcp);
+    other = target;
+    other.mask = address("255.255.0.0");
+    other.gateway = Ipv4Address::any();
+    QTest::newRow("other mask and no gateway") << other << target << (Value::Mask | Value::Gateway);
     DisplayRecord toDhcp = target;
     toDhcp.dhcp = true;
     other = record(1, "172.16.0.9", true);
-    QTest::newRow("switched to DHCP, whatever its address") << other << toDhcp << true;
+    other.gateway = Ipv4Address::any();
+    QTest::newRow("switched to DHCP, whatever its addresses") << other << toDhcp << ReportedValues();
     other.dhcp = false;
-    QTest::newRow("not switched to DHCP") << other << toDhcp << false;
+    QTest::newRow("not switched to DHCP") << other << toDhcp << ReportedValues(Value::Dhcp);
     DisplayRecord noGateway = target;
     noGateway.gateway = Ipv4Address::any();
     other = target;
     other.gateway.reset();
-    QTest::newRow("no gateway reported is 0.0.0.0") << other << noGateway << true;
+    QTest::newRow("no gateway reported is 0.0.0.0") << other << noGateway << ReportedValues();
+    QTest::newRow("0.0.0.0 is no gateway") << noGateway << other << ReportedValues();
 }
 
 void TestCommissioning::reportShowsTarget()
 {
     QFETCH(DisplayRecord, report);
     QFETCH(DisplayRecord, target);
-    QFETCH(bool, shows);
-    QCOMPARE(reportShows(report, target), shows);
+    QFETCH(ReportedValues, differing);
+    QCOMPARE(valuesNotShown(report, target), differing);
+    QCOMPARE(reportShows(report, target), !differing);
 }
 
 void TestCommissioning::listingMarksDuplicatesAndConflicts_data()
@@ -499,12 +510,24 @@ void TestCommissioning::socketFailureTextsInEitherLanguage()
     useLanguage(Language::English);
 }
 
+// A display that answers again from another's address shares it, as the window marks it:
+// both are noted, the display by the number of its first listing.
+void TestCommissioning::listingNotesADisplayThatMoved()
+{
+    const QList<SearchReply> moved = {report(1, "192.168.1.10"), report(2, "192.168.1.20"),
+                                      report(1, "192.168.1.20")};
+    QCOMPARE(listingNotes(records(moved)),
+             (QStringList{"", "IP conflict with number 1",
+                          "listed again, as number 1; IP conflict with number 2"}));
+}
+
 // The window marks these two as a conflict; the listings and the change checks agree.
 void TestCommissioning::leadingZerosAreTheSameAddress()
 {
     const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
     QCOMPARE(listingNotes(records(reports)),
              (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
+
     // A display given the address that another one reports with leading zeros conflicts.
     const QList<SearchReply> listed = {report(2, "192.168.001.010"), report(3, "192.168.1.3")};
     const QList<CheckedChange> checked = checkChanges(records(listed), {change(2, 3, "192.168.1.10")}, {});

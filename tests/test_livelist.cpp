@@ -1,8 +1,8 @@
 // A live list without a window: the table kept per MAC over search rounds, the interface
 // column and the reachability mark, and the command line's list of changes.
-#include "commissioning/displaywatch.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/displayrecord.h"
+#include "devicelist/displaywatch.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -155,7 +155,7 @@ private slots:
         DeviceTableModel table;
         table.setRowsKeptPerMac(true);
         round(table, {display(1, "192.168.1.20"), display(2, "192.168.1.21")});
-        for (int silent = 1; silent <= DeviceTableModel::OfflineAfterRounds; ++silent) {
+        for (int silent = 1; silent <= DisplayWatch::OfflineAfterRounds; ++silent) {
             QVERIFY(!table.isOffline(1));
             QCOMPARE(table.onlineCount(), 2);
             round(table, {display(1, "192.168.1.20")});

@@ -793,7 +793,7 @@ private slots:
         table().setCurrentRow(table().rowCount() - 1);
         const QByteArray chosen = table().cell(table().currentRow(), MacBytesColumn);
         const auto sortList = table().sortList();
-        for (int round = 0; round <= DeviceTableModel::OfflineAfterRounds; ++round) {
+        for (int round = 0; round <= DisplayWatch::OfflineAfterRounds; ++round) {
             m_window->refreshRound();
             m_window->listReply(searchReply(1));
             m_window->listReply(searchReply(2, "192.168.1.50"));

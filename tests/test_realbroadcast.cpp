@@ -70,7 +70,7 @@ QByteArray gbk(QStringView text)
 
 const QByteArray &searchFrame()
 {
-    static const QByteArray frame = buildDeviceFrame({}, searchRequestText());
+    static const QByteArray frame = searchRequestFrame();
     return frame;
 }
 

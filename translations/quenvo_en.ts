@@ -237,11 +237,6 @@
         <comment>between names</comment>
         <translation>, </translation>
     </message>
-    <message>
-        <source>%1（%2）</source>
-        <comment>name (MAC)</comment>
-        <translation>%1 (%2)</translation>
-    </message>
 </context>
 <context>
     <name>DeviceWebPage</name>
@@ -264,6 +259,14 @@
     <message>
         <source>设备报告的 IP 地址“%1”不是 IPv4 地址</source>
         <translation>The IP address the display reported, &quot;%1&quot;, is no IPv4 address</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayName</name>
+    <message>
+        <source>%1（%2）</source>
+        <comment>name (MAC)</comment>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -814,11 +817,6 @@ Change it anyway?</translation>
 %2</translation>
     </message>
     <message>
-        <source>%1（%2）</source>
-        <comment>name (MAC)</comment>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>要重启 %1 吗？</source>
         <translation>Restart %1?</translation>
     </message>
@@ -889,10 +887,6 @@ Change it anyway?</translation>
     <message>
         <source>修改日志无法写入：%1</source>
         <translation>The change log cannot be written: %1</translation>
-    </message>
-    <message>
-        <source>%1（%2）</source>
-        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>正在确认其他设备的修改，请稍候再修改。</source>

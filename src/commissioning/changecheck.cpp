@@ -397,14 +397,19 @@ QList<CheckedChange> checkChanges(const QList<DisplayRecord> &listed, const QLis
     return ChangeChecker(listed, changes, options).run();
 }
 
-bool reportShows(const DisplayRecord &report, const DisplayRecord &target)
+ReportedValues valuesNotShown(const DisplayRecord &report, const DisplayRecord &target)
 {
-    if (report.name != target.name)
-        return false;
-    if (target.dhcp.value_or(false))
-        return report.dhcp.value_or(false);
-    return !report.dhcp.value_or(false) && report.ip == target.ip && report.mask == target.mask &&
-           gatewayOrNone(report.gateway) == gatewayOrNone(target.gateway);
+    ReportedValues differing;
+    // A display switched to DHCP takes whatever addresses its server gives.
+    if (!target.dhcp.value_or(false)) {
+        differing.setFlag(ReportedValue::Ip, report.ip != target.ip);
+        differing.setFlag(ReportedValue::Mask, report.mask != target.mask);
+        differing.setFlag(ReportedValue::Gateway,
+                          gatewayOrNone(report.gateway) != gatewayOrNone(target.gateway));
+    }
+    differing.setFlag(ReportedValue::Dhcp, report.dhcp.value_or(false) != target.dhcp.value_or(false));
+    differing.setFlag(ReportedValue::Name, report.name != target.name);
+    return differing;
 }
 
 } // namespace quenvo

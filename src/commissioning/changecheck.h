@@ -4,6 +4,7 @@
 #include "devicelist/displayrecord.h"
 
 #include <QByteArray>
+#include <QFlags>
 #include <QList>
 #include <QString>
 
@@ -110,9 +111,27 @@ struct CheckedChange
 QList<CheckedChange> checkChanges(const QList<DisplayRecord> &listed, const QList<DisplayChange> &changes,
                                   const CheckOptions &options);
 
-// Whether a report shows what `target` asks: for a switch to DHCP the DHCP flag and the
-// name alone, else address, mask, gateway (none and 0.0.0.0 alike), name and a DHCP flag
-// that is off or not reported.
-bool reportShows(const DisplayRecord &report, const DisplayRecord &target);
+// The values a change asks of a display, as its report shows them.
+enum class ReportedValue
+{
+    Ip = 0x1,
+    Mask = 0x2,
+    Gateway = 0x4,
+    Dhcp = 0x8,
+    Name = 0x10,
+};
+Q_DECLARE_FLAGS(ReportedValues, ReportedValue)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ReportedValues)
+
+// The values of a report that are not what `target` asks: for a switch to DHCP the DHCP
+// flag and the name alone, else address, mask, gateway (none and 0.0.0.0 alike), name
+// and a DHCP flag that is off or not reported.
+ReportedValues valuesNotShown(const DisplayRecord &report, const DisplayRecord &target);
+
+// Whether a report shows what `target` asks.
+inline bool reportShows(const DisplayRecord &report, const DisplayRecord &target)
+{
+    return !valuesNotShown(report, target);
+}
 
 } // namespace quenvo

@@ -227,7 +227,7 @@ void ChangeService::sendRound()
     m_roundSentNs.append(DatagramSocket::arrivalClockNs());
     ++m_counters.roundsSent;
     // A round that cannot be sent is tried again at the next tick; the deadline still holds.
-    m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()));
+    m_endpoint.sendDatagram(searchRequestFrame());
 }
 
 void ChangeService::receive(const QByteArray &datagram)

@@ -1,5 +1,6 @@
 #include "commissioning/displaystates.h"
 
+#include "commissioning/changecheck.h"
 #include "commissioning/problemwording.h"
 #include "devicelink/codepage936.h"
 
@@ -115,22 +116,19 @@ QString DisplayStates::stateText(State state, const QString &details)
 
 QString DisplayStates::differences(const DisplayRecord &reported, const DisplayRecord &target)
 {
-    QStringList differing;
-    // A display switched to DHCP takes whatever addresses its server gives.
-    const bool addressesCount = !target.dhcp.value_or(false);
-    if (addressesCount && reported.ip != target.ip)
-        differing.append(tr("IP地址 %1").arg(addressText(reported.ip)));
-    if (addressesCount && reported.mask != target.mask)
-        differing.append(tr("子网掩码 %1").arg(addressText(reported.mask)));
-    // No gateway and 0.0.0.0 both mean none.
-    if (addressesCount &&
-        reported.gateway.value_or(Ipv4Address::any()) != target.gateway.value_or(Ipv4Address::any()))
-        differing.append(tr("网关 %1").arg(addressText(reported.gateway)));
-    if (reported.dhcp.value_or(false) != target.dhcp.value_or(false))
-        differing.append(reported.dhcp.value_or(false) ? tr("DHCP 开启") : tr("DHCP 关闭"));
-    if (reported.name != target.name)
-        differing.append(tr("名称 %1").arg(Cp936::decode(reported.name)));
-    return differing.join(tr("，"));
+    const ReportedValues differing = valuesNotShown(reported, target);
+    QStringList texts;
+    if (differing & ReportedValue::Ip)
+        texts.append(tr("IP地址 %1").arg(addressText(reported.ip)));
+    if (differing & ReportedValue::Mask)
+        texts.append(tr("子网掩码 %1").arg(addressText(reported.mask)));
+    if (differing & ReportedValue::Gateway)
+        texts.append(tr("网关 %1").arg(addressText(reported.gateway)));
+    if (differing & ReportedValue::Dhcp)
+        texts.append(reported.dhcp.value_or(false) ? tr("DHCP 开启") : tr("DHCP 关闭"));
+    if (differing & ReportedValue::Name)
+        texts.append(tr("名称 %1").arg(Cp936::decode(reported.name)));
+    return texts.join(tr("，"));
 }
 
 } // namespace quenvo

@@ -195,6 +195,7 @@ void DeviceTableModel::resetRows()
     // A long list's memory goes back with it rather than waiting for the next long list.
     m_text = QByteArray();
     std::vector<RowSpan>(EmptyRowCount).swap(m_spans);
+    std::vector<DisplayWatch::Presence>(EmptyRowCount).swap(m_presence);
     m_order.assign(EmptyRowCount, 0);
     m_order.shrink_to_fit();
     std::iota(m_order.begin(), m_order.end(), 0);
@@ -240,8 +241,10 @@ void DeviceTableModel::reserveText(qsizetype bytes)
 
 void DeviceTableModel::reserveRow()
 {
-    if (m_spans.size() == m_spans.capacity())
+    if (m_spans.size() == m_spans.capacity()) {
         m_spans.reserve(m_spans.size() + std::max<std::size_t>(m_spans.size() / 8, 256));
+        m_presence.reserve(m_spans.capacity());
+    }
     if (m_order.size() == m_order.capacity())
         m_order.reserve(m_order.size() + std::max<std::size_t>(m_order.size() / 8, 256));
 }
@@ -333,12 +336,14 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
         keepSpanOfMac(reply.mac(), row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
+        m_presence[m_order[row]] = {};
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
         m_changedLast = std::max(m_changedLast, row);
     } else {
         reserveRow();
         m_order.push_back(quint32(m_spans.size()));
         m_spans.push_back(span);
+        m_presence.emplace_back();
     }
     return row;
 }
@@ -383,10 +388,8 @@ bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
             continue;
         RowSpan &span = m_spans[m_order[std::size_t(row)]];
         RowSpan stored = storeReply(reply, reported, int(span.number));
-        // Where it answered and whether it is heard stay as the searches found them.
+        // Where it answered stays as the searches found it.
         stored.interfaceId = span.interfaceId;
-        stored.missedRounds = span.missedRounds;
-        stored.known = quint16((stored.known & ~Heard) | (span.known & Heard));
         m_unusedText += span.ends.back();
         span = stored;
         updated = true;
@@ -416,21 +419,19 @@ void DeviceTableModel::recountConflicts()
 
 void DeviceTableModel::refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface)
 {
-    const bool wasOffline = m_spans[spanIndex].missedRounds >= OfflineAfterRounds;
+    const bool back = m_presence[spanIndex].hear();
     // The reply is stored as the row's new text, and taken back where nothing changed.
     const qsizetype textSize = m_text.size();
     RowSpan updated = storeReply(reply, displayRecord(reply), int(m_spans[spanIndex].number));
     updated.interfaceId = interface;
     RowSpan &span = m_spans[spanIndex];
-    bool same = span.interfaceId == interface && (span.known & ~Heard) == (updated.known & ~Heard) &&
-                span.addresses == updated.addresses;
+    bool same =
+        span.interfaceId == interface && span.known == updated.known && span.addresses == updated.addresses;
     for (std::size_t stored = 0; same && stored < StoredColumns.size(); ++stored)
         same = storedCell(span, stored) == storedCell(updated, stored);
     if (same) {
         m_text.truncate(textSize);
-        span.known |= Heard;
-        span.missedRounds = 0;
-        m_rowsUpdated = m_rowsUpdated || wasOffline;
+        m_rowsUpdated = m_rowsUpdated || back;
         return;
     }
     // The row keeps its number; the new text stays at the end of the buffer, which is
@@ -496,12 +497,9 @@ void DeviceTableModel::keepSpanOfMac(QByteArrayView mac, quint32 span)
 
 void DeviceTableModel::beginRefreshRound()
 {
-    for (RowSpan &span : m_spans) {
-        if (!(span.known & Heard) && span.missedRounds < std::numeric_limits<quint8>::max()) {
-            ++span.missedRounds;
-            m_rowsUpdated = m_rowsUpdated || span.missedRounds == OfflineAfterRounds;
-        }
-        span.known &= quint16(~Heard);
+    for (DisplayWatch::Presence &presence : m_presence) {
+        if (presence.endRound())
+            m_rowsUpdated = true;
     }
     showListedRows();
 }
@@ -509,14 +507,14 @@ void DeviceTableModel::beginRefreshRound()
 bool DeviceTableModel::isOffline(int row) const
 {
     return row >= 0 && row < int(m_order.size()) && holdsDevice(row) &&
-           spanOf(row).missedRounds >= OfflineAfterRounds;
+           m_presence[m_order[std::size_t(row)]].isOffline();
 }
 
 int DeviceTableModel::onlineCount() const
 {
     int online = 0;
-    for (const RowSpan &span : m_spans)
-        online += !macOf(span).isEmpty() && span.missedRounds < OfflineAfterRounds;
+    for (std::size_t span = 0; span < m_spans.size(); ++span)
+        online += !macOf(m_spans[span]).isEmpty() && !m_presence[span].isOffline();
     return online;
 }
 
@@ -813,7 +811,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
             lines.append(outsideSubnetText(*arrivalInterface(row)));
         if (isOffline(row))
             lines.append(QCoreApplication::translate("DeviceTable", "离线：连续 %1 轮搜索没有应答")
-                             .arg(OfflineAfterRounds));
+                             .arg(DisplayWatch::OfflineAfterRounds));
         return lines.isEmpty() ? QVariant() : lines.join(u'\n');
     }
     default:

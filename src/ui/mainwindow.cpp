@@ -1,12 +1,11 @@
 #include "ui/mainwindow.h"
 
-#include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/devicewebpage.h"
+#include "devicelist/displayname.h"
 #include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
 #include "devicelist/tablesheet.h"
@@ -184,14 +183,14 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::connectCommands()
 {
-    // The buttons and the menu entries are two ways to one command, enabled together.
+    // The buttons and the menu entries are two ways to one command.
     const std::pair<QPushButton *, QAction *> twins[] = {
         {m_searchButton, m_actions.search},   {m_networkSettingsButton, m_actions.networkSettings},
         {m_restartButton, m_actions.restart}, {m_openPageButton, m_actions.openPage},
         {m_saveButton, m_actions.save},
     };
     for (const auto &[button, action] : twins)
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        standForAction(*button, *action);
     connect(m_actions.search, &QAction::triggered, this, &MainWindow::search);
     connect(m_actions.networkSettings, &QAction::triggered, this, &MainWindow::editSelectedDevice);
     connect(m_actions.restart, &QAction::triggered, this, &MainWindow::restartSelectedDevice);
@@ -211,8 +210,6 @@ void MainWindow::connectCommands()
 
 void MainWindow::setDeviceCommandsEnabled(bool enabled)
 {
-    for (QWidget *button : {m_networkSettingsButton, m_restartButton, m_openPageButton})
-        button->setEnabled(enabled);
     for (QAction *action : {m_actions.networkSettings, m_actions.restart, m_actions.openPage})
         action->setEnabled(enabled);
 }
@@ -245,11 +242,6 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::retranslateTexts()
 {
-    m_searchButton->setText(tr("搜索设备"));
-    m_openPageButton->setText(tr("登录设备"));
-    m_networkSettingsButton->setText(tr("修改网络参数"));
-    m_restartButton->setText(tr("重启设备"));
-    m_saveButton->setText(tr("保存为Excel"));
     retranslateMainWindowActions(*menuBar(), m_actions);
     showDeviceCount();
     showEndpointStatus();
@@ -366,7 +358,7 @@ void MainWindow::sendSearchRound()
     // waiting goes.
     m_endpoint->discardReceived();
     m_endpoint->beginSearchRound();
-    if (sendRequest(buildDeviceFrame({}, searchRequestText()), this))
+    if (sendRequest(searchRequestFrame(), this))
         m_searchRoundTimer->start();
 }
 
@@ -504,9 +496,7 @@ QString MainWindow::deviceLabel(QByteArrayView mac) const
     for (int row = 0; row < m_table.rowCount(); ++row) {
         if (m_table.cellView(row, MacBytesColumn) != mac)
             continue;
-        const QString macText = Cp936::decode(m_table.cellView(row, MacTextColumn));
-        const QString name = Cp936::decode(m_table.cellView(row, NameColumn)).simplified();
-        return name.isEmpty() ? macText : tr("%1（%2）", "name (MAC)").arg(name, macText);
+        return displayLabel(m_table.cellView(row, NameColumn), mac);
     }
     return {};
 }

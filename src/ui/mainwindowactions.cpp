@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace quenvo {
 
@@ -85,6 +86,17 @@ void retranslateMainWindowActions(QMenuBar &menuBar, const MainWindowActions &ac
     };
     for (const auto &[name, title] : titles)
         menuBar.findChild<QMenu *>(QLatin1String(name))->setTitle(title);
+}
+
+void standForAction(QPushButton &button, QAction &action)
+{
+    const auto follow = [&button, &action] {
+        button.setText(action.text());
+        button.setEnabled(action.isEnabled());
+    };
+    follow();
+    QObject::connect(&action, &QAction::changed, &button, follow);
+    QObject::connect(&button, &QPushButton::clicked, &action, &QAction::trigger);
 }
 
 void addDeviceActions(QWidget &table, const MainWindowActions &actions)

@@ -11,6 +11,7 @@
 #include "devicelink/deviceframe.h"
 #include "devicelink/ownaddresses.h"
 #include "devicelink/socketerror.h"
+#include "devicelist/displayname.h"
 #include "ui/changerundialog.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
@@ -101,11 +102,8 @@ QList<int> MainWindow::chosenDeviceRows() const
 QHash<QByteArray, QString> MainWindow::displayLabels() const
 {
     QHash<QByteArray, QString> labels;
-    for (const DisplayRecord &display : m_table.listedDisplays()) {
-        const QString macString = QString::fromLatin1(macText(display.mac));
-        const QString name = Cp936::decode(display.name).simplified();
-        labels.insert(display.mac, name.isEmpty() ? macString : tr("%1（%2）").arg(name, macString));
-    }
+    for (const DisplayRecord &display : m_table.listedDisplays())
+        labels.insert(display.mac, displayLabel(display.name, display.mac));
     return labels;
 }
 
@@ -113,7 +111,6 @@ void MainWindow::setRunControls(bool running)
 {
     if (running)
         m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, false);
-    m_searchButton->setEnabled(!running);
     m_actions.search->setEnabled(!running);
     if (m_changeRunDialog)
         m_changeRunDialog->setRunning(running);

@@ -73,7 +73,7 @@ std::optional<double> oneRound(UdpEndpoint &endpoint, int count)
     });
     QElapsedTimer clock;
     clock.start();
-    endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()));
+    endpoint.sendDatagram(searchRequestFrame());
     if (!QTest::qWaitFor([&] { return answered >= count; }, RunLimitMs))
         return std::nullopt;
     return double(clock.nsecsElapsed()) / 1e6;
