@@ -96,6 +96,25 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the met
 grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the metainfo's releases do not name this version, $version"
 
+echo "== licence notices"
+# Every library the installed programs and the module load, as ldd resolves them, comes from
+# a package that data/debian/copyright names: what links libxlsxwriter links is shipped too.
+package_of() { # LIBRARY_PATH: the package holding it, seen through /usr-merged paths
+    local candidate
+    for candidate in "$1" "$(readlink -f "$1")" "/usr${1#/usr}" "${1#/usr}"; do
+        dpkg -S "$candidate" 2>/dev/null | grep -v '^diversion' | head -n 1 | cut -d: -f1 | grep . && return
+    done
+    echo "(no package: $1)"
+}
+named=$(tr '\n' ' ' <"$stage/share/doc/quenvo/copyright" | grep -o '([^)]*)' | tr -d '()' | tr ',' '\n' | tr -d ' ')
+linked=$(for program in bin/quenvo bin/quenvo-devsim libexec/quenvo/quenvo-window libexec/quenvo/quenvo-xlsreader \
+    libexec/quenvo/libquenvo-fileformats.so; do
+    ldd "$stage/$program" | awk '/=> \// { print $3 }'
+done | sort -u | while read -r library; do package_of "$library"; done | sort -u)
+for package in $linked; do
+    grep -qxF -- "$package" <<<"$named" || fail "data/debian/copyright does not name $package, which the programs load"
+done
+
 echo "== manual pages"
 # groff cannot always break a line of Chinese, which has no spaces; those warnings are
 # accepted for the Chinese pages, no other.
