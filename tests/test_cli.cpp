@@ -171,6 +171,8 @@ private slots:
         const Run version = quenvo({u"--version"_s});
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.startsWith(u"quenvo 3."_s));
+        QVERIFY2(version.out.section(u'\n', 1, 1).startsWith(u"Copyright (C) 2026 "_s),
+                 qPrintable(version.out));
         const Run unknown = quenvo({u"serch"_s});
         QCOMPARE(unknown.exitCode, 2);
         QVERIFY2(unknown.err.contains(u"unknown command \"serch\""_s), qPrintable(unknown.err));

@@ -91,18 +91,22 @@ private slots:
     {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("settingsCaption");
-        QTest::newRow("Chinese") << Language::Chinese << QStringLiteral("设置保存在：");
-        QTest::newRow("English") << Language::English << QStringLiteral("Settings are kept in: ");
+        QTest::addColumn<QString>("copyright");
+        QTest::newRow("Chinese") << Language::Chinese << QStringLiteral("设置保存在：")
+                                 << QStringLiteral("版权所有 (C) 2026 Quenvo 开发者");
+        QTest::newRow("English") << Language::English << QStringLiteral("Settings are kept in: ")
+                                 << QStringLiteral("Copyright (C) 2026 The Quenvo developers");
     }
 
     void aboutNamesVersionLicenceAndFolders()
     {
         QFETCH(Language, language);
         QFETCH(QString, settingsCaption);
+        QFETCH(QString, copyright);
         useLanguage(language);
         const QString text = aboutText();
         for (const QString &part : {QStringLiteral("Quenvo ") + QString::fromLatin1(ProgramVersion),
-                                    QStringLiteral("GPL-3.0-or-later"),
+                                    copyright, QStringLiteral("GPL-3.0-or-later"),
                                     settingsCaption + QDir::toNativeSeparators(QSettings().fileName()),
                                     QDir::toNativeSeparators(ChangeLog::defaultFileName())})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));

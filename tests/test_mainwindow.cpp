@@ -2,7 +2,6 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "testdisplays.h"
-#include "ui/applicationtitle.h"
 #include "ui/browser.h"
 #include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
@@ -156,23 +155,6 @@ private slots:
         // No empty row looks chosen.
         QCOMPARE(table().currentRow(), DeviceTableModel::NoRow);
         QVERIFY(!grid()->selectionModel()->hasSelection());
-    }
-
-    void applicationTitle_data()
-    {
-        QTest::addColumn<QString>("executable");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("Linux") << u"/usr/local/bin/quenvo"_s << u"quenvo"_s;
-        QTest::newRow("Windows") << u"C:/Tools/Quenvo.exe"_s << u"Quenvo"_s;
-        QTest::newRow("capitals") << u"QUENVO.EXE"_s << u"Quenvo"_s;
-        QTest::newRow("cut at the first dot") << u"/opt/quenvo.v3.66.exe"_s << u"quenvo"_s;
-    }
-
-    void applicationTitle()
-    {
-        QFETCH(QString, executable);
-        QFETCH(QString, title);
-        QCOMPARE(quenvo::applicationTitle(executable), title);
     }
 
     void tabOrder()

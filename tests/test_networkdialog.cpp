@@ -10,11 +10,13 @@
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
-#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -91,6 +93,28 @@ class TestNetworkDialog final : public QObject
         QVERIFY(nameEdit()->isModified());
     }
 
+    // How many pixels differ between two characters drawn in `face`, each centred in the
+    // same box and cut at half grey.
+    static int differingPixels(const QFont &face, QChar first, QChar second)
+    {
+        const auto draw = [&face](QChar character) {
+            QImage image(64, 64, QImage::Format_Grayscale8);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(face);
+            painter.drawText(image.rect(), Qt::AlignCenter, QString(character));
+            return image;
+        };
+        const QImage a = draw(first);
+        const QImage b = draw(second);
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x)
+                differing += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
+        }
+        return differing;
+    }
+
     static void retype(IpAddressEdit *address, int fieldIndex, const QString &digits)
     {
         IpOctetEdit *edit = address->field(fieldIndex);
@@ -128,8 +152,19 @@ private slots:
         QCOMPARE(modify()->geometry(), QRect(104, 368, 75, 25));
         QCOMPARE(radio("dhcpRadio")->text(), u"自动获取"_s);
         QCOMPARE(radio("staticAddressRadio")->text(), u"使用以下IP地址"_s);
-        // The MAC's hyphens are not taken for dots.
-        QVERIFY(QFontInfo(dialog().findChild<QLabel *>(u"macLabel"_s)->font()).fixedPitch());
+    }
+
+    // Every character of a MAC takes the same width, so the hyphens of one display's MAC
+    // line up under the next one's, and a 0 is drawn unlike an O. CTest runs this also with
+    // common monospace faces hidden from fontconfig.
+    void macAddressFace()
+    {
+        const QFont face = dialog().findChild<QLabel *>(u"macLabel"_s)->font();
+        const QFontMetricsF metrics(face);
+        for (const QChar character : u"0123456789ABCDEF-"_s)
+            QCOMPARE(metrics.horizontalAdvance(character), metrics.horizontalAdvance(u'0'));
+        // More than a stray edge pixel apart.
+        QVERIFY(differingPixels(face, u'0', u'O') >= 4);
     }
 
     void modifyOnAnEmptyRowDoesNothing()

@@ -348,19 +348,21 @@
     </message>
     <message>
         <source>Quenvo %1
+版权所有 (C) %2 Quenvo 开发者
 搜索并设置网络电梯楼层显示器。
 
 许可证：GPL-3.0-or-later（GNU 通用公共许可证第 3 版或更新版本）。本软件是自由软件，可以自由修改和再发布；在法律允许的范围内不提供任何担保。
 
-设置保存在：%2
-修改记录保存在：%3</source>
+设置保存在：%3
+修改记录保存在：%4</source>
         <translation>Quenvo %1
+Copyright (C) %2 The Quenvo developers
 Finds and sets up networked elevator floor displays.
 
 License: GPL-3.0-or-later (GNU General Public License, version 3 or later). This is free software: you are free to change and redistribute it. There is no warranty, to the extent permitted by law.
 
-Settings are kept in: %2
-The change log is kept in: %3</translation>
+Settings are kept in: %3
+The change log is kept in: %4</translation>
     </message>
 </context>
 <context>

@@ -340,9 +340,11 @@
     </message>
     <message>
         <source>quenvo %1
+Copyright (C) %2 The Quenvo developers
 License GPL-3.0-or-later: GNU General Public License, version 3 or later.
 This is free software: you are free to change and redistribute it. There is NO WARRANTY, to the extent permitted by law.</source>
         <translation>quenvo %1
+版权所有 (C) %2 Quenvo 开发者
 许可证 GPL-3.0-or-later：GNU 通用公共许可证第 3 版或更新版本。
 本软件是自由软件：您可以自由修改和再发布。在法律允许的范围内，不提供任何担保。</translation>
     </message>

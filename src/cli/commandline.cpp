@@ -152,11 +152,12 @@ int runCommandLine(int argc, char *argv[])
     }
     if (isVersion(first)) {
         printOut(QCoreApplication::translate("cli",
-                                             "quenvo %1\nLicense GPL-3.0-or-later: GNU General Public "
+                                             "quenvo %1\nCopyright (C) %2 The Quenvo developers\n"
+                                             "License GPL-3.0-or-later: GNU General Public "
                                              "License, version 3 or later.\nThis is free software: you "
                                              "are free to change and redistribute it. There is NO "
                                              "WARRANTY, to the extent permitted by law.")
-                     .arg(Version));
+                     .arg(Version, QString::fromLatin1(ProgramCopyrightYears)));
         return Success;
     }
     for (const Command &command : commands()) {

@@ -113,7 +113,7 @@ NetworkSettingsDialog &MainWindow::networkSettingsDialog()
 
 void MainWindow::buildControls()
 {
-    setWindowTitle(QStringLiteral("Quenvo V%1").arg(QLatin1String(ProgramVersion)));
+    setWindowTitle(QStringLiteral("%1 V%2").arg(QLatin1String(ProgramName), QLatin1String(ProgramVersion)));
     setFont(sansSerifFont(11));
     fillMenuBar(*menuBar(), m_actions);
     menuBar()->setObjectName(QStringLiteral("menuBar"));

@@ -11,7 +11,6 @@
 #include "ui/windowplacement.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,10 +76,7 @@ void NetworkSettingsDialog::buildControls()
 
     makeLabel(this, "macCaption", QString(), {32, 24}, 16);
     m_macLabel = makeLabel(this, "macLabel", QString(), {112, 24}, 16);
-    // A monospace face tells the MAC's hyphens from dots and its 0 from O.
-    QFont macFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    macFont.setPixelSize(16);
-    m_macLabel->setFont(macFont);
+    m_macLabel->setFont(macAddressFont(16));
     makeLabel(this, "modelCaption", QString(), {32, 56}, 16);
     m_modelLabel = makeLabel(this, "modelLabel", QString(), {112, 56}, 16);
     makeLabel(this, "nameCaption", QString(), {32, 88}, 16);

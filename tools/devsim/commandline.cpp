@@ -62,6 +62,7 @@ void addSimulatorOptions(QCommandLineParser &parser)
             "request. Prints one line per received datagram.\n\nReply quirks:\n") +
         replyQuirkHelp());
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {Option::Address, QStringLiteral("IPv4 address to bind to (default 0.0.0.0)."), QStringLiteral("ip"),
          QStringLiteral("0.0.0.0")},
