@@ -23,7 +23,7 @@ import tempfile
 # What each folder may include, as the libraries link: the order the code keeps.
 DIRECT_LINKS = {
     "result": [],
-    "devicelink": ["result"],
+    "devicelink": ["result", "ipaddress"],
     "ipaddress": [],
     "export": ["result"],
     "language": [],

@@ -1,18 +1,8 @@
 #include "devicelist/deviceconflicts.h"
 
+#include "ipaddress/macaddress.h"
+
 namespace quenvo {
-
-namespace {
-
-quint64 macNumber(QByteArrayView mac)
-{
-    quint64 number = 0;
-    for (const char byte : mac)
-        number = number << 8 | quint8(byte);
-    return number;
-}
-
-} // namespace
 
 void DeviceConflicts::clear()
 {
@@ -26,7 +16,7 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
 {
     if (mac.isEmpty())
         return false;
-    const quint64 macKey = macNumber(mac);
+    const quint64 macKey = MacAddress(mac).key();
     const qsizetype answered = m_answered.size();
     m_answered.insert(macKey);
     bool changed = false;
@@ -59,12 +49,12 @@ bool DeviceConflicts::sharesAddress(QByteArrayView mac, std::optional<Ipv4Addres
         return false;
     const auto shared = m_sharedAddresses.constFind(ip->value);
     // A display that shares an address is listed among its MACs; the list holds at least two.
-    return shared != m_sharedAddresses.constEnd() && shared->contains(macNumber(mac));
+    return shared != m_sharedAddresses.constEnd() && shared->contains(MacAddress(mac).key());
 }
 
 bool DeviceConflicts::answeredRepeatedly(QByteArrayView mac) const
 {
-    return !m_repeated.isEmpty() && !mac.isEmpty() && m_repeated.contains(macNumber(mac));
+    return !m_repeated.isEmpty() && !mac.isEmpty() && m_repeated.contains(MacAddress(mac).key());
 }
 
 } // namespace quenvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    // The MAC as a number.
+    // MACs by MacAddress::key().
     QHash<quint32, quint64> m_firstMacByAddress;
     // Every MAC of an address that more than one MAC reports: rare, so a list each.
     QHash<quint32, QList<quint64>> m_sharedAddresses;
