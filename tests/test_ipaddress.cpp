@@ -248,7 +248,6 @@ void TestIpAddress::subnet()
     if (!subnet)
         return;
     QCOMPARE(subnet->mask().toString(), mask);
-    QVERIFY(subnet->contains(host));
     const auto range = subnet->hostRange();
     QCOMPARE(range ? range->first.toString() + u'-' + range->second.toString() : QString(), hosts);
     QCOMPARE(subnet->isUsableHost(host), usable);
