@@ -98,14 +98,19 @@ void TestBatchAddresses::assignsAddresses_data()
                                       << "255.0.255.0"
                                       << "0.0.0.0" << 1 << QStringList{} << QStringList{}
                                       << std::optional(BatchRangeProblem::MaskNotContiguous);
-    QTest::newRow("a /31 link has two hosts")
-        << "10.0.0.4"
-        << "255.255.255.254"
-        << "0.0.0.0" << 2 << QStringList{} << QStringList{"10.0.0.4", "10.0.0.5"} << none;
+    QTest::newRow("a /31 holds no host for a display") << "10.0.0.4"
+                                                       << "255.255.255.254"
+                                                       << "0.0.0.0" << 2 << QStringList{} << QStringList{}
+                                                       << std::optional(BatchRangeProblem::StartNotUsable);
+    QTest::newRow("a /32 holds no host for a display") << "10.0.0.4"
+                                                       << "255.255.255.255"
+                                                       << "0.0.0.0" << 1 << QStringList{} << QStringList{}
+                                                       << std::optional(BatchRangeProblem::StartNotUsable);
+    // The last host of 128.0.0.0/1 is 255.255.255.254: the walk ends there, never wraps.
     QTest::newRow("top of the address space ends the walk")
-        << "255.255.255.255"
-        << "255.255.255.255"
-        << "0.0.0.0" << 2 << QStringList{} << QStringList{}
+        << "255.255.255.253"
+        << "128.0.0.0"
+        << "0.0.0.0" << 3 << QStringList{} << QStringList{}
         << std::optional(BatchRangeProblem::TooFewAddresses);
 }
 

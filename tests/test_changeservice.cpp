@@ -5,12 +5,12 @@
 
 #include "commissioning/changelog.h"
 #include "commissioning/changeservice.h"
-#include "commissioning/macaddress.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/udpendpoint.h"
+#include "ipaddress/macaddress.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -24,7 +24,7 @@ namespace {
 
 QString macString(int n)
 {
-    return QString::fromLatin1(macText(mac(n, BuildingMacs)));
+    return QString::fromLatin1(MacAddress(mac(n, BuildingMacs)).text());
 }
 
 // Display n of a small building: 192.168.1.(100 + n)/24, gateway .1, DHCP off.

@@ -5,13 +5,13 @@
 #include "commissioning/changeservice.h"
 #include "commissioning/displaysearch.h"
 #include "commissioning/listingnotes.h"
-#include "commissioning/macaddress.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/socketerror.h"
 #include "devicelink/udpendpoint.h"
 #include "ipaddress/addresschecks.h"
+#include "ipaddress/macaddress.h"
 #include "language/programlanguage.h"
 
 #include <QSignalSpy>
@@ -67,7 +67,7 @@ QString described(const ChangeProblem &problem)
 {
     QString text = ChangeProblem::keyword(problem.kind);
     if (!problem.otherMac.isEmpty())
-        text += u' ' + QString::fromLatin1(macText(problem.otherMac));
+        text += u' ' + QString::fromLatin1(MacAddress(problem.otherMac).text());
     if (problem.otherLine > 0)
         text += QStringLiteral(" line %1").arg(problem.otherLine);
     switch (problem.overriddenBy) {
@@ -93,8 +93,6 @@ class TestCommissioning final : public QObject
     Q_OBJECT
 
 private slots:
-    void parseMac_data();
-    void parseMac();
     void checkMarksEveryProblem_data();
     void checkMarksEveryProblem();
     void targetKeepsWhatTheChangeLeavesOut();
@@ -115,33 +113,6 @@ private slots:
     void visibleText();
     void searchKeepsAtMostItsCap();
 };
-
-void TestCommissioning::parseMac_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes"); // empty: no MAC address
-
-    const QByteArray bytes = QByteArray::fromHex("001A2B3C4D5E");
-    QTest::newRow("dashes") << "00-1A-2B-3C-4D-5E" << bytes;
-    QTest::newRow("colons, lower case") << "00:1a:2b:3c:4d:5e" << bytes;
-    QTest::newRow("twelve digits") << "001a2B3C4d5E" << bytes;
-    QTest::newRow("blanks around") << " 00-1A-2B-3C-4D-5E\t" << bytes;
-    QTest::newRow("mixed separators") << "00-1A:2B-3C-4D-5E" << QByteArray();
-    QTest::newRow("five groups") << "00-1A-2B-3C-4D" << QByteArray();
-    QTest::newRow("seven groups") << "00-1A-2B-3C-4D-5E-6F" << QByteArray();
-    QTest::newRow("eleven digits") << "001A2B3C4D5" << QByteArray();
-    QTest::newRow("not hexadecimal") << "00-1A-2B-3C-4D-5G" << QByteArray();
-    QTest::newRow("one-digit group") << "0-1A-2B-3C-4D-5E" << QByteArray();
-    QTest::newRow("dots") << "001A.2B3C.4D5E" << QByteArray();
-    QTest::newRow("empty") << "" << QByteArray();
-}
-
-void TestCommissioning::parseMac()
-{
-    QFETCH(QString, text);
-    QFETCH(QByteArray, bytes);
-    QCOMPARE(quenvo::parseMac(text).value_or(QByteArray()), bytes);
-}
 
 void TestCommissioning::checkMarksEveryProblem_data()
 {

@@ -116,11 +116,6 @@ private slots:
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(document["DevInfo"]["DevName"].toString(), readBack);
     }
-
-    void macText()
-    {
-        QCOMPARE(quenvo::macText(QByteArray::fromHex("001a2b3c4d5e")), QByteArray("00-1A-2B-3C-4D-5E"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestDeviceFrame)

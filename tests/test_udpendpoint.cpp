@@ -111,7 +111,7 @@ private slots:
         const LocalInterface *interface = findInterface(endpoint->localInterfaces(), spy.at(0).at(3).toInt());
         QVERIFY(interface);
         QVERIFY(interface->loopback);
-        QVERIFY(interface->addresses.contains(InterfaceAddress{Ipv4Address::localHost(), 8}));
+        QVERIFY(interface->addresses.contains(Subnet{Ipv4Address::localHost(), 8}));
         QCOMPARE(endpoint->droppedInSearchRound(), 0);
     }
 

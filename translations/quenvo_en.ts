@@ -260,6 +260,10 @@
         <source>设备报告的 IP 地址“%1”不是 IPv4 地址</source>
         <translation>The IP address the display reported, &quot;%1&quot;, is no IPv4 address</translation>
     </message>
+    <message>
+        <source>%1 是保留地址（240 及以上），不是设备能有的地址</source>
+        <translation>%1 is a reserved address (240 and above); no display can have it</translation>
+    </message>
 </context>
 <context>
     <name>DisplayName</name>

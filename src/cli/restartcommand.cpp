@@ -4,7 +4,7 @@
 #include "commissioning/changelog.h"
 #include "commissioning/changeservice.h"
 #include "commissioning/displaysearch.h"
-#include "devicelink/deviceframe.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ int runRestart(const QCommandLineParser &parser)
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
-    const QString macText = QString::fromLatin1(quenvo::macText(*mac));
+    const QString macText = QString::fromLatin1(MacAddress(*mac).text());
     DisplaySearch search(*endpoint);
     ChangeService service(*endpoint, &log);
     service.setTiming(timing);

@@ -1,8 +1,8 @@
 #include "commissioning/changecheck.h"
 
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "ipaddress/addresschecks.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -13,12 +13,6 @@ namespace quenvo {
 namespace {
 
 using Kind = ChangeProblem::Kind;
-
-Octets octets(Ipv4Address address)
-{
-    return {quint8(address.value >> 24), quint8(address.value >> 16), quint8(address.value >> 8),
-            quint8(address.value)};
-}
 
 Kind problemKind(AddressProblem problem)
 {
@@ -65,7 +59,7 @@ Ipv4Address gatewayOrNone(const std::optional<Ipv4Address> &gateway)
 
 QString macString(const QByteArray &mac)
 {
-    return QString::fromLatin1(macText(mac));
+    return QString::fromLatin1(MacAddress(mac).text());
 }
 
 ChangeProblem problemOf(Kind kind, std::optional<Ipv4Address> address = std::nullopt,
@@ -204,7 +198,7 @@ private:
         if (m_ownAddresses.contains(target.ip->value))
             add(checked, problemOf(Kind::OwnAddress, target.ip));
         for (AddressProblem problem :
-             addressProblems(octets(*target.ip), octets(*target.mask), octets(gatewayOrNone(target.gateway))))
+             addressProblems(*target.ip, *target.mask, gatewayOrNone(target.gateway)))
             add(checked, problemOf(problemKind(problem), target.ip));
     }
 

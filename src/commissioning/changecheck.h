@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
 #include "devicelist/displayrecord.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QByteArray>
 #include <QFlags>
@@ -46,8 +46,8 @@ struct ChangeProblem
                               // Overridden by CheckOptions::allowConflict or the change's force.
         AddressInUse,         // a listed display that keeps its address has it (otherMac)
                               // Overridden by CheckOptions::allowUnusual or the change's force.
-        NotUsableHost,        // the subnet's own network or broadcast address
-        ReservedAddress,      // 0.x, 127.x, multicast, 240 and above
+        NotUsableHost,        // no usable host of its subnet (see Subnet)
+        ReservedAddress,      // reserved (see Ipv4Address): 0.x, 127.x, 224 and above
         MaskNotContiguous,    // not a run of ones followed by zeros
         GatewayOutsideSubnet, // a gateway other than 0.0.0.0 the display cannot reach directly
         GatewayIsAddress,     // the gateway is the display's own address

@@ -3,7 +3,7 @@
 #include "commissioning/changeservice.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +37,7 @@ QString timeText(const QDateTime &time)
 
 QString macString(const QByteArray &mac)
 {
-    return QString::fromLatin1(macText(mac));
+    return QString::fromLatin1(MacAddress(mac).text());
 }
 
 QString line(const QStringList &fields)

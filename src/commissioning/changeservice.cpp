@@ -7,21 +7,13 @@
 #include "devicelink/messages.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/udpendpoint.h"
+#include "ipaddress/macaddress.h"
 
 #include <QDateTime>
 
 namespace quenvo {
 
 namespace {
-
-// The six MAC bytes as one number: a waiting display is found without building a byte array.
-quint64 macKey(QByteArrayView mac)
-{
-    quint64 key = 0;
-    for (char byte : mac)
-        key = key << 8 | quint8(byte);
-    return key;
-}
 
 QString addressText(const std::optional<Ipv4Address> &address, const QString &none = {})
 {
@@ -194,7 +186,7 @@ void ChangeService::sendNextGroup()
         pending.waiting = true;
         pending.firstRound = m_roundSentNs.size();
         pending.deadlineMs = m_clock.elapsed() + m_timing.confirmTimeoutMs;
-        m_waitingByMac.insert(macKey(pending.mac), index);
+        m_waitingByMac.insert(MacAddress(pending.mac).key(), index);
         emit progress(m_sentCount, m_toSendCount, m_finishedCount, int(m_pending.size()));
         if (!m_roundTimer.isActive())
             m_roundTimer.start(m_timing.roundIntervalMs);
@@ -236,7 +228,7 @@ void ChangeService::receive(const QByteArray &datagram)
     const QByteArrayView mac = DeviceFrame::macBytes(datagram);
     if (mac.size() != DeviceFrame::MacSize)
         return;
-    const auto found = m_waitingByMac.constFind(macKey(mac));
+    const auto found = m_waitingByMac.constFind(MacAddress(mac).key());
     if (found == m_waitingByMac.cend())
         return;
     // The round this reply answers: the last one sent before it arrived. One that arrived
@@ -273,7 +265,7 @@ void ChangeService::conclude(qsizetype index, ChangeOutcome::Kind kind)
     pending.concluded = true;
     if (pending.waiting) {
         pending.waiting = false;
-        m_waitingByMac.remove(macKey(pending.mac));
+        m_waitingByMac.remove(MacAddress(pending.mac).key());
     }
     ChangeOutcome outcome;
     outcome.mac = pending.mac;

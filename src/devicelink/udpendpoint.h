@@ -2,9 +2,9 @@
 
 #include "devicelink/datagramring.h"
 #include "devicelink/datagramsocket.h"
-#include "devicelink/ipv4address.h"
 #include "devicelink/localinterface.h"
 #include "devicelink/socketerror.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QElapsedTimer>
 #include <QObject>

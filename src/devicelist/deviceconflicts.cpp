@@ -1,18 +1,8 @@
 #include "devicelist/deviceconflicts.h"
 
+#include "ipaddress/macaddress.h"
+
 namespace quenvo {
-
-namespace {
-
-quint64 macNumber(QByteArrayView mac)
-{
-    quint64 number = 0;
-    for (const char byte : mac)
-        number = number << 8 | quint8(byte);
-    return number;
-}
-
-} // namespace
 
 void DeviceConflicts::clear()
 {
@@ -27,7 +17,7 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
 {
     if (mac.isEmpty())
         return false;
-    const quint64 macKey = macNumber(mac);
+    const quint64 macKey = MacAddress(mac).key();
     const qsizetype answered = m_answered.size();
     m_answered.insert(macKey);
     bool changed = false;
@@ -58,7 +48,7 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
 
 bool DeviceConflicts::sharesAddress(QByteArrayView mac, std::optional<Ipv4Address> ip) const
 {
-    return !m_sharing.isEmpty() && !mac.isEmpty() && ip && m_sharing.contains({ip->value, macNumber(mac)});
+    return !m_sharing.isEmpty() && !mac.isEmpty() && ip && m_sharing.contains({ip->value, MacAddress(mac).key()});
 }
 
 qsizetype DeviceConflicts::othersWithAddress(QByteArrayView mac, std::optional<Ipv4Address> ip) const
@@ -68,7 +58,7 @@ qsizetype DeviceConflicts::othersWithAddress(QByteArrayView mac, std::optional<I
 
 bool DeviceConflicts::answeredRepeatedly(QByteArrayView mac) const
 {
-    return !m_repeated.isEmpty() && !mac.isEmpty() && m_repeated.contains(macNumber(mac));
+    return !m_repeated.isEmpty() && !mac.isEmpty() && m_repeated.contains(MacAddress(mac).key());
 }
 
 } // namespace quenvo

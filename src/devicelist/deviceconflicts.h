@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    // The MAC as a number.
+    // MACs by MacAddress::key().
     QHash<quint32, quint64> m_firstMacByAddress;
     // Each display (address, MAC) of an address that more than one MAC reports, and how
     // many there are of each such address: rare, but thousands on one factory address must

@@ -52,44 +52,6 @@ QByteArrayView replyText(const SearchReply &reply, int column)
     }
 }
 
-// The address in its plain form, "192.168.1.10": what Ipv4Address::toString() gives.
-QByteArrayView plainAddress(quint32 value, std::array<char, 16> &text)
-{
-    char *end = text.data();
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        end = std::to_chars(end, text.data() + text.size(), (value >> shift) & 0xFF).ptr;
-        if (shift > 0)
-            *end++ = '.';
-    }
-    return QByteArrayView(text.data(), end - text.data());
-}
-
-// The MAC's text as macText() writes it, into memory kept for the next.
-QByteArrayView macTextInto(QByteArrayView mac, QByteArray &text)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    text.resize(mac.isEmpty() ? 0 : mac.size() * 3 - 1);
-    char *out = text.data();
-    for (qsizetype i = 0; i < mac.size(); ++i) {
-        if (i > 0)
-            *out++ = '-';
-        *out++ = Hex[quint8(mac[i]) >> 4];
-        *out++ = Hex[quint8(mac[i]) & 0xF];
-    }
-    return text;
-}
-
-// A MAC of up to seven bytes as one number, distinct for every such MAC.
-std::optional<quint64> shortMacKey(QByteArrayView mac)
-{
-    if (mac.size() > 7)
-        return std::nullopt;
-    quint64 key = quint64(mac.size()) << 56;
-    for (qsizetype i = 0; i < mac.size(); ++i)
-        key |= quint64(quint8(mac[i])) << (8 * (mac.size() - 1 - i));
-    return key;
-}
-
 QString outsideSubnetText(const LocalInterface &interface)
 {
     return QCoreApplication::translate("DeviceTable",
@@ -122,7 +84,7 @@ QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedO
         return QByteArrayView(cells.number.data(), end - cells.number.data());
     }
     case MacTextColumn:
-        return macTextInto(macOf(span), cells.macText);
+        return MacAddress(macOf(span)).write(cells.macText);
     case DhcpColumn:
         if (!(span.known & DhcpSaid))
             return {};
@@ -131,7 +93,7 @@ QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedO
         break;
     }
     if (const auto slot = addressSlot(column); slot && (span.known & slot->plain))
-        return plainAddress(span.addresses[slot->index], cells.addresses[slot->index]);
+        return Ipv4Address{span.addresses[slot->index]}.write(cells.addresses[slot->index]);
     return storedCell(span, *storedIndex(column));
 }
 
@@ -212,7 +174,6 @@ void DeviceTableModel::resetRows()
     m_conflictsStale = false;
     m_interfaces.clear();
     m_spanByMac.clear();
-    m_spanByLongMac.clear();
     m_unusedText = 0;
     m_rowsUpdated = false;
 }
@@ -278,9 +239,10 @@ DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply,
     for (std::size_t stored = 0; stored < texts.size(); ++stored) {
         QByteArrayView text = texts[stored];
         // An address written plainly is worked out from its value when read.
-        std::array<char, 16> plain;
+        Ipv4Address::Text plain;
         if (const auto slot = addressSlot(StoredColumns[stored]);
-            slot && (span.known & slot->known) && text == plainAddress(span.addresses[slot->index], plain)) {
+            slot && (span.known & slot->known) &&
+            text == Ipv4Address{span.addresses[slot->index]}.write(plain)) {
             span.known |= slot->plain;
             text = {};
         }
@@ -465,7 +427,6 @@ void DeviceTableModel::setRowsKeptPerMac(bool kept)
         return;
     m_rowsKeptPerMac = kept;
     m_spanByMac.clear();
-    m_spanByLongMac.clear();
     if (!kept)
         return;
     // The first row of a MAC listed twice becomes its row; a later one stays as it was.
@@ -478,21 +439,15 @@ void DeviceTableModel::setRowsKeptPerMac(bool kept)
 
 std::optional<quint32> DeviceTableModel::spanOfMac(QByteArrayView mac) const
 {
-    if (const std::optional<quint64> key = shortMacKey(mac)) {
-        const auto span = m_spanByMac.constFind(*key);
-        return span == m_spanByMac.cend() ? std::nullopt : std::optional(*span);
-    }
-    const auto span = m_spanByLongMac.constFind(mac.toByteArray());
-    return span == m_spanByLongMac.cend() ? std::nullopt : std::optional(*span);
+    const auto span = m_spanByMac.constFind(MacAddress(mac).key());
+    return span == m_spanByMac.cend() ? std::nullopt : std::optional(*span);
 }
 
 void DeviceTableModel::keepSpanOfMac(QByteArrayView mac, quint32 span)
 {
-    if (const std::optional<quint64> key = shortMacKey(mac)) {
-        if (!m_spanByMac.contains(*key))
-            m_spanByMac.insert(*key, span);
-    } else if (const QByteArray bytes = mac.toByteArray(); !m_spanByLongMac.contains(bytes))
-        m_spanByLongMac.insert(bytes, span);
+    const quint64 key = MacAddress(mac).key();
+    if (!m_spanByMac.contains(key))
+        m_spanByMac.insert(key, span);
 }
 
 void DeviceTableModel::beginRefreshRound()

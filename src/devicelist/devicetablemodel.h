@@ -6,6 +6,7 @@
 #include "devicelist/deviceconflicts.h"
 #include "devicelist/displayrecord.h"
 #include "devicelist/displaywatch.h"
+#include "ipaddress/macaddress.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -250,8 +251,8 @@ private:
     struct WorkedOutCells
     {
         std::array<char, 8> number;
-        QByteArray macText;
-        std::array<std::array<char, 16>, 3> addresses; // ip, mask, gateway
+        MacAddress::Text macText;
+        std::array<Ipv4Address::Text, 3> addresses; // ip, mask, gateway
     };
 
 public:
@@ -341,11 +342,9 @@ private:
     // The interfaces replies came in on since the search began; rows hold an index.
     QList<LocalInterface> m_interfaces;
     bool m_rowsKeptPerMac = false;
-    // While rows are kept per MAC: each listed MAC's span, found by its bytes as one
-    // number above their count (a display's MAC has six), the rare longer one by its
-    // bytes; and the bytes of m_text that updated rows no longer use.
+    // While rows are kept per MAC: each listed MAC's span by MacAddress::key(); and the
+    // bytes of m_text that updated rows no longer use.
     QHash<quint64, quint32> m_spanByMac;
-    QHash<QByteArray, quint32> m_spanByLongMac;
     qsizetype m_unusedText = 0;
     bool m_rowsUpdated = false;
 };

@@ -2,6 +2,7 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +20,7 @@ DisplayNameProblem displayNameProblem(QStringView name)
 
 QString displayLabel(QByteArrayView name, QByteArrayView mac)
 {
-    const QString macString = QString::fromLatin1(macText(mac));
+    const QString macString = QString::fromLatin1(MacAddress(mac).text());
     const QString shownName = Cp936::decode(name).simplified();
     // One arg() call: a "%2" in a display's name stays as it is.
     return shownName.isEmpty() ? macString

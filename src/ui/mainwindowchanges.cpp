@@ -2,13 +2,13 @@
 // sends, confirms and logs; the window shows each display's state in the 状态 column and
 // runs the batch and plan dialog.
 
+#include "ipaddress/macaddress.h"
 #include "ui/mainwindow.h"
 
 #include "commissioning/batchaddresses.h"
 #include "commissioning/planreader.h"
 #include "commissioning/problemwording.h"
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "devicelink/ownaddresses.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/displayname.h"
@@ -232,7 +232,7 @@ void MainWindow::restartSelectedDevice()
         const QHash<QByteArray, QString> labels = displayLabels();
         QStringList names;
         for (const QByteArray &mac : macs)
-            names.append(labels.value(mac, QString::fromLatin1(macText(mac))));
+            names.append(labels.value(mac, QString::fromLatin1(MacAddress(mac).text())));
         question = tr("重启以下 %1 台设备吗？\n%2").arg(macs.size()).arg(names.join(u'\n'));
         done = [count = macs.size()] { return tr("已向 %1 台设备发送重启").arg(count); };
     }
@@ -363,8 +363,8 @@ void MainWindow::endRun()
         }
         if (state != DisplayStates::State::Refused && state != DisplayStates::State::Cancelled)
             ++sent;
-        unconfirmed.append(
-            tr("%1：%2").arg(labels.value(mac, QString::fromLatin1(macText(mac))), m_states.text(mac)));
+        unconfirmed.append(tr("%1：%2").arg(labels.value(mac, QString::fromLatin1(MacAddress(mac).text())),
+                                            m_states.text(mac)));
     }
     sent += confirmed;
     QString summary = tr("已发送 %1 台，已确认 %2 台。").arg(sent).arg(confirmed);

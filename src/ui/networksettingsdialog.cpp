@@ -3,7 +3,7 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/displayname.h"
-#include "ipaddress/dottedaddress.h"
+#include "ipaddress/ipv4address.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/ipaddressedit.h"
 #include "ui/messagebox.h"
@@ -50,8 +50,8 @@ IpAddressEdit *makeAddressField(QWidget *parent, const char *name, QPoint positi
 // The field's address from a table cell, or an empty field when the cell holds none.
 void fillAddressField(IpAddressEdit *field, QByteArrayView cell)
 {
-    if (const std::optional<Octets> address = dottedAddress(cell))
-        field->setIpString(formatIpString(*address));
+    if (const std::optional<Ipv4Address> address = readAddress(cell))
+        field->setIpString(address->toString());
     else
         field->clear();
 }
