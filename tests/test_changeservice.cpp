@@ -82,15 +82,17 @@ struct ScriptedDisplay
     {
         if (!endpoint.open())
             return false;
-        QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &endpoint,
-                         [this](const QByteArray &datagram, Ipv4Address, quint16 port) {
-                             if (!isSearch(datagram)) {
-                                 if (onRequest)
-                                     onRequest(datagram, port);
-                             } else if (answer) {
-                                 endpoint.sendDatagramTo(Ipv4Address::localHost(), port, reply(*answer));
-                             }
-                         });
+        QObject::connect(&endpoint, &UdpEndpoint::datagramsReceived, &endpoint, [this](DatagramBatch batch) {
+            for (const ReceivedDatagram &datagram : batch) {
+                const QByteArray bytes = datagram.data.toByteArray();
+                if (!isSearch(bytes)) {
+                    if (onRequest)
+                        onRequest(bytes, datagram.senderPort);
+                } else if (answer) {
+                    endpoint.sendDatagramTo(Ipv4Address::localHost(), datagram.senderPort, reply(*answer));
+                }
+            }
+        });
         return true;
     }
 };

@@ -1,6 +1,6 @@
 #include "commissioning/changelog.h"
 
-#include "commissioning/changeservice.h"
+#include "commissioning/changeoutcome.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "ipaddress/macaddress.h"

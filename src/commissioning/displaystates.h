@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commissioning/changeservice.h"
+#include "commissioning/changeoutcome.h"
 #include "devicelist/displayrecord.h"
 
 #include <QByteArray>

@@ -66,10 +66,12 @@ std::optional<double> oneRound(UdpEndpoint &endpoint, int count)
 {
     int answered = 0;
     QObject context;
-    QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &context, [&](const QByteArray &datagram) {
-        if (DeviceFrame::macBytes(datagram).size() == DeviceFrame::MacSize &&
-            DeviceFrame::macBytes(datagram)[0] == 2)
-            ++answered;
+    QObject::connect(&endpoint, &UdpEndpoint::datagramsReceived, &context, [&](DatagramBatch batch) {
+        for (const ReceivedDatagram &datagram : batch) {
+            const QByteArrayView mac = DeviceFrame::macBytes(datagram.data);
+            if (mac.size() == DeviceFrame::MacSize && mac[0] == 2)
+                ++answered;
+        }
     });
     QElapsedTimer clock;
     clock.start();
