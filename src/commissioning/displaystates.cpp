@@ -72,6 +72,11 @@ void DisplayStates::setOutcome(const ChangeOutcome &outcome, const std::optional
     m_states.insert(outcome.mac, entry);
 }
 
+void DisplayStates::setNotSent(const QByteArray &mac, const QString &problems)
+{
+    m_states.insert(mac, {State::NotSent, problems});
+}
+
 std::optional<DisplayStates::State> DisplayStates::state(QByteArrayView mac) const
 {
     const auto found = m_states.constFind(mac.toByteArray());
@@ -109,6 +114,8 @@ QString DisplayStates::stateText(State state, const QString &details)
         return tr("已重启");
     case State::NotRestarted:
         return tr("未见重启");
+    case State::NotSent:
+        return details.isEmpty() ? tr("未发送") : tr("未发送：%1").arg(details);
     }
     return {};
 }

@@ -160,10 +160,13 @@ private:
     // Before a run: the change log open (a notice when it cannot be), and the endpoint
     // open, or opening now; else the failure is shown and false returned.
     bool readyToSend(QWidget *boxParent);
-    void startChanges(const QList<DisplayChange> &changes, bool fromDialog);
+    // False when the service would not start the run.
+    bool startChanges(const QList<DisplayChange> &changes, bool fromDialog);
     void previewBatch(const BatchSettings &settings);
     void showPreview(const QList<DisplayChange> &changes);
     void startDialogRun(const QList<bool> &ticked);
+    // The previewed rows left unticked for the run just started: 未发送, and a log line each.
+    void markNotSent(const QList<bool> &ticked);
     void showPlanWhenReady();
     void takeOutcome(const ChangeOutcome &outcome);
     void endRun();
@@ -208,7 +211,10 @@ private:
     QList<QByteArray> m_batchMacs;
     // The changes the dialog previews, one per preview row.
     QList<DisplayChange> m_previewChanges;
+    QList<CheckedChange> m_previewChecked;
     QList<PreviewRow> m_previewRows;
+    // The displays of the dialog's run that the user left out of it.
+    QList<QByteArray> m_notSentMacs;
     // What each display of the run is to report, for the state of one that answers otherwise.
     QHash<QByteArray, DisplayRecord> m_runTargets;
     bool m_dialogRun = false;

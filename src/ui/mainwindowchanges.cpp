@@ -136,13 +136,14 @@ bool MainWindow::readyToSend(QWidget *boxParent)
     return true;
 }
 
-void MainWindow::startChanges(const QList<DisplayChange> &changes, bool fromDialog)
+bool MainWindow::startChanges(const QList<DisplayChange> &changes, bool fromDialog)
 {
     const QList<DisplayRecord> listed = m_table.listedDisplays();
     const CheckOptions options{false, false, ownAddresses()};
     if (!m_changeService.applyChanges(listed, changes, options))
-        return;
+        return false;
     m_dialogRun = fromDialog;
+    m_notSentMacs.clear();
     m_runTargets.clear();
     for (const CheckedChange &checked : m_changeService.checkedChanges()) {
         m_runTargets.insert(checked.change.mac, checked.target);
@@ -150,6 +151,7 @@ void MainWindow::startChanges(const QList<DisplayChange> &changes, bool fromDial
     }
     setRunControls(true);
     m_table.showStates();
+    return true;
 }
 
 void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &settings)
@@ -289,6 +291,7 @@ void MainWindow::previewBatch(const BatchSettings &settings)
         assignBatchAddresses(settings, m_batchMacs, m_table.listedDisplays(), ownAddresses());
     if (addresses.problem) {
         m_previewChanges.clear();
+        m_previewChecked.clear();
         m_previewRows.clear();
         changeRunDialog().setPreview({}, batchRangeText(addresses, m_batchMacs.size()));
         return;
@@ -310,7 +313,8 @@ void MainWindow::showPreview(const QList<DisplayChange> &changes)
 {
     m_previewChanges = changes;
     const CheckOptions options{false, false, ownAddresses()};
-    m_previewRows = previewRows(checkChanges(m_table.listedDisplays(), changes, options), displayLabels());
+    m_previewChecked = checkChanges(m_table.listedDisplays(), changes, options);
+    m_previewRows = previewRows(m_previewChecked, displayLabels());
     changeRunDialog().setPreview(m_previewRows);
 }
 
@@ -324,7 +328,27 @@ void MainWindow::startDialogRun(const QList<bool> &ticked)
     if (!readyToSend(&changeRunDialog()))
         return;
     changeRunDialog().setSummary(tr("正在修改…"));
-    startChanges(changes, true);
+    if (startChanges(changes, true))
+        markNotSent(ticked);
+}
+
+void MainWindow::markNotSent(const QList<bool> &ticked)
+{
+    // What the user left out is part of the run's record: its row says so, the log has a
+    // line for it and the end names it, so that no previewed display goes missing unseen.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (qsizetype i = 0; i < m_previewRows.size() && i < ticked.size(); ++i) {
+        if (ticked[i])
+            continue;
+        const QByteArray &mac = m_previewRows[i].mac;
+        m_notSentMacs.append(mac);
+        m_states.setNotSent(mac, m_previewRows[i].problemTexts.join(u' '));
+        changeRunDialog().setRowState(mac, m_states.text(mac));
+        if (const ChangeLogOutcome logged = m_changeLog.append(notSentLogLine(now, m_previewChecked[i]));
+            !logged)
+            addLogNotice(logged.failure());
+    }
+    m_table.showStates();
 }
 
 void MainWindow::takeOutcome(const ChangeOutcome &outcome)
@@ -353,10 +377,9 @@ void MainWindow::endRun()
     if (!std::exchange(m_dialogRun, false))
         return;
 
-    const QHash<QByteArray, QString> labels = displayLabels();
     int sent = 0;
     int confirmed = 0;
-    QStringList unconfirmed;
+    QList<QByteArray> unconfirmedMacs;
     for (const CheckedChange &checked : m_changeService.checkedChanges()) {
         const QByteArray &mac = checked.change.mac;
         const std::optional<DisplayStates::State> state = m_states.state(mac);
@@ -366,11 +389,20 @@ void MainWindow::endRun()
         }
         if (state != DisplayStates::State::Refused && state != DisplayStates::State::Cancelled)
             ++sent;
+        unconfirmedMacs.append(mac);
+    }
+    unconfirmedMacs.append(m_notSentMacs);
+    const QHash<QByteArray, QString> labels = displayLabels();
+    QStringList unconfirmed;
+    for (const QByteArray &mac : std::as_const(unconfirmedMacs))
         unconfirmed.append(
             tr("%1：%2").arg(labels.value(mac, QString::fromLatin1(macText(mac))), m_states.text(mac)));
-    }
     sent += confirmed;
-    QString summary = tr("已发送 %1 台，已确认 %2 台。").arg(sent).arg(confirmed);
+    QString summary = m_notSentMacs.isEmpty() ? tr("已发送 %1 台，已确认 %2 台。").arg(sent).arg(confirmed)
+                                              : tr("已发送 %1 台，已确认 %2 台，未发送 %3 台。")
+                                                    .arg(sent)
+                                                    .arg(confirmed)
+                                                    .arg(m_notSentMacs.size());
     changeRunDialog().setSummary(summary);
     if (unconfirmed.isEmpty())
         return;
