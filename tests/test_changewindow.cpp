@@ -469,10 +469,26 @@ private slots:
         QCOMPARE(table().cell(rowOf(mac(2, GeneratedMacs)), IpColumn), QByteArray("192.168.1.102"));
     }
 
-    // A plan that cannot be read is named with the reader's reason; no preview opens.
+    // A plan that cannot be read is named with the reader's reason; no preview opens, and
+    // the list, its states, its sort and the chosen rows stay as the last run left them.
     void unreadablePlanSaysWhy()
     {
-        QVERIFY(start(2));
+        QVERIFY(start(3));
+        clickRow(rowOf(mac(2, GeneratedMacs)));
+        m_window->batchChangeSelected();
+        setBatchFields(u"192.168.1.150"_s, u"255.255.255.0"_s, u"192.168.1.1"_s);
+        QTest::mouseClick(child(&dialog(), "startButton"), Qt::LeftButton);
+        QVERIFY(runFinished());
+        QTRY_COMPARE(statusCell(rowOf(mac(2, GeneratedMacs))), u"已确认"_s);
+        dialog().close();
+        QTest::mouseClick(grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid()->columnViewportPosition(IpColumn) + 10, 10));
+        clickRow(0);
+        clickRow(2, Qt::ShiftModifier);
+        const QList<int> chosen = m_window->chosenDeviceRows();
+        const int sortColumn = grid()->horizontalHeader()->sortIndicatorSection();
+        QCOMPARE(chosen.size(), 3);
+
         QTemporaryDir folder;
         const QString planFile = folder.filePath(u"plan.csv"_s);
         QFile plan(planFile);
@@ -485,7 +501,10 @@ private slots:
         QVERIFY2(m_boxes[0].startsWith(u"box: 无法读取计划："_s) && m_boxes[0].contains(u"gatway"_s),
                  qPrintable(m_boxes[0]));
         QVERIFY(!dialog().isVisible());
-        QCOMPARE(m_window->foundCount(), 2); // the plan's search listed the displays
+        QCOMPARE(statusCell(rowOf(mac(2, GeneratedMacs))), u"已确认"_s);
+        QCOMPARE(m_window->chosenDeviceRows(), chosen);
+        QCOMPARE(grid()->horizontalHeader()->sortIndicatorSection(), sortColumn);
+        QCOMPARE(m_window->foundCount(), 3);
     }
 
     // Closing the window during a run asks first; No keeps it open and the run going.

@@ -167,6 +167,8 @@ private:
     void startDialogRun(const QList<bool> &ticked);
     // The previewed rows left unticked for the run just started: 未发送, and a log line each.
     void markNotSent(const QList<bool> &ticked);
+    // A plan read: when it can be used, a search for the displays to compare it with.
+    void searchForPlan(PlanResult read);
     void showPlanWhenReady();
     void takeOutcome(const ChangeOutcome &outcome);
     void endRun();

@@ -434,21 +434,36 @@ void MainWindow::openPlanFile(const QString &fileName)
         MessageBox::critical(this, tr("无法读取计划：%1").arg(moduleFailureText(formats.failure())));
         return;
     }
-    // The plan is compared with what the displays report now, as the command line's apply does.
+    // The plan is read first, off the main thread: one that cannot be read leaves the list,
+    // its states and the choice as they were.
     m_planFile = fileName;
     m_planRead.reset();
-    search();
-    m_planSearchWait.start();
     auto read = std::make_shared<std::optional<PlanResult>>();
     m_planReader =
         QThread::create([read, fileName, readPlan = (*formats)->readPlan] { *read = readPlan(fileName); });
     connect(m_planReader, &QThread::finished, this, [this, read] {
         m_planReader->deleteLater();
         m_planReader = nullptr;
-        m_planRead = std::move(*read);
-        showPlanWhenReady();
+        searchForPlan(std::move(**read));
     });
     m_planReader->start();
+}
+
+void MainWindow::searchForPlan(PlanResult read)
+{
+    if (!read) {
+        MessageBox::critical(this, tr("无法读取计划：%1").arg(planFailureText(read.failure())));
+        return;
+    }
+    // A run started while the plan was read keeps the list for its own confirmations.
+    if (m_changeService.isRunning()) {
+        MessageBox::information(this, tr("正在确认其他设备的修改，请稍候。"));
+        return;
+    }
+    // The plan is compared with what the displays report now, as the command line's apply does.
+    m_planRead = std::move(read);
+    search();
+    m_planSearchWait.start();
 }
 
 void MainWindow::showPlanWhenReady()
@@ -456,10 +471,6 @@ void MainWindow::showPlanWhenReady()
     if (!m_planRead || m_planSearchWait.isActive())
         return;
     const PlanResult read = *std::exchange(m_planRead, std::nullopt);
-    if (!read) {
-        MessageBox::critical(this, tr("无法读取计划：%1").arg(planFailureText(read.failure())));
-        return;
-    }
     changeRunDialog().showPlan(QDir::toNativeSeparators(m_planFile));
     showPreview(read->changes);
 }
