@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -256,7 +257,7 @@ private slots:
         QCOMPARE(m_window->selectedMac(), mac(1, WindowMacs));
     }
 
-    // Keys and wheel notches that cannot move the current row fire no click.
+    // Keys that cannot move the current row fire no click.
     void noClickAtTheEnds()
     {
         search(2);
@@ -267,16 +268,70 @@ private slots:
         m_window->listReply(searchReply(4));
         QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key_PageDown);
-        QWheelEvent wheelDown(cellCentre(3), grid()->viewport()->mapToGlobal(cellCentre(3)), {}, {0, -120},
-                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(grid()->viewport(), &wheelDown);
+        QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
         QVERIFY(m_window->selectedMac().isEmpty());
         QCOMPARE(table().currentRow(), 3);
+    }
 
-        QWheelEvent wheelUp(cellCentre(3), grid()->viewport()->mapToGlobal(cellCentre(3)), {}, {0, 120},
-                            Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(grid()->viewport(), &wheelUp);
-        QCOMPARE(table().currentRow(), 2);
+    // The wheel scrolls the list and leaves the current row and the choice alone, so that
+    // a click, a few notches and a Shift+click choose every row between.
+    void wheelScrollsAndKeepsTheChoice()
+    {
+        search(60);
+        clickRow(2);
+        clickRow(4, Qt::ControlModifier);
+        const QPoint middle = grid()->viewport()->rect().center();
+        for (int notch = 0; notch < 8; ++notch) {
+            QWheelEvent wheelDown(middle, grid()->viewport()->mapToGlobal(middle), {}, {0, -120},
+                                  Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid()->viewport(), &wheelDown);
+        }
+        QVERIFY(grid()->verticalScrollBar()->value() > 10);
+        QCOMPARE(table().currentRow(), 4);
+        QCOMPARE(m_window->chosenDeviceRows(), (QList<int>{2, 4}));
+        QCOMPARE(m_window->selectedMac(), mac(5, WindowMacs));
+
+        clickRow(2);
+        for (int notch = 0; notch < 8; ++notch) {
+            QWheelEvent wheelDown(middle, grid()->viewport()->mapToGlobal(middle), {}, {0, -120},
+                                  Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid()->viewport(), &wheelDown);
+        }
+        const int shown = grid()->indexAt(middle).row();
+        QVERIFY(shown > 20);
+        clickRow(shown, Qt::ShiftModifier);
+        const QList<int> chosen = m_window->chosenDeviceRows();
+        QCOMPARE(chosen.size(), shown - 1);
+        QCOMPARE(chosen.first(), 2);
+        QCOMPARE(chosen.last(), shown);
+    }
+
+    // Home and End move along the row; with Ctrl they go to the first and the last row.
+    void homeAndEnd_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Home") << QKeyCombination(Qt::Key_Home) << 5 << 0;
+        QTest::newRow("End") << QKeyCombination(Qt::Key_End) << 5 << int(ShownColumnCount - 1);
+        QTest::newRow("Ctrl+Home") << QKeyCombination(Qt::ControlModifier, Qt::Key_Home) << 0
+                                   << int(IpColumn);
+        QTest::newRow("Ctrl+End") << QKeyCombination(Qt::ControlModifier, Qt::Key_End) << 39 << int(IpColumn);
+    }
+
+    void homeAndEnd()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        search(40);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(5, IpColumn));
+        QTest::keyClick(grid(), key.key(), key.keyboardModifiers());
+        QCOMPARE(table().currentRow(), row);
+        QCOMPARE(grid()->currentIndex().column(), column);
+        QCOMPARE(m_window->selectedMac(), mac(row + 1, WindowMacs));
+        QCOMPARE(m_window->chosenDeviceRows(), QList<int>{row});
+        QVERIFY(grid()->viewport()->rect().intersects(grid()->visualRect(table().index(row, column))));
     }
 
     void macWithALeadingZeroByte()
@@ -560,6 +615,28 @@ private slots:
         QCOMPARE(m_window->selectedMac(), mac(3, WindowMacs));
         QVERIFY(grid()->actions().at(0)->isEnabled());
         QVERIFY(grid()->actions().at(1)->isEnabled()); // 批量修改…
+    }
+
+    // A right press inside the choice keeps it, for a menu that acts on every chosen row;
+    // on a row outside it, that row alone is chosen.
+    void rightClickKeepsTheChoiceItFallsIn()
+    {
+        search(8);
+        clickRow(1);
+        clickRow(4, Qt::ShiftModifier);
+        const auto rightPress = [this](int row) {
+            const QPoint point = cellCentre(row);
+            QMouseEvent press(QEvent::MouseButtonPress, point, grid()->viewport()->mapToGlobal(point),
+                              Qt::RightButton, Qt::RightButton, {});
+            QApplication::sendEvent(grid()->viewport(), &press);
+        };
+        rightPress(3);
+        QCOMPARE(m_window->chosenDeviceRows(), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(table().currentRow(), 3);
+        QCOMPARE(m_window->selectedMac(), mac(4, WindowMacs));
+        rightPress(6);
+        QCOMPARE(m_window->chosenDeviceRows(), QList<int>{6});
+        QCOMPARE(m_window->selectedMac(), mac(7, WindowMacs));
     }
 
     // 重启设备 names the display and asks first, No being the default; "不再询问" with Yes

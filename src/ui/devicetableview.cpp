@@ -33,8 +33,6 @@ bool shownAtFirst(int column)
 {
     return column == InterfaceColumn || (column < DeviceColumnCount && columnInfo(column).shownAtFirst);
 }
-// One notch of an ordinary mouse wheel.
-constexpr int WheelNotch = 120;
 
 } // namespace
 
@@ -208,18 +206,23 @@ void DeviceTableView::showCurrentRow()
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void DeviceTableView::makeCurrent(const QModelIndex &index, bool keepChoice)
+{
+    m_currentColumn = index.column();
+    m_extendingChoice = keepChoice;
+    m_model->setCurrentRow(index.row());
+    showCurrentRow();
+    m_extendingChoice = false;
+}
+
 void DeviceTableView::pressAt(const QPoint &position, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex index = indexAt(position);
     if (!index.isValid())
         return; // the empty area below the last row: the current row stays
-    m_currentColumn = index.column();
     const bool toggle = modifiers.testFlag(Qt::ControlModifier);
     const bool range = modifiers.testFlag(Qt::ShiftModifier);
-    m_extendingChoice = toggle || range;
-    m_model->setCurrentRow(index.row());
-    showCurrentRow();
-    m_extendingChoice = false;
+    makeCurrent(index, toggle || range);
     if (range) {
         const QItemSelection rows(m_model->index(std::min(m_anchorRow, index.row()), 0),
                                   m_model->index(std::max(m_anchorRow, index.row()), 0));
@@ -240,9 +243,14 @@ void DeviceTableView::mousePressEvent(QMouseEvent *event)
         return;
     if (event->button() == Qt::LeftButton)
         pressAt(event->position().toPoint(), event->modifiers());
-    // The menu that follows acts on the row under the pointer, chosen as a click chooses.
-    if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid()) {
-        pressAt(event->position().toPoint());
+    // The menu that follows acts on the row under the pointer, chosen as a click chooses;
+    // on a chosen row it acts on every chosen row, so the choice stays.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton && index.isValid()) {
+        if (selectionModel()->isRowSelected(index.row()))
+            makeCurrent(index, true);
+        else
+            pressAt(event->position().toPoint());
         emit click();
     }
 }
@@ -313,29 +321,22 @@ void DeviceTableView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown:
         moveTo(row + rowsPerPage(), m_currentColumn);
         break;
+    // Home and End move along the row; with Ctrl, to the first or the last row.
     case Qt::Key_Home:
-        moveTo(row, 0);
+        if (event->modifiers().testFlag(Qt::ControlModifier))
+            moveTo(0, m_currentColumn);
+        else
+            moveTo(row, 0);
         break;
     case Qt::Key_End:
-        moveTo(row, ShownColumnCount - 1);
+        if (event->modifiers().testFlag(Qt::ControlModifier))
+            moveTo(m_model->rowCount() - 1, m_currentColumn);
+        else
+            moveTo(row, ShownColumnCount - 1);
         break;
     default:
         event->ignore();
         return;
-    }
-    event->accept();
-}
-
-void DeviceTableView::wheelEvent(QWheelEvent *event)
-{
-    if (!m_model)
-        return;
-    // Each whole notch moves the current row by one; a touchpad's small steps add up.
-    m_wheelDelta += event->angleDelta().y();
-    while (std::abs(m_wheelDelta) >= WheelNotch) {
-        const int step = m_wheelDelta > 0 ? -1 : 1;
-        m_wheelDelta += step * WheelNotch;
-        moveTo(m_model->currentRow() + step, m_currentColumn);
     }
     event->accept();
 }

@@ -12,13 +12,14 @@ class DeviceTableModel;
 class SortHeaderView;
 
 // The grid that shows the device table. The current row lives in the model; the view
-// moves it on a press, on the arrow and page keys and on the wheel, and reports the
-// grid's click and double click: a click at every release of the left button over the
-// table, at every right press on a row (before its menu opens) and at every key or wheel
-// notch that moves the current row or column. A right click on the header offers every
-// column the user may show or hide; the name and mask columns start hidden. Ctrl and
-// Shift clicks and Ctrl+A choose several rows; the commands that act on one display take
-// the current row.
+// moves it on a press and on the arrow, page, Home and End keys, and reports the grid's
+// click and double click: a click at every release of the left button over the table, at
+// every right press on a row (before its menu opens) and at every key that moves the
+// current row or column. The wheel only scrolls: the current row and the choice stay. A
+// right click on the header offers every column the user may show or hide; the name and
+// mask columns start hidden. Ctrl and Shift clicks and Ctrl+A choose several rows, which
+// a right click on one of them keeps; the commands that act on one display take the
+// current row.
 class DeviceTableView final : public QTableView
 {
     Q_OBJECT
@@ -51,12 +52,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     // The titles and the DHCP cells are drawn again in the new language.
     void changeEvent(QEvent *event) override;
 
 private:
     void pressAt(const QPoint &position, Qt::KeyboardModifiers modifiers = {});
+    // Makes the cell current; `keepChoice` leaves the chosen rows as they are.
+    void makeCurrent(const QModelIndex &index, bool keepChoice);
     // Sorts by a header click; the chosen displays stay chosen wherever they move.
     void sortByHeader(int column, bool shift);
     // Moves the current row and column; true (and a click) when either changed.
@@ -74,7 +76,6 @@ private:
     int m_anchorRow = 0;
     // While a Ctrl or Shift click moves the current row, the choice it made stays.
     bool m_extendingChoice = false;
-    int m_wheelDelta = 0;
     QList<QAction *> m_columnActions;
     std::array<int, ShownColumnCount> m_widths{};
 };
