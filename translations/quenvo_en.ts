@@ -336,6 +336,14 @@
         <source>，</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>未发送</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>未发送：%1</source>
+        <translation>Not sent: %1</translation>
+    </message>
 </context>
 <context>
     <name>HelpCommands</name>
@@ -1005,6 +1013,10 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
     <message>
         <source>自动刷新</source>
         <translation>Auto refresh</translation>
+    </message>
+    <message>
+        <source>已发送 %1 台，已确认 %2 台，未发送 %3 台。</source>
+        <translation>Sent to %1 displays, %2 confirmed, %3 not sent.</translation>
     </message>
 </context>
 <context>
