@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -180,14 +181,15 @@ private slots:
     {
         QStringList order;
         QWidget *widget = button("searchButton");
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             order.append(widget->objectName());
             widget = widget->nextInFocusChain();
             while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible())
                 widget = widget->nextInFocusChain();
         }
-        QCOMPARE(order, (QStringList{u"searchButton"_s, u"networkSettingsButton"_s, u"restartButton"_s,
-                                     u"openPageButton"_s, u"deviceTable"_s, u"saveButton"_s}));
+        QCOMPARE(order,
+                 (QStringList{u"searchButton"_s, u"networkSettingsButton"_s, u"restartButton"_s,
+                              u"openPageButton"_s, u"deviceTable"_s, u"filterEdit"_s, u"saveButton"_s}));
     }
 
     // The table takes the room a larger window gains; the buttons above it keep their
@@ -332,6 +334,68 @@ private slots:
         QCOMPARE(m_window->selectedMac(), mac(row + 1, WindowMacs));
         QCOMPARE(m_window->chosenDeviceRows(), QList<int>{row});
         QVERIFY(grid()->viewport()->rect().intersects(grid()->visualRect(table().index(row, column))));
+    }
+
+    // Among 300 displays, Ctrl+F and a few keys find one: the filter lists the rows whose
+    // name, address, MAC or model holds the text, the count says how many of all, and the
+    // device commands act on the rows listed alone.
+    void filterFindsADisplayAmongMany()
+    {
+        m_window->search();
+        for (int n = 1; n <= 300; ++n) {
+            const QByteArray json = Cp936::encode(
+                uR"({"CMD":"ReSearch","DevInfo":{"DevName":"%1号梯","DevIP":"10.1.%2.%3","DevMGW":"255.255.0.0",)"
+                uR"("GATE":"10.1.0.1","DHCP":"0","DevType":"KRM-PWX"}})"_s.arg(n)
+                    .arg(n / 200)
+                    .arg(n % 200 + 10));
+            m_window->listReply(
+                buildDeviceFrame(QByteArray::fromHex("00A0B0C0") + char(n >> 8) + char(n), json));
+        }
+        QTRY_COMPARE(label(), u"设备数量：300"_s);
+        auto *filter = m_window->findChild<QLineEdit *>(u"filterEdit"_s);
+        clickRow(0);
+        QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(m_window->chosenDeviceRows().size(), 300);
+
+        QTest::keyClick(grid(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), filter);
+        filter->insert(u"10号梯"_s); // as an input method gives it
+        QCOMPARE(label(), u"设备数量：3 / 300"_s);
+        // Chosen before, hidden now: out of the commands' reach.
+        QCOMPARE(m_window->chosenDeviceRows().size(), 3);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture.boxes.size(), 1);
+        QVERIFY2(m_fixture.boxes[0].startsWith(u"question: 重启以下 3 台设备吗？"_s),
+                 qPrintable(m_fixture.boxes[0]));
+        QVERIFY(m_fixture.boxes[0].contains(u"110号梯"_s) && !m_fixture.boxes[0].contains(u"100号梯"_s));
+
+        // Enter goes to the first row listed; the keys step over the hidden rows.
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), grid());
+        QCOMPARE(table().cell(table().currentRow(), NameColumn), Cp936::encode(u"10号梯"_s));
+        QCOMPARE(m_window->selectedMac(), QByteArray::fromHex("00A0B0C0000A"));
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(table().cell(table().currentRow(), NameColumn), Cp936::encode(u"110号梯"_s));
+        QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(table().cell(table().currentRow(), NameColumn), Cp936::encode(u"210号梯"_s));
+
+        // A MAC typed without its separators; a filter that hides the current row leaves
+        // no row current, so no command reaches a display not listed.
+        filter->setFocus();
+        filter->selectAll();
+        QTest::keyClicks(filter, u"b0c0012c"_s);
+        QCOMPARE(label(), u"设备数量：1 / 300"_s);
+        QCOMPARE(table().currentRow(), int(DeviceTableModel::NoRow));
+        QVERIFY(m_window->selectedMac().isEmpty());
+        QVERIFY(m_window->chosenDeviceRows().isEmpty());
+
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(filter->text().isEmpty());
+        QCOMPARE(label(), u"设备数量：300"_s);
+        for (int row = 0; row < 300; ++row)
+            QVERIFY(!grid()->isRowHidden(row));
     }
 
     void macWithALeadingZeroByte()

@@ -103,6 +103,14 @@
         <source>显示器使用下面填写的IP地址、子网掩码和网关</source>
         <translation>The display uses the IP address, subnet mask and gateway entered below</translation>
     </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>只列出名称、IP地址、MAC地址或设备型号中含有这段文字的显示器（Ctrl+F），Esc清除；设备命令只作用于列出的行</source>
+        <translation>Lists only the displays whose name, IP address, MAC address or model holds this text (Ctrl+F); Esc clears it. The device commands act on the rows listed alone</translation>
+    </message>
 </context>
 <context>
     <name>AddressChecks</name>
@@ -1017,6 +1025,14 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
     <message>
         <source>已发送 %1 台，已确认 %2 台，未发送 %3 台。</source>
         <translation>Sent to %1 displays, %2 confirmed, %3 not sent.</translation>
+    </message>
+    <message>
+        <source>筛选：名称、IP、MAC或型号（Ctrl+F）</source>
+        <translation>Filter: name, IP, MAC or model (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>%1 / </source>
+        <translation>%1 / </translation>
     </message>
 </context>
 <context>

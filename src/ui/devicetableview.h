@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicelist/devicecolumns.h"
+#include "devicelist/devicefilter.h"
 
 #include <QTableView>
 
@@ -28,8 +29,18 @@ public:
     explicit DeviceTableView(QWidget *parent = nullptr);
 
     void setDeviceModel(DeviceTableModel *model);
-    // The chosen rows that hold a display, in the table's order.
+    // The chosen rows that hold a display and are shown, in the table's order.
     QList<int> chosenDeviceRows() const;
+
+    // Shows only the rows `filter` matches, also as rows come and change. A current row it
+    // hides is current no longer (the choice stays, less the hidden rows): no command
+    // acts on a display that is not shown.
+    void setFilter(const DeviceFilter &filter);
+    bool isFiltered() const { return !m_filter.isEmpty(); }
+    // The shown rows that hold a display.
+    int shownDeviceCount() const;
+    // Makes the first shown row current when no shown row is.
+    void chooseShownRow();
 
     // Widths of every column, hidden ones included, in column order.
     QList<int> columnWidths() const;
@@ -45,6 +56,8 @@ signals:
     void doubleClick();
     // The user showed or hid a column.
     void shownColumnsChanged();
+    // The filter showed or hid rows.
+    void shownRowsChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -65,6 +78,11 @@ private:
     bool moveTo(int row, int column);
     void showCurrentRow();
     int rowsPerPage() const;
+    // Hides the rows from `first` to `last` that the filter does not match, shows the others.
+    void applyFilter(int first, int last);
+    // The shown row nearest `row` in the direction `step` (1 or -1), else the other way;
+    // NoRow when none is shown.
+    int shownRowNear(int row, int step) const;
     void addColumnActions();
     // Keeps the header menu's ticks on the columns shown; the last shown column cannot go.
     void updateColumnActions();
@@ -77,6 +95,8 @@ private:
     // While a Ctrl or Shift click moves the current row, the choice it made stays.
     bool m_extendingChoice = false;
     QList<QAction *> m_columnActions;
+    DeviceFilter m_filter;
+    bool m_rowsHidden = false;
     std::array<int, ShownColumnCount> m_widths{};
 };
 

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -77,7 +78,7 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     retranslateTexts();
     connectCommands();
     wireHelpMenu(*this);
-    addMainWindowShortcuts(*this, *m_deviceTableView);
+    addMainWindowShortcuts(*this, *m_deviceTableView, *m_filterEdit);
     m_replyPacer = new FramePacer(
         FramePacer::frameMs(screen()), [this] { showCollectedReplies(); }, this);
     connect(m_endpoint.get(), &UdpEndpoint::datagramsReceived, this, &MainWindow::collectReplies);
@@ -143,6 +144,13 @@ void MainWindow::buildControls()
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
 
+    m_filterEdit = new QLineEdit(client);
+    m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
+    m_filterEdit->setClearButtonEnabled(true);
+    connect(m_filterEdit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_deviceTableView->setFilter(DeviceFilter(text)); });
+    connect(m_deviceTableView, &DeviceTableView::shownRowsChanged, this, &MainWindow::showDeviceCount);
+
     // The table takes whatever room the window gains; the buttons above it keep their
     // places, the count and the save button stay below it at the bottom corners.
     using Anchor = AnchorLayout::Anchor;
@@ -154,13 +162,15 @@ void MainWindow::buildControls()
     layout->addWidget(m_deviceTableView, {23, 62, 714, 315}, AnchorLayout::AllEdges);
     layout->addWidget(m_deviceCountLabel, {24, 392, 240, m_deviceCountLabel->sizeHint().height()},
                       Anchor::Left | Anchor::Bottom);
+    layout->addWidget(m_filterEdit, {272, 386, 340, 22}, Anchor::Left | Anchor::Bottom);
     layout->addWidget(m_saveButton, {640, 384, 99, 25}, Anchor::Right | Anchor::Bottom);
 
     setTabOrder(m_searchButton, m_networkSettingsButton);
     setTabOrder(m_networkSettingsButton, m_restartButton);
     setTabOrder(m_restartButton, m_openPageButton);
     setTabOrder(m_openPageButton, m_deviceTableView);
-    setTabOrder(m_deviceTableView, m_saveButton);
+    setTabOrder(m_deviceTableView, m_filterEdit);
+    setTabOrder(m_filterEdit, m_saveButton);
 }
 
 void MainWindow::buildStatusBar()
@@ -250,6 +260,7 @@ void MainWindow::retranslateTexts()
     m_networkSettingsButton->setText(tr("修改网络参数"));
     m_restartButton->setText(tr("重启设备"));
     m_saveButton->setText(tr("保存为Excel"));
+    m_filterEdit->setPlaceholderText(tr("筛选：名称、IP、MAC或型号（Ctrl+F）"));
     retranslateMainWindowActions(*menuBar(), m_actions);
     showDeviceCount();
     showEndpointStatus();
@@ -280,6 +291,9 @@ void MainWindow::showDeviceCount()
 {
     QString text = tr("设备数量：");
     if (m_shownDeviceCount) {
+        // While the filter hides rows: how many of the listed displays are shown.
+        if (m_deviceTableView->isFiltered())
+            text += tr("%1 / ").arg(m_deviceTableView->shownDeviceCount());
         text += QString::number(*m_shownDeviceCount);
         if (*m_shownDeviceCount > 0 && m_table.rowsKeptPerMac())
             text += tr("（在线 %1）").arg(m_table.onlineCount());

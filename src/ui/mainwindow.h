@@ -21,6 +21,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QThread;
 class QTimer;
@@ -189,6 +190,7 @@ private:
     QPushButton *m_saveButton = nullptr;
     DeviceTableView *m_deviceTableView = nullptr;
     QLabel *m_deviceCountLabel = nullptr;
+    QLineEdit *m_filterEdit = nullptr;
     QLabel *m_endpointStatusPanel = nullptr;
     QLabel *m_noticePanel = nullptr;
     QLabel *m_lastCommandPanel = nullptr;
