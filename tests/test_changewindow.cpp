@@ -13,6 +13,7 @@
 #include "ui/messagebox.h"
 #include "ui/windowfileformats.h"
 
+#include <QAction>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -276,6 +277,9 @@ private slots:
             QCOMPARE(notSent[0].split(u'\t').mid(3),
                      (QStringList{u"not-sent"_s, u"gateway-outside-subnet"_s}));
         }
+        // 选择未确认的 chooses them for another try; the confirmed one stays out.
+        m_window->findChild<QAction *>(u"chooseUnconfirmedAction"_s)->trigger();
+        QCOMPARE(m_window->chosenDeviceRows(), (QList<int>{0, 2}));
     }
 
     // A batch of fifty, sorted in the middle of its run: each state and each new address

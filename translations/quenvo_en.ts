@@ -1034,6 +1034,14 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
         <source>%1 / </source>
         <translation>%1 / </translation>
     </message>
+    <message>
+        <source>选择未确认的</source>
+        <translation>Select unconfirmed</translation>
+    </message>
+    <message>
+        <source>没有未确认的设备。</source>
+        <translation>No display is unconfirmed.</translation>
+    </message>
 </context>
 <context>
     <name>quenvo::NetworkSettingsDialog</name>

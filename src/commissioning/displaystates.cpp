@@ -85,6 +85,25 @@ std::optional<DisplayStates::State> DisplayStates::state(QByteArrayView mac) con
     return found->state;
 }
 
+bool DisplayStates::isUnconfirmed(QByteArrayView mac) const
+{
+    switch (state(mac).value_or(State::Confirmed)) {
+    case State::AwaitingConfirmation: // not ended yet
+    case State::AwaitingRestart:
+    case State::Confirmed:
+    case State::Restarted:
+        return false;
+    case State::AnsweredOther:
+    case State::NoAnswer:
+    case State::Refused:
+    case State::Cancelled:
+    case State::NotRestarted:
+    case State::NotSent:
+        break;
+    }
+    return true;
+}
+
 QString DisplayStates::text(QByteArrayView mac) const
 {
     if (m_states.isEmpty())

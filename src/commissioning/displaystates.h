@@ -44,6 +44,8 @@ public:
     void setNotSent(const QByteArray &mac, const QString &problems);
 
     std::optional<State> state(QByteArrayView mac) const;
+    // Its last change or restart ended without being confirmed, sent or not.
+    bool isUnconfirmed(QByteArrayView mac) const;
     // The column's text; empty for a display nothing was asked of.
     QString text(QByteArrayView mac) const;
     bool isEmpty() const { return m_states.isEmpty(); }

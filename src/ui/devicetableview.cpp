@@ -159,6 +159,19 @@ int DeviceTableView::shownRowNear(int row, int step) const
     return DeviceTableModel::NoRow;
 }
 
+void DeviceTableView::chooseRows(const QList<int> &rows)
+{
+    QItemSelection selection;
+    for (const int row : rows) {
+        if (!isRowHidden(row))
+            selection.select(m_model->index(row, 0), m_model->index(row, DeviceTableModel::StatusColumn));
+    }
+    if (selection.isEmpty())
+        return;
+    moveTo(selection.first().top(), m_currentColumn);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void DeviceTableView::chooseShownRow()
 {
     const int current = m_model->currentRow();

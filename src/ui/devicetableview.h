@@ -41,6 +41,8 @@ public:
     int shownDeviceCount() const;
     // Makes the first shown row current when no shown row is.
     void chooseShownRow();
+    // Chooses exactly the shown rows among `rows`, the first of them current; none: nothing.
+    void chooseRows(const QList<int> &rows);
 
     // Widths of every column, hidden ones included, in column order.
     QList<int> columnWidths() const;

@@ -210,6 +210,7 @@ void MainWindow::connectCommands()
     connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
     connect(m_actions.openPlan, &QAction::triggered, this, &MainWindow::openPlan);
     connect(m_actions.batchChange, &QAction::triggered, this, &MainWindow::batchChangeSelected);
+    connect(m_actions.chooseUnconfirmed, &QAction::triggered, this, &MainWindow::chooseUnconfirmed);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
     connect(m_actions.autoRefresh, &QAction::toggled, this, &MainWindow::setAutoRefresh);

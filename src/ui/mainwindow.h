@@ -103,6 +103,9 @@ public:
 public slots:
     // 批量修改…: the batch dialog for the chosen displays, addresses proposed from their subnet.
     void batchChangeSelected();
+    // 选择未确认的: every listed row whose last change or restart was not confirmed, for
+    // another try.
+    void chooseUnconfirmed();
     // 打开计划…: a plan file chosen by the user, previewed against a fresh search.
     void openPlan();
     // The same for a named file.

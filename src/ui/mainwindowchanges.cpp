@@ -415,6 +415,20 @@ void MainWindow::endRun()
                        [this, summary] { MessageBox::information(&changeRunDialog(), summary); });
 }
 
+void MainWindow::chooseUnconfirmed()
+{
+    QList<int> rows;
+    for (int row = 0; row < m_table.rowCount(); ++row) {
+        if (m_table.holdsDevice(row) && m_states.isUnconfirmed(m_table.cellView(row, MacBytesColumn)))
+            rows.append(row);
+    }
+    if (rows.isEmpty()) {
+        MessageBox::information(this, tr("没有未确认的设备。"));
+        return;
+    }
+    m_deviceTableView->chooseRows(rows);
+}
+
 void MainWindow::openPlan()
 {
     const QString fileName =
