@@ -180,6 +180,8 @@ void TestBatchAddresses::statesStayWithTheirDisplay()
     QCOMPARE(states.text(mac(1)), QStringLiteral("等待确认…"));
     QCOMPARE(states.text(mac(2)), QStringLiteral("等待重启…"));
     QVERIFY(states.text(mac(3)).isEmpty());
+    // Still waiting, or never asked: nothing to try again.
+    QVERIFY(!states.isUnconfirmed(mac(1)) && !states.isUnconfirmed(mac(2)) && !states.isUnconfirmed(mac(3)));
 
     ChangeOutcome refused;
     refused.mac = mac(1);
@@ -191,6 +193,7 @@ void TestBatchAddresses::statesStayWithTheirDisplay()
     refused.problems = {inUse};
     states.setOutcome(refused);
     QCOMPARE(states.text(mac(1)), QStringLiteral("已拒绝：IP地址192.168.1.12已被00-1A-2B-3C-4D-64使用。"));
+    QVERIFY(states.isUnconfirmed(mac(1)));
 
     ChangeOutcome restarted;
     restarted.mac = mac(2);
@@ -199,6 +202,10 @@ void TestBatchAddresses::statesStayWithTheirDisplay()
     states.setOutcome(restarted);
     QCOMPARE(states.state(mac(2)), std::optional(DisplayStates::State::Restarted));
     QCOMPARE(states.text(mac(2)), QStringLiteral("已重启"));
+    QVERIFY(!states.isUnconfirmed(mac(2)));
+    states.setNotSent(mac(4), {});
+    QCOMPARE(states.text(mac(4)), QStringLiteral("未发送"));
+    QVERIFY(states.isUnconfirmed(mac(4)));
 
     states.clear();
     QVERIFY(states.text(mac(1)).isEmpty());

@@ -535,6 +535,9 @@ void TestCommissioning::logLines()
     QCOMPARE(fields[4],
              QStringLiteral("ip 192.168.1.101, mask 255.255.255.0, gateway 192.168.1.1, dhcp 0, name "
                             "\"1号梯\""));
+    // Left out of a run: the change it would have made, and why it was held back.
+    QCOMPARE(notSentLogLine(time, checked).split(u'\t').mid(2),
+             (QStringList{fields[2], QStringLiteral("not-sent"), QStringLiteral("gateway-outside-subnet")}));
     QCOMPARE(restartLogLine(time, mac(1), QStringLiteral("restarted")),
              QStringLiteral("2026-12-17T05:30:01+08:00\t00-1A-2B-3C-4D-01\trestart\trestarted"));
 }

@@ -537,8 +537,9 @@ private slots:
         QCOMPARE(field("ipAddressEdit")->ipString(), u"192.168.1.80"_s);
     }
 
-    // With the address fields enabled, Tab runs from "修改" through the subnet mask, the
-    // gateway and the address, four octets each, the name and the address mode, and back.
+    // With the address fields enabled, Tab runs down the dialog as it stands: from "修改" to
+    // the name, the address mode, the address, the subnet mask and the gateway, four octets
+    // each, and back to "修改".
     void tabOrder()
     {
         openFor(1);
@@ -551,11 +552,11 @@ private slots:
             visited.append(qobject_cast<IpOctetEdit *>(focus) ? focus->parentWidget()->objectName()
                                                               : focus->objectName());
         }
-        QStringList expected;
-        for (const QString &name : {u"subnetMaskEdit"_s, u"gatewayEdit"_s, u"ipAddressEdit"_s})
-            expected += QStringList(4, name);
         // The two address modes are one stop; the arrow keys move between them.
-        expected += QStringList{u"deviceNameEdit"_s, u"dhcpRadio"_s, u"modifyButton"_s};
+        QStringList expected{u"deviceNameEdit"_s, u"dhcpRadio"_s};
+        for (const QString &name : {u"ipAddressEdit"_s, u"subnetMaskEdit"_s, u"gatewayEdit"_s})
+            expected += QStringList(4, name);
+        expected += u"modifyButton"_s;
         QCOMPARE(visited, expected);
     }
 
@@ -563,23 +564,28 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("fixed address: the subnet mask") << 1 << u"subnetMaskEdit"_s;
-        QTest::newRow("DHCP: the name") << 0 << u"deviceNameEdit"_s;
+        QTest::newRow("fixed address: the address") << 1 << u"ipAddressEdit"_s;
+        QTest::newRow("DHCP: the address mode") << 0 << u"dhcpRadio"_s;
     }
 
+    // Every opening, also of a dialog still shown, starts at the same control, wherever the
+    // focus was left.
     void firstFocus()
     {
         QFETCH(int, row);
         QFETCH(QString, focused);
-        openFor(row);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
-        QWidget *focus = dialog().focusWidget();
-        QVERIFY(focus);
-        if (auto *octet = qobject_cast<IpOctetEdit *>(focus)) {
-            QCOMPARE(octet->parentWidget()->objectName(), focused);
-            QCOMPARE(octet, field("subnetMaskEdit")->field(0));
-        } else {
-            QCOMPARE(focus->objectName(), focused);
+        for (const QString &opening : {u"first"_s, u"after closing"_s, u"while shown"_s}) {
+            if (opening == u"after closing")
+                dialog().close();
+            openFor(row);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+            QWidget *focus = dialog().focusWidget();
+            QVERIFY2(focus, qPrintable(opening));
+            if (auto *octet = qobject_cast<IpOctetEdit *>(focus))
+                QCOMPARE(octet, field(qPrintable(focused))->field(0));
+            else
+                QCOMPARE(focus->objectName(), focused);
+            nameEdit()->setFocus();
         }
     }
 

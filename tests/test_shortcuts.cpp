@@ -115,6 +115,8 @@ private slots:
         QTest::newRow("quit") << u"quitAction"_s << u"退出"_s << QKeySequence(u"Ctrl+Q"_s) << true;
         QTest::newRow("search") << u"searchAction"_s << u"搜索设备"_s << QKeySequence(u"F5"_s) << true;
         QTest::newRow("batch") << u"batchChangeAction"_s << u"批量修改…"_s << QKeySequence() << true;
+        QTest::newRow("choose unconfirmed")
+            << u"chooseUnconfirmedAction"_s << u"选择未确认的"_s << QKeySequence() << true;
         QTest::newRow("help") << u"helpAction"_s << u"使用说明"_s << QKeySequence(u"F1"_s) << true;
         QTest::newRow("about") << u"aboutAction"_s << u"关于"_s << QKeySequence() << true;
     }

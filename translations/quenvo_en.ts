@@ -103,6 +103,14 @@
         <source>显示器使用下面填写的IP地址、子网掩码和网关</source>
         <translation>The display uses the IP address, subnet mask and gateway entered below</translation>
     </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>只列出名称、IP地址、MAC地址或设备型号中含有这段文字的显示器（Ctrl+F），Esc清除；设备命令只作用于列出的行</source>
+        <translation>Lists only the displays whose name, IP address, MAC address or model holds this text (Ctrl+F); Esc clears it. The device commands act on the rows listed alone</translation>
+    </message>
 </context>
 <context>
     <name>AddressChecks</name>
@@ -342,6 +350,14 @@
     <message>
         <source>，</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>未发送</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>未发送：%1</source>
+        <translation>Not sent: %1</translation>
     </message>
 </context>
 <context>
@@ -1005,6 +1021,26 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
     <message>
         <source>自动刷新</source>
         <translation>Auto refresh</translation>
+    </message>
+    <message>
+        <source>已发送 %1 台，已确认 %2 台，未发送 %3 台。</source>
+        <translation>Sent to %1 displays, %2 confirmed, %3 not sent.</translation>
+    </message>
+    <message>
+        <source>筛选：名称、IP、MAC或型号（Ctrl+F）</source>
+        <translation>Filter: name, IP, MAC or model (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>%1 / </source>
+        <translation>%1 / </translation>
+    </message>
+    <message>
+        <source>选择未确认的</source>
+        <translation>Select unconfirmed</translation>
+    </message>
+    <message>
+        <source>没有未确认的设备。</source>
+        <translation>No display is unconfirmed.</translation>
     </message>
 </context>
 <context>

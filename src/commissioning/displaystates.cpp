@@ -73,12 +73,36 @@ void DisplayStates::setOutcome(const ChangeOutcome &outcome, const std::optional
     m_states.insert(outcome.mac, entry);
 }
 
+void DisplayStates::setNotSent(const QByteArray &mac, const QString &problems)
+{
+    m_states.insert(mac, {State::NotSent, problems});
+}
+
 std::optional<DisplayStates::State> DisplayStates::state(QByteArrayView mac) const
 {
     const auto found = m_states.constFind(mac.toByteArray());
     if (found == m_states.cend())
         return std::nullopt;
     return found->state;
+}
+
+bool DisplayStates::isUnconfirmed(QByteArrayView mac) const
+{
+    switch (state(mac).value_or(State::Confirmed)) {
+    case State::AwaitingConfirmation: // not ended yet
+    case State::AwaitingRestart:
+    case State::Confirmed:
+    case State::Restarted:
+        return false;
+    case State::AnsweredOther:
+    case State::NoAnswer:
+    case State::Refused:
+    case State::Cancelled:
+    case State::NotRestarted:
+    case State::NotSent:
+        break;
+    }
+    return true;
 }
 
 QString DisplayStates::text(QByteArrayView mac) const
@@ -110,6 +134,8 @@ QString DisplayStates::stateText(State state, const QString &details)
         return tr("已重启");
     case State::NotRestarted:
         return tr("未见重启");
+    case State::NotSent:
+        return details.isEmpty() ? tr("未发送") : tr("未发送：%1").arg(details);
     }
     return {};
 }

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -76,7 +77,7 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     retranslateTexts();
     connectCommands();
     wireHelpMenu(*this);
-    addMainWindowShortcuts(*this, *m_deviceTableView);
+    addMainWindowShortcuts(*this, *m_deviceTableView, *m_filterEdit);
     m_replyPacer = new FramePacer(
         FramePacer::frameMs(screen()), [this] { showCollectedReplies(); }, this);
     connect(m_endpoint.get(), &UdpEndpoint::datagramsReceived, this, &MainWindow::collectReplies);
@@ -142,6 +143,13 @@ void MainWindow::buildControls()
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
 
+    m_filterEdit = new QLineEdit(client);
+    m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
+    m_filterEdit->setClearButtonEnabled(true);
+    connect(m_filterEdit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_deviceTableView->setFilter(DeviceFilter(text)); });
+    connect(m_deviceTableView, &DeviceTableView::shownRowsChanged, this, &MainWindow::showDeviceCount);
+
     // The table takes whatever room the window gains; the buttons above it keep their
     // places, the count and the save button stay below it at the bottom corners.
     using Anchor = AnchorLayout::Anchor;
@@ -153,13 +161,15 @@ void MainWindow::buildControls()
     layout->addWidget(m_deviceTableView, {23, 62, 714, 315}, AnchorLayout::AllEdges);
     layout->addWidget(m_deviceCountLabel, {24, 392, 240, m_deviceCountLabel->sizeHint().height()},
                       Anchor::Left | Anchor::Bottom);
+    layout->addWidget(m_filterEdit, {272, 386, 340, 22}, Anchor::Left | Anchor::Bottom);
     layout->addWidget(m_saveButton, {640, 384, 99, 25}, Anchor::Right | Anchor::Bottom);
 
     setTabOrder(m_searchButton, m_networkSettingsButton);
     setTabOrder(m_networkSettingsButton, m_restartButton);
     setTabOrder(m_restartButton, m_openPageButton);
     setTabOrder(m_openPageButton, m_deviceTableView);
-    setTabOrder(m_deviceTableView, m_saveButton);
+    setTabOrder(m_deviceTableView, m_filterEdit);
+    setTabOrder(m_filterEdit, m_saveButton);
 }
 
 void MainWindow::buildStatusBar()
@@ -199,6 +209,7 @@ void MainWindow::connectCommands()
     connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
     connect(m_actions.openPlan, &QAction::triggered, this, &MainWindow::openPlan);
     connect(m_actions.batchChange, &QAction::triggered, this, &MainWindow::batchChangeSelected);
+    connect(m_actions.chooseUnconfirmed, &QAction::triggered, this, &MainWindow::chooseUnconfirmed);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
     connect(m_actions.autoRefresh, &QAction::toggled, this, &MainWindow::setAutoRefresh);
@@ -242,6 +253,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::retranslateTexts()
 {
+    m_filterEdit->setPlaceholderText(tr("筛选：名称、IP、MAC或型号（Ctrl+F）"));
     retranslateMainWindowActions(*menuBar(), m_actions);
     showDeviceCount();
     showEndpointStatus();
@@ -272,6 +284,9 @@ void MainWindow::showDeviceCount()
 {
     QString text = tr("设备数量：");
     if (m_shownDeviceCount) {
+        // While the filter hides rows: how many of the listed displays are shown.
+        if (m_deviceTableView->isFiltered())
+            text += tr("%1 / ").arg(m_deviceTableView->shownDeviceCount());
         text += QString::number(*m_shownDeviceCount);
         if (*m_shownDeviceCount > 0 && m_table.rowsKeptPerMac())
             text += tr("（在线 %1）").arg(m_table.onlineCount());

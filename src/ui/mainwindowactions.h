@@ -19,6 +19,7 @@ struct MainWindowActions
     QAction *autoRefresh; // checkable, off at first
     QAction *networkSettings;
     QAction *batchChange;
+    QAction *chooseUnconfirmed;
     QAction *restart;
     QAction *openPage;
     QAction *help;
