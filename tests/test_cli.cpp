@@ -407,14 +407,32 @@ private slots:
         QTest::newRow("csv") << u"saved.csv"_s;
     }
 
+    // Names a spreadsheet would run as formulas are guarded in the CSV file and come back
+    // as they were.
     void aSavedListIsAPlan()
     {
         QFETCH(QString, fileName);
         DevsimProcess displays;
-        QVERIFY(startDisplays(displays, buildingDevices(3)));
+        QStringList devices = buildingDevices(3);
+        devices[1] += u",name==1+1"_s;
+        devices[3] += u",name=-1F"_s;
+        devices[5] += u",name='quoted"_s;
+        QVERIFY(startDisplays(displays, devices));
         const QString list = m_dir.filePath(fileName);
         const Run search = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--output"_s, list});
         QCOMPARE(search.exitCode, 0);
+        if (fileName.endsWith(u".csv"_s)) {
+            // Python's own CSV reader sees every name behind its guard.
+            QProcess reader;
+            reader.start(QStringLiteral(QUENVO_PYTHON),
+                         {u"-c"_s,
+                          u"import csv,sys\n"
+                          u"rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8-sig')))\n"
+                          u"print('|'.join(sorted(row['name'] for row in rows)))"_s,
+                          list});
+            QVERIFY(reader.waitForFinished(30000));
+            QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), u"''quoted|'-1F|'=1+1"_s);
+        }
         const Run dryRun = quenvoAt(displays, {u"apply"_s, list, u"--dry-run"_s, u"--wait"_s, u"0.5"_s});
         QCOMPARE(dryRun.exitCode, 0);
         QVERIFY2(dryRun.out.contains(u"dry run: 3 planned, 0 with problems"_s),
