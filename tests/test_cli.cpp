@@ -11,11 +11,16 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
+#include <optional>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -497,6 +502,43 @@ private slots:
             QCOMPARE(line.section(u'\t', 1, 1), u"02-00-00-00-02-02"_s);
             QVERIFY2(line.contains(shownNames[1]), qPrintable(line));
         }
+    }
+
+    // A request leaves only once its line is in the log: a FIFO is refused at once, and a
+    // line that does not fit on a full disk stops the run before its request.
+    void requestLeavesOnlyWhenLogged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("fifo") << u"fifo"_s << u"is no regular file"_s;
+        QTest::newRow("full disk") << u"full disk"_s << u"the change was not logged"_s;
+    }
+
+    void requestLeavesOnlyWhenLogged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        const QString folder = m_dir.filePath(u"log-%1"_s.arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString log = folder + u"/changes.log"_s;
+        std::optional<QScopeGuard<std::function<void()>>> unmount;
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        } else {
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=8k") != 0)
+                QSKIP("no small file system can be mounted here (needs root)");
+            unmount.emplace([folder] { ::umount(QFile::encodeName(folder).constData()); });
+            QFile filler(folder + u"/filler"_s);
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            filler.write(QByteArray(8192 - 40, 'x'));
+        }
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(1)));
+        const Run set = quenvoAt(displays, {u"set"_s, buildingMac(1), u"--ip"_s, u"192.168.1.201"_s,
+                                            u"--log"_s, log, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(set.exitCode, 2);
+        QVERIFY2(set.err.contains(said), qPrintable(set.err));
+        QCOMPARE(setRequestsSeen(displays), 0);
     }
 
     void setVerifiesOrRefuses()

@@ -887,10 +887,6 @@ Change it anyway?</translation>
         <translation>From the first IP address to the end of the subnet there are only %1 free addresses, not enough for %2 displays.</translation>
     </message>
     <message>
-        <source>修改日志无法写入：%1</source>
-        <translation>The change log cannot be written: %1</translation>
-    </message>
-    <message>
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
     </message>
@@ -1005,6 +1001,16 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
     <message>
         <source>自动刷新</source>
         <translation>Auto refresh</translation>
+    </message>
+    <message>
+        <source>修改日志无法写入：%1
+请求只在写入日志后发出。</source>
+        <translation>The change log cannot be written: %1
+A request leaves only once it is logged.</translation>
+    </message>
+    <message>
+        <source>修改日志无法打开，未发送任何请求：%1</source>
+        <translation>The change log cannot be opened; nothing was sent: %1</translation>
     </message>
 </context>
 <context>

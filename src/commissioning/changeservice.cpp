@@ -173,9 +173,12 @@ void ChangeService::sendNextGroup()
         const CheckedChange &checked = m_checked[index];
         const QDateTime now = QDateTime::currentDateTime();
         // The line is written before the request leaves: whatever happens next, the log
-        // knows that this display may have taken the change.
-        logLine(m_restartRun ? restartLogLine(now, pending.mac, QStringLiteral("restart-sent"))
-                             : sentLogLine(now, checked));
+        // knows that this display may have taken the change. Without it nothing leaves.
+        if (!logLine(m_restartRun ? restartLogLine(now, pending.mac, QStringLiteral("restart-sent"))
+                                  : sentLogLine(now, checked))) {
+            cancel();
+            return;
+        }
         const QByteArray text =
             m_restartRun ? restartRequestText() : setParametersText(requestSettings(checked.target));
         pending.toSend = false;
@@ -364,12 +367,14 @@ void ChangeService::finishIfDone()
     emit finished();
 }
 
-void ChangeService::logLine(const QString &line)
+bool ChangeService::logLine(const QString &line)
 {
     if (!m_log)
-        return;
-    if (const ChangeLogOutcome appended = m_log->append(line); !appended)
+        return true;
+    const ChangeLogOutcome appended = m_log->append(line);
+    if (!appended)
         emit logFailed(appended.failure());
+    return bool(appended);
 }
 
 } // namespace quenvo

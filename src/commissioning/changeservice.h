@@ -126,7 +126,8 @@ signals:
     void outcomeReady(const ChangeOutcome &outcome);
     // After the last outcome; the run is over.
     void finished();
-    // The change log could not be written; the run goes on.
+    // The change log could not be written. When it was a request's "sent" line, that
+    // request and every later one end Cancelled; what was sent is still confirmed.
     void logFailed(const ChangeLogFailure &failure);
 
 private:
@@ -154,7 +155,7 @@ private:
     void conclude(qsizetype index, ChangeOutcome::Kind kind);
     void finishIfDone();
     void expireWaiting(bool all);
-    void logLine(const QString &line);
+    bool logLine(const QString &line); // false when the log has it not
 
     UdpEndpoint &m_endpoint;
     ChangeLog *m_log = nullptr;
