@@ -898,7 +898,8 @@ private slots:
     }
 
     // Interrupted while requests leave: what was sent is confirmed (or, asked twice, not
-    // waited for) and logged, what was not is logged as cancelled, and the summary comes.
+    // waited for and logged as cancelled) and logged, what was not is logged as cancelled,
+    // and the summary comes.
     void interruptedApplyLosesNoRecord()
     {
         QFETCH(int, signal);
@@ -950,8 +951,17 @@ private slots:
         };
         const int sent = count(u"sent"_s);
         QVERIFY2(sent > 0 && sent < Count, qPrintable(QString::number(sent)));
-        QCOMPARE(count(twice ? u"no-answer"_s : u"confirmed"_s), sent);
-        QCOMPARE(count(u"cancelled"_s), Count - sent);
+        if (twice) {
+            // Cut short while their confirmation was awaited: undecided, not unanswered.
+            QCOMPARE(count(u"no-answer"_s), 0);
+            QCOMPARE(count(u"cancelled"_s), Count);
+            QVERIFY2(!out.contains(u"check its cable"_s), qPrintable(out.right(2000)));
+            QVERIFY2(out.contains(u"cancelled: sent, its confirmation not awaited"_s),
+                     qPrintable(out.right(2000)));
+        } else {
+            QCOMPARE(count(u"confirmed"_s), sent);
+            QCOMPARE(count(u"cancelled"_s), Count - sent);
+        }
         QCOMPARE(lines.size(), sent * 2 + (Count - sent));
         QVERIFY2(out.contains(u"applied %1, confirmed %2, failed %3 of %4 planned"_s.arg(sent)
                                   .arg(twice ? 0 : sent)

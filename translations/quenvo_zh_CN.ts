@@ -827,6 +827,10 @@ number,name,ip,mac,gateway,dhcp,model,mask,interface</translation>
         <translation>窗口需要图形显示，但这里没有（DISPLAY 和 WAYLAND_DISPLAY 均未设置）；命令无需图形显示：quenvo --help</translation>
     </message>
     <message>
+        <source>cancelled: sent, its confirmation not awaited</source>
+        <translation>已取消：已发送，未等待确认</translation>
+    </message>
+    <message>
         <source>stopped: the change log could not be written; %1 not sent</source>
         <translation>已停止：修改记录无法写入；%1 项未发送</translation>
     </message>

@@ -105,7 +105,9 @@ QString resultText(const ChangeOutcome &outcome)
     case Kind::Refused:
         return refusalText(outcome.problems, outcome.mac);
     case Kind::Cancelled:
-        return QCoreApplication::translate("cli", "cancelled: not sent");
+        return outcome.sent
+                   ? QCoreApplication::translate("cli", "cancelled: sent, its confirmation not awaited")
+                   : QCoreApplication::translate("cli", "cancelled: not sent");
     case Kind::SendFailed:
         return QCoreApplication::translate("cli", "not sent: %1").arg(socketFailureLine(*outcome.failure));
     case Kind::SentUnconfirmed:
@@ -240,7 +242,7 @@ void ChangeRun::printOutcome(const ChangeOutcome &outcome)
         ++m_sent;
     if (outcome.succeeded() || outcome.kind == ChangeOutcome::Kind::SentUnconfirmed)
         ++m_succeeded;
-    else if (outcome.kind == ChangeOutcome::Kind::Cancelled)
+    else if (outcome.kind == ChangeOutcome::Kind::Cancelled && !outcome.sent)
         ++m_cancelled;
     else {
         QString failure = QCoreApplication::translate("cli", "line %1, %2: %3")

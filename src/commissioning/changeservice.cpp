@@ -316,7 +316,10 @@ void ChangeService::expireWaiting(bool all)
     for (qsizetype index : std::as_const(expired)) {
         const Pending &pending = m_pending[index];
         ChangeOutcome::Kind kind = ChangeOutcome::Kind::NoAnswer;
-        if (m_restartRun) {
+        // Cut short before its time was up: undecided, not unanswered.
+        if (all) {
+            kind = ChangeOutcome::Kind::Cancelled;
+        } else if (m_restartRun) {
             if (pending.lastAnsweredRound >= 0 && !pending.missedRound)
                 kind = ChangeOutcome::Kind::NotRestarted;
         } else if (pending.reported) {

@@ -28,7 +28,8 @@ struct ChangeOutcome
         AnsweredOther, // it answered after the request, with other values: `reported`
         NoAnswer,      // it answered no round after the request in time (also for a restart)
         Refused,       // a problem blocked it: `problems`; nothing sent
-        Cancelled,     // the run was cancelled before it was sent
+        Cancelled,     // the run was cancelled before it was sent, or (`sent`) cut short by
+                       // finishNow() while its confirmation was awaited
         SendFailed,    // the request could not be sent: `failure`
 
         // A restart.
@@ -107,9 +108,9 @@ public:
     // Sends nothing more: every change not yet sent ends Cancelled; what was sent is still
     // confirmed.
     void cancel();
-    // Ends the run now: cancels what was not sent, and every display still waiting gets the
-    // outcome its replies so far give (AnsweredOther or NoAnswer; a restart NotRestarted or
-    // NoAnswer). For a second interruption, which must not wait.
+    // Ends the run now: cancels what was not sent, and every display still waiting ends
+    // Cancelled too, its request sent but its outcome unknown. For a second interruption,
+    // which must not wait.
     void finishNow();
 
     bool isRunning() const { return m_running; }
