@@ -355,6 +355,10 @@
         <source>cannot be read: the .xls reader stopped before the end of the workbook</source>
         <translation>无法读取：.xls 读取程序在工作簿结束前停止</translation>
     </message>
+    <message>
+        <source>is a file of the system (under /proc or /sys), not a plan</source>
+        <translation>是系统文件（在 /proc 或 /sys 下），不是计划</translation>
+    </message>
 </context>
 <context>
     <name>cli</name>
