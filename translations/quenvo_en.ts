@@ -517,6 +517,10 @@ The change log is kept in: %3</translation>
         <source>“%1”是一串走不到头的符号链接</source>
         <translation>&quot;%1&quot; is a chain of symbolic links that never ends</translation>
     </message>
+    <message>
+        <source>无法以“%1”为名保存：这个文件有 %2 个名称（硬链接），替换后其他名称仍是旧内容</source>
+        <translation>Cannot save as &quot;%1&quot;: the file has %2 names (hard links), and the others would keep the old content</translation>
+    </message>
 </context>
 <context>
     <name>SocketFailure</name>
