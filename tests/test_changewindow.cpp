@@ -4,6 +4,7 @@
 #include "devsimprocess.h"
 #include "testdisplays.h"
 
+#include "commissioning/changelog.h"
 #include "devicelink/codepage936.h"
 #include "language/programlanguage.h"
 #include "ui/changerundialog.h"
@@ -14,7 +15,9 @@
 #include "ui/windowfileformats.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -27,6 +30,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
@@ -200,6 +205,25 @@ private slots:
         QCOMPARE(statusCell(rowOf(mac(3, GeneratedMacs))), u"已重启"_s);
         QCOMPARE(statusCell(rowOf(mac(2, GeneratedMacs))), QString());
         QVERIFY(child(m_window.get(), "searchButton")->isEnabled());
+    }
+
+    // A change log that cannot be opened stops the change with a box: nothing is sent.
+    void unopenableLogSendsNothing()
+    {
+        const QString log = ChangeLog::defaultFileName();
+        QVERIFY(QDir().mkpath(QFileInfo(log).absolutePath()));
+        QFile::remove(log);
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        const auto removeFifo = qScopeGuard([&] { QFile::remove(log); });
+        QVERIFY(start(2));
+        clickRow(rowOf(mac(1, GeneratedMacs)));
+        MessageBox::setTestQuestionAnswer(true);
+        QTest::mouseClick(child(m_window.get(), "restartButton"), Qt::LeftButton);
+        QCOMPARE(m_boxes.size(), 2);
+        QVERIFY2(m_boxes[1].startsWith(u"box: 修改日志无法打开，未发送任何请求："_s), qPrintable(m_boxes[1]));
+        QVERIFY(!m_window->changeService().isRunning());
+        QTest::qWait(300);
+        QVERIFY2(!m_displays->log().contains(u"ReStart"_s), qPrintable(m_displays->log()));
     }
 
     // The batch gives addresses in the table's order from the start up, skipping those of

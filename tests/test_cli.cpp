@@ -11,11 +11,16 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
+#include <optional>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -409,14 +414,32 @@ private slots:
         QTest::newRow("csv") << u"saved.csv"_s;
     }
 
+    // Names a spreadsheet would run as formulas are guarded in the CSV file and come back
+    // as they were.
     void aSavedListIsAPlan()
     {
         QFETCH(QString, fileName);
         DevsimProcess displays;
-        QVERIFY(startDisplays(displays, buildingDevices(3)));
+        QStringList devices = buildingDevices(3);
+        devices[1] += u",name==1+1"_s;
+        devices[3] += u",name=-1F"_s;
+        devices[5] += u",name='quoted"_s;
+        QVERIFY(startDisplays(displays, devices));
         const QString list = m_dir.filePath(fileName);
         const Run search = quenvoAt(displays, {u"search"_s, u"--wait"_s, u"0.5"_s, u"--output"_s, list});
         QCOMPARE(search.exitCode, 0);
+        if (fileName.endsWith(u".csv"_s)) {
+            // Python's own CSV reader sees every name behind its guard.
+            QProcess reader;
+            reader.start(QStringLiteral(QUENVO_PYTHON),
+                         {u"-c"_s,
+                          u"import csv,sys\n"
+                          u"rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8-sig')))\n"
+                          u"print('|'.join(sorted(row['name'] for row in rows)))"_s,
+                          list});
+            QVERIFY(reader.waitForFinished(30000));
+            QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), u"''quoted|'-1F|'=1+1"_s);
+        }
         const Run dryRun = quenvoAt(displays, {u"apply"_s, list, u"--dry-run"_s, u"--wait"_s, u"0.5"_s});
         QCOMPARE(dryRun.exitCode, 0);
         QVERIFY2(dryRun.out.contains(u"dry run: 3 planned, 0 with problems"_s),
@@ -481,6 +504,43 @@ private slots:
             QCOMPARE(line.section(u'\t', 1, 1), u"02-00-00-00-02-02"_s);
             QVERIFY2(line.contains(shownNames[1]), qPrintable(line));
         }
+    }
+
+    // A request leaves only once its line is in the log: a FIFO is refused at once, and a
+    // line that does not fit on a full disk stops the run before its request.
+    void requestLeavesOnlyWhenLogged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("fifo") << u"fifo"_s << u"is no regular file"_s;
+        QTest::newRow("full disk") << u"full disk"_s << u"the change was not logged"_s;
+    }
+
+    void requestLeavesOnlyWhenLogged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        const QString folder = m_dir.filePath(u"log-%1"_s.arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString log = folder + u"/changes.log"_s;
+        std::optional<QScopeGuard<std::function<void()>>> unmount;
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        } else {
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=8k") != 0)
+                QSKIP("no small file system can be mounted here (needs root)");
+            unmount.emplace([folder] { ::umount(QFile::encodeName(folder).constData()); });
+            QFile filler(folder + u"/filler"_s);
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            filler.write(QByteArray(8192 - 40, 'x'));
+        }
+        DevsimProcess displays;
+        QVERIFY(startDisplays(displays, buildingDevices(1)));
+        const Run set = quenvoAt(displays, {u"set"_s, buildingMac(1), u"--ip"_s, u"192.168.1.201"_s,
+                                            u"--log"_s, log, u"--wait"_s, u"0.3"_s});
+        QCOMPARE(set.exitCode, 2);
+        QVERIFY2(set.err.contains(said), qPrintable(set.err));
+        QCOMPARE(setRequestsSeen(displays), 0);
     }
 
     void setVerifiesOrRefuses()
@@ -840,7 +900,8 @@ private slots:
     }
 
     // Interrupted while requests leave: what was sent is confirmed (or, asked twice, not
-    // waited for) and logged, what was not is logged as cancelled, and the summary comes.
+    // waited for and logged as cancelled) and logged, what was not is logged as cancelled,
+    // and the summary comes.
     void interruptedApplyLosesNoRecord()
     {
         QFETCH(int, signal);
@@ -892,8 +953,17 @@ private slots:
         };
         const int sent = count(u"sent"_s);
         QVERIFY2(sent > 0 && sent < Count, qPrintable(QString::number(sent)));
-        QCOMPARE(count(twice ? u"no-answer"_s : u"confirmed"_s), sent);
-        QCOMPARE(count(u"cancelled"_s), Count - sent);
+        if (twice) {
+            // Cut short while their confirmation was awaited: undecided, not unanswered.
+            QCOMPARE(count(u"no-answer"_s), 0);
+            QCOMPARE(count(u"cancelled"_s), Count);
+            QVERIFY2(!out.contains(u"check its cable"_s), qPrintable(out.right(2000)));
+            QVERIFY2(out.contains(u"cancelled: sent, its confirmation not awaited"_s),
+                     qPrintable(out.right(2000)));
+        } else {
+            QCOMPARE(count(u"confirmed"_s), sent);
+            QCOMPARE(count(u"cancelled"_s), Count - sent);
+        }
         QCOMPARE(lines.size(), sent * 2 + (Count - sent));
         QVERIFY2(out.contains(u"applied %1, confirmed %2, failed %3 of %4 planned"_s.arg(sent)
                                   .arg(twice ? 0 : sent)

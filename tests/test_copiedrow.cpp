@@ -45,6 +45,11 @@ private slots:
             << u"一\t号\r\n梯"_s
             << Names +
                    u"1\t一 号  梯\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t255.255.255.0\n"_s;
+        // Pasted into a spreadsheet, the name would run as a formula.
+        QTest::newRow("formula as name")
+            << u"=1+1"_s
+            << Names + u"1\t'=1+1\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t"
+                       u"255.255.255.0\n"_s;
         QTest::newRow("empty name")
             << QString()
             << Names + u"1\t\t192.168.1.80\t00-1A-2B-3C-4D-5E\t192.168.1.1\t关闭\tKRM-PWX\t"

@@ -300,7 +300,7 @@ void TestPlanReader::failureKinds()
 void TestPlanReader::hostilePlans_data()
 {
     QTest::addColumn<QString>("fileName"); // in the folder "hostile"
-    QTest::addColumn<QString>("kind");     // bytes, written by the script, fifo, device, folder or sparse
+    QTest::addColumn<QString>("kind"); // bytes, written by the script, fifo, device, folder, kernel or sparse
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("answer"); // %1: the file's path
 
@@ -325,6 +325,8 @@ void TestPlanReader::hostilePlans_data()
     special("fifo.xls", "fifo", "%1: is a FIFO, not a regular file that holds a plan");
     special("zero.csv", "device", "%1: is a device, not a regular file that holds a plan");
     special("folder.xlsx", "folder", "%1: is a folder, not a regular file that holds a plan");
+    // A link to a file of the kernel's, which reading could change (as /proc/kmsg).
+    special("kernel.csv", "kernel", "%1: is a file of the system (under /proc or /sys), not a plan");
     special("huge.csv", "sparse", "%1: is larger than 67108864 bytes, more than a plan needs");
 
     // CSV.
@@ -391,6 +393,8 @@ void TestPlanReader::hostilePlans()
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else if (kind == u"folder") {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"kernel") {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/status"), path));
     } else if (kind == u"sparse") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

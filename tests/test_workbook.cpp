@@ -583,6 +583,9 @@ private slots:
         QTest::newRow("unreadable link")
             << SaveFailure{.kind = Kind::UnreadableLink, .path = name, .otherPath = u"/data/link"_s}
             << u"无法以“/data/list.xlsx”为名保存：读不出符号链接“/data/link”"_s;
+        QTest::newRow("several hard links")
+            << SaveFailure{.kind = Kind::SeveralHardLinks, .path = name, .linkCount = 2}
+            << u"无法以“/data/list.xlsx”为名保存：这个文件有 2 个名称（硬链接），替换后其他名称仍是旧内容"_s;
         QTest::newRow("endless links") << SaveFailure{.kind = Kind::EndlessLinks, .path = name}
                                        << u"“/data/list.xlsx”是一串走不到头的符号链接"_s;
         QTest::newRow("cell too long")
@@ -719,6 +722,8 @@ private slots:
             const QString s = QString::fromLatin1(suffix);
             QTest::addRow("link to a FIFO%s", suffix) << s << u"fifo link"_s << u"是命名管道"_s << false;
             QTest::addRow("a FIFO itself%s", suffix) << s << u"fifo"_s << u"是命名管道"_s << false;
+            // Its other name would keep the old content.
+            QTest::addRow("a file with two names%s", suffix) << s << u"hard link"_s << u"硬链接"_s << false;
             QTest::addRow("link to a folder%s", suffix) << s << u"folder link"_s << u"是文件夹"_s << false;
             // Saved without root's rights, so that a fault could never replace the device.
             QTest::addRow("link to /dev/null%s", suffix) << s << u"device link"_s << u"是设备"_s << true;
@@ -769,6 +774,8 @@ private slots:
                 fileName = untouched;
             else
                 QVERIFY(link(untouched, fileName));
+        } else if (kind == u"hard link") {
+            QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(fileName).constData()), 0);
         } else if (kind == u"folder link") {
             untouched = data;
             QVERIFY(link(data, fileName));
@@ -816,6 +823,31 @@ private slots:
             QCOMPARE(::lstat(QFile::encodeName(untouched).constData(), &after), 0);
             QCOMPARE(after.st_ino, before.st_ino);
             QCOMPARE(after.st_mode, before.st_mode);
+        }
+    }
+
+    // A file root saves over stays its owner's, with its group and permissions.
+    void replacedFileKeepsItsOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char *suffix : Suffixes) {
+            const QString fileName = folder.filePath(u"list"_s + QString::fromLatin1(suffix));
+            QVERIFY(writeFile(fileName, "an older list"));
+            const QByteArray name = QFile::encodeName(fileName);
+            QCOMPARE(::chown(name.constData(), 4242, 4343), 0);
+            QCOMPARE(::chmod(name.constData(), 0640), 0);
+            const std::optional<QString> failure =
+                savedOrWhyNot(fileName, cellRowsSheet(Table().header().device(1).rows));
+            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+            struct stat status = {};
+            QCOMPARE(::stat(name.constData(), &status), 0);
+            QCOMPARE(status.st_uid, uid_t(4242));
+            QCOMPARE(status.st_gid, gid_t(4343));
+            QCOMPARE(status.st_mode & 07777, mode_t(0640));
+            QVERIFY(readFile(fileName) != QByteArray("an older list"));
         }
     }
 

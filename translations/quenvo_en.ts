@@ -542,6 +542,10 @@ The change log is kept in: %4</translation>
         <source>“%1”是一串走不到头的符号链接</source>
         <translation>&quot;%1&quot; is a chain of symbolic links that never ends</translation>
     </message>
+    <message>
+        <source>无法以“%1”为名保存：这个文件有 %2 个名称（硬链接），替换后其他名称仍是旧内容</source>
+        <translation>Cannot save as &quot;%1&quot;: the file has %2 names (hard links), and the others would keep the old content</translation>
+    </message>
 </context>
 <context>
     <name>SocketFailure</name>
@@ -911,6 +915,10 @@ Change it anyway?</translation>
         <translation>The change log cannot be written: %1</translation>
     </message>
     <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>正在确认其他设备的修改，请稍候再修改。</source>
         <translation>Other displays&apos; changes are being confirmed; please change this one afterwards.</translation>
     </message>
@@ -1041,6 +1049,16 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
     <message>
         <source>没有未确认的设备。</source>
         <translation>No display is unconfirmed.</translation>
+    </message>
+    <message>
+        <source>修改日志无法写入：%1
+请求只在写入日志后发出。</source>
+        <translation>The change log cannot be written: %1
+A request leaves only once it is logged.</translation>
+    </message>
+    <message>
+        <source>修改日志无法打开，未发送任何请求：%1</source>
+        <translation>The change log cannot be opened; nothing was sent: %1</translation>
     </message>
 </context>
 <context>

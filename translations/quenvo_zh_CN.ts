@@ -15,6 +15,34 @@
         <source>%1: the change was not logged: %2</source>
         <translation>%1：修改未记入记录：%2</translation>
     </message>
+    <message>
+        <source>%1 is no regular file</source>
+        <translation>%1 不是普通文件</translation>
+    </message>
+    <message>
+        <source>it is a link to %1, which is not there yet in the shared folder %2</source>
+        <translation>它是指向共享文件夹 %2 中还不存在的 %1 的符号链接</translation>
+    </message>
+    <message>
+        <source>%1 is another user&apos;s link in a shared folder, which is not followed</source>
+        <translation>%1 是共享文件夹中属于他人的符号链接，不跟随它</translation>
+    </message>
+    <message>
+        <source>the link %1 cannot be read</source>
+        <translation>读不出符号链接 %1</translation>
+    </message>
+    <message>
+        <source>its chain of links does not end</source>
+        <translation>它是一串走不到头的符号链接</translation>
+    </message>
+    <message>
+        <source>The change log has no place: HOME is not set, so the data folder is unknown</source>
+        <translation>修改记录无处存放：未设置 HOME，不知道数据文件夹在哪里</translation>
+    </message>
+    <message>
+        <source>only %1 of %2 bytes were written (is the disk full?)</source>
+        <translation>%2 字节中只写入了 %1 字节（磁盘已满？）</translation>
+    </message>
 </context>
 <context>
     <name>ListingNotes</name>
@@ -326,6 +354,10 @@
     <message>
         <source>cannot be read: the .xls reader stopped before the end of the workbook</source>
         <translation>无法读取：.xls 读取程序在工作簿结束前停止</translation>
+    </message>
+    <message>
+        <source>is a file of the system (under /proc or /sys), not a plan</source>
+        <translation>是系统文件（在 /proc 或 /sys 下），不是计划</translation>
     </message>
 </context>
 <context>
@@ -799,6 +831,18 @@ number,name,ip,mac,gateway,dhcp,model,mask,interface</translation>
     <message>
         <source>the window needs a display and has none (DISPLAY and WAYLAND_DISPLAY are unset); the commands run without one: quenvo --help</source>
         <translation>窗口需要图形显示，但这里没有（DISPLAY 和 WAYLAND_DISPLAY 均未设置）；命令无需图形显示：quenvo --help</translation>
+    </message>
+    <message>
+        <source>cancelled: sent, its confirmation not awaited</source>
+        <translation>已取消：已发送，未等待确认</translation>
+    </message>
+    <message>
+        <source>stopped: the change log could not be written; %1 not sent</source>
+        <translation>已停止：修改记录无法写入；%1 项未发送</translation>
+    </message>
+    <message>
+        <source>%1: restart not sent</source>
+        <translation>%1：重启请求未发送</translation>
     </message>
 </context>
 </TS>

@@ -105,7 +105,9 @@ QString resultText(const ChangeOutcome &outcome)
     case Kind::Refused:
         return refusalText(outcome.problems, outcome.mac);
     case Kind::Cancelled:
-        return QCoreApplication::translate("cli", "cancelled: not sent");
+        return outcome.sent
+                   ? QCoreApplication::translate("cli", "cancelled: sent, its confirmation not awaited")
+                   : QCoreApplication::translate("cli", "cancelled: not sent");
     case Kind::SendFailed:
         return QCoreApplication::translate("cli", "not sent: %1").arg(socketFailureLine(*outcome.failure));
     case Kind::SentUnconfirmed:
@@ -152,8 +154,12 @@ ChangeRun::ChangeRun(UdpEndpoint &endpoint, const ChangeOptions &options, const 
     connect(&m_search, &DisplaySearch::finished, this, &ChangeRun::searched);
     connect(&m_service, &ChangeService::outcomeReady, this, &ChangeRun::printOutcome);
     connect(&m_service, &ChangeService::finished, this, &ChangeRun::summarize);
-    connect(&m_service, &ChangeService::logFailed, this,
-            [](const ChangeLogFailure &failure) { printLogFailure(failure); });
+    connect(&m_service, &ChangeService::logFailed, this, [this](const ChangeLogFailure &failure) {
+        // A full disk fails every line after the first.
+        if (!m_logFailed)
+            printLogFailure(failure);
+        m_logFailed = true;
+    });
     connect(&m_interruption, &Interruption::interrupted, this, &ChangeRun::interrupt);
     connect(&m_interruptWait, &QTimer::timeout, &m_service, &ChangeService::finishNow);
 }
@@ -236,7 +242,7 @@ void ChangeRun::printOutcome(const ChangeOutcome &outcome)
         ++m_sent;
     if (outcome.succeeded() || outcome.kind == ChangeOutcome::Kind::SentUnconfirmed)
         ++m_succeeded;
-    else if (outcome.kind == ChangeOutcome::Kind::Cancelled)
+    else if (outcome.kind == ChangeOutcome::Kind::Cancelled && !outcome.sent)
         ++m_cancelled;
     else {
         QString failure = QCoreApplication::translate("cli", "line %1, %2: %3")
@@ -266,6 +272,14 @@ void ChangeRun::summarize()
                      .arg(m_changes.size()));
         if (!m_failures.isEmpty())
             printOut(QCoreApplication::translate("cli", "not confirmed:") + u'\n' + m_failures.join(u'\n'));
+    }
+    // A request leaves only once its line is in the log: the run stopped there.
+    if (m_logFailed) {
+        printOut(
+            QCoreApplication::translate("cli", "stopped: the change log could not be written; %1 not sent")
+                .arg(m_cancelled));
+        end(CannotStart);
+        return;
     }
     if (m_interruption.firstSignal() != 0) {
         printOut(QCoreApplication::translate("cli", "interrupted by %1: %2 not sent")

@@ -62,6 +62,7 @@ private:
     int m_cancelled = 0;
     QStringList m_failures;
     bool m_ended = false;
+    bool m_logFailed = false;
 };
 
 } // namespace quenvo::cli

@@ -97,6 +97,10 @@ int runRestart(const QCommandLineParser &parser)
                          "cli", "%1: restart sent, but it answered every search since: it did not restart")
                          .arg(macText));
             break;
+        case Kind::Cancelled: // its line could not be logged (said above), so it never left
+            printOut(QCoreApplication::translate("cli", "%1: restart not sent").arg(macText));
+            status = CannotStart;
+            break;
         case Kind::SendFailed:
             printError(QCoreApplication::translate("cli", "quenvo: the restart request could not be sent: %1")
                            .arg(socketFailureLine(*outcome.failure)));

@@ -6,6 +6,7 @@
 #include "devicelist/devicerow.h"
 #include "devicelist/displaytext.h"
 #include "devicelist/reachability.h"
+#include "export/formulaguard.h"
 #include "export/replacementfile.h"
 #include "fileformats/fileformats.h"
 
@@ -102,12 +103,12 @@ QString jsonLine(const nlohmann::ordered_json &object)
 }
 
 // Every field quoted; a control character shows as a symbol, so that no field can end a
-// record or cut one short.
+// record or cut one short, and a field a spreadsheet would run as a formula is guarded.
 QByteArray csvLine(const FileFormats &formats, const QStringList &fields)
 {
     QByteArrayList quoted;
     for (const QString &field : fields)
-        quoted.append(formats.quotedCsvField(withControlsShown(field).toUtf8()));
+        quoted.append(formats.quotedCsvField(formulaGuarded(withControlsShown(field)).toUtf8()));
     return quoted.join(',') + "\r\n";
 }
 

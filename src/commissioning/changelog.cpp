@@ -3,6 +3,7 @@
 #include "commissioning/changeoutcome.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
+#include "export/appendfile.h"
 #include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
@@ -53,10 +54,37 @@ QString problemKeywords(const QList<ChangeProblem> &problems)
     return keywords.join(u',');
 }
 
+// Why a save would refuse the file, in the log's words.
+QString refusalText(const SaveFailure &failure)
+{
+    using Kind = SaveFailure::Kind;
+    switch (failure.kind) {
+    case Kind::NotRegularFile:
+        return QCoreApplication::translate("ChangeLog", "%1 is no regular file").arg(failure.otherPath);
+    case Kind::LinkToFreeSharedName:
+        return QCoreApplication::translate(
+                   "ChangeLog", "it is a link to %1, which is not there yet in the shared folder %2")
+            .arg(failure.freeName, failure.otherPath);
+    case Kind::OthersLinkInSharedFolder:
+        return QCoreApplication::translate(
+                   "ChangeLog", "%1 is another user's link in a shared folder, which is not followed")
+            .arg(failure.otherPath);
+    case Kind::UnreadableLink:
+        return QCoreApplication::translate("ChangeLog", "the link %1 cannot be read").arg(failure.otherPath);
+    case Kind::EndlessLinks:
+        return QCoreApplication::translate("ChangeLog", "its chain of links does not end");
+    default:
+        return failure.reason;
+    }
+}
+
 } // namespace
 
 QString ChangeLog::defaultFileName()
 {
+    // Without HOME the system would name a folder at the top of the file system.
+    if (QDir::homePath() == QDir::rootPath() && qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
+        return {};
     // One log for the window and the command line, whatever names each program gives itself.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/quenvo/changes.log");
@@ -65,6 +93,9 @@ QString ChangeLog::defaultFileName()
 QString changeLogFailureText(const ChangeLogFailure &failure)
 {
     switch (failure.kind) {
+    case ChangeLogFailure::Kind::NoDataFolder:
+        return QCoreApplication::translate(
+            "ChangeLog", "The change log has no place: HOME is not set, so the data folder is unknown");
     case ChangeLogFailure::Kind::FolderNotMade:
         return QCoreApplication::translate("ChangeLog",
                                            "%1 cannot be opened for appending: its folder cannot be made")
@@ -82,12 +113,30 @@ QString changeLogFailureText(const ChangeLogFailure &failure)
 ChangeLogOutcome ChangeLog::open(const QString &fileName)
 {
     m_file.close();
-    m_file.setFileName(fileName);
+    m_fileName = fileName;
+    m_lineCut = false;
+    if (fileName.isEmpty())
+        return failed(ChangeLogFailure{ChangeLogFailure::Kind::NoDataFolder, fileName});
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
         return failed(ChangeLogFailure{ChangeLogFailure::Kind::FolderNotMade, fileName});
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const Result<int, SaveFailure> descriptor = openForAppending(fileName);
+    if (!descriptor)
+        return failed(ChangeLogFailure{ChangeLogFailure::Kind::CannotOpen, fileName,
+                                       refusalText(descriptor.failure())});
+    // Unbuffered: a line reaches the file in the write that appends it, or fails there.
+    if (!m_file.open(*descriptor, QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle))
         return failed(ChangeLogFailure{ChangeLogFailure::Kind::CannotOpen, fileName, m_file.errorString()});
+    char last = '\n';
+    m_lineCut = m_file.size() > 0 && m_file.seek(m_file.size() - 1) && m_file.getChar(&last) && last != '\n';
+    // A line an earlier run could not finish is ended, so that no record is glued to it.
+    if (m_lineCut && m_file.write("\n", 1) != 1) {
+        const QString reason = m_file.errorString();
+        m_file.close();
+        return failed(ChangeLogFailure{ChangeLogFailure::Kind::CannotOpen, fileName, reason});
+    }
+    m_lineCut = false;
     return {};
 }
 
@@ -95,11 +144,23 @@ ChangeLogOutcome ChangeLog::append(const QString &text)
 {
     if (!m_file.isOpen())
         return {};
-    const QByteArray bytes = text.toUtf8() + '\n';
-    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
-        return failed(
-            ChangeLogFailure{ChangeLogFailure::Kind::NotLogged, m_file.fileName(), m_file.errorString()});
-    return {};
+    // A line this log could not finish is ended first.
+    const QByteArray bytes = (m_lineCut ? QByteArray("\n") : QByteArray()) + text.toUtf8() + '\n';
+    const qint64 written = m_file.write(bytes);
+    if (written == bytes.size()) {
+        m_lineCut = false;
+        return {};
+    }
+    if (written > 0)
+        m_lineCut = true;
+    const QString reason =
+        m_file.error() != QFileDevice::NoError
+            ? m_file.errorString()
+            : QCoreApplication::translate("ChangeLog", "only %1 of %2 bytes were written (is the disk full?)")
+                  .arg(written)
+                  .arg(bytes.size());
+    m_file.unsetError();
+    return failed(ChangeLogFailure{ChangeLogFailure::Kind::NotLogged, m_fileName, reason});
 }
 
 QString changeDescription(const std::optional<DisplayRecord> &current, const DisplayRecord &target)

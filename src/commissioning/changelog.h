@@ -27,9 +27,10 @@ struct ChangeLogFailure
 {
     enum class Kind
     {
+        NoDataFolder,  // no file was named and the user's data folder is unknown (HOME is unset)
         FolderNotMade, // the log's folder cannot be made
         CannotOpen,    // the file cannot be opened for appending: reason
-        NotLogged,     // a line was not written: reason
+        NotLogged,     // a line was not written whole: reason
     };
 
     Kind kind = Kind::CannotOpen;
@@ -50,18 +51,24 @@ public:
     Q_DISABLE_COPY_MOVE(ChangeLog)
 
     // The file every run appends to unless told otherwise, the window's and the command
-    // line's alike: quenvo/changes.log in the user's data folder.
+    // line's alike: quenvo/changes.log in the user's data folder. Empty when that folder is
+    // unknown, rather than a folder of the same name at the top of the file system.
     static QString defaultFileName();
-    // Opens `fileName` for appending, creating its folder.
+    // Opens `fileName` for appending, creating its folder. Links are followed as a save
+    // follows them, and only a regular file is appended to (openForAppending()). A last
+    // line that an earlier run could not finish is ended first.
     ChangeLogOutcome open(const QString &fileName);
     bool isOpen() const { return m_file.isOpen(); }
-    QString fileName() const { return m_file.fileName(); }
+    QString fileName() const { return m_fileName; }
 
-    // Appends one line and flushes it.
+    // Appends one line and flushes it. A line that could not be written whole fails; the
+    // next one starts on a line of its own.
     ChangeLogOutcome append(const QString &line);
 
 private:
     QFile m_file;
+    QString m_fileName;
+    bool m_lineCut = false;
 };
 
 // "ip 192.168.1.101 -> 10.0.0.5, name "1号梯" -> "大堂", dhcp 1 -> 0": every value that

@@ -22,7 +22,8 @@ struct ChangeOutcome
         AnsweredOther, // it answered after the request, with other values: `reported`
         NoAnswer,      // it answered no round after the request in time (also for a restart)
         Refused,       // a problem blocked it: `problems`; nothing sent
-        Cancelled,     // the run was cancelled before it was sent
+        Cancelled,     // the run was cancelled before it was sent, or (`sent`) cut short by
+                       // finishNow() while its confirmation was awaited
         SendFailed,    // the request could not be sent: `failure`
 
         // A restart.

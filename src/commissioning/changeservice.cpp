@@ -150,15 +150,14 @@ void ChangeService::sendNextGroup()
         const CheckedChange &checked = m_checked[index];
         const QDateTime now = QDateTime::currentDateTime();
         // The line is written before the request leaves: whatever happens next, the log
-        // knows that this display may have taken the change.
-        QByteArray text;
-        if (m_restartRun) {
-            logLine(restartLogLine(now, pending.mac, QStringLiteral("restart-sent")));
-            text = restartRequestText();
-        } else {
-            logLine(sentLogLine(now, checked));
-            text = setParametersText(requestSettings(checked.target));
+        // knows that this display may have taken the change. Without it nothing leaves.
+        if (!logLine(m_restartRun ? restartLogLine(now, pending.mac, QStringLiteral("restart-sent"))
+                                  : sentLogLine(now, checked))) {
+            cancel();
+            return;
         }
+        const QByteArray text =
+            m_restartRun ? restartRequestText() : setParametersText(requestSettings(checked.target));
         ++sentNow;
         if (const SocketOutcome sent = m_endpoint.sendDatagram(buildDeviceFrame(pending.mac, text)); !sent) {
             conclude(index, ChangeOutcome::Kind::SendFailed, sent.failure());
@@ -293,8 +292,10 @@ void ChangeService::expireWaiting(bool all)
             expired.append(index);
     }
     std::sort(expired.begin(), expired.end());
-    for (qsizetype index : std::as_const(expired))
-        conclude(index, m_pending[index].outcomeSoFar());
+    for (qsizetype index : std::as_const(expired)) {
+        // Cut short before its time was up: undecided, not unanswered.
+        conclude(index, all ? ChangeOutcome::Kind::Cancelled : m_pending[index].outcomeSoFar());
+    }
     finishIfDone();
 }
 
@@ -334,12 +335,14 @@ void ChangeService::finishIfDone()
     emit finished();
 }
 
-void ChangeService::logLine(const QString &line)
+bool ChangeService::logLine(const QString &line)
 {
     if (!m_log)
-        return;
-    if (const ChangeLogOutcome appended = m_log->append(line); !appended)
+        return true;
+    const ChangeLogOutcome appended = m_log->append(line);
+    if (!appended)
         emit logFailed(appended.failure());
+    return bool(appended);
 }
 
 } // namespace quenvo

@@ -18,6 +18,8 @@
 
 namespace quenvo {
 
+class UdpEndpoint;
+
 // How fast a run sends and how long it waits. Tests shorten these.
 struct ChangeTiming
 {
@@ -73,9 +75,9 @@ public:
     // Sends nothing more: every change not yet sent ends Cancelled; what was sent is still
     // confirmed.
     void cancel();
-    // Ends the run now: cancels what was not sent, and every display still waiting gets the
-    // outcome its replies so far give (AnsweredOther or NoAnswer; a restart NotRestarted or
-    // NoAnswer). For a second interruption, which must not wait.
+    // Ends the run now: cancels what was not sent, and every display still waiting ends
+    // Cancelled too, its request sent but its outcome unknown. For a second interruption,
+    // which must not wait.
     void finishNow();
 
     bool isRunning() const { return m_running; }
@@ -92,7 +94,8 @@ signals:
     void outcomeReady(const ChangeOutcome &outcome);
     // After the last outcome; the run is over.
     void finished();
-    // The change log could not be written; the run goes on.
+    // The change log could not be written. When it was a request's "sent" line, that
+    // request and every later one end Cancelled; what was sent is still confirmed.
     void logFailed(const ChangeLogFailure &failure);
 
 private:
@@ -136,7 +139,7 @@ private:
     void conclude(qsizetype index, ChangeOutcome::Kind kind, std::optional<SocketFailure> failure = {});
     void finishIfDone();
     void expireWaiting(bool all);
-    void logLine(const QString &line);
+    bool logLine(const QString &line); // false when the log has it not
 
     UdpEndpoint &m_endpoint;
     ChangeLog *m_log = nullptr;

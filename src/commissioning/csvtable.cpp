@@ -3,6 +3,7 @@
 #include "commissioning/planlimits.h"
 #include "commissioning/sheetcells.h"
 #include "devicelink/codepage936.h"
+#include "export/formulaguard.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -133,11 +134,12 @@ void collectField(void *data, std::size_t size, void *context)
         return;
     if (collector.column == 0)
         collector.builder.startRow(collector.recordLine ? collector.recordLine : collector.currentLine);
-    // A field right of the header's last column is never decoded.
+    // A field right of the header's last column is never decoded. A saved list guards
+    // fields a spreadsheet would run as formulas; the plan holds what was guarded.
     if (collector.builder.keepsColumn(collector.column))
         keepFailure(collector, collector.builder.setCell(
-                                   collector.column,
-                                   QString::fromUtf8(static_cast<const char *>(data), qsizetype(size))));
+                                   collector.column, withoutFormulaGuard(QString::fromUtf8(
+                                                         static_cast<const char *>(data), qsizetype(size)))));
     ++collector.column;
 }
 

@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace quenvo {
@@ -71,6 +73,11 @@ Result<PlanFile, PlanFailure> PlanFile::open(const QString &fileName)
         return failedBecause(errno);
     if (Result<void, PlanFailure> fit = fitFile(status); !fit)
         return failed(fit.failure());
+    // The kernel's own files look regular, but reading some of them takes what they hold.
+    if (struct statfs system = {}; ::fstatfs(descriptor, &system) == 0 &&
+                                   (system.f_type == PROC_SUPER_MAGIC || system.f_type == SYSFS_MAGIC))
+        return fileFailure(
+            QCoreApplication::translate("Plan", "is a file of the system (under /proc or /sys), not a plan"));
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return file;
 }

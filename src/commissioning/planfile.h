@@ -8,7 +8,8 @@ namespace quenvo {
 
 // A plan file opened for reading: a regular file no larger than MaxPlanFileSize. Anything
 // else (a FIFO, a device, a folder) is refused before it is opened, so that nothing waits
-// on a writer that never comes or reads without end. Closes the file when it goes.
+// on a writer that never comes or reads without end; a file under /proc or /sys is refused
+// before it is read. Closes the file when it goes.
 class PlanFile final
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
+#include "export/formulaguard.h"
 
 #include <QStringList>
 
@@ -16,7 +17,8 @@ QString copiedRowsText(const DeviceTableModel &table, const QList<int> &rows)
         QStringList cells;
         for (const DeviceColumnInfo &column : DeviceColumns) {
             if (column.copied)
-                cells.append(shownCellText(column.column, table.cellView(row, column.column)));
+                cells.append(
+                    formulaGuarded(shownCellText(column.column, table.cellView(row, column.column))));
         }
         text += cells.join(u'\t') + u'\n';
     }

@@ -95,6 +95,13 @@ SaveOutcome ReplacementFile::open(const QString &fileName)
     Result<SaveTarget, SaveFailure> found = findSaveTarget(fileName);
     if (!found)
         return failed(found.failure());
+    // Replacing one name of a file with several would leave the others on the old content.
+    if (found->existing && found->existing->st_nlink > 1) {
+        ::close(found->folder);
+        return failed(SaveFailure{.kind = SaveFailure::Kind::SeveralHardLinks,
+                                  .path = fileName,
+                                  .linkCount = qsizetype(found->existing->st_nlink)});
+    }
     m_fileName = fileName;
     m_target = std::move(found.value());
     removeStaleTemporaries(m_target.folderPath);
@@ -158,9 +165,14 @@ SaveOutcome ReplacementFile::commit()
     // empty file in place of the old one.
     if (::fsync(m_descriptor) != 0)
         return failed(SaveFailure{.kind = SaveFailure::Kind::CannotWrite, .reason = systemError(errno)});
-    // A replaced file keeps who may read it.
-    if (m_target.existing)
+    // A replaced file keeps its owner and group where this user may give them (root may,
+    // so a save by root does not take another user's file), then who may read it: a change
+    // of owner clears the set-ID bits.
+    if (m_target.existing) {
+        [[maybe_unused]] const int kept =
+            ::fchown(m_descriptor, m_target.existing->st_uid, m_target.existing->st_gid);
         ::fchmod(m_descriptor, m_target.existing->st_mode & 07777);
+    }
 
     const int folder = m_target.folder;
     while (m_temporaryName.isEmpty()) {

@@ -70,6 +70,11 @@ QString saveFailureText(const SaveFailure &failure)
     case Kind::UnreadableLink:
         return QCoreApplication::translate("SaveFile", "无法以“%1”为名保存：读不出符号链接“%2”")
             .arg(path, nativePath(failure.otherPath));
+    case Kind::SeveralHardLinks:
+        return QCoreApplication::translate(
+                   "SaveFile", "无法以“%1”为名保存：这个文件有 %2 个名称（硬链接），替换后其他名称仍是旧内容")
+            .arg(path)
+            .arg(failure.linkCount);
     case Kind::EndlessLinks:
         return QCoreApplication::translate("SaveFile", "“%1”是一串走不到头的符号链接").arg(path);
     case Kind::CellTooLong:

@@ -27,6 +27,7 @@ struct SaveFailure
         OthersLinkInSharedFolder, // `path` passes through `otherPath`, another user's link in a shared folder
         UnreadableLink,           // `path` passes through the link `otherPath`, which cannot be read
         EndlessLinks,             // `path` starts a chain of links that does not end
+        SeveralHardLinks,         // `path` is one of linkCount names of one file
         CellTooLong,              // the cell at cellRow, cellColumn holds cellLength characters
         XlsTooLarge,              // the content is more than an .xls file holds
         CannotCreateWorkbook,     // the .xlsx writer could not start a workbook
@@ -57,6 +58,7 @@ struct SaveFailure
     qsizetype cellRow = 0;
     int cellColumn = 0;
     qsizetype cellLength = 0;
+    qsizetype linkCount = 0;
 
     friend bool operator==(const SaveFailure &, const SaveFailure &) = default;
 };

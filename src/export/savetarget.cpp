@@ -21,25 +21,12 @@ QString systemError(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
-SaveFailure::FileType fileType(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return SaveFailure::FileType::Fifo;
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return SaveFailure::FileType::Device;
-    if (S_ISDIR(mode))
-        return SaveFailure::FileType::Folder;
-    if (S_ISSOCK(mode))
-        return SaveFailure::FileType::Socket;
-    return SaveFailure::FileType::Other;
-}
-
 Failed<SaveFailure> notRegular(const QString &fileName, const QString &end, mode_t mode)
 {
     return failed(SaveFailure{.kind = SaveFailure::Kind::NotRegularFile,
                               .path = fileName,
                               .otherPath = end,
-                              .fileType = fileType(mode)});
+                              .fileType = saveFileType(mode)});
 }
 
 Failed<SaveFailure> refusedLink(SaveFailure::Kind kind, const QString &fileName, const QString &link)
@@ -71,6 +58,19 @@ std::optional<QByteArray> linkText(int folder, const QByteArray &name)
 }
 
 } // namespace
+
+SaveFailure::FileType saveFileType(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return SaveFailure::FileType::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return SaveFailure::FileType::Device;
+    if (S_ISDIR(mode))
+        return SaveFailure::FileType::Folder;
+    if (S_ISSOCK(mode))
+        return SaveFailure::FileType::Socket;
+    return SaveFailure::FileType::Other;
+}
 
 Result<SaveTarget, SaveFailure> findSaveTarget(const QString &fileName)
 {

@@ -29,6 +29,9 @@ struct SaveTarget
 // name in such a folder, where anyone could put something under that name first.
 Result<SaveTarget, SaveFailure> findSaveTarget(const QString &fileName);
 
+// What a name that is no regular file is, for the messages that refuse it.
+SaveFailure::FileType saveFileType(mode_t mode);
+
 // Whether the file that `target` names is still one a save may replace: nothing, or a
 // regular file.
 SaveOutcome checkSaveTargetUnchanged(const SaveTarget &target, const QString &fileName);

@@ -317,9 +317,14 @@ bool MainWindow::sendRequest(const QByteArray &frame, QWidget *boxParent)
     return true;
 }
 
-void MainWindow::addLogNotice(const ChangeLogFailure &failure)
+void MainWindow::showLogFailure(const ChangeLogFailure &failure)
 {
-    addNotice(tr("修改日志无法写入：%1").arg(changeLogFailureText(failure)));
+    // A full disk fails every line after the first.
+    if (m_logFailureShown)
+        return;
+    m_logFailureShown = true;
+    MessageBox::critical(
+        this, tr("修改日志无法写入：%1\n请求只在写入日志后发出。").arg(changeLogFailureText(failure)));
 }
 
 void MainWindow::addNotice(const QString &text)

@@ -148,7 +148,8 @@ private:
     // The status bar's notice panel: a warning sign while any notice stands, every notice
     // a line of its tooltip.
     void addNotice(const QString &text);
-    void addLogNotice(const ChangeLogFailure &failure);
+    // A change log that cannot be written stops what was not sent yet: a box, once a run.
+    void showLogFailure(const ChangeLogFailure &failure);
     void removeNotice(const QString &text);
     // The settings dialog asked for its values to be sent to the display it shows. What
     // speaks against them is asked first, and nothing goes out without a Yes.
@@ -225,6 +226,7 @@ private:
     // What each display of the run is to report, for the state of one that answers otherwise.
     QHash<QByteArray, DisplayRecord> m_runTargets;
     bool m_dialogRun = false;
+    bool m_logFailureShown = false;
     QDeadlineTimer m_quietUntil;
     // Draws the table once for a burst of outcomes.
     QTimer m_tableRefresh;

@@ -74,7 +74,7 @@ void MainWindow::connectChangeService()
     connect(&m_changeService, &ChangeService::outcomeReady, this, &MainWindow::takeOutcome);
     connect(&m_changeService, &ChangeService::finished, this, &MainWindow::endRun);
     connect(&m_changeService, &ChangeService::logFailed, this,
-            [this](const ChangeLogFailure &failure) { addLogNotice(failure); });
+            [this](const ChangeLogFailure &failure) { showLogFailure(failure); });
 }
 
 ChangeRunDialog &MainWindow::changeRunDialog()
@@ -120,9 +120,15 @@ bool MainWindow::readyToSend(QWidget *boxParent)
 {
     // The log is opened with the first change, not at start-up: a window that only lists
     // displays leaves no file behind.
+    // Nothing leaves without its line in the log.
+    m_logFailureShown = false;
     if (!m_changeLog.isOpen()) {
-        if (const ChangeLogOutcome opened = m_changeLog.open(ChangeLog::defaultFileName()); !opened)
-            addLogNotice(opened.failure());
+        if (const ChangeLogOutcome opened = m_changeLog.open(ChangeLog::defaultFileName()); !opened) {
+            MessageBox::critical(
+                boxParent,
+                tr("修改日志无法打开，未发送任何请求：%1").arg(changeLogFailureText(opened.failure())));
+            return false;
+        }
     }
     if (m_endpoint->isActive())
         return true;
