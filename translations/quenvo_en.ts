@@ -1006,6 +1006,14 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
         <source>自动刷新</source>
         <translation>Auto refresh</translation>
     </message>
+    <message>
+        <source>没有可发送的修改：显示器已是自动获取IP地址，名称也未改。</source>
+        <translation>Nothing to send: the display already obtains its IP address automatically and the name is unchanged.</translation>
+    </message>
+    <message>
+        <source>没有可发送的修改：显示器的名称和地址已与所填的相同。</source>
+        <translation>Nothing to send: the display already has this name and these addresses.</translation>
+    </message>
 </context>
 <context>
     <name>quenvo::NetworkSettingsDialog</name>
@@ -1076,10 +1084,6 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
         <translation>The name has %1 bytes, more than the %2 a display stores; it may be cut short.
 
 Change it anyway?</translation>
-    </message>
-    <message>
-        <source>没有可发送的修改：显示器已是自动获取IP地址，名称也未改。</source>
-        <translation>Nothing to send: the display already obtains its IP address automatically and the name is unchanged.</translation>
     </message>
 </context>
 </TS>

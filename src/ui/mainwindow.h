@@ -165,6 +165,8 @@ private:
     void showPreview(const QList<DisplayChange> &changes);
     void startDialogRun(const QList<bool> &ticked);
     void showPlanWhenReady();
+    // A request of the run has left: the settings dialog that asked for it closes.
+    void takeSentRequest(const QByteArray &mac);
     void takeOutcome(const ChangeOutcome &outcome);
     void endRun();
     void setRunControls(bool running);
@@ -212,6 +214,9 @@ private:
     // What each display of the run is to report, for the state of one that answers otherwise.
     QHash<QByteArray, DisplayRecord> m_runTargets;
     bool m_dialogRun = false;
+    // The display the settings dialog's change is for, until its request has left or
+    // could not.
+    QByteArray m_dialogChangeMac;
     QDeadlineTimer m_quietUntil;
     // Draws the table once for a burst of outcomes.
     QTimer m_tableRefresh;
