@@ -27,6 +27,8 @@ packages=(
     # tests: an X server for screenshots, network namespaces for real broadcast,
     # independent workbook readers, clang for the fuzz targets and sanitizer runtimes
     xvfb xauth iproute2 procps
+    # the window manager's close request, sent to the window on that X server
+    libxcb1-dev
     python3 python3-openpyxl python3-xlrd
     # an independent .xls writer for the plan reader's tests
     python3-xlwt

@@ -103,9 +103,10 @@ private slots:
         lastOctet->selectAll();
         QTest::keyClicks(lastOctet, u"99"_s);
         QTest::mouseClick(button(&dialog, "modifyButton"), Qt::LeftButton);
-        QVERIFY(!dialog.isVisible());
         QVERIFY2(!m_displays.takeLine(u"applied to 00-1A-2B-3C-4D-5E"_s).isEmpty(),
                  qPrintable(m_displays.log()));
+        // Closed once the request has left.
+        QVERIFY(!dialog.isVisible());
         const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
         QCOMPARE(m_window->displayStates().text(mac), u"等待确认…"_s);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->displayStates().text(mac), u"已确认"_s, 10000);

@@ -146,6 +146,7 @@ private slots:
         QCOMPARE(grid()->geometry(), QRect(23, 62, 714, 315));
         QCOMPARE(table().rowCount(), 4);
         QCOMPARE(grid()->horizontalHeader()->sectionSize(2), 129);
+        QCOMPARE(grid()->columnWidth(ModelColumn), 140);
         QCOMPARE(grid()->rowHeight(0), 28);
         QVERIFY(m_window->selectedMac().isEmpty());
         // The menu bar sits above the controls, which keep their client area.

@@ -10,6 +10,8 @@
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
+#include <QAccessible>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QJsonDocument>
@@ -147,6 +149,8 @@ private slots:
     {
         QVERIFY(!dialog().isVisible());
         QCOMPARE(dialog().windowTitle(), u"网络参数设置"_s);
+        // Where it opens on a screen with room for it; the 64 pixels it is taller go below.
+        QCOMPARE(dialog().pos(), QPoint(711, 312));
         QCOMPARE(field("ipAddressEdit")->ipString(), u"192.168.1.108"_s);
         QCOMPARE(field("ipAddressEdit")->geometry(), QRect(96, 96, 129, 21));
         QCOMPARE(modify()->geometry(), QRect(104, 368, 75, 25));
@@ -519,11 +523,93 @@ private slots:
         window.deviceTable().setCurrentRow(0);
         window.selectCurrentDevice();
         window.editSelectedDevice();
+        window.networkSettingsDialog()
+            .findChild<IpAddressEdit *>(u"ipAddressEdit"_s)
+            ->setIpString(u"10.0.0.70"_s);
         QTest::mouseClick(window.networkSettingsDialog().findChild<QPushButton *>(u"modifyButton"_s),
                           Qt::LeftButton);
         QCOMPARE(m_fixture.boxes,
                  QStringList{u"critical: Could not bind socket. Address and port are already in use."_s});
         QVERIFY(window.networkSettingsDialog().isVisible());
+    }
+
+    // A request that cannot leave after the question was answered Yes: the failure is
+    // told, the dialog stays open with what was typed, and nothing says it was sent.
+    void sendFailureAfterTheQuestionKeepsTheTypedValues()
+    {
+        // Linux refuses to send to port 0, after the socket opened well.
+        MainWindow window(std::make_unique<UdpEndpoint>(Loopback, 0, Loopback, 0));
+        window.listReply(ReplyB);
+        window.deviceTable().setCurrentRow(0);
+        window.selectCurrentDevice();
+        window.editSelectedDevice();
+        NetworkSettingsDialog &shown = window.networkSettingsDialog();
+        auto *address = shown.findChild<IpAddressEdit *>(u"ipAddressEdit"_s);
+        address->setIpString(u"10.0.0.0"_s); // the subnet's own address: asked about first
+        MessageBox::setTestQuestionAnswer(true);
+        QTest::mouseClick(shown.findChild<QPushButton *>(u"modifyButton"_s), Qt::LeftButton);
+        MessageBox::setTestQuestionAnswer(false);
+
+        QTRY_COMPARE(m_fixture.boxes.size(), 2);
+        QVERIFY2(m_fixture.boxes[0].startsWith(u"question: "_s), qPrintable(m_fixture.boxes[0]));
+        QVERIFY2(m_fixture.boxes[1].startsWith(u"critical: "_s), qPrintable(m_fixture.boxes[1]));
+        QVERIFY(shown.isVisible());
+        QCOMPARE(address->ipString(), u"10.0.0.0"_s);
+        QCOMPARE(window.findChild<QLabel *>(u"lastCommandPanel"_s)->text(), QString());
+    }
+
+    // Settings that would change nothing on a display with a fixed address: nothing goes
+    // out and nothing says it did; 状态 keeps what it showed and the dialog stays open.
+    void unchangedFixedSettingsSendNothing_data()
+    {
+        QTest::addColumn<bool>("retypeName");
+        QTest::newRow("nothing touched") << false;
+        QTest::newRow("name typed again as it was") << true;
+    }
+
+    void unchangedFixedSettingsSendNothing()
+    {
+        QFETCH(bool, retypeName);
+        openFor(1);
+        if (retypeName)
+            typeName(nameEdit()->text());
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        QVERIFY(m_fixture.nothingSent());
+        QCOMPARE(m_fixture.boxes,
+                 QStringList{u"plain: 没有可发送的修改：显示器的名称和地址已与所填的相同。"_s});
+        QCOMPARE(m_window->displayStates().text(MacB), QString());
+        QCOMPARE(m_window->findChild<QLabel *>(u"lastCommandPanel"_s)->text(), QString());
+        QVERIFY(dialog().isVisible());
+    }
+
+    // A screen reader or an input method sets the name through the field's accessible
+    // text: 修改 sends what the field holds, however it got there.
+    void nameSetThroughAccessibilityIsSent_data()
+    {
+        QTest::addColumn<bool>("asValue"); // set as the field's value, else its text replaced
+        QTest::newRow("text replaced") << false;
+        QTest::newRow("value set") << true;
+    }
+
+    void nameSetThroughAccessibilityIsSent()
+    {
+        QFETCH(bool, asValue);
+        openFor(1);
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(nameEdit());
+        QVERIFY(field);
+        const QString name = u"五号梯"_s;
+        if (asValue) {
+            field->setText(QAccessible::Value, name);
+        } else {
+            QVERIFY(field->editableTextInterface());
+            field->editableTextInterface()->replaceText(0, int(nameEdit()->text().size()), name);
+        }
+        QCOMPARE(nameEdit()->text(), name);
+        QTest::mouseClick(modify(), Qt::LeftButton);
+        const QByteArray frame = m_fixture.nextRequest();
+        QCOMPARE(frame.mid(2, 6), MacB);
+        QCOMPARE(sentDevInfo(frame)["DevName"].toString(), name);
+        QVERIFY(m_fixture.boxes.isEmpty());
     }
 
     void closeBoxHidesWithoutSending()

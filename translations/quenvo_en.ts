@@ -1060,6 +1060,14 @@ A request leaves only once it is logged.</translation>
         <source>修改日志无法打开，未发送任何请求：%1</source>
         <translation>The change log cannot be opened; nothing was sent: %1</translation>
     </message>
+    <message>
+        <source>没有可发送的修改：显示器已是自动获取IP地址，名称也未改。</source>
+        <translation>Nothing to send: the display already obtains its IP address automatically and the name is unchanged.</translation>
+    </message>
+    <message>
+        <source>没有可发送的修改：显示器的名称和地址已与所填的相同。</source>
+        <translation>Nothing to send: the display already has this name and these addresses.</translation>
+    </message>
 </context>
 <context>
     <name>quenvo::NetworkSettingsDialog</name>
@@ -1130,10 +1138,6 @@ A request leaves only once it is logged.</translation>
         <translation>The name has %1 bytes, more than the %2 a display stores; it may be cut short.
 
 Change it anyway?</translation>
-    </message>
-    <message>
-        <source>没有可发送的修改：显示器已是自动获取IP地址，名称也未改。</source>
-        <translation>Nothing to send: the display already obtains its IP address automatically and the name is unchanged.</translation>
     </message>
 </context>
 </TS>

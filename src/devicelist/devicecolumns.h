@@ -83,7 +83,7 @@ inline constexpr std::array<DeviceColumnInfo, DeviceColumnCount> DeviceColumns =
     {DhcpColumn, QT_TRANSLATE_NOOP("DeviceColumn", "DHCP"),
         "dhcp",    110,   true,  ColumnSort::Text,     true,   true,   5,               true},
     {ModelColumn, QT_TRANSLATE_NOOP("DeviceColumn", "设备型号"),
-        "model",   137,   true,  ColumnSort::Text,     true,   true,   6,               true},
+        "model",   140,   true,  ColumnSort::Text,     true,   true,   6,               true},
     {MacBytesColumn, "",
         "",        0,     false, ColumnSort::Text,     false,  false,  7,               false},
     {MaskColumn, QT_TRANSLATE_NOOP("DeviceColumn", "子网掩码"),

@@ -175,6 +175,8 @@ private:
     // A plan read: when it can be used, a search for the displays to compare it with.
     void searchForPlan(PlanResult read);
     void showPlanWhenReady();
+    // A request of the run has left: the settings dialog that asked for it closes.
+    void takeSentRequest(const QByteArray &mac);
     void takeOutcome(const ChangeOutcome &outcome);
     void endRun();
     void setRunControls(bool running);
@@ -227,6 +229,9 @@ private:
     QHash<QByteArray, DisplayRecord> m_runTargets;
     bool m_dialogRun = false;
     bool m_logFailureShown = false;
+    // The display the settings dialog's change is for, until its request has left or
+    // could not.
+    QByteArray m_dialogChangeMac;
     QDeadlineTimer m_quietUntil;
     // Draws the table once for a burst of outcomes.
     QTimer m_tableRefresh;

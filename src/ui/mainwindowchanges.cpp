@@ -71,6 +71,7 @@ void MainWindow::connectChangeService()
     m_planSearchWait.setInterval(PlanSearchWaitMs);
     connect(&m_planSearchWait, &QTimer::timeout, this, &MainWindow::showPlanWhenReady);
 
+    connect(&m_changeService, &ChangeService::requestSent, this, &MainWindow::takeSentRequest);
     connect(&m_changeService, &ChangeService::outcomeReady, this, &MainWindow::takeOutcome);
     connect(&m_changeService, &ChangeService::finished, this, &MainWindow::endRun);
     connect(&m_changeService, &ChangeService::logFailed, this,
@@ -163,10 +164,6 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     if (mac.isEmpty())
         return;
     QWidget *dialog = &networkSettingsDialog();
-    if (m_changeService.isRunning()) {
-        MessageBox::information(dialog, tr("正在确认其他设备的修改，请稍候再修改。"));
-        return;
-    }
     const QList<DisplayRecord> listed = m_table.listedDisplays();
     std::optional<DisplayRecord> current;
     for (const DisplayRecord &display : listed) {
@@ -184,6 +181,17 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
 
     const CheckOptions options{false, false, ownAddresses()};
     const CheckedChange checked = checkChanges(listed, {change}, options).constFirst();
+    // Nothing goes out, and nothing may say it did: 状态 keeps what it showed.
+    if (!checked.changesSomething()) {
+        MessageBox::information(dialog, checked.target.dhcp.value_or(false)
+                                            ? tr("没有可发送的修改：显示器已是自动获取IP地址，名称也未改。")
+                                            : tr("没有可发送的修改：显示器的名称和地址已与所填的相同。"));
+        return;
+    }
+    if (m_changeService.isRunning()) {
+        MessageBox::information(dialog, tr("正在确认其他设备的修改，请稍候再修改。"));
+        return;
+    }
     QStringList refusals;
     QStringList warnings;
     const QHash<QByteArray, QString> labels = displayLabels();
@@ -204,7 +212,17 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
         return;
     change.force = !checked.problems.isEmpty();
     startChanges({change}, false);
-    dialog->close();
+    // The dialog closes once the request has left; one that cannot leave keeps it open
+    // with what the user typed.
+    m_dialogChangeMac = mac;
+}
+
+void MainWindow::takeSentRequest(const QByteArray &mac)
+{
+    if (m_dialogChangeMac.isEmpty() || mac != m_dialogChangeMac)
+        return;
+    m_dialogChangeMac.clear();
+    networkSettingsDialog().close();
     reportDone([device = deviceLabel(mac)] { return tr("已向 %1 发送网络参数").arg(device); });
 }
 
@@ -364,11 +382,18 @@ void MainWindow::takeOutcome(const ChangeOutcome &outcome)
     if (m_changeRunDialog)
         m_changeRunDialog->setRowState(outcome.mac, m_states.text(outcome.mac));
     m_tableRefresh.start();
+    // A change from the settings dialog that did not leave is told over the dialog, which
+    // still holds what the user typed.
+    QWidget *boxParent = this;
+    if (!m_dialogChangeMac.isEmpty() && outcome.mac == m_dialogChangeMac) {
+        m_dialogChangeMac.clear();
+        boxParent = &networkSettingsDialog();
+    }
     // A single command's failure to send is told at once, as the button's own failure;
     // shown from the event loop, not from inside the service's signal.
     if (!m_dialogRun && outcome.kind == ChangeOutcome::Kind::SendFailed && outcome.failure)
-        QTimer::singleShot(0, this, [this, failure = socketFailureText(*outcome.failure)] {
-            MessageBox::critical(this, failure);
+        QTimer::singleShot(0, boxParent, [boxParent, failure = socketFailureText(*outcome.failure)] {
+            MessageBox::critical(boxParent, failure);
         });
 }
 

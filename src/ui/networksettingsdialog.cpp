@@ -73,7 +73,7 @@ void NetworkSettingsDialog::buildControls()
     // The client area a 316 × 395 window keeps inside a standard frame, 64 pixels taller
     // for the name and the address mode.
     resize(300, 421);
-    move(711, 280);
+    move(711, 312);
 
     makeLabel(this, "macCaption", QString(), {32, 24}, 16);
     m_macLabel = makeLabel(this, "macLabel", QString(), {112, 24}, 16);
@@ -147,10 +147,11 @@ void NetworkSettingsDialog::changeEvent(QEvent *event)
 
 std::optional<QString> NetworkSettingsDialog::nameToSend()
 {
-    // Sent back exactly as listed unless the user typed in it.
-    if (!m_nameEdit->isModified() || m_nameEdit->text() == m_deviceName)
-        return m_deviceName;
+    // Sent back exactly as listed while the field holds what it was filled with, however
+    // the text got there: typed, pasted, or set by a screen reader or an input method.
     const QString name = m_nameEdit->text();
+    if (name == m_shownName)
+        return m_deviceName;
     switch (displayNameProblem(name)) {
     case DisplayNameProblem::None:
         return name;
@@ -186,10 +187,6 @@ void NetworkSettingsDialog::requestModify()
     const std::optional<QString> name = nameToSend();
     if (!name)
         return;
-    if (dhcp && m_listedDhcp == true && *name == m_deviceName) {
-        MessageBox::information(this, tr("没有可发送的修改：显示器已是自动获取IP地址，名称也未改。"));
-        return;
-    }
     emit modifyRequested(m_mac, {*name, m_ipAddressEdit->ipString(), m_subnetMaskEdit->ipString(),
                                  m_gatewayEdit->ipString(), dhcp});
 }
@@ -201,6 +198,7 @@ void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
     m_deviceName = text(NameColumn);
     m_nameEdit->setText(m_deviceName);
     m_nameEdit->setCursorPosition(0);
+    m_shownName = m_nameEdit->text();
     m_macLabel->setText(text(MacTextColumn));
     m_macLabel->adjustSize();
     m_modelLabel->setText(text(ModelColumn));
@@ -210,10 +208,7 @@ void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
     fillAddressField(m_subnetMaskEdit, row[MaskColumn]);
 
     // A row that does not say is offered a fixed address, which a change of addresses sets.
-    m_listedDhcp = row[DhcpColumn] == dhcpOnText()    ? std::optional(true)
-                   : row[DhcpColumn] == dhcpOffText() ? std::optional(false)
-                                                      : std::nullopt;
-    const bool dhcp = m_listedDhcp.value_or(false);
+    const bool dhcp = row[DhcpColumn] == dhcpOnText();
     m_dhcpRadio->setChecked(dhcp);
     m_staticRadio->setChecked(!dhcp);
     setAddressFieldsEditable(!dhcp);

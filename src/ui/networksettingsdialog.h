@@ -18,8 +18,8 @@ class IpAddressEdit;
 
 // The network settings dialog: shows one listed display's name, address mode ("自动获取"
 // by DHCP or "使用以下IP地址"), address, subnet mask and gateway, and asks for what the user
-// leaves in them to be sent to that display; its owner sends. A display on DHCP that stays
-// on DHCP under its own name has nothing to be sent. Modeless, but kept above its owner, so a click in the
+// leaves in them to be sent to that display; its owner sends, and says when nothing would
+// change. Modeless, but kept above its owner, so a click in the
 // table never buries it; Enter presses "修改", Escape and the close box only hide it, and it keeps its
 // contents until the next opening.
 class NetworkSettingsDialog final : public QDialog
@@ -59,7 +59,8 @@ private:
     // What the row listed.
     QByteArray m_mac;
     QString m_deviceName;
-    std::optional<bool> m_listedDhcp;
+    // The name as the field showed it on opening: what it holds then is no change.
+    QString m_shownName;
 
     QLabel *m_macLabel = nullptr;
     QLabel *m_modelLabel = nullptr;
