@@ -11,7 +11,6 @@
 #include "windowfixture.h"
 
 #include <QAccessible>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QJsonDocument>
