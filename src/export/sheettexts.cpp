@@ -14,9 +14,9 @@ SaveOutcome readSheetTexts(const SheetRows &rows, qint64 bytesPerCell, SharedStr
     const std::size_t columnCount = std::size_t(rows.columnCount);
     std::fill_n(texts.indexes.get(), std::size_t(rows.rowCount) * columnCount, SheetTexts::Blank);
     table.reserve(qint64(rows.rowCount) * rows.columnCount);
-    std::vector<char> entry;
+    // Room for the longest text a cell may hold: a longer one fails before it comes here.
+    std::vector<char> entry(std::size_t(stringEntrySizeBound(MaxCellTextLength)));
     return forEachWorkbookCell(rows, [&](qsizetype row, int column, QAnyStringView text) -> SaveOutcome {
-        entry.resize(std::size_t(stringEntrySizeBound(text.size())));
         const qsizetype size = SharedStringTable::writeEntry(text, entry.data());
         const std::optional<quint32> index = table.add(QByteArrayView(entry.data(), size));
         ++texts.count;
