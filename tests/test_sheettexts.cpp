@@ -1,12 +1,10 @@
-// A large sheet's cells are read by threads taking turns at blocks of rows, while
-// another looks their texts up: every index, width and count must come out as one thread
-// reading the cells in order finds them, and a failure must be the first in the sheet.
+// Every index, width and count must come out as reading the cells in order finds them,
+// and a failure must be the first in the sheet.
 #include "export/sheettexts.h"
 
 #include <QHash>
 #include <QTest>
 
-#include <atomic>
 #include <vector>
 
 using namespace quenvo;
@@ -41,8 +39,8 @@ std::vector<QString> sheetTexts(int rows)
     return texts;
 }
 
-// Each reader with views of its own, counting the rows all readers were asked for.
-SheetRows rowsOf(const std::vector<QString> &texts, std::atomic<qint64> &rowsRead)
+// Counting the rows the readers were asked for.
+SheetRows rowsOf(const std::vector<QString> &texts, qint64 &rowsRead)
 {
     return {qsizetype(texts.size() / Columns), Columns, [&texts, &rowsRead]() -> SheetRowReader {
                 return [&texts, &rowsRead](qsizetype row, std::span<QAnyStringView> cells) {
@@ -63,8 +61,8 @@ private slots:
     void asOneThreadReadingInOrder_data()
     {
         QTest::addColumn<int>("rows");
-        QTest::newRow("small sheet, one thread") << 1000;
-        QTest::newRow("full sheet, on threads") << 65536;
+        QTest::newRow("small sheet") << 1000;
+        QTest::newRow("full sheet") << 65536;
     }
 
     void asOneThreadReadingInOrder()
@@ -92,13 +90,13 @@ private slots:
             expectedLastRow = quint32(cell / Columns);
         }
 
-        std::atomic<qint64> rowsRead = 0;
+        qint64 rowsRead = 0;
         const SheetRows sheet = rowsOf(texts, rowsRead);
         SharedStringTable table;
         SheetTexts found(sheet);
         QVERIFY(readSheetTexts(sheet, 14, table, found));
 
-        QCOMPARE(rowsRead.load(), qint64(rows));
+        QCOMPARE(rowsRead, qint64(rows));
         for (std::size_t cell = 0; cell < texts.size(); ++cell) {
             if (found.indexes[cell] != expected[cell])
                 QFAIL(qPrintable(u"cell %1 (\"%2\"): index %3, not %4"_s.arg(cell)
@@ -115,8 +113,7 @@ private slots:
         QCOMPARE(found.range.lastColumn, quint16(Columns - 1));
     }
 
-    // Cells too long for a sheet in blocks different readers take: the first in the sheet
-    // is the failure, whichever reader comes to its own first.
+    // Of several cells too long for a sheet, the first in the sheet is the failure.
     void theFirstTooLongCellIsTheFailure_data()
     {
         QTest::addColumn<QList<int>>("longRows");
@@ -135,7 +132,7 @@ private slots:
         std::vector<QString> texts = sheetTexts(65536);
         for (const int row : longRows)
             texts[std::size_t(row) * Columns + 3] = QString(MaxCellTextLength + 1, u'x');
-        std::atomic<qint64> rowsRead = 0;
+        qint64 rowsRead = 0;
         const SheetRows sheet = rowsOf(texts, rowsRead);
         SharedStringTable table;
         SheetTexts found(sheet);

@@ -74,17 +74,18 @@ QByteArrayView DeviceTableModel::storedCell(const RowSpan &span, std::size_t sto
     return QByteArrayView(m_text.constData() + span.start + begin, span.ends[stored] - begin);
 }
 
-QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedOutCells &cells) const
+QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column) const
 {
     switch (column) {
     case NumberColumn: {
         if (span.number == 0)
             return {};
-        const char *end = std::to_chars(cells.number.begin(), cells.number.end(), quint32(span.number)).ptr;
-        return QByteArrayView(cells.number.data(), end - cells.number.data());
+        const char *end =
+            std::to_chars(m_workedOut.number.begin(), m_workedOut.number.end(), quint32(span.number)).ptr;
+        return QByteArrayView(m_workedOut.number.data(), end - m_workedOut.number.data());
     }
     case MacTextColumn:
-        return MacAddress(macOf(span)).write(cells.macText);
+        return MacAddress(macOf(span)).write(m_workedOut.macText);
     case DhcpColumn:
         if (!(span.known & DhcpSaid))
             return {};
@@ -93,20 +94,15 @@ QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedO
         break;
     }
     if (const auto slot = addressSlot(column); slot && (span.known & slot->plain))
-        return Ipv4Address{span.addresses[slot->index]}.write(cells.addresses[slot->index]);
+        return Ipv4Address{span.addresses[slot->index]}.write(m_workedOut.addresses[slot->index]);
     return storedCell(span, *storedIndex(column));
 }
 
 QByteArrayView DeviceTableModel::cellView(int row, int column) const
 {
-    return cellView(row, column, m_workedOut);
-}
-
-QByteArrayView DeviceTableModel::cellView(int row, int column, WorkedOutCells &cells) const
-{
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= DeviceColumnCount)
         return {};
-    return cellOf(spanOf(row), column, cells);
+    return cellOf(spanOf(row), column);
 }
 
 std::optional<Ipv4Address> DeviceTableModel::addressOf(const RowSpan &span, int column)
@@ -629,7 +625,7 @@ QByteArrayView DeviceTableModel::sortText(const RowSpan &span, int column) const
         return macOf(span);
     if (const std::optional<std::size_t> stored = storedIndex(column))
         return storedCell(span, *stored);
-    return cellOf(span, column, m_workedOut);
+    return cellOf(span, column);
 }
 
 std::array<quint64, 2> DeviceTableModel::valuePrefix(const RowSpan &span, int column, bool ascending) const
@@ -751,7 +747,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-        return shownCellText(index.column(), cellOf(spanOf(row), index.column(), m_workedOut));
+        return shownCellText(index.column(), cellOf(spanOf(row), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case WarningRole: {

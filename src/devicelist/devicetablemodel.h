@@ -255,28 +255,11 @@ private:
         std::array<Ipv4Address::Text, 3> addresses; // ip, mask, gateway
     };
 
-public:
-    // Reads cells as cellView() does, working cells out into memory of its own: readers on
-    // different threads may read at once while nothing changes the table, as a save does.
-    // A worked-out cell stays valid until the reader's next read of the same column.
-    class CellReader final
-    {
-    public:
-        explicit CellReader(const DeviceTableModel &table) : m_table(table) {}
-        QByteArrayView cell(int row, int column) { return m_table.cellView(row, column, m_cells); }
-
-    private:
-        const DeviceTableModel &m_table;
-        WorkedOutCells m_cells;
-    };
-
-private:
-    QByteArrayView cellView(int row, int column, WorkedOutCells &cells) const;
     const RowSpan &spanOf(int row) const { return m_spans[m_order[std::size_t(row)]]; }
     QByteArrayView storedCell(const RowSpan &span, std::size_t stored) const;
     QByteArrayView macOf(const RowSpan &span) const { return storedCell(span, *storedIndex(MacBytesColumn)); }
-    // Any cell: a worked-out one in `cells`.
-    QByteArrayView cellOf(const RowSpan &span, int column, WorkedOutCells &cells) const;
+    // Any cell: a worked-out one in m_workedOut.
+    QByteArrayView cellOf(const RowSpan &span, int column) const;
     static std::optional<Ipv4Address> addressOf(const RowSpan &span, int column);
     // Appends the reply's texts to m_text, numbered `number`, with its record's values.
     RowSpan storeReply(const SearchReply &reply, const DisplayRecord &record, int number);

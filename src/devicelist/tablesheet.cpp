@@ -92,15 +92,13 @@ SheetRows tableSheet(const DeviceTableModel &table)
 {
     return {qsizetype(table.rowCount()) + 1, sheetColumnCount(), [&table]() -> SheetRowReader {
                 auto saved = std::make_shared<SavedCells>();
-                auto cellReader = std::make_shared<DeviceTableModel::CellReader>(table);
-                return [saved, cellReader](qsizetype row, std::span<QAnyStringView> cells) {
+                return [&table, saved](qsizetype row, std::span<QAnyStringView> cells) {
                     if (row == 0)
                         saved->fillRow(
                             [](DeviceColumn column) { return QByteArrayView(headerCells()[column]); }, cells);
                     else
                         saved->fillRow(
-                            [&](DeviceColumn column) { return cellReader->cell(int(row - 1), column); },
-                            cells);
+                            [&](DeviceColumn column) { return table.cellView(int(row - 1), column); }, cells);
                 };
             }};
 }

@@ -93,13 +93,6 @@ void ColumnWidths::add(int column, QAnyStringView text)
     longest = std::max(longest, width);
 }
 
-void ColumnWidths::include(const ColumnWidths &other)
-{
-    Q_ASSERT(other.m_longest.size() == m_longest.size());
-    for (std::size_t column = 0; column < m_longest.size(); ++column)
-        m_longest[column] = std::max(m_longest[column], other.m_longest[column]);
-}
-
 std::optional<int> ColumnWidths::of(int column) const
 {
     const int longest = m_longest[std::size_t(column)];

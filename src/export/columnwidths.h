@@ -25,8 +25,6 @@ public:
     explicit ColumnWidths(int columnCount);
 
     void add(int column, QAnyStringView text);
-    // Takes in the texts another measure of the same columns was told.
-    void include(const ColumnWidths &other);
 
     // The width the column gets, or nothing when it holds no text and keeps the sheet's
     // default width.

@@ -35,6 +35,12 @@ constexpr quint32 IndexMask = IndexLimit - 1;
 // A full sheet of the device table holds about 600,000 texts.
 constexpr qint64 MaxReservedTexts = 1 << 20;
 
+std::size_t hashOf(QByteArrayView entry)
+{
+    // Seeded per run: cells come from the network, and a fixed hash could be flooded.
+    return qHash(entry, QHashSeed::globalSeed());
+}
+
 // Slots for `count` texts with at least a quarter of them free, so that a search ends
 // after a few steps.
 std::size_t slotsFor(std::size_t count)
@@ -140,12 +146,6 @@ quint32 stringsPerBucket(quint32 uniqueCount)
 
 SharedStringTable::SharedStringTable() : m_slots(slotsFor(0)), m_recordEnd{0, SstStartSize} {}
 
-std::size_t SharedStringTable::hashOf(QByteArrayView entry)
-{
-    // Seeded per run: cells come from the network, and a fixed hash could be flooded.
-    return qHash(entry, QHashSeed::globalSeed());
-}
-
 qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
 {
     Q_ASSERT(text.size() <= MaxCellTextLength);
@@ -171,17 +171,6 @@ qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
         }
         return EntryHeaderSize + view.size() * (eightBits ? 1 : 2);
     });
-}
-
-QAnyStringView SharedStringTable::entryText(QByteArrayView entry, QString &characters)
-{
-    const qsizetype count = qFromLittleEndian<quint16>(entry.data());
-    const char *bytes = entry.data() + EntryHeaderSize;
-    if (entry[EntryHeaderSize - 1] == Compressed)
-        return QLatin1StringView(bytes, count);
-    characters.resize(count);
-    qFromLittleEndian<quint16>(bytes, count, characters.data());
-    return characters;
 }
 
 quint32 SharedStringTable::startOf(quint32 index) const
@@ -230,53 +219,25 @@ void SharedStringTable::reserve(qint64 cells)
         resizeSlots(slotsFor(texts));
 }
 
-bool SharedStringTable::add(QByteArrayView entry, std::size_t hash, quint32 *index)
-{
-    if (m_pendingCount == LookAhead) {
-        if (!lookUp(m_pending[m_firstPending]))
-            return false;
-        m_firstPending = (m_firstPending + 1) % LookAhead;
-        --m_pendingCount;
-    }
-    ++m_cellCount;
-    Pending &added = m_pending[(m_firstPending + m_pendingCount++) % LookAhead];
-    added.entry = entry;
-    added.hash = hash;
-    added.index = index;
-    // Its slot is fetched while the texts before it are looked up.
-    __builtin_prefetch(&m_slots[added.hash & (m_slots.size() - 1)]);
-    return true;
-}
-
-bool SharedStringTable::finish()
-{
-    for (; m_pendingCount > 0; --m_pendingCount) {
-        if (!lookUp(m_pending[m_firstPending]))
-            return false;
-        m_firstPending = (m_firstPending + 1) % LookAhead;
-    }
-    return true;
-}
-
-bool SharedStringTable::lookUp(const Pending &text)
+std::optional<quint32> SharedStringTable::add(QByteArrayView entry)
 {
     if (m_full)
-        return false;
+        return std::nullopt;
+    ++m_cellCount;
     if (slotsFor(m_uniqueCount + 1) > m_slots.size())
         resizeSlots(std::max(slotsFor(m_uniqueCount + 1), m_slots.size() * 2));
-    const std::size_t slot = slotOf(text.entry, text.hash);
-    if (m_slots[slot] != 0) {
-        *text.index = (m_slots[slot] & IndexMask) - 1;
-        return true;
-    }
+    const std::size_t hash = hashOf(entry);
+    const std::size_t slot = slotOf(entry, hash);
+    if (m_slots[slot] != 0)
+        return (m_slots[slot] & IndexMask) - 1;
 
-    const quint32 stored = quint32(text.entry.size());
+    const quint32 stored = quint32(entry.size());
     const bool needsBlock = m_blocks.empty() || m_blockUsed.back() + stored > BlockSize;
     // Blocks are numbered in the high bits of a 32-bit start.
     if (m_uniqueCount + 1 >= IndexLimit ||
         (needsBlock && m_blocks.size() == std::size_t(1) << (32 - BlockShift))) {
         m_full = true;
-        return false;
+        return std::nullopt;
     }
     // Both left uninitialized: the system gives memory only to the pages written.
     if (needsBlock) {
@@ -288,14 +249,13 @@ bool SharedStringTable::lookUp(const Pending &text)
         m_starts.emplace_back(new quint32[StartChunkMask + 1]);
     quint32 &used = m_blockUsed.back();
     m_starts.back()[index & StartChunkMask] = quint32(m_blocks.size() - 1) << BlockShift | used;
-    std::memcpy(m_blocks.back().get() + used, text.entry.constData(), stored);
+    std::memcpy(m_blocks.back().get() + used, entry.constData(), stored);
     used += stored;
     m_size += stored;
-    m_slots[slot] = slotValue(index, text.hash);
-    *text.index = index;
+    m_slots[slot] = slotValue(index, hash);
     RecordWriter counter(m_recordEnd);
-    layOutEntry(counter, text.entry, [] {});
-    return true;
+    layOutEntry(counter, entry, [] {});
+    return index;
 }
 
 qint64 SharedStringTable::recordsSize() const

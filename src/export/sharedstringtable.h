@@ -7,9 +7,9 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quenvo {
@@ -25,7 +25,8 @@ constexpr qsizetype stringEntrySizeBound(qsizetype textSize)
 // cells refer to it by index. The texts are kept only in the form the table writes them,
 // side by side in index order in blocks that never move, and found again through a flat
 // hash table whose slots hold each text's index: about ten bytes per text beyond the text
-// itself, and nothing copied as the table grows.
+// itself, and nothing copied as the table grows. A QHash of views of the texts takes
+// about forty, which puts a full sheet's save over its memory budget.
 class SharedStringTable final
 {
 public:
@@ -40,25 +41,12 @@ public:
     // has room for stringEntrySizeBound(text.size()) bytes, in the form add() takes it.
     // Returns the bytes written.
     static qsizetype writeEntry(QAnyStringView text, char *out);
-    // The text of an entry: its 8-bit characters where they are, its 16-bit ones copied
-    // into `characters`.
-    static QAnyStringView entryText(QByteArrayView entry, QString &characters);
 
     // Counts one cell showing the text of `entry` (as writeEntry() writes it), adding the
-    // text on its first use, and writes the text's index to `*index` by the time finish()
-    // returns; `entry` stays valid until then. The table looks a few texts ahead: the
-    // memory a text's lookup reads is fetched while the texts before it are looked up,
-    // rather than waited for one text at a time. False when the table is full: its texts
-    // take 4 GiB, or it holds 16 million distinct texts, more than an .xls file holds;
-    // indexes still pending are then left unwritten.
-    bool add(QByteArrayView entry, quint32 *index) { return add(entry, hashOf(entry), index); }
-    // The same with the entry's hashOf(), worked out beforehand (on another thread, say).
-    bool add(QByteArrayView entry, std::size_t hash, quint32 *index);
-    static std::size_t hashOf(QByteArrayView entry);
-    // Counts `cells` more cells that show texts already added, found without a lookup.
-    void countRepeats(quint32 cells) { m_cellCount += cells; }
-    // Looks up the texts add() still holds; false when the table became full.
-    bool finish();
+    // text on its first use, and returns the text's index. None when the table is full:
+    // its texts take 4 GiB, or it holds 16 million distinct texts, more than an .xls file
+    // holds.
+    std::optional<quint32> add(QByteArrayView entry);
 
     // The bytes the texts take in the table so far.
     qint64 size() const { return m_size; }
@@ -79,16 +67,6 @@ public:
     };
 
 private:
-    // A text waiting for its lookup.
-    struct Pending
-    {
-        QByteArrayView entry;
-        std::size_t hash = 0;
-        quint32 *index = nullptr;
-    };
-    static constexpr std::size_t LookAhead = 16;
-
-    bool lookUp(const Pending &text);
     quint32 startOf(quint32 index) const;
     // The entry that starts at `start`: its character count, option byte and characters.
     QByteArrayView entry(quint32 start) const;
@@ -112,10 +90,6 @@ private:
     std::vector<std::unique_ptr<quint32[]>> m_starts;
     // 0 for a free slot.
     std::vector<quint32> m_slots;
-    // A ring of the texts added and not yet looked up, oldest at m_firstPending.
-    std::array<Pending, LookAhead> m_pending;
-    std::size_t m_firstPending = 0;
-    std::size_t m_pendingCount = 0;
     bool m_full = false;
     quint32 m_cellCount = 0;
     RecordEnd m_recordEnd; // of the texts added so far

@@ -17,9 +17,8 @@ struct SheetRows
 {
     qsizetype rowCount = 0;
     int columnCount = 0;
-    // Makes a reader of the rows. Readers made from the same rows may read on different
-    // threads at once, each reader on one thread: nothing changes the rows while a file
-    // is written, since saving holds up the thread that owns them.
+    // Makes a reader of the rows. Nothing changes the rows while a file is written, since
+    // saving holds up the thread that owns them.
     std::function<SheetRowReader()> makeReader;
 };
 

@@ -31,20 +31,6 @@ struct UsedRange
         firstColumn = std::min(firstColumn, column);
         lastColumn = std::max(lastColumn, column);
     }
-
-    void include(const UsedRange &other)
-    {
-        if (other.empty)
-            return;
-        if (empty) {
-            *this = other;
-            return;
-        }
-        firstRow = std::min(firstRow, other.firstRow);
-        lastRow = std::max(lastRow, other.lastRow);
-        firstColumn = std::min(firstColumn, other.firstColumn);
-        lastColumn = std::max(lastColumn, other.lastColumn);
-    }
 };
 
 // What an .xls workbook needs of a sheet's cells before it writes any: the index of each
@@ -56,7 +42,6 @@ struct SheetTexts
 
     explicit SheetTexts(const SheetRows &rows)
         : rowCount(rows.rowCount), columnCount(rows.columnCount),
-          // Left for the readers to fill: each writes the rows it reads, on its own thread.
           indexes(new quint32[std::size_t(rows.rowCount) * std::size_t(rows.columnCount)]),
           widths(rows.columnCount)
     {}
@@ -70,11 +55,9 @@ struct SheetTexts
 };
 
 // Reads every cell of `rows`, as forEachWorkbookCell() hands them over, into `texts` and
-// `table`, which it makes room in for the sheet. A large sheet is read by a few threads
-// at once, taking turns at blocks of rows, while another looks the texts up in the order
-// of the cells: the indexes are those one thread reading in order would find. Fails as
-// forEachWorkbookCell() does, at the first such cell in the sheet, or as soon as the
-// table's texts and `bytesPerCell` for each cell come to more than an .xls stream holds.
+// `table`, which it makes room in for the sheet. Fails as forEachWorkbookCell() does, or
+// as soon as the table's texts and `bytesPerCell` for each cell come to more than an .xls
+// stream holds.
 SaveOutcome readSheetTexts(const SheetRows &rows, qint64 bytesPerCell, SharedStringTable &table,
                            SheetTexts &texts);
 

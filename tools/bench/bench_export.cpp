@@ -338,14 +338,19 @@ void printFigures(Report &out, int devices, const QString &format, const QList<W
         ratio.push_back(ours[run].seconds / floor[run].seconds);
         heap.push_back(ours[run].heapMib);
     }
-    const double goal = format == u"xlsx" ? 1.25 : 3;
     const double heapGoal = format == u"xlsx" ? 4 : 16;
     const Spread heapSpread = spreadOf(heap);
+    // An .xlsx save is held to the library that writes it; an .xls save, our own writer
+    // throughout, to what a technician waits for: a full sheet in under a third of a second.
+    const bool xlsx = format == u"xlsx";
+    const double goal = xlsx ? 1.25 : 0.3;
+    const bool fastEnough = xlsx ? spreadOf(ratio).median <= goal : spreadOf(seconds).median <= goal;
     out.figure({u"Save %1 rows as .%2"_s.arg(devices).arg(format),
                 spreadText(spreadOf(seconds), 3) + u" s, +"_s + spreadText(heapSpread, 1) + u" MiB heap"_s,
                 baseline + u" "_s + spreadText(spreadOf(floorSeconds), 3) + u" s"_s,
-                ratioText(spreadOf(ratio)), u"≤ %1×, ≤ %2 MiB"_s.arg(goal).arg(heapGoal),
-                spreadOf(ratio).median <= goal && heapSpread.median <= heapGoal});
+                ratioText(spreadOf(ratio)),
+                (xlsx ? u"≤ %1×"_s : u"≤ %1 s"_s).arg(goal) + u", ≤ %1 MiB"_s.arg(heapGoal),
+                fastEnough && heapSpread.median <= heapGoal});
 }
 
 int report(const QList<int> &deviceCounts)
