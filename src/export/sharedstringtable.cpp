@@ -173,17 +173,6 @@ qsizetype SharedStringTable::writeEntry(QAnyStringView text, char *out)
     });
 }
 
-QAnyStringView SharedStringTable::entryText(QByteArrayView entry, QString &characters)
-{
-    const qsizetype count = qFromLittleEndian<quint16>(entry.data());
-    const char *bytes = entry.data() + EntryHeaderSize;
-    if (entry[EntryHeaderSize - 1] == Compressed)
-        return QLatin1StringView(bytes, count);
-    characters.resize(count);
-    qFromLittleEndian<quint16>(bytes, count, characters.data());
-    return characters;
-}
-
 quint32 SharedStringTable::startOf(quint32 index) const
 {
     return m_starts[index >> StartChunkShift][index & StartChunkMask];

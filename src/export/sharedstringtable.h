@@ -5,7 +5,6 @@
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
 
 #include <array>
 #include <functional>
@@ -40,9 +39,6 @@ public:
     // has room for stringEntrySizeBound(text.size()) bytes, in the form add() takes it.
     // Returns the bytes written.
     static qsizetype writeEntry(QAnyStringView text, char *out);
-    // The text of an entry: its 8-bit characters where they are, its 16-bit ones copied
-    // into `characters`.
-    static QAnyStringView entryText(QByteArrayView entry, QString &characters);
 
     // Counts one cell showing the text of `entry` (as writeEntry() writes it), adding the
     // text on its first use, and writes the text's index to `*index` by the time finish()
