@@ -5,7 +5,6 @@
 #include "commissioning/changeservice.h"
 #include "commissioning/displaysearch.h"
 #include "commissioning/listingnotes.h"
-#include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/socketerror.h"
@@ -109,8 +108,6 @@ private slots:
     void logFailureTexts_data();
     void logFailureTexts();
     void socketFailureTextsInEitherLanguage();
-    void visibleText_data();
-    void visibleText();
     void searchKeepsAtMostItsCap();
 };
 
@@ -540,26 +537,6 @@ void TestCommissioning::logLines()
              (QStringList{fields[2], QStringLiteral("not-sent"), QStringLiteral("gateway-outside-subnet")}));
     QCOMPARE(restartLogLine(time, mac(1), QStringLiteral("restarted")),
              QStringLiteral("2026-12-17T05:30:01+08:00\t00-1A-2B-3C-4D-01\trestart\trestarted"));
-}
-
-void TestCommissioning::visibleText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("visible");
-    QTest::newRow("plain") << QStringLiteral("1号梯 lobby") << QStringLiteral("1号梯 lobby");
-    QTest::newRow("NUL, LF, TAB, ESC")
-        << QString::fromUtf16(u"a\0b\nc\td\x1b", 8) << QString::fromUtf16(u"a\u2400b\u240Ac\u2409d\u241B");
-    QTest::newRow("DEL") << QString::fromUtf16(u"a\x7f") << QString::fromUtf16(u"a\u2421");
-    QTest::newRow("C1") << QString::fromUtf16(u"a\u0085\u009b") << QStringLiteral("a<U+0085><U+009B>");
-    QTest::newRow("bidirectional controls")
-        << QString::fromUtf16(u"\u202Eabc\u2066") << QStringLiteral("<U+202E>abc<U+2066>");
-}
-
-void TestCommissioning::visibleText()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, visible);
-    QCOMPARE(quenvo::visibleText(text), visible);
 }
 
 // A flood of replies cannot take the memory of a search: past its cap, replies are counted

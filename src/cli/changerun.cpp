@@ -2,9 +2,9 @@
 
 #include "cli/clicommon.h"
 #include "cli/texttable.h"
-#include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelist/devicecolumns.h"
+#include "devicelist/displaytext.h"
 #include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ QString transition(const CheckedChange &checked, bool given,
 
 QString nameOf(const DisplayRecord &record)
 {
-    return visibleText(Cp936::decode(record.name));
+    return withControlsShown(Cp936::decode(record.name));
 }
 
 QString signalName(int signal)

@@ -1,8 +1,8 @@
 #include "commissioning/changelog.h"
 
 #include "commissioning/changeoutcome.h"
-#include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
+#include "devicelist/displaytext.h"
 #include "export/appendfile.h"
 #include "ipaddress/macaddress.h"
 
@@ -23,7 +23,7 @@ QString addressText(const std::optional<Ipv4Address> &address)
 
 QString nameText(const QByteArray &name)
 {
-    return u'"' + visibleText(Cp936::decode(name)) + u'"';
+    return u'"' + withControlsShown(Cp936::decode(name)) + u'"';
 }
 
 QString dhcpText(const std::optional<bool> &dhcp)
@@ -213,7 +213,7 @@ QString outcomeLogLine(const QDateTime &time, const CheckedChange &change, const
         break;
     case ChangeOutcome::Kind::SendFailed:
         if (outcome.failure)
-            fields.append(visibleText(socketFailureText(*outcome.failure)));
+            fields.append(withControlsShown(socketFailureText(*outcome.failure)));
         break;
     default:
         break;
@@ -235,7 +235,7 @@ QString restartLogLine(const QDateTime &time, const QByteArray &mac, const QStri
 {
     QStringList fields{timeText(time), macString(mac), QStringLiteral("restart"), keyword};
     if (!details.isEmpty())
-        fields.append(visibleText(details));
+        fields.append(withControlsShown(details));
     return line(fields);
 }
 

@@ -5,9 +5,6 @@
 
 namespace quenvo {
 
-// A growable byte array; every outgoing frame is laid out in one.
-using QByteArray = QByteArray;
-
 // The layout of every datagram exchanged with a display: two marker bytes, the MAC
 // address, a 16-bit big-endian payload length, then the payload text (no NUL).
 struct DeviceFrame

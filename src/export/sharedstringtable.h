@@ -5,7 +5,6 @@
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
 
 #include <functional>
 #include <memory>
