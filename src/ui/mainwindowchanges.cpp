@@ -367,7 +367,7 @@ void MainWindow::markNotSent(const QList<bool> &ticked)
         changeRunDialog().setRowState(mac, m_states.text(mac));
         if (const ChangeLogOutcome logged = m_changeLog.append(notSentLogLine(now, m_previewChecked[i]));
             !logged)
-            addLogNotice(logged.failure());
+            showLogFailure(logged.failure());
     }
     m_table.showStates();
 }
