@@ -911,14 +911,6 @@ Change it anyway?</translation>
         <translation>From the first IP address to the end of the subnet there are only %1 free addresses, not enough for %2 displays.</translation>
     </message>
     <message>
-        <source>修改日志无法写入：%1</source>
-        <translation>The change log cannot be written: %1</translation>
-    </message>
-    <message>
-        <source>%1（%2）</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>正在确认其他设备的修改，请稍候再修改。</source>
         <translation>Other displays&apos; changes are being confirmed; please change this one afterwards.</translation>
     </message>
