@@ -4,13 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace quenvo::cli {
 
 std::variant<const FileFormats *, QString> loadFileFormats()
 {
-    const QString path = QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+    const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                          QStringLiteral("/" QUENVO_FILE_FORMATS_MODULE));
     const auto opened = openFileFormats(path);
     if (opened)
