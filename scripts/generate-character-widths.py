@@ -3,6 +3,7 @@
 two columns (East Asian Wide and Fullwidth) and in none (combining marks, format and
 control characters), from Python's Unicode database. Windows' C library has no wcwidth();
 run this again when a newer Unicode version is wanted."""
+import subprocess
 import sys
 import unicodedata
 
@@ -44,3 +45,4 @@ with open(out, "w", encoding="utf-8") as f:
     f.write("\n")
     f.write(table("ZeroColumnCharacters", ranges(zero)))
     f.write("\n} // namespace quenvo\n")
+subprocess.run(["clang-format", "-i", out], check=True)

@@ -23,7 +23,8 @@ BOOL WINAPI onConsoleEvent(DWORD event)
     QObject *const target = receiver.load();
     if (!target)
         return FALSE;
-    QMetaObject::invokeMethod(target, [signal] { deliver(signal); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        target, [signal] { deliver(signal); }, Qt::QueuedConnection);
     // A closing console ends the process as soon as this returns: the wait gives the
     // program the time Windows allows (5 s) to write what it knows; it exits before.
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)

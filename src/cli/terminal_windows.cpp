@@ -13,8 +13,8 @@ namespace {
 
 bool inRanges(const CharacterRange *first, const CharacterRange *last, char32_t c)
 {
-    const auto found =
-        std::upper_bound(first, last, c, [](char32_t value, const CharacterRange &range) { return value < range.first; });
+    const auto found = std::upper_bound(
+        first, last, c, [](char32_t value, const CharacterRange &range) { return value < range.first; });
     return found != first && c <= std::prev(found)->last;
 }
 

@@ -21,7 +21,8 @@ Failed<PlanFailure> fileFailure(const QString &message)
 
 Failed<PlanFailure> failedBecause(DWORD error)
 {
-    return fileFailure(QCoreApplication::translate("Plan", "cannot be opened: %1").arg(qt_error_string(int(error))));
+    return fileFailure(
+        QCoreApplication::translate("Plan", "cannot be opened: %1").arg(qt_error_string(int(error))));
 }
 
 Failed<PlanFailure> tooLarge()
@@ -78,8 +79,8 @@ QString PlanFile::path() const
 {
     // The name the system gives the open file: it opens this same file even after a rename.
     wchar_t name[MAX_PATH * 4];
-    const DWORD length =
-        ::GetFinalPathNameByHandleW(handleOf(m_descriptor), name, DWORD(std::size(name)), FILE_NAME_NORMALIZED);
+    const DWORD length = ::GetFinalPathNameByHandleW(handleOf(m_descriptor), name, DWORD(std::size(name)),
+                                                     FILE_NAME_NORMALIZED);
     if (length == 0 || length >= std::size(name))
         return {};
     return QString::fromWCharArray(name, int(length));
@@ -97,11 +98,12 @@ Result<QByteArray, PlanFailure> PlanFile::readAll() const
         OVERLAPPED at{};
         at.Offset = DWORD(filled);
         DWORD read = 0;
-        if (!::ReadFile(handleOf(m_descriptor), bytes.data() + filled, DWORD(bytes.size() - filled), &read, &at)) {
+        if (!::ReadFile(handleOf(m_descriptor), bytes.data() + filled, DWORD(bytes.size() - filled), &read,
+                        &at)) {
             if (::GetLastError() == ERROR_HANDLE_EOF)
                 break;
-            return fileFailure(
-                QCoreApplication::translate("Plan", "cannot be read: %1").arg(qt_error_string(int(::GetLastError()))));
+            return fileFailure(QCoreApplication::translate("Plan", "cannot be read: %1")
+                                   .arg(qt_error_string(int(::GetLastError()))));
         }
         if (read == 0)
             break;

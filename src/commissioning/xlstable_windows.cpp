@@ -10,8 +10,9 @@ namespace quenvo {
 PlanTableResult readXlsTable(int)
 {
     return failed(PlanFailure{
-        0, QCoreApplication::translate("Plan", "cannot be read: plans in .xls are not read on Windows; save the "
-                                               "plan as .xlsx or CSV (Excel: File, Save As) and use that file")});
+        0, QCoreApplication::translate("Plan",
+                                       "cannot be read: plans in .xls are not read on Windows; save the "
+                                       "plan as .xlsx or CSV (Excel: File, Save As) and use that file")});
 }
 
 } // namespace quenvo

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <winsock2.h>
+
 #include <mswsock.h>
 #include <ws2tcpip.h>
 
@@ -121,8 +122,8 @@ SocketOutcome DatagramSocket::open(Ipv4Address address, quint16 port, int receiv
     // An ICMP "port unreachable" for something sent would otherwise fail the next read.
     BOOL reportReset = FALSE;
     DWORD returned = 0;
-    ::WSAIoctl(d->socket, SIO_UDP_CONNRESET, &reportReset, sizeof reportReset, nullptr, 0, &returned,
-               nullptr, nullptr);
+    ::WSAIoctl(d->socket, SIO_UDP_CONNRESET, &reportReset, sizeof reportReset, nullptr, 0, &returned, nullptr,
+               nullptr);
     // A larger queue only helps; Windows grants what is asked.
     if (receiveBufferBytes > 0)
         ::setsockopt(d->socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char *>(&receiveBufferBytes),

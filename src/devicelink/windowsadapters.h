@@ -1,6 +1,8 @@
 #pragma once
 
+// Windows Sockets' own header comes before every other network header.
 #include <winsock2.h>
+
 #include <iphlpapi.h>
 
 #include <memory>

@@ -99,10 +99,10 @@ SaveOutcome ReplacementFile::createNamed()
         const QByteArray name = randomTemporaryName();
         const QString path = QDir(m_target.folderPath).filePath(QString::fromLatin1(name));
         // Shared for reading and writing: the .xlsx writer opens the file again by its name.
-        const HANDLE file = ::CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                          nullptr);
+        const HANDLE file =
+            ::CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             error = ::GetLastError();
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -131,7 +131,8 @@ SaveOutcome ReplacementFile::commit()
     Q_ASSERT(m_descriptor >= 0);
     // The content reaches the disk before the file takes the target's place.
     if (!::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(m_descriptor))))
-        return failed(SaveFailure{.kind = SaveFailure::Kind::CannotWrite, .reason = systemError(::GetLastError())});
+        return failed(
+            SaveFailure{.kind = SaveFailure::Kind::CannotWrite, .reason = systemError(::GetLastError())});
     // Windows moves only a file nobody holds open.
     ::_close(m_descriptor);
     m_descriptor = -1;
@@ -142,13 +143,13 @@ SaveOutcome ReplacementFile::commit()
     const std::wstring target =
         nativePath(QDir(m_target.folderPath).filePath(QFile::decodeName(m_target.name)));
     // ReplaceFileW keeps the replaced file's permissions, attributes and creation time.
-    bool replaced = m_target.existing &&
-                    ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                   nullptr, nullptr);
+    bool replaced = m_target.existing && ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!replaced) {
         // A name that was free must still be, unless what took it meanwhile is a regular file.
-        replaced = ::MoveFileExW(temporary.c_str(), target.c_str(),
-                                 MOVEFILE_WRITE_THROUGH | (m_target.existing ? MOVEFILE_REPLACE_EXISTING : 0));
+        replaced =
+            ::MoveFileExW(temporary.c_str(), target.c_str(),
+                          MOVEFILE_WRITE_THROUGH | (m_target.existing ? MOVEFILE_REPLACE_EXISTING : 0));
         if (!replaced && !m_target.existing && ::GetLastError() == ERROR_ALREADY_EXISTS) {
             if (SaveOutcome unchanged = checkSaveTargetUnchanged(m_target, m_fileName); !unchanged)
                 return unchanged;
@@ -157,8 +158,9 @@ SaveOutcome ReplacementFile::commit()
         }
     }
     if (!replaced)
-        return failed(SaveFailure{
-            .kind = SaveFailure::Kind::CannotSaveAs, .path = m_fileName, .reason = systemError(::GetLastError())});
+        return failed(SaveFailure{.kind = SaveFailure::Kind::CannotSaveAs,
+                                  .path = m_fileName,
+                                  .reason = systemError(::GetLastError())});
     m_temporaryName.clear();
     discard();
     return {};

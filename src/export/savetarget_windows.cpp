@@ -15,11 +15,11 @@ constexpr int MaxLinkHops = 40;
 
 Failed<SaveFailure> notRegular(const QString &fileName, const QString &end, const QFileInfo &info)
 {
-    return failed(SaveFailure{.kind = SaveFailure::Kind::NotRegularFile,
-                              .path = fileName,
-                              .otherPath = end,
-                              .fileType = info.isDir() ? SaveFailure::FileType::Folder
-                                                       : SaveFailure::FileType::Other});
+    return failed(
+        SaveFailure{.kind = SaveFailure::Kind::NotRegularFile,
+                    .path = fileName,
+                    .otherPath = end,
+                    .fileType = info.isDir() ? SaveFailure::FileType::Folder : SaveFailure::FileType::Other});
 }
 
 } // namespace
