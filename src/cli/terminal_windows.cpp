@@ -3,7 +3,11 @@
 #include "cli/characterwidths_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <windows.h>
 
@@ -22,6 +26,10 @@ bool inRanges(const CharacterRange *first, const CharacterRange *last, char32_t 
 
 void useUtf8CharacterType()
 {
+    // The program's line ends go out as written: the C library's text mode would make the
+    // CR LF that ends a CSV line CR CR LF. A console shows a bare LF as a new line too.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
     // The program writes UTF-8; a console shows it as such only when told. A pipe or a
     // file gets the bytes as they are.
     DWORD mode = 0;

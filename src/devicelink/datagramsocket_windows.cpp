@@ -312,6 +312,10 @@ SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArray
         info.ipi_addr = source->sin_addr;
         std::memcpy(WSA_CMSG_DATA(header), &info, sizeof info);
 
+        // IP_UNICAST_IF names the adapter too: Windows honours either, Wine only this one.
+        const DWORD adapterIndex = htonl(adapter->IfIndex);
+        ::setsockopt(d->socket, IPPROTO_IP, IP_UNICAST_IF, reinterpret_cast<const char *>(&adapterIndex),
+                     sizeof adapterIndex);
         DWORD sent = 0;
         const int result = ::WSASendMsg(d->socket, &message, 0, &sent, nullptr, nullptr);
         lastFailure = sendFailure(result == 0 ? int(sent) : SOCKET_ERROR, bytes.size());
@@ -319,6 +323,10 @@ SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArray
     }
     if (!triedAny)
         return sendTo(Ipv4Address::broadcast(), port, bytes);
+    // Unicast requests go by the routing table again.
+    const DWORD anyAdapter = 0;
+    ::setsockopt(d->socket, IPPROTO_IP, IP_UNICAST_IF, reinterpret_cast<const char *>(&anyAdapter),
+                 sizeof anyAdapter);
     return sentOnAny ? SocketOutcome() : lastFailure;
 }
 
