@@ -86,7 +86,8 @@ check "set is confirmed" set_is_confirmed
 {
     echo "mac,ip,mask,gateway,name,dhcp"
     for i in $(seq 0 99); do
-        printf '02-00-00-00-10-%02X,10.91.1.%d,255.255.255.0,0.0.0.0,%d层,0\n' "$i" $((i + 100)) $((i + 1))
+        # The simulator numbers its generated displays after the two named ones.
+        printf '02-00-00-00-10-%02X,10.91.1.%d,255.255.255.0,0.0.0.0,%d层,0\n' $((i + 2)) $((i + 100)) $((i + 1))
     done
 } >"$work/plan.csv"
 apply_is_confirmed() {
