@@ -17,6 +17,9 @@ if(QUENVO_WIN64_PREFIX)
     # pkg-config answers for the Windows libraries, never for the build machine's.
     set(ENV{PKG_CONFIG_LIBDIR} ${QUENVO_WIN64_PREFIX}/deps/lib/pkgconfig)
     set(ENV{PKG_CONFIG_PATH} "")
+    # The tests' programs run under Wine.
+    set(CMAKE_CROSSCOMPILING_EMULATOR env QUENVO_WIN64_PREFIX=${QUENVO_WIN64_PREFIX}
+        ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
 endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
