@@ -9,6 +9,8 @@ set -euo pipefail
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     wine64 nsis zip unzip xz-utils dpkg-dev
+    # the picture of the window under Wine: a click and a screen grab
+    xdotool imagemagick
 )
 
 sources=/etc/apt/sources.list.d/quenvo-debian-src.sources
