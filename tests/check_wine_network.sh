@@ -96,14 +96,16 @@ apply_is_confirmed() {
 }
 check "apply of 100 rows is confirmed" apply_is_confirmed
 
+# In a folder with a Chinese name, as a technician's documents folder often is.
+mkdir -p "$work/张工的文件"
 xlsx_reads_back() {
-    quenvo search --wait 3 --output "$work/list.xlsx" &&
+    quenvo search --wait 3 --output "$work/张工的文件/list.xlsx" &&
         "$python" -c 'import openpyxl, sys
 rows = list(openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True))
 assert len(rows) == 103, len(rows)
-assert any("大堂一号" in str(row) for row in rows), rows[:3]' "$work/list.xlsx"
+assert any("大堂一号" in str(row) for row in rows), rows[:3]' "$work/张工的文件/list.xlsx"
 }
-check "the list saved as .xlsx reads back with openpyxl" xlsx_reads_back
+check "the list saved as .xlsx in a folder with a Chinese name reads back with openpyxl" xlsx_reads_back
 
 xls_reads_back() {
     quenvo search --wait 3 --output "$work/list.xls" &&
