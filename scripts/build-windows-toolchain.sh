@@ -83,6 +83,11 @@ else
     cmake --install "$work/qt-build" >&2
 fi
 
+# Qt's Chinese texts are the same files on every system: Debian's, for the same Qt version,
+# where the Windows Qt looks for them (the tests load them from there).
+mkdir -p "$prefix/qt${qt_version}/translations"
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$prefix/qt${qt_version}/translations/"
+
 deps=$prefix/deps
 # A pkg-config file for one of the static libraries below.
 write_pc() { # name version cflags libs

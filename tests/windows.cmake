@@ -21,6 +21,12 @@ function(quenvo_add_test name)
         TIMEOUT 300)
 endfunction()
 
+# Not here: test_udpendpoint (it checks the listener keeps a nice value set with
+# setpriority(), which Windows lacks), and
+# the widget tests that wait for a window to be shown or activated, or for a fixed-pitch
+# font (test_mainwindow, test_networkdialog, test_ipaddressedit, test_shortcuts,
+# test_accessibility, test_browser, test_windowlanguage): Qt's offscreen platform under
+# Wine never reports a window exposed or active, and finds no fixed-pitch font.
 quenvo_add_test(test_deviceframe LIBS quenvo_devicelink)
 quenvo_add_test(test_codepage936 LIBS quenvo_devicelink)
 quenvo_add_test(test_searchreply LIBS quenvo_devicelist)
@@ -37,14 +43,7 @@ quenvo_add_test(test_batchaddresses LIBS quenvo_commissioning quenvo_testdisplay
 quenvo_add_test(test_copiedrow LIBS quenvo_devicelist)
 quenvo_add_test(test_displaytext LIBS quenvo_devicelist)
 quenvo_add_test(test_displayname LIBS quenvo_devicelist)
-quenvo_add_test(test_ipaddressedit LIBS quenvo_ui)
-quenvo_add_test(test_mainwindow LIBS quenvo_ui quenvo_testdisplays SOURCES windowfixture.cpp windowfixture.h)
-quenvo_add_test(test_networkdialog LIBS quenvo_ui SOURCES windowfixture.cpp windowfixture.h)
 quenvo_add_test(test_framepacer LIBS quenvo_ui)
 quenvo_add_test(test_windowplacement LIBS quenvo_ui)
-quenvo_add_test(test_shortcuts LIBS quenvo_ui quenvo_testdisplays SOURCES windowfixture.cpp windowfixture.h)
-quenvo_add_test(test_accessibility LIBS quenvo_ui)
-quenvo_add_test(test_browser LIBS quenvo_ui)
 quenvo_add_test(test_helpcommands LIBS quenvo_ui)
-quenvo_add_test(test_windowlanguage LIBS quenvo_ui quenvo_testdisplays SOURCES windowfixture.cpp windowfixture.h)
 quenvo_add_test(test_qttranslations LIBS quenvo_ui)
