@@ -21,15 +21,14 @@ function(quenvo_add_test name)
         TIMEOUT 300)
 endfunction()
 
-# Not here: test_udpendpoint (it checks the listener keeps a nice value set with
-# setpriority(), which Windows lacks), and
-# the widget tests that wait for a window to be shown or activated, or for a fixed-pitch
+# Not here: the widget tests that wait for a window to be shown or activated, or for a fixed-pitch
 # font (test_mainwindow, test_networkdialog, test_ipaddressedit, test_shortcuts,
 # test_accessibility, test_browser, test_windowlanguage): Qt's offscreen platform under
 # Wine never reports a window exposed or active, and finds no fixed-pitch font.
 quenvo_add_test(test_deviceframe LIBS quenvo_devicelink)
 quenvo_add_test(test_codepage936 LIBS quenvo_devicelink)
 quenvo_add_test(test_searchreply LIBS quenvo_devicelist)
+quenvo_add_test(test_udpendpoint LIBS quenvo_devicelink)
 quenvo_add_test(test_datagramring LIBS quenvo_devicelink)
 quenvo_add_test(test_devicewarnings LIBS quenvo_devicelist quenvo_testdisplays)
 quenvo_add_test(test_ipaddress LIBS quenvo_ipaddress)
