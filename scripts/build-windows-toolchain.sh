@@ -21,7 +21,7 @@ xlsxwriter_source=libxlsxwriter=1.1.4-2
 minizip_source=minizip=1.1-8+deb12u1
 csv_source=libcsv=3.0.3+dfsg-6
 # Raised whenever the recipe below changes what it builds.
-recipe=1
+recipe=2
 key="qt${qt_version}-xlsxwriter1.1.4-minizip1.1-csv3.0.3-gcc$(x86_64-w64-mingw32-gcc-posix -dumpversion)-r${recipe}"
 
 cache=${QUENVO_WIN64_CACHE:-}
