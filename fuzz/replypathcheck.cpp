@@ -5,6 +5,7 @@
 #include "devicelink/jsonreader.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/devicetablemodel.h"
+#include "ipaddress/macaddress.h"
 
 namespace quenvo {
 
@@ -74,7 +75,7 @@ std::optional<QString> checkReplyPath(QByteArrayView datagram)
     const QByteArrayView mac = DeviceFrame::macBytes(datagram);
     if (cells[MacBytesColumn] != mac)
         return QStringLiteral("the raw MAC cell is not the header's MAC bytes");
-    if (cells[MacTextColumn] != macText(mac))
+    if (cells[MacTextColumn] != MacAddress(mac).text())
         return QStringLiteral("the MAC text is not the header's MAC bytes in hexadecimal");
 
     DeviceTableModel table;

@@ -15,7 +15,7 @@ export QUENVO_WIN64_PREFIX
 export QUENVO_WINEPREFIX=$(mktemp -d)
 trap 'rm -rf "$QUENVO_WINEPREFIX"' EXIT
 # The prefix is made once, before the tests start in parallel in it.
-scripts/wine-run.sh build-windows/quenvo.exe --version >/dev/null
+scripts/wine-run.sh build-windows/bin/quenvo.exe --version >/dev/null
 # Two at a time: more Wine processes at once only wait on each other's server.
 ctest --test-dir build-windows --output-on-failure -j 2
 
@@ -23,7 +23,7 @@ devsim=
 for candidate in build/tools/devsim/quenvo-devsim build-linux/tools/devsim/quenvo-devsim; do
     [ -x "$candidate" ] && devsim=$root/$candidate && break
 done
-tests/check_wine_network.sh "$root/build-windows/quenvo.exe" "${devsim:?the Linux simulator is not built}"
+tests/check_wine_network.sh "$root/build-windows/bin/quenvo.exe" "${devsim:?the Linux simulator is not built}"
 
 # The zip as a Windows user gets it: its programs find their DLLs beside them.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)

@@ -20,25 +20,21 @@ import subprocess
 import sys
 import tempfile
 
-# What each folder may include, as the libraries link: the order the code keeps.
-DIRECT_LINKS = {
-    "result": [],
-    "devicelink": ["result"],
-    "ipaddress": [],
-    "export": ["result"],
-    "language": [],
-    "devicelist": ["devicelink", "ipaddress", "export"],
-    "commissioning": ["devicelist"],
-    "fileformats": ["commissioning"],
-    "cli": ["commissioning", "language", "fileformats"],
-    "ui": ["commissioning", "language", "fileformats"],
-}
+
+def read_layers(build_dir):
+    """What each folder may include, as the libraries link: the order src/CMakeLists.txt
+    declares (quenvo_layers), written into the build as 'folder: links' lines."""
+    layers = {}
+    for line in (build_dir / "layers.txt").read_text().splitlines():
+        folder, _, links = line.partition(":")
+        layers[folder.strip()] = links.split()
+    return layers
 
 
-def reachable(folder):
+def reachable(layers, folder):
     found = {folder}
-    for link in DIRECT_LINKS[folder]:
-        found |= reachable(link)
+    for link in layers[folder]:
+        found |= reachable(layers, link)
     return found
 
 
@@ -66,6 +62,7 @@ def main():
     build_dir = pathlib.Path(sys.argv[2]).resolve()
     src = source_dir / "src"
     entries = json.loads((build_dir / "compile_commands.json").read_text())
+    layers = read_layers(build_dir)
     failures = []
 
     climbing = re.compile(r'^\s*#\s*include\s*"[^"]*\.\./', re.MULTILINE)
@@ -73,9 +70,9 @@ def main():
         if path.suffix in (".h", ".cpp") and climbing.search(path.read_text(encoding="utf-8")):
             failures.append(f"{path.relative_to(source_dir)} includes a file outside its folder by '../'")
 
-    header = {folder: sorted((src / folder).glob("*.h"))[0].name for folder in DIRECT_LINKS}
+    header = {folder: sorted((src / folder).glob("*.h"))[0].name for folder in layers}
     command_of = {}
-    for folder in DIRECT_LINKS:
+    for folder in layers:
         own = [e for e in entries if pathlib.Path(e["file"]).resolve().parent == src / folder]
         if own:
             command_of[folder] = own[0]
@@ -91,7 +88,7 @@ def main():
         entry = command_of[folder]
         result = subprocess.run(probe_command(entry, probe_file), cwd=entry["directory"],
                                 capture_output=True, text=True)
-        allowed = target in reachable(folder)
+        allowed = target in reachable(layers, folder)
         not_found = re.search(re.escape(include) + r"('| file not found|: No such file or directory)",
                               result.stderr)
         if allowed and result.returncode != 0:
@@ -103,7 +100,7 @@ def main():
         print(f"{'allowed' if allowed else 'refused'}: src/{folder} includes {include}")
         return None
 
-    pairs = [(f, t) for f in command_of for t in DIRECT_LINKS if t != f]
+    pairs = [(f, t) for f in command_of for t in layers if t != f]
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
             failures += [r for r in pool.map(lambda pair: probe(*pair), pairs) if r]

@@ -84,8 +84,16 @@ desktop=$stage/share/applications/$app_id.desktop
 validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects $app_id.desktop"
 [[ -z $validation ]] || fail "desktop-file-validate says: $validation"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[[ $(entry Name) == 网络楼显配置 ]] || fail "Name is \"$(entry Name)\", not 网络楼显配置"
-[[ -n $(entry 'Name\[en\]') ]] || fail "no English Name[en]"
+# The plain keys in English, the Chinese under [zh_CN], as freedesktop.org's entries are.
+for key in Name GenericName Comment; do
+    value=$(entry $key)
+    if [[ -z $value ]] || LC_ALL=C grep -q '[^ -~]' <<<"$value"; then
+        fail "$key is \"$value\", not English"
+    fi
+    [[ -n $(entry "$key\[zh_CN\]") ]] || fail "no Chinese ${key}[zh_CN]"
+done
+[[ $(entry Name) == Quenvo ]] || fail "Name is \"$(entry Name)\", not Quenvo"
+[[ $(entry 'Name\[zh_CN\]') == 网络楼显配置 ]] || fail "Name[zh_CN] is \"$(entry 'Name\[zh_CN\]')\", not 网络楼显配置"
 [[ $(entry Categories) == "Network;" ]] || fail "Categories are \"$(entry Categories)\""
 [[ -x $stage/bin/$(entry Exec) ]] || fail "Exec=$(entry Exec) is not an installed program"
 [[ -f $stage/share/icons/hicolor/scalable/apps/$(entry Icon).svg ]] || fail "Icon=$(entry Icon) is not installed"
@@ -93,8 +101,31 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 echo "== AppStream metainfo"
 metainfo=$stage/share/metainfo/$app_id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+# The software centre names it as the menu does.
+grep -q "<name>$(entry Name)</name>" "$metainfo" || fail "the metainfo's name is not the entry's Name, $(entry Name)"
+grep -q "<name xml:lang=\"zh_CN\">$(entry 'Name\[zh_CN\]')</name>" "$metainfo" ||
+    fail "the metainfo's Chinese name is not the entry's Name[zh_CN]"
 grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the metainfo's releases do not name this version, $version"
+
+echo "== licence notices"
+# Every library the installed programs and the module load, as ldd resolves them, comes from
+# a package that data/debian/copyright names: what links libxlsxwriter links is shipped too.
+package_of() { # LIBRARY_PATH: the package holding it, seen through /usr-merged paths
+    local candidate
+    for candidate in "$1" "$(readlink -f "$1")" "/usr${1#/usr}" "${1#/usr}"; do
+        dpkg -S "$candidate" 2>/dev/null | grep -v '^diversion' | head -n 1 | cut -d: -f1 | grep . && return
+    done
+    echo "(no package: $1)"
+}
+named=$(tr '\n' ' ' <"$stage/share/doc/quenvo/copyright" | grep -o '([^)]*)' | tr -d '()' | tr ',' '\n' | tr -d ' ')
+linked=$(for program in bin/quenvo bin/quenvo-devsim libexec/quenvo/quenvo-window libexec/quenvo/quenvo-xlsreader \
+    libexec/quenvo/libquenvo-fileformats.so; do
+    ldd "$stage/$program" | awk '/=> \// { print $3 }'
+done | sort -u | while read -r library; do package_of "$library"; done | sort -u)
+for package in $linked; do
+    grep -qxF -- "$package" <<<"$named" || fail "data/debian/copyright does not name $package, which the programs load"
+done
 
 echo "== manual pages"
 # groff cannot always break a line of Chinese, which has no spaces; those warnings are
@@ -104,6 +135,8 @@ for page in man1/quenvo man1/quenvo-devsim zh_CN/man1/quenvo zh_CN/man1/quenvo-d
         man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/share/man/$page.1.gz" 2>&1 >/dev/null)
     [[ $page == zh_CN/* ]] && warnings=$(grep -v "warning \[.*\]: \(can't break\|cannot adjust\) line" <<<"$warnings" || true)
     [[ -z $warnings ]] || fail "man reports for $page.1: $warnings"
+    zcat "$stage/share/man/$page.1.gz" | head -n 1 | grep -q "\"Quenvo $version\"" ||
+        fail "$page.1 does not name this version, $version"
 done
 # Every option a program's --help lists is in both of its pages.
 page_lacks() { # PAGE OPTION...
@@ -144,7 +177,10 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libxlsxwrite
     fonts-wqy-zenhei xdg-utils qt6-translations-l10n; do
     grep -q "\(^\|, \)$package" <<<"$depends" || fail "Depends names no $package"
 done
-grep -q '\(^\|, \)libfreexl1 (>= 1\.0\.6)' <<<"$depends" || fail "Depends names no libfreexl1 (>= 1.0.6)"
+grep -q '\(^\|, \)libfreexl1' <<<"$depends" || fail "Depends names no libfreexl1"
+# Each package once: the list CPack is given and what dpkg-shlibdeps finds are joined as they are.
+named_twice=$(sed 's/, /\n/g' <<<"$depends" | sed 's/[ (].*//' | sort | uniq -d)
+[[ -z $named_twice ]] || fail "Depends names more than once:" $named_twice
 dpkg-deb -I "$deb" postinst >/dev/null 2>&1 || fail "the package has no postinst applying the sysctl drop-in"
 dpkg-deb -I "$deb" postrm >/dev/null 2>&1 || fail "the package has no postrm undoing the limit on purge"
 # The programs load their libraries from the system's folders only.

@@ -6,9 +6,9 @@ using namespace quenvo;
 
 namespace {
 
-Octets octets(const char *text)
+Ipv4Address address(const QString &text)
 {
-    return *parseIpString(QString::fromLatin1(text));
+    return *readAddress(text);
 }
 
 QString problemName(AddressProblem problem)
@@ -76,18 +76,23 @@ void TestAddressChecks::problems_data()
                                         << "255.255.255.252"
                                         << "10.0.0.1"
                                         << "host";
-    QTest::newRow("both addresses of a /31") << "10.0.0.0"
-                                             << "255.255.255.254"
-                                             << "10.0.0.1"
-                                             << "";
+    // A /31 or /32 holds no host a display can be given (see Subnet).
+    QTest::newRow("lower address of a /31") << "10.0.0.0"
+                                            << "255.255.255.254"
+                                            << "10.0.0.1"
+                                            << "host";
+    QTest::newRow("upper address of a /31") << "10.0.0.1"
+                                            << "255.255.255.254"
+                                            << "0.0.0.0"
+                                            << "host";
     QTest::newRow("a /32 without gateway") << "10.0.0.7"
                                            << "255.255.255.255"
                                            << "0.0.0.0"
-                                           << "";
+                                           << "host";
     QTest::newRow("a /32 with a gateway") << "10.0.0.7"
                                           << "255.255.255.255"
                                           << "10.0.0.1"
-                                          << "outside";
+                                          << "host,outside";
     QTest::newRow("this network") << "0.1.2.3"
                                   << "255.0.0.0"
                                   << "0.0.0.0"
@@ -108,6 +113,10 @@ void TestAddressChecks::problems_data()
                                     << "255.255.255.0"
                                     << "0.0.0.0"
                                     << "reserved";
+    QTest::newRow("experimental block") << "240.0.0.1"
+                                        << "255.255.255.0"
+                                        << "0.0.0.0"
+                                        << "reserved";
     QTest::newRow("limited broadcast") << "255.255.255.255"
                                        << "255.255.255.0"
                                        << "0.0.0.0"
@@ -158,8 +167,7 @@ void TestAddressChecks::problems()
     QFETCH(QString, expected);
 
     QStringList names;
-    const QList<AddressProblem> found =
-        addressProblems(octets(qPrintable(ip)), octets(qPrintable(mask)), octets(qPrintable(gateway)));
+    const QList<AddressProblem> found = addressProblems(address(ip), address(mask), address(gateway));
     for (AddressProblem problem : found)
         names.append(problemName(problem));
     QCOMPARE(names.join(u','), expected);

@@ -2,6 +2,7 @@
 
 #include "commissioning/batchaddresses.h"
 #include "commissioning/displaystates.h"
+#include "devicelink/codepage936.h"
 
 #include <QTest>
 
@@ -97,14 +98,19 @@ void TestBatchAddresses::assignsAddresses_data()
                                       << "255.0.255.0"
                                       << "0.0.0.0" << 1 << QStringList{} << QStringList{}
                                       << std::optional(BatchRangeProblem::MaskNotContiguous);
-    QTest::newRow("a /31 link has two hosts")
-        << "10.0.0.4"
-        << "255.255.255.254"
-        << "0.0.0.0" << 2 << QStringList{} << QStringList{"10.0.0.4", "10.0.0.5"} << none;
+    QTest::newRow("a /31 holds no host for a display") << "10.0.0.4"
+                                                       << "255.255.255.254"
+                                                       << "0.0.0.0" << 2 << QStringList{} << QStringList{}
+                                                       << std::optional(BatchRangeProblem::StartNotUsable);
+    QTest::newRow("a /32 holds no host for a display") << "10.0.0.4"
+                                                       << "255.255.255.255"
+                                                       << "0.0.0.0" << 1 << QStringList{} << QStringList{}
+                                                       << std::optional(BatchRangeProblem::StartNotUsable);
+    // The last host of 128.0.0.0/1 is 255.255.255.254: the walk ends there, never wraps.
     QTest::newRow("top of the address space ends the walk")
-        << "255.255.255.255"
-        << "255.255.255.255"
-        << "0.0.0.0" << 2 << QStringList{} << QStringList{}
+        << "255.255.255.253"
+        << "128.0.0.0"
+        << "0.0.0.0" << 3 << QStringList{} << QStringList{}
         << std::optional(BatchRangeProblem::TooFewAddresses);
 }
 
@@ -174,6 +180,8 @@ void TestBatchAddresses::statesStayWithTheirDisplay()
     QCOMPARE(states.text(mac(1)), QStringLiteral("等待确认…"));
     QCOMPARE(states.text(mac(2)), QStringLiteral("等待重启…"));
     QVERIFY(states.text(mac(3)).isEmpty());
+    // Still waiting, or never asked: nothing to try again.
+    QVERIFY(!states.isUnconfirmed(mac(1)) && !states.isUnconfirmed(mac(2)) && !states.isUnconfirmed(mac(3)));
 
     ChangeOutcome refused;
     refused.mac = mac(1);
@@ -185,6 +193,7 @@ void TestBatchAddresses::statesStayWithTheirDisplay()
     refused.problems = {inUse};
     states.setOutcome(refused);
     QCOMPARE(states.text(mac(1)), QStringLiteral("已拒绝：IP地址192.168.1.12已被00-1A-2B-3C-4D-64使用。"));
+    QVERIFY(states.isUnconfirmed(mac(1)));
 
     ChangeOutcome restarted;
     restarted.mac = mac(2);
@@ -193,6 +202,10 @@ void TestBatchAddresses::statesStayWithTheirDisplay()
     states.setOutcome(restarted);
     QCOMPARE(states.state(mac(2)), std::optional(DisplayStates::State::Restarted));
     QCOMPARE(states.text(mac(2)), QStringLiteral("已重启"));
+    QVERIFY(!states.isUnconfirmed(mac(2)));
+    states.setNotSent(mac(4), {});
+    QCOMPARE(states.text(mac(4)), QStringLiteral("未发送"));
+    QVERIFY(states.isUnconfirmed(mac(4)));
 
     states.clear();
     QVERIFY(states.text(mac(1)).isEmpty());
@@ -210,14 +223,12 @@ void TestBatchAddresses::answeredOtherNamesWhatDiffers()
     states.setOutcome(outcome, target);
     QCOMPARE(states.text(mac(1)), QStringLiteral("应答值不符：IP地址 192.168.1.10，网关 0.0.0.0"));
 
-    // A switch to DHCP asks nothing of the addresses.
-    target.dhcp = true;
+    // Every value named, in the column's order; a display that reports no value shows "—".
+    reported.mask.reset();
     reported.dhcp = true;
-    QCOMPARE(DisplayStates::differences(reported, target), QString());
-    // No gateway and 0.0.0.0 are the same.
-    target = reported;
-    target.gateway.reset();
-    QCOMPARE(DisplayStates::differences(reported, target), QString());
+    reported.name = Cp936::encode(QStringLiteral("大堂"));
+    QCOMPARE(DisplayStates::differences(reported, target),
+             QStringLiteral("IP地址 192.168.1.10，子网掩码 —，网关 0.0.0.0，DHCP 开启，名称 大堂"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchAddresses)

@@ -65,7 +65,7 @@ constexpr qint64 MiB = 1024 * 1024;
 // escapes). The parser's token text lives in memory each thread keeps; the reply's own
 // buffer is the one it had (a new reply would take one block more).
 constexpr double ReplyReadAllocations = 10;
-// A tooltip naming three displays and counting 30,000 (measured: 30): the three names and
+// A tooltip naming three displays and counting 30,000 (measured: 32): the three names and
 // their texts, the list of MACs allocated once.
 constexpr qint64 ConflictTooltipAllocations = 34;
 constexpr char NotCounting[] = "SKIPPED: AddressSanitizer brings its own allocator, which this gate cannot "

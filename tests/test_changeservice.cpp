@@ -5,12 +5,12 @@
 
 #include "commissioning/changelog.h"
 #include "commissioning/changeservice.h"
-#include "commissioning/macaddress.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/udpendpoint.h"
+#include "ipaddress/macaddress.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -24,7 +24,7 @@ namespace {
 
 QString macString(int n)
 {
-    return QString::fromLatin1(macText(mac(n, BuildingMacs)));
+    return QString::fromLatin1(MacAddress(mac(n, BuildingMacs)).text());
 }
 
 // Display n of a small building: 192.168.1.(100 + n)/24, gateway .1, DHCP off.
@@ -82,15 +82,17 @@ struct ScriptedDisplay
     {
         if (!endpoint.open())
             return false;
-        QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &endpoint,
-                         [this](const QByteArray &datagram, Ipv4Address, quint16 port) {
-                             if (!isSearch(datagram)) {
-                                 if (onRequest)
-                                     onRequest(datagram, port);
-                             } else if (answer) {
-                                 endpoint.sendDatagramTo(Ipv4Address::localHost(), port, reply(*answer));
-                             }
-                         });
+        QObject::connect(&endpoint, &UdpEndpoint::datagramsReceived, &endpoint, [this](DatagramBatch batch) {
+            for (const ReceivedDatagram &datagram : batch) {
+                const QByteArray bytes = datagram.data.toByteArray();
+                if (!isSearch(bytes)) {
+                    if (onRequest)
+                        onRequest(bytes, datagram.senderPort);
+                } else if (answer) {
+                    endpoint.sendDatagramTo(Ipv4Address::localHost(), datagram.senderPort, reply(*answer));
+                }
+            }
+        });
         return true;
     }
 };

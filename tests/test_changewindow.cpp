@@ -13,6 +13,7 @@
 #include "ui/messagebox.h"
 #include "ui/windowfileformats.h"
 
+#include <QAction>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -239,7 +240,9 @@ private slots:
                  u"从起始IP地址到子网末尾只有 2 个空闲地址，不够 3 台设备。"_s);
     }
 
-    // 开始 sends only the ticked rows, a ticked row with a problem forced past it.
+    // 开始 sends only the ticked rows, a ticked row with a problem forced past it. The rows
+    // left unticked are not sent, and the run says so: in their rows, at its end and with a
+    // line each in the change log.
     void onlyTickedRowsAreSent()
     {
         QVERIFY(start(3));
@@ -247,16 +250,36 @@ private slots:
         m_window->batchChangeSelected();
         setBatchFields(u"192.168.1.150"_s, u"255.255.255.0"_s, u"10.0.0.1"_s);
         preview()->item(1, 0)->setCheckState(Qt::Checked);
+        QFile log(ChangeLog::defaultFileName());
+        const qint64 logSize = log.exists() ? log.size() : 0;
         QTest::mouseClick(child(&dialog(), "startButton"), Qt::LeftButton);
         QVERIFY(runFinished());
         const QByteArray ticked = table().cell(1, MacBytesColumn);
         QCOMPARE(m_window->displayStates().text(ticked), u"已确认"_s);
         QCOMPARE(table().cell(1, IpColumn), QByteArray("192.168.1.151"));
         QCOMPARE(table().cell(1, GatewayColumn), QByteArray("10.0.0.1"));
+
+        QTRY_COMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes[0].contains(u"已发送 1 台，已确认 1 台，未发送 2 台。"_s), qPrintable(m_boxes[0]));
+        QCOMPARE(child<QLabel>(&dialog(), "reasonLabel")->text(),
+                 u"已发送 1 台，已确认 1 台，未发送 2 台。"_s);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.seek(logSize));
+        const QStringList logLines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
         for (const int row : {0, 2}) {
-            QCOMPARE(statusCell(row), QString());
             QVERIFY(table().cell(row, IpColumn).startsWith("192.168.1.10"));
+            QVERIFY2(statusCell(row).startsWith(u"未发送：网关"_s), qPrintable(statusCell(row)));
+            QCOMPARE(preview()->item(row, 4)->text(), statusCell(row));
+            const QString macText = QString::fromLatin1(table().cell(row, MacTextColumn));
+            QVERIFY(m_boxes[0].contains(macText + u"）：未发送"_s));
+            const QStringList notSent = logLines.filter(macText);
+            QCOMPARE(notSent.size(), 1);
+            QCOMPARE(notSent[0].split(u'\t').mid(3),
+                     (QStringList{u"not-sent"_s, u"gateway-outside-subnet"_s}));
         }
+        // 选择未确认的 chooses them for another try; the confirmed one stays out.
+        m_window->findChild<QAction *>(u"chooseUnconfirmedAction"_s)->trigger();
+        QCOMPARE(m_window->chosenDeviceRows(), (QList<int>{0, 2}));
     }
 
     // A batch of fifty, sorted in the middle of its run: each state and each new address
@@ -437,20 +460,39 @@ private slots:
             QCOMPARE(ticked[i], rows[i].clean);
         QVERIFY(rows[3].clean); // the broadcast address, forced by its row
 
-        // 开始 sends the ticked rows alone.
+        // 开始 sends the ticked rows alone; the others are named as not sent, with why.
         QTest::mouseClick(child(&dialog(), "startButton"), Qt::LeftButton);
         QVERIFY(runFinished());
         QCOMPARE(m_window->displayStates().text(mac(10, GeneratedMacs)), u"已确认"_s);
         QCOMPARE(table().cell(rowOf(mac(10, GeneratedMacs)), IpColumn), QByteArray("192.168.1.170"));
         QCOMPARE(m_window->displayStates().text(mac(5, GeneratedMacs)), u"已确认"_s);
-        QCOMPARE(m_window->displayStates().text(mac(2, GeneratedMacs)), QString());
+        QCOMPARE(m_window->displayStates().text(mac(2, GeneratedMacs)),
+                 u"未发送："_s + rows[0].problemTexts.join(u' '));
+        QTRY_COMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes[0].contains(u"未发送 8 台"_s), qPrintable(m_boxes[0]));
         QCOMPARE(table().cell(rowOf(mac(2, GeneratedMacs)), IpColumn), QByteArray("192.168.1.102"));
     }
 
-    // A plan that cannot be read is named with the reader's reason; no preview opens.
+    // A plan that cannot be read is named with the reader's reason; no preview opens, and
+    // the list, its states, its sort and the chosen rows stay as the last run left them.
     void unreadablePlanSaysWhy()
     {
-        QVERIFY(start(2));
+        QVERIFY(start(3));
+        clickRow(rowOf(mac(2, GeneratedMacs)));
+        m_window->batchChangeSelected();
+        setBatchFields(u"192.168.1.150"_s, u"255.255.255.0"_s, u"192.168.1.1"_s);
+        QTest::mouseClick(child(&dialog(), "startButton"), Qt::LeftButton);
+        QVERIFY(runFinished());
+        QTRY_COMPARE(statusCell(rowOf(mac(2, GeneratedMacs))), u"已确认"_s);
+        dialog().close();
+        QTest::mouseClick(grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid()->columnViewportPosition(IpColumn) + 10, 10));
+        clickRow(0);
+        clickRow(2, Qt::ShiftModifier);
+        const QList<int> chosen = m_window->chosenDeviceRows();
+        const int sortColumn = grid()->horizontalHeader()->sortIndicatorSection();
+        QCOMPARE(chosen.size(), 3);
+
         QTemporaryDir folder;
         const QString planFile = folder.filePath(u"plan.csv"_s);
         QFile plan(planFile);
@@ -463,7 +505,10 @@ private slots:
         QVERIFY2(m_boxes[0].startsWith(u"box: 无法读取计划："_s) && m_boxes[0].contains(u"gatway"_s),
                  qPrintable(m_boxes[0]));
         QVERIFY(!dialog().isVisible());
-        QCOMPARE(m_window->foundCount(), 2); // the plan's search listed the displays
+        QCOMPARE(statusCell(rowOf(mac(2, GeneratedMacs))), u"已确认"_s);
+        QCOMPARE(m_window->chosenDeviceRows(), chosen);
+        QCOMPARE(grid()->horizontalHeader()->sortIndicatorSection(), sortColumn);
+        QCOMPARE(m_window->foundCount(), 3);
     }
 
     // Closing the window during a run asks first; No keeps it open and the run going.

@@ -55,15 +55,19 @@ class TestCli final : public QObject
 
     QTemporaryDir m_dir;
 
-    // Runs quenvo (or the copy `program`) with the arguments, without a display, and waits
-    // for it.
-    Run quenvo(const QStringList &arguments, const QString &program = QStringLiteral(QUENVO_EXECUTABLE))
+    // Runs quenvo (or the copy `program`) with the arguments, without a display unless
+    // `variable` names one, and waits for it.
+    Run quenvo(const QStringList &arguments, const QString &program = QStringLiteral(QUENVO_EXECUTABLE),
+               const QString &variable = QString())
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(u"DISPLAY"_s);
         environment.remove(u"WAYLAND_DISPLAY"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
+        // "NAME=value": one more variable.
+        if (!variable.isEmpty())
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         // The plain C locale of a bare system or a CI run, which knows no character widths.
         environment.insert(u"LC_ALL"_s, u"C"_s);
         // The default change log goes where the test can read it, never into the home folder.
@@ -106,6 +110,43 @@ class TestCli final : public QObject
                 arguments);
     }
 
+    // --help as a terminal `columns` wide shows it.
+    Run runInTerminal(int columns, const QStringList &arguments)
+    {
+        QStringList command{u"stty cols %1 rows 50; exec"_s.arg(columns), QStringLiteral(QUENVO_EXECUTABLE)};
+        command += arguments;
+        return quenvo({u"-qec"_s, command.join(u' '), u"/dev/null"_s}, u"script"_s);
+    }
+
+    QString helpInTerminal(const QString &language, int columns)
+    {
+        return runInTerminal(columns, {u"--lang"_s, language, u"--help"_s}).out.remove(u'\r');
+    }
+
+    // How many columns a terminal gives the line: two for each wide East Asian character.
+    static int displayedColumns(const QString &line)
+    {
+        int columns = 0;
+        for (const char32_t c : line.toUcs4())
+            columns += (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                               (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                               (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                               (c >= 0xFFE0 && c <= 0xFFE6)
+                           ? 2
+                           : 1;
+        return columns;
+    }
+
+    // The runs of Latin letters, digits and signs, in order.
+    static QStringList words(const QString &text)
+    {
+        QStringList found;
+        static const QRegularExpression latin(u"[!-~]+"_s);
+        for (const QRegularExpressionMatch &match : latin.globalMatch(text))
+            found.append(match.captured());
+        return found;
+    }
+
     QString writeFile(const QString &name, const QByteArray &content)
     {
         const QString path = m_dir.filePath(name);
@@ -130,9 +171,99 @@ private slots:
         const Run version = quenvo({u"--version"_s});
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.startsWith(u"quenvo 3."_s));
+        QVERIFY2(version.out.section(u'\n', 1, 1).startsWith(u"Copyright (C) 2026 "_s),
+                 qPrintable(version.out));
         const Run unknown = quenvo({u"serch"_s});
         QCOMPARE(unknown.exitCode, 2);
         QVERIFY2(unknown.err.contains(u"unknown command \"serch\""_s), qPrintable(unknown.err));
+    }
+
+    // The window opens only without arguments: anything else that is no command is refused
+    // in one line with a hint, and nothing is opened or sent.
+    void whatIsNoCommandIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("variable"); // NAME=value
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("mistyped option") << QStringList{u"--hlep"_s} << QString()
+                                         << u"quenvo: unknown option '--hlep'; try 'quenvo --help'"_s;
+        QTest::newRow("an option of Qt's windows")
+            << QStringList{u"-platform"_s, u"offscreen"_s} << QString()
+            << u"quenvo: unknown option '-platform'; try 'quenvo --help'"_s;
+        QTest::newRow("unknown option before a command")
+            << QStringList{u"--colour"_s, u"search"_s} << QString()
+            << u"quenvo: unknown option '--colour'; try 'quenvo --help'"_s;
+        QTest::newRow("a command's option before it")
+            << QStringList{u"--wait=2"_s, u"search"_s} << QString()
+            << u"quenvo: option '--wait' goes after its command; try 'quenvo --help'"_s;
+        QTest::newRow("--lang alone")
+            << QStringList{u"--lang"_s, u"en"_s} << QString()
+            << u"quenvo: --lang chooses the language of a command, as in 'quenvo --lang en search'; try "
+               "'quenvo --help'"_s;
+        QTest::newRow("--lang without its value")
+            << QStringList{u"search"_s, u"--lang"_s} << QString()
+            << u"quenvo: --lang \"\" is neither zh nor en; --lang 的值只能是 zh 或 en"_s;
+        // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset: no abort, no advice to reinstall.
+        QTest::newRow("the window without a display")
+            << QStringList{} << QString()
+            << u"quenvo: the window needs a display and has none (DISPLAY and WAYLAND_DISPLAY are unset); "
+               "the commands run without one: quenvo --help"_s;
+        // A display that is gone, a platform that is not there: the window's program says so.
+        QTest::newRow("the window on a display that is gone")
+            << QStringList{} << u"DISPLAY=:987"_s
+            << u"quenvo: the window cannot open: could not connect to display :987; the commands run without "
+               "a display: quenvo --help"_s;
+        QTest::newRow("the window on a platform that is not there")
+            << QStringList{} << u"QT_QPA_PLATFORM=no-such-platform"_s
+            << u"quenvo: the window cannot open: Could not find the Qt platform plugin \"no-such-platform\" "
+               u"in "
+               "\"\"; the commands run without a display: quenvo --help"_s;
+    }
+
+    void whatIsNoCommandIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, variable);
+        QFETCH(QString, message);
+        const Run run = quenvo(arguments, QStringLiteral(QUENVO_EXECUTABLE), variable);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, message + u'\n');
+        QCOMPARE(run.out, QString());
+    }
+
+    // --help fits the terminal, 80 columns through a pipe, counting a Chinese character as
+    // two; it breaks no word and no CSV line: a line runs over only where it cannot break.
+    void helpFitsTheTerminal_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("columns"); // 0: through a pipe
+        for (const char *language : {"en", "zh"}) {
+            for (const int columns : {0, 40, 120})
+                QTest::addRow("%s, %s", language,
+                              columns ? qPrintable(u"terminal of %1"_s.arg(columns)) : "pipe")
+                    << QString::fromLatin1(language) << columns;
+        }
+    }
+
+    void helpFitsTheTerminal()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, columns);
+        const QString help =
+            columns ? helpInTerminal(language, columns) : quenvo({u"--lang"_s, language, u"--help"_s}).out;
+        const int width = columns ? columns : 80;
+        const QStringList lines = help.split(u'\n');
+        static const QRegularExpression breakable(u"\\S\\s+\\S|[\\x{2E80}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"_s);
+        static const QRegularExpression planLine(u"^([0-9A-F]{2}-){5}[0-9A-F]{2},"_s);
+        for (const QString &line : lines) {
+            const QString text = line.trimmed();
+            if (displayedColumns(line) > width)
+                QVERIFY2(!text.contains(breakable) || text.contains(planLine), qPrintable(line));
+        }
+        QVERIFY(lines.contains(u"  number,name,ip,mac,gateway,dhcp,model,mask,interface"_s));
+        // Every word as the widest layout shows it: none was split.
+        QCOMPARE(words(help), words(helpInTerminal(language, 200)));
     }
 
     void searchListsEveryDisplay()

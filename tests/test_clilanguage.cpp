@@ -107,6 +107,9 @@ private slots:
             {"version", {u"--version"_s}, 0},
             {"unknown command", {u"serch"_s}, 2},
             {"unknown option", {u"search"_s, u"--colour"_s}, 2},
+            {"unknown option without a command", {u"--hlep"_s}, 2},
+            // Under a locale: the window, which has no display; with --lang: --lang alone.
+            {"no command", {}, 2},
             {"no MAC address", {u"restart"_s, u"00-1A-2B"_s}, 2},
             {"bad format", {u"search"_s, u"--format"_s, u"xml"_s}, 2},
             {"bad wait", {u"search"_s, u"--wait"_s, u"soon"_s}, 2},
@@ -164,7 +167,7 @@ private slots:
 
         // --lang before the command and after it alike.
         const QStringList withOption =
-            arguments.first().startsWith(u"--")
+            arguments.isEmpty() || arguments.first().startsWith(u"--")
                 ? languageOption + arguments
                 : QStringList{arguments.first()} + languageOption + arguments.mid(1);
         const Run run = quenvo(locale, withOption);

@@ -5,13 +5,13 @@
 #include "commissioning/changeservice.h"
 #include "commissioning/displaysearch.h"
 #include "commissioning/listingnotes.h"
-#include "commissioning/macaddress.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "devicelink/socketerror.h"
 #include "devicelink/udpendpoint.h"
 #include "ipaddress/addresschecks.h"
+#include "ipaddress/macaddress.h"
 #include "language/programlanguage.h"
 
 #include <QSignalSpy>
@@ -67,7 +67,7 @@ QString described(const ChangeProblem &problem)
 {
     QString text = ChangeProblem::keyword(problem.kind);
     if (!problem.otherMac.isEmpty())
-        text += u' ' + QString::fromLatin1(macText(problem.otherMac));
+        text += u' ' + QString::fromLatin1(MacAddress(problem.otherMac).text());
     if (problem.otherLine > 0)
         text += QStringLiteral(" line %1").arg(problem.otherLine);
     switch (problem.overriddenBy) {
@@ -93,8 +93,6 @@ class TestCommissioning final : public QObject
     Q_OBJECT
 
 private slots:
-    void parseMac_data();
-    void parseMac();
     void checkMarksEveryProblem_data();
     void checkMarksEveryProblem();
     void targetKeepsWhatTheChangeLeavesOut();
@@ -105,6 +103,7 @@ private slots:
     void reportShowsTarget();
     void listingMarksDuplicatesAndConflicts_data();
     void listingMarksDuplicatesAndConflicts();
+    void listingNotesADisplayThatMoved();
     void leadingZerosAreTheSameAddress();
     void logLines();
     void logFailureTexts_data();
@@ -114,33 +113,6 @@ private slots:
     void visibleText();
     void searchKeepsAtMostItsCap();
 };
-
-void TestCommissioning::parseMac_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes"); // empty: no MAC address
-
-    const QByteArray bytes = QByteArray::fromHex("001A2B3C4D5E");
-    QTest::newRow("dashes") << "00-1A-2B-3C-4D-5E" << bytes;
-    QTest::newRow("colons, lower case") << "00:1a:2b:3c:4d:5e" << bytes;
-    QTest::newRow("twelve digits") << "001a2B3C4d5E" << bytes;
-    QTest::newRow("blanks around") << " 00-1A-2B-3C-4D-5E\t" << bytes;
-    QTest::newRow("mixed separators") << "00-1A:2B-3C-4D-5E" << QByteArray();
-    QTest::newRow("five groups") << "00-1A-2B-3C-4D" << QByteArray();
-    QTest::newRow("seven groups") << "00-1A-2B-3C-4D-5E-6F" << QByteArray();
-    QTest::newRow("eleven digits") << "001A2B3C4D5" << QByteArray();
-    QTest::newRow("not hexadecimal") << "00-1A-2B-3C-4D-5G" << QByteArray();
-    QTest::newRow("one-digit group") << "0-1A-2B-3C-4D-5E" << QByteArray();
-    QTest::newRow("dots") << "001A.2B3C.4D5E" << QByteArray();
-    QTest::newRow("empty") << "" << QByteArray();
-}
-
-void TestCommissioning::parseMac()
-{
-    QFETCH(QString, text);
-    QFETCH(QByteArray, bytes);
-    QCOMPARE(quenvo::parseMac(text).value_or(QByteArray()), bytes);
-}
 
 void TestCommissioning::checkMarksEveryProblem_data()
 {
@@ -358,44 +330,54 @@ void TestCommissioning::checkGrowsLinearlyWithTheList()
     QCOMPARE(checked.last().problems.first().otherMac, outside.mac);
 }
 
+// Which values of a report are not what a change asked; a report that differs in none
+// shows the change.
 void TestCommissioning::reportShowsTarget_data()
 {
     QTest::addColumn<DisplayRecord>("report");
     QTest::addColumn<DisplayRecord>("target");
-    QTest::addColumn<bool>("shows");
+    QTest::addColumn<ReportedValues>("differing");
 
+    using Value = ReportedValue;
     const DisplayRecord target = record(1, "10.0.0.5");
-    QTest::newRow("same") << target << target << true;
+    QTest::newRow("same") << target << target << ReportedValues();
     DisplayRecord other = target;
     other.ip = address("10.0.0.6");
-    QTest::newRow("other ip") << other << target << false;
+    QTest::newRow("other ip") << other << target << ReportedValues(Value::Ip);
     other = target;
     other.name = "x";
-    QTest::newRow("other name") << other << target << false;
+    QTest::newRow("other name") << other << target << ReportedValues(Value::Name);
     other = target;
     other.dhcp.reset();
-    QTest::newRow("no DHCP value reported") << other << target << true;
+    QTest::newRow("no DHCP value reported") << other << target << ReportedValues();
     other.dhcp = true;
-    QTest::newRow("on DHCP") << other << target << false;
+    QTest::newRow("on DHCP") << other << target << ReportedValues(Value::Dhcp);
+    other = target;
+    other.mask = address("255.255.0.0");
+    other.gateway = Ipv4Address::any();
+    QTest::newRow("other mask and no gateway") << other << target << (Value::Mask | Value::Gateway);
     DisplayRecord toDhcp = target;
     toDhcp.dhcp = true;
     other = record(1, "172.16.0.9", true);
-    QTest::newRow("switched to DHCP, whatever its address") << other << toDhcp << true;
+    other.gateway = Ipv4Address::any();
+    QTest::newRow("switched to DHCP, whatever its addresses") << other << toDhcp << ReportedValues();
     other.dhcp = false;
-    QTest::newRow("not switched to DHCP") << other << toDhcp << false;
+    QTest::newRow("not switched to DHCP") << other << toDhcp << ReportedValues(Value::Dhcp);
     DisplayRecord noGateway = target;
     noGateway.gateway = Ipv4Address::any();
     other = target;
     other.gateway.reset();
-    QTest::newRow("no gateway reported is 0.0.0.0") << other << noGateway << true;
+    QTest::newRow("no gateway reported is 0.0.0.0") << other << noGateway << ReportedValues();
+    QTest::newRow("0.0.0.0 is no gateway") << noGateway << other << ReportedValues();
 }
 
 void TestCommissioning::reportShowsTarget()
 {
     QFETCH(DisplayRecord, report);
     QFETCH(DisplayRecord, target);
-    QFETCH(bool, shows);
-    QCOMPARE(reportShows(report, target), shows);
+    QFETCH(ReportedValues, differing);
+    QCOMPARE(valuesNotShown(report, target), differing);
+    QCOMPARE(reportShows(report, target), !differing);
 }
 
 void TestCommissioning::listingMarksDuplicatesAndConflicts_data()
@@ -499,12 +481,24 @@ void TestCommissioning::socketFailureTextsInEitherLanguage()
     useLanguage(Language::English);
 }
 
+// A display that answers again from another's address shares it, as the window marks it:
+// both are noted, the display by the number of its first listing.
+void TestCommissioning::listingNotesADisplayThatMoved()
+{
+    const QList<SearchReply> moved = {report(1, "192.168.1.10"), report(2, "192.168.1.20"),
+                                      report(1, "192.168.1.20")};
+    QCOMPARE(listingNotes(records(moved)),
+             (QStringList{"", "IP conflict with number 1",
+                          "listed again, as number 1; IP conflict with number 2"}));
+}
+
 // The window marks these two as a conflict; the listings and the change checks agree.
 void TestCommissioning::leadingZerosAreTheSameAddress()
 {
     const QList<SearchReply> reports = {report(1, "192.168.1.10"), report(2, "192.168.001.010")};
     QCOMPARE(listingNotes(records(reports)),
              (QStringList{"IP conflict with number 2", "IP conflict with number 1"}));
+
     // A display given the address that another one reports with leading zeros conflicts.
     const QList<SearchReply> listed = {report(2, "192.168.001.010"), report(3, "192.168.1.3")};
     const QList<CheckedChange> checked = checkChanges(records(listed), {change(2, 3, "192.168.1.10")}, {});
@@ -541,6 +535,9 @@ void TestCommissioning::logLines()
     QCOMPARE(fields[4],
              QStringLiteral("ip 192.168.1.101, mask 255.255.255.0, gateway 192.168.1.1, dhcp 0, name "
                             "\"1号梯\""));
+    // Left out of a run: the change it would have made, and why it was held back.
+    QCOMPARE(notSentLogLine(time, checked).split(u'\t').mid(2),
+             (QStringList{fields[2], QStringLiteral("not-sent"), QStringLiteral("gateway-outside-subnet")}));
     QCOMPARE(restartLogLine(time, mac(1), QStringLiteral("restarted")),
              QStringLiteral("2026-12-17T05:30:01+08:00\t00-1A-2B-3C-4D-01\trestart\trestarted"));
 }

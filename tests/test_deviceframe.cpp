@@ -14,21 +14,27 @@ class TestDeviceFrame final : public QObject
     Q_OBJECT
 
 private slots:
-    void searchFrameIsTheKnown35Bytes()
+    // The search as broadcast, the known 35 bytes, and a restart, which carries its display's MAC.
+    void requestFrames_data()
     {
-        const QByteArray frame = buildDeviceFrame({}, searchRequestText());
-        QCOMPARE(frame.toHex(' '),
-                 QByteArray("55 aa 00 00 00 00 00 00 00 19 7b 22 43 4d 44 22 3a 22 20 2a 2a 53 65 61 72 63 "
-                            "68 6e 6f 64 65 22 7d 0d 0a"));
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("search") << searchRequestFrame() << QByteArray("55 aa 00 00 00 00 00 00 00 19")
+                                << QByteArray("{\"CMD\":\" **Searchnode\"}\r\n");
+        QTest::newRow("restart") << buildDeviceFrame(QByteArray::fromHex("001A2B3C4D5E"),
+                                                     restartRequestText())
+                                 << QByteArray("55 aa 00 1a 2b 3c 4d 5e 00 14")
+                                 << QByteArray("{\"CMD\":\" ReStart\"}\r\n");
     }
 
-    void restartFrameCarriesTheMac()
+    void requestFrames()
     {
-        const QByteArray mac = QByteArray::fromHex("001A2B3C4D5E");
-        const QByteArray frame = buildDeviceFrame(mac, restartRequestText());
-        QCOMPARE(frame.size(), 30);
-        QCOMPARE(frame.first(10).toHex(' '), QByteArray("55 aa 00 1a 2b 3c 4d 5e 00 14"));
-        QCOMPARE(frame.sliced(10), QByteArray("{\"CMD\":\" ReStart\"}\r\n"));
+        QFETCH(QByteArray, frame);
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, text);
+        QCOMPARE(frame.first(DeviceFrame::HeaderSize).toHex(' '), header);
+        QCOMPARE(frame.sliced(DeviceFrame::HeaderSize), text);
     }
 
     void setParametersExampleIs172Bytes()
@@ -109,11 +115,6 @@ private slots:
         const QJsonDocument document = QJsonDocument::fromJson(Cp936::decode(text).toUtf8(), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(document["DevInfo"]["DevName"].toString(), readBack);
-    }
-
-    void macText()
-    {
-        QCOMPARE(quenvo::macText(QByteArray::fromHex("001a2b3c4d5e")), QByteArray("00-1A-2B-3C-4D-5E"));
     }
 };
 

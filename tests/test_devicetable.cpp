@@ -549,8 +549,8 @@ private slots:
         // Alike for two and more stretches of sixteen bytes, ending in and across them.
         QTest::newRow("names alike for 36 bytes")
             << int(NameColumn) << Cp936::encode(u"东侧乘客电梯楼层显示器（主控制柜旁）") << 40;
-        // The MAC's text sorts as its raw bytes, of any length.
-        QTest::newRow("MACs") << int(MacTextColumn) << QByteArray::fromHex("001A2B") << 6;
+        // The MAC's text sorts as its raw bytes, of any length up to a frame's six.
+        QTest::newRow("MACs") << int(MacTextColumn) << QByteArray::fromHex("001A2B") << 4;
     }
 
     void sortMatchesAStableSortOfTheKeys()

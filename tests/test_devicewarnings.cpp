@@ -56,22 +56,33 @@ class TestDeviceWarnings final : public QObject
     Q_OBJECT
 
 private slots:
+    // Marks per row, and how many other displays report the row's address.
     void conflictMarking_data()
     {
         QTest::addColumn<QByteArrayList>("ips");  // display n reports ips[n - 1]
         QTest::addColumn<QList<int>>("repeated"); // displays that answer a second time
         QTest::addColumn<QList<bool>>("marks");   // per row
+        QTest::addColumn<QList<int>>("others");   // per row
         QTest::newRow("all different") << QByteArrayList{"10.0.0.1", "10.0.0.2", "10.0.0.3"} << QList<int>{}
-                                       << QList<bool>{false, false, false};
-        QTest::newRow("two with one address") << QByteArrayList{"10.0.0.1", "10.0.0.2", "10.0.0.1"}
-                                              << QList<int>{} << QList<bool>{true, false, true};
+                                       << QList<bool>{false, false, false} << QList<int>{0, 0, 0};
+        QTest::newRow("two with one address")
+            << QByteArrayList{"10.0.0.1", "10.0.0.2", "10.0.0.1"} << QList<int>{}
+            << QList<bool>{true, false, true} << QList<int>{1, 0, 1};
+        QTest::newRow("three with one address")
+            << QByteArrayList{"10.0.0.1", "10.0.0.1", "10.0.0.1"} << QList<int>{}
+            << QList<bool>{true, true, true} << QList<int>{2, 2, 2};
         QTest::newRow("the same address written two ways")
-            << QByteArrayList{"10.0.0.1", "010.000.000.001"} << QList<int>{} << QList<bool>{true, true};
+            << QByteArrayList{"10.0.0.1", "010.000.000.001"} << QList<int>{} << QList<bool>{true, true}
+            << QList<int>{1, 1};
         QTest::newRow("no address is no conflict")
             << QByteArrayList{"", "", "not an address", "not an address"} << QList<int>{}
-            << QList<bool>{false, false, false, false};
+            << QList<bool>{false, false, false, false} << QList<int>{0, 0, 0, 0};
         QTest::newRow("a display that answered twice")
-            << QByteArrayList{"10.0.0.1", "10.0.0.2"} << QList<int>{1} << QList<bool>{true, false, true};
+            << QByteArrayList{"10.0.0.1", "10.0.0.2"} << QList<int>{1} << QList<bool>{true, false, true}
+            << QList<int>{0, 0, 0};
+        QTest::newRow("answered twice, sharing its address")
+            << QByteArrayList{"10.0.0.1", "10.0.0.1"} << QList<int>{1, 1}
+            << QList<bool>{true, true, true, true} << QList<int>{1, 1, 1, 1};
     }
 
     void conflictMarking()
@@ -79,15 +90,21 @@ private slots:
         QFETCH(QByteArrayList, ips);
         QFETCH(QList<int>, repeated);
         QFETCH(QList<bool>, marks);
+        QFETCH(QList<int>, others);
         DeviceTableModel table;
         QAbstractItemModelTester tester(&table);
         listDisplays(table, ips);
         for (int number : repeated)
             listDisplay(table, number, ips[number - 1]);
         QList<bool> shown;
-        for (int row = 0; row < marks.size(); ++row)
+        QList<int> counted;
+        for (int row = 0; row < marks.size(); ++row) {
             shown.append(marked(table, row));
+            counted.append(int(table.conflicts().othersWithAddress(table.cell(row, MacBytesColumn),
+                                                                   table.address(row, IpColumn))));
+        }
         QCOMPARE(shown, marks);
+        QCOMPARE(counted, others);
     }
 
     // The tooltip names the other displays, by name and MAC; a repeated answer says so.

@@ -29,12 +29,8 @@ private slots:
             << QByteArray("128.0.0.1") << u"http://128.0.0.1"_s << QString();
         QTest::newRow("last before multicast")
             << QByteArray("223.255.255.254") << u"http://223.255.255.254"_s << QString();
-        QTest::newRow("first after multicast")
-            << QByteArray("240.0.0.1") << u"http://240.0.0.1"_s << QString();
         // A subnet's broadcast address in a /24 is a host address in a larger subnet.
         QTest::newRow("ends in 255") << QByteArray("10.0.1.255") << u"http://10.0.1.255"_s << QString();
-        QTest::newRow("255.255.255.254")
-            << QByteArray("255.255.255.254") << u"http://255.255.255.254"_s << QString();
 
         QTest::newRow("this network") << QByteArray("0.0.0.0") << QString() << u"0.0.0.0 表示“本网络”"_s;
         QTest::newRow("this network, other host") << QByteArray("0.1.2.3") << QString() << u"0.1.2.3"_s;
@@ -45,6 +41,10 @@ private slots:
         QTest::newRow("multicast, first")
             << QByteArray("224.0.0.1") << QString() << u"224.0.0.1 是组播地址"_s;
         QTest::newRow("multicast, last") << QByteArray("239.255.255.255") << QString() << u"组播地址"_s;
+        // 240 and above are reserved for a page as for a new address (see Ipv4Address).
+        QTest::newRow("experimental, first")
+            << QByteArray("240.0.0.1") << QString() << u"240.0.0.1 是保留地址"_s;
+        QTest::newRow("experimental, last") << QByteArray("255.255.255.254") << QString() << u"保留地址"_s;
         QTest::newRow("broadcast") << QByteArray("255.255.255.255") << QString()
                                    << u"255.255.255.255 是广播地址"_s;
 

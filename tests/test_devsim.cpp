@@ -47,8 +47,11 @@ public:
             qWarning() << socketFailureText(opened.failure());
             return false;
         }
-        QObject::connect(endpoint.get(), &UdpEndpoint::datagramReceived, endpoint.get(),
-                         [this](const QByteArray &datagram) { received.append(datagram); });
+        QObject::connect(endpoint.get(), &UdpEndpoint::datagramsReceived, endpoint.get(),
+                         [this](DatagramBatch batch) {
+                             for (const ReceivedDatagram &datagram : batch)
+                                 received.append(datagram.data.toByteArray());
+                         });
         return true;
     }
 

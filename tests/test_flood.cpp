@@ -160,9 +160,11 @@ private slots:
         int answers = 0;
         int stale = 0;
         qint64 peakWhileDelivering = 0;
-        connect(&endpoint, &UdpEndpoint::datagramReceived, this, [&](const QByteArray &datagram) {
-            answers += datagram.contains("\"after ");
-            stale += datagram.contains("\"before ");
+        connect(&endpoint, &UdpEndpoint::datagramsReceived, this, [&](DatagramBatch batch) {
+            for (const ReceivedDatagram &datagram : batch) {
+                answers += datagram.data.contains("\"after ");
+                stale += datagram.data.contains("\"before ");
+            }
             peakWhileDelivering = std::max(peakWhileDelivering, endpoint.counters().queuedCost);
         });
         flooder.flood(Answers * 10, Answers, "after");
@@ -179,9 +181,11 @@ private slots:
         QCOMPARE(endpoint.open(), SocketOutcome());
         const quint16 port = endpoint.localPort();
         int delivered = 0;
-        connect(&endpoint, &UdpEndpoint::datagramReceived, this, [&] {
-            ++delivered;
-            QThread::usleep(20); // a receiver that lists each reply
+        connect(&endpoint, &UdpEndpoint::datagramsReceived, this, [&](DatagramBatch batch) {
+            for (qsizetype i = 0; i < qsizetype(batch.size()); ++i) {
+                ++delivered;
+                QThread::usleep(20); // a receiver that lists each reply
+            }
         });
         Flooder flooder(port);
         flooder.flood(TinyCount / 4, ValidCount, "queued");

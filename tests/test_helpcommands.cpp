@@ -50,25 +50,23 @@ private slots:
         m_opened.clear();
     }
 
+    // Where the guide is installed is test_installedtree's to check, from an installed tree;
+    // here what F1 does with the page of the window's language, there or not.
     void manualOpensInTheWindowsLanguage_data()
     {
         QTest::addColumn<Language>("language");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("Chinese") << Language::Chinese << QStringLiteral("zh_CN");
-        QTest::newRow("English") << Language::English << QStringLiteral("en");
+        QTest::newRow("Chinese") << Language::Chinese;
+        QTest::newRow("English") << Language::English;
     }
 
     void manualOpensInTheWindowsLanguage()
     {
         QFETCH(Language, language);
-        QFETCH(QString, folder);
         useLanguage(language);
         const QString path = manualPath(language);
-        QCOMPARE(path, QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                       QStringLiteral("/../share/doc/quenvo/manual/") + folder +
-                                       QStringLiteral("/index.html")));
 
-        // Not installed beside this program: the box says where it was looked for.
+        // Not installed beside this test (a page an interrupted run left goes first): the
+        // box says where it was looked for.
         QFile::remove(path);
         openManual(nullptr);
         QVERIFY(m_opened.isEmpty());
@@ -93,18 +91,22 @@ private slots:
     {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("settingsCaption");
-        QTest::newRow("Chinese") << Language::Chinese << QStringLiteral("设置保存在：");
-        QTest::newRow("English") << Language::English << QStringLiteral("Settings are kept in: ");
+        QTest::addColumn<QString>("copyright");
+        QTest::newRow("Chinese") << Language::Chinese << QStringLiteral("设置保存在：")
+                                 << QStringLiteral("版权所有 (C) 2026 Quenvo 开发者");
+        QTest::newRow("English") << Language::English << QStringLiteral("Settings are kept in: ")
+                                 << QStringLiteral("Copyright (C) 2026 The Quenvo developers");
     }
 
     void aboutNamesVersionLicenceAndFolders()
     {
         QFETCH(Language, language);
         QFETCH(QString, settingsCaption);
+        QFETCH(QString, copyright);
         useLanguage(language);
         const QString text = aboutText();
         for (const QString &part : {QStringLiteral("Quenvo ") + QString::fromLatin1(ProgramVersion),
-                                    QStringLiteral("GPL-3.0-or-later"),
+                                    copyright, QStringLiteral("GPL-3.0-or-later"),
                                     settingsCaption + QDir::toNativeSeparators(QSettings().fileName()),
                                     QDir::toNativeSeparators(ChangeLog::defaultFileName())})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));

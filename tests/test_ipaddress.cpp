@@ -1,6 +1,8 @@
-#include "ipaddress/dottedaddress.h"
 #include "ipaddress/fieldlayout.h"
+#include "ipaddress/ipv4address.h"
+#include "ipaddress/macaddress.h"
 #include "ipaddress/octetrules.h"
+#include "ipaddress/subnet.h"
 
 #include <QTest>
 
@@ -8,6 +10,7 @@ using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(quenvo::FieldTextDecision::Action)
+Q_DECLARE_METATYPE(quenvo::Ipv4Address::Reserved)
 
 class TestIpAddress final : public QObject
 {
@@ -19,8 +22,16 @@ private slots:
     void parseIpString_data();
     void parseIpString();
     void readOctetLeavesTheDot();
-    void dottedAddress_data();
-    void dottedAddress();
+    void readAddress_data();
+    void readAddress();
+    void reserved_data();
+    void reserved();
+    void subnet_data();
+    void subnet();
+    void macFromText_data();
+    void macFromText();
+    void macText_data();
+    void macText();
     void formatIpString_data();
     void formatIpString();
     void decideFieldText_data();
@@ -132,7 +143,7 @@ void TestIpAddress::readOctetLeavesTheDot()
 }
 
 // The one strict reader of dotted addresses, as the table reads a reply's address cells.
-void TestIpAddress::dottedAddress_data()
+void TestIpAddress::readAddress_data()
 {
     QTest::addColumn<QByteArray>("cell");
     QTest::addColumn<QString>("address"); // empty: no address
@@ -152,12 +163,151 @@ void TestIpAddress::dottedAddress_data()
     QTest::newRow("zero byte") << QByteArray("1.2.3.4\0", 8) << QString();
 }
 
-void TestIpAddress::dottedAddress()
+void TestIpAddress::readAddress()
 {
     QFETCH(QByteArray, cell);
     QFETCH(QString, address);
-    const std::optional<Octets> octets = quenvo::dottedAddress(cell);
-    QCOMPARE(octets ? quenvo::formatIpString(*octets) : QString(), address);
+    const std::optional<Ipv4Address> read = quenvo::readAddress(cell);
+    QCOMPARE(read ? read->toString() : QString(), address);
+}
+
+void TestIpAddress::reserved_data()
+{
+    using Reserved = Ipv4Address::Reserved;
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<Reserved>("reserved");
+
+    QTest::newRow("this network") << u"0.0.0.0"_s << Reserved::ThisNetwork;
+    QTest::newRow("this network, last") << u"0.255.255.255"_s << Reserved::ThisNetwork;
+    QTest::newRow("first after this network") << u"1.0.0.0"_s << Reserved::None;
+    QTest::newRow("last before loopback") << u"126.255.255.255"_s << Reserved::None;
+    QTest::newRow("loopback") << u"127.0.0.1"_s << Reserved::Loopback;
+    QTest::newRow("first after loopback") << u"128.0.0.0"_s << Reserved::None;
+    QTest::newRow("last before multicast") << u"223.255.255.255"_s << Reserved::None;
+    QTest::newRow("multicast, first") << u"224.0.0.0"_s << Reserved::Multicast;
+    QTest::newRow("multicast, last") << u"239.255.255.255"_s << Reserved::Multicast;
+    QTest::newRow("experimental, first") << u"240.0.0.0"_s << Reserved::Experimental;
+    QTest::newRow("experimental, last") << u"255.255.255.254"_s << Reserved::Experimental;
+    QTest::newRow("broadcast") << u"255.255.255.255"_s << Reserved::Broadcast;
+}
+
+void TestIpAddress::reserved()
+{
+    QFETCH(QString, address);
+    QFETCH(Ipv4Address::Reserved, reserved);
+    const Ipv4Address read = *quenvo::readAddress(address);
+    QCOMPARE(read.reserved(), reserved);
+    QCOMPARE(read.isReserved(), reserved != Ipv4Address::Reserved::None);
+}
+
+// The subnet of an address and a mask, its hosts, and whether the address is one of them.
+void TestIpAddress::subnet_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<int>("prefix");    // -1: the mask makes no subnet
+    QTest::addColumn<QString>("hosts"); // first and last usable host; empty: none
+    QTest::addColumn<bool>("usable");   // the address is a usable host
+
+    QTest::newRow("/24 host") << u"192.168.1.80"_s << u"255.255.255.0"_s << 24
+                              << u"192.168.1.1-192.168.1.254"_s << true;
+    QTest::newRow("/24 network") << u"192.168.1.0"_s << u"255.255.255.0"_s << 24
+                                 << u"192.168.1.1-192.168.1.254"_s << false;
+    QTest::newRow("/24 broadcast") << u"192.168.1.255"_s << u"255.255.255.0"_s << 24
+                                   << u"192.168.1.1-192.168.1.254"_s << false;
+    // .255 of the lower half and .0 of the upper half are ordinary hosts in a /23.
+    QTest::newRow("x.x.0.255 in a /23")
+        << u"192.168.0.255"_s << u"255.255.254.0"_s << 23 << u"192.168.0.1-192.168.1.254"_s << true;
+    QTest::newRow("x.x.1.0 in a /23")
+        << u"192.168.1.0"_s << u"255.255.254.0"_s << 23 << u"192.168.0.1-192.168.1.254"_s << true;
+    QTest::newRow("/30 host") << u"10.0.0.2"_s << u"255.255.255.252"_s << 30 << u"10.0.0.1-10.0.0.2"_s
+                              << true;
+    QTest::newRow("/30 broadcast") << u"10.0.0.3"_s << u"255.255.255.252"_s << 30 << u"10.0.0.1-10.0.0.2"_s
+                                   << false;
+    QTest::newRow("/31 lower") << u"10.0.0.0"_s << u"255.255.255.254"_s << 31 << QString() << false;
+    QTest::newRow("/31 upper") << u"10.0.0.1"_s << u"255.255.255.254"_s << 31 << QString() << false;
+    QTest::newRow("/32") << u"10.0.0.7"_s << u"255.255.255.255"_s << 32 << QString() << false;
+    QTest::newRow("/1 reaches the top")
+        << u"200.0.0.1"_s << u"128.0.0.0"_s << 1 << u"128.0.0.1-255.255.255.254"_s << true;
+    QTest::newRow("mask of zeros") << u"10.0.0.7"_s << u"0.0.0.0"_s << -1 << QString() << false;
+    QTest::newRow("mask with a hole") << u"10.0.0.7"_s << u"255.0.255.0"_s << -1 << QString() << false;
+    QTest::newRow("ones at the end") << u"10.0.0.7"_s << u"0.0.0.255"_s << -1 << QString() << false;
+    QTest::newRow("a stray low bit") << u"10.0.0.7"_s << u"255.255.255.1"_s << -1 << QString() << false;
+}
+
+void TestIpAddress::subnet()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, mask);
+    QFETCH(int, prefix);
+    QFETCH(QString, hosts);
+    QFETCH(bool, usable);
+    const Ipv4Address host = *quenvo::readAddress(address);
+    const std::optional<Subnet> subnet = Subnet::fromMask(host, *quenvo::readAddress(mask));
+    QCOMPARE(subnet ? subnet->prefixLength : -1, prefix);
+    if (!subnet)
+        return;
+    QCOMPARE(subnet->mask().toString(), mask);
+    const auto range = subnet->hostRange();
+    QCOMPARE(range ? range->first.toString() + u'-' + range->second.toString() : QString(), hosts);
+    QCOMPARE(subnet->isUsableHost(host), usable);
+}
+
+void TestIpAddress::macFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes"); // empty: no MAC address
+
+    const QByteArray bytes = QByteArray::fromHex("001A2B3C4D5E");
+    QTest::newRow("dashes") << "00-1A-2B-3C-4D-5E" << bytes;
+    QTest::newRow("colons, lower case") << "00:1a:2b:3c:4d:5e" << bytes;
+    QTest::newRow("twelve digits") << "001a2B3C4d5E" << bytes;
+    QTest::newRow("blanks around") << " 00-1A-2B-3C-4D-5E\t" << bytes;
+    QTest::newRow("mixed separators") << "00-1A:2B-3C-4D-5E" << QByteArray();
+    QTest::newRow("five groups") << "00-1A-2B-3C-4D" << QByteArray();
+    QTest::newRow("seven groups") << "00-1A-2B-3C-4D-5E-6F" << QByteArray();
+    QTest::newRow("eleven digits") << "001A2B3C4D5" << QByteArray();
+    QTest::newRow("not hexadecimal") << "00-1A-2B-3C-4D-5G" << QByteArray();
+    QTest::newRow("one-digit group") << "0-1A-2B-3C-4D-5E" << QByteArray();
+    QTest::newRow("dots") << "001A.2B3C.4D5E" << QByteArray();
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+void TestIpAddress::macFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    const std::optional<MacAddress> mac = MacAddress::fromText(text);
+    QCOMPARE(mac ? mac->bytes() : QByteArray(), bytes);
+}
+
+// A MAC's text as the list shows it and as a workbook saves it; a frame cut short carries
+// fewer than six bytes, and those are written as they are.
+void TestIpAddress::macText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("digits");
+
+    QTest::newRow("six bytes") << QByteArray::fromHex("001a2b3c4d5e") << QByteArray("00-1A-2B-3C-4D-5E")
+                               << QByteArray("001A2B3C4D5E");
+    QTest::newRow("extremes") << QByteArray::fromHex("00ff000000ff") << QByteArray("00-FF-00-00-00-FF")
+                              << QByteArray("00FF000000FF");
+    QTest::newRow("cut short") << QByteArray::fromHex("0a0b") << QByteArray("0A-0B") << QByteArray("0A0B");
+    QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestIpAddress::macText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, digits);
+    const MacAddress mac(bytes);
+    QCOMPARE(mac.text(), text);
+    MacAddress::Text written;
+    QCOMPARE(mac.writeDigits(written), digits);
+    QCOMPARE(mac.bytes(), bytes);
+    QCOMPARE(MacAddress(mac.bytes()).key(), mac.key());
 }
 
 void TestIpAddress::formatIpString_data()

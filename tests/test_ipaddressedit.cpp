@@ -41,6 +41,8 @@ private slots:
     void clearedUntilEveryFieldIsTyped();
 
     void tabbingRunsThroughTheFields();
+    void wholeAddressTypedAfterEntering_data();
+    void wholeAddressTypedAfterEntering();
     void focusFromOutsideEntersAtFieldZero_data();
     void focusFromOutsideEntersAtFieldZero();
     void clickOnSurfaceKeepsAFocusedField();
@@ -271,9 +273,18 @@ void TestIpAddressEdit::typing_data()
         << 0 << 1 << false << QList<int>{} << 1;
     keys.clear();
     keys.addKeyClick(Qt::Key_5);
-    QTest::newRow("fourth digit refused")
-        << "192.20.30.40" << 0 << "end" << keys << "192.20.30.40" << QStringList{"192", "20", "30", "40"} << 0
-        << 3 << false << QList<int>{} << 0;
+    QTest::newRow("digit into a full field starts it afresh")
+        << "192.20.30.40" << 0 << "end" << keys << "5.20.30.40" << QStringList{"5", "20", "30", "40"} << 0
+        << 1 << false << QList<int>{} << 1;
+    keys.clear();
+    keys.addKeyClicks(QStringLiteral("10.30.0.13"));
+    // Each part's first digit and the digits after it are changes: 1, 10, 3, 30, 0, 1, 13.
+    QTest::newRow("whole address over full fields, caret at the start")
+        << "192.168.1.108" << 0 << "start" << keys << "10.30.0.13" << QStringList{"10", "30", "0", "13"} << 3
+        << 2 << false << QList<int>{} << 7;
+    QTest::newRow("whole address over full fields, caret at the end")
+        << "192.168.1.108" << 0 << "end" << keys << "10.30.0.13" << QStringList{"10", "30", "0", "13"} << 3
+        << 2 << false << QList<int>{} << 7;
     keys.clear();
     keys.addKeyClick('.');
     QTest::newRow("dot moves on") << "10.12.30.40" << 1 << "end" << keys << "10.12.30.40"
@@ -559,6 +570,39 @@ void TestIpAddressEdit::tabbingRunsThroughTheFields()
     QCOMPARE(QApplication::focusWidget(), m_before);
     QCOMPARE(exitSpy.count(), 2);
     QCOMPARE(enterSpy.count(), 2);
+}
+
+void TestIpAddressEdit::wholeAddressTypedAfterEntering_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Tab") << "tab";
+    QTest::newRow("Shift+Tab") << "backtab";
+    QTest::newRow("click at the end of field 0") << "click end";
+    QTest::newRow("click on field 2") << "click field";
+    QTest::newRow("click on the surface") << "click surface";
+}
+
+// However the user comes into the control, an address typed there is the address: no
+// part of the old one stays.
+void TestIpAddressEdit::wholeAddressTypedAfterEntering()
+{
+    QFETCH(QString, how);
+    if (how == u"tab") {
+        QTest::keyClick(m_before, Qt::Key_Tab);
+    } else if (how == u"backtab") {
+        m_after->setFocus();
+        QTest::keyClick(m_after, Qt::Key_Tab, Qt::ShiftModifier);
+    } else if (how == u"click end") {
+        QTest::mouseClick(field(0), Qt::LeftButton, {}, field(0)->rect().center() + QPoint(10, 0));
+    } else if (how == u"click field") {
+        QTest::mouseClick(field(2), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(m_edit, Qt::LeftButton, {}, surfacePoint());
+    }
+    QCOMPARE(m_edit->focusedField(), 0);
+    QTest::keyClicks(nullptr, QStringLiteral("10.30.0.13"));
+    QCOMPARE(m_edit->ipString(), QStringLiteral("10.30.0.13"));
+    QCOMPARE(fieldTexts(), (QStringList{"10", "30", "0", "13"}));
 }
 
 void TestIpAddressEdit::focusFromOutsideEntersAtFieldZero_data()

@@ -1,8 +1,8 @@
 // A live list without a window: the table kept per MAC over search rounds, the interface
 // column and the reachability mark, and the command line's list of changes.
-#include "commissioning/displaywatch.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/displayrecord.h"
+#include "devicelist/displaywatch.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -61,7 +61,7 @@ class TestLiveList final : public QObject
 
 private slots:
     // Each MAC keeps its one row, whatever its length: MACs whose bytes read as the same
-    // number, and ones longer than a display's six, are told apart.
+    // number are told apart.
     void everyMacKeepsItsRow_data()
     {
         QTest::addColumn<QByteArrayList>("macs");
@@ -69,9 +69,6 @@ private slots:
                                                      QByteArray::fromHex("001A2B3C4D5F")};
         QTest::newRow("the same number, other lengths") << QByteArrayList{
             QByteArray::fromHex("01"), QByteArray::fromHex("0001"), QByteArray::fromHex("000001")};
-        QTest::newRow("longer than seven bytes") << QByteArrayList{
-            QByteArray::fromHex("00000000000001"), QByteArray::fromHex("0000000000000001"),
-            QByteArray::fromHex("000000000000000001"), QByteArray::fromHex("0100000000000001")};
     }
 
     void everyMacKeepsItsRow()
@@ -155,7 +152,7 @@ private slots:
         DeviceTableModel table;
         table.setRowsKeptPerMac(true);
         round(table, {display(1, "192.168.1.20"), display(2, "192.168.1.21")});
-        for (int silent = 1; silent <= DeviceTableModel::OfflineAfterRounds; ++silent) {
+        for (int silent = 1; silent <= DisplayWatch::OfflineAfterRounds; ++silent) {
             QVERIFY(!table.isOffline(1));
             QCOMPARE(table.onlineCount(), 2);
             round(table, {display(1, "192.168.1.20")});

@@ -2,7 +2,6 @@
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
 #include "testdisplays.h"
-#include "ui/applicationtitle.h"
 #include "ui/browser.h"
 #include "ui/devicerowdelegate.h"
 #include "ui/devicetableview.h"
@@ -16,9 +15,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -158,35 +159,19 @@ private slots:
         QVERIFY(!grid()->selectionModel()->hasSelection());
     }
 
-    void applicationTitle_data()
-    {
-        QTest::addColumn<QString>("executable");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("Linux") << u"/usr/local/bin/quenvo"_s << u"quenvo"_s;
-        QTest::newRow("Windows") << u"C:/Tools/Quenvo.exe"_s << u"Quenvo"_s;
-        QTest::newRow("capitals") << u"QUENVO.EXE"_s << u"Quenvo"_s;
-        QTest::newRow("cut at the first dot") << u"/opt/quenvo.v3.66.exe"_s << u"quenvo"_s;
-    }
-
-    void applicationTitle()
-    {
-        QFETCH(QString, executable);
-        QFETCH(QString, title);
-        QCOMPARE(quenvo::applicationTitle(executable), title);
-    }
-
     void tabOrder()
     {
         QStringList order;
         QWidget *widget = button("searchButton");
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             order.append(widget->objectName());
             widget = widget->nextInFocusChain();
             while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible())
                 widget = widget->nextInFocusChain();
         }
-        QCOMPARE(order, (QStringList{u"searchButton"_s, u"networkSettingsButton"_s, u"restartButton"_s,
-                                     u"openPageButton"_s, u"deviceTable"_s, u"saveButton"_s}));
+        QCOMPARE(order,
+                 (QStringList{u"searchButton"_s, u"networkSettingsButton"_s, u"restartButton"_s,
+                              u"openPageButton"_s, u"deviceTable"_s, u"filterEdit"_s, u"saveButton"_s}));
     }
 
     // The table takes the room a larger window gains; the buttons above it keep their
@@ -256,7 +241,7 @@ private slots:
         QCOMPARE(m_window->selectedMac(), mac(1, WindowMacs));
     }
 
-    // Keys and wheel notches that cannot move the current row fire no click.
+    // Keys that cannot move the current row fire no click.
     void noClickAtTheEnds()
     {
         search(2);
@@ -267,16 +252,132 @@ private slots:
         m_window->listReply(searchReply(4));
         QTest::keyClick(grid(), Qt::Key_Down);
         QTest::keyClick(grid(), Qt::Key_PageDown);
-        QWheelEvent wheelDown(cellCentre(3), grid()->viewport()->mapToGlobal(cellCentre(3)), {}, {0, -120},
-                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(grid()->viewport(), &wheelDown);
+        QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
         QVERIFY(m_window->selectedMac().isEmpty());
         QCOMPARE(table().currentRow(), 3);
+    }
 
-        QWheelEvent wheelUp(cellCentre(3), grid()->viewport()->mapToGlobal(cellCentre(3)), {}, {0, 120},
-                            Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(grid()->viewport(), &wheelUp);
-        QCOMPARE(table().currentRow(), 2);
+    // The wheel scrolls the list and leaves the current row and the choice alone, so that
+    // a click, a few notches and a Shift+click choose every row between.
+    void wheelScrollsAndKeepsTheChoice()
+    {
+        search(60);
+        clickRow(2);
+        clickRow(4, Qt::ControlModifier);
+        const QPoint middle = grid()->viewport()->rect().center();
+        for (int notch = 0; notch < 8; ++notch) {
+            QWheelEvent wheelDown(middle, grid()->viewport()->mapToGlobal(middle), {}, {0, -120},
+                                  Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid()->viewport(), &wheelDown);
+        }
+        QVERIFY(grid()->verticalScrollBar()->value() > 10);
+        QCOMPARE(table().currentRow(), 4);
+        QCOMPARE(m_window->chosenDeviceRows(), (QList<int>{2, 4}));
+        QCOMPARE(m_window->selectedMac(), mac(5, WindowMacs));
+
+        clickRow(2);
+        for (int notch = 0; notch < 8; ++notch) {
+            QWheelEvent wheelDown(middle, grid()->viewport()->mapToGlobal(middle), {}, {0, -120},
+                                  Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid()->viewport(), &wheelDown);
+        }
+        const int shown = grid()->indexAt(middle).row();
+        QVERIFY(shown > 20);
+        clickRow(shown, Qt::ShiftModifier);
+        const QList<int> chosen = m_window->chosenDeviceRows();
+        QCOMPARE(chosen.size(), shown - 1);
+        QCOMPARE(chosen.first(), 2);
+        QCOMPARE(chosen.last(), shown);
+    }
+
+    // Home and End move along the row; with Ctrl they go to the first and the last row.
+    void homeAndEnd_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Home") << QKeyCombination(Qt::Key_Home) << 5 << 0;
+        QTest::newRow("End") << QKeyCombination(Qt::Key_End) << 5 << int(ShownColumnCount - 1);
+        QTest::newRow("Ctrl+Home") << QKeyCombination(Qt::ControlModifier, Qt::Key_Home) << 0
+                                   << int(IpColumn);
+        QTest::newRow("Ctrl+End") << QKeyCombination(Qt::ControlModifier, Qt::Key_End) << 39 << int(IpColumn);
+    }
+
+    void homeAndEnd()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        search(40);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(5, IpColumn));
+        QTest::keyClick(grid(), key.key(), key.keyboardModifiers());
+        QCOMPARE(table().currentRow(), row);
+        QCOMPARE(grid()->currentIndex().column(), column);
+        QCOMPARE(m_window->selectedMac(), mac(row + 1, WindowMacs));
+        QCOMPARE(m_window->chosenDeviceRows(), QList<int>{row});
+        QVERIFY(grid()->viewport()->rect().intersects(grid()->visualRect(table().index(row, column))));
+    }
+
+    // Among 300 displays, Ctrl+F and a few keys find one: the filter lists the rows whose
+    // name, address, MAC or model holds the text, the count says how many of all, and the
+    // device commands act on the rows listed alone.
+    void filterFindsADisplayAmongMany()
+    {
+        m_window->search();
+        for (int n = 1; n <= 300; ++n) {
+            const QByteArray json = Cp936::encode(
+                uR"({"CMD":"ReSearch","DevInfo":{"DevName":"%1号梯","DevIP":"10.1.%2.%3","DevMGW":"255.255.0.0",)"
+                uR"("GATE":"10.1.0.1","DHCP":"0","DevType":"KRM-PWX"}})"_s.arg(n)
+                    .arg(n / 200)
+                    .arg(n % 200 + 10));
+            m_window->listReply(
+                buildDeviceFrame(QByteArray::fromHex("00A0B0C0") + char(n >> 8) + char(n), json));
+        }
+        QTRY_COMPARE(label(), u"设备数量：300"_s);
+        auto *filter = m_window->findChild<QLineEdit *>(u"filterEdit"_s);
+        clickRow(0);
+        QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(m_window->chosenDeviceRows().size(), 300);
+
+        QTest::keyClick(grid(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), filter);
+        filter->insert(u"10号梯"_s); // as an input method gives it
+        QCOMPARE(label(), u"设备数量：3 / 300"_s);
+        // Chosen before, hidden now: out of the commands' reach.
+        QCOMPARE(m_window->chosenDeviceRows().size(), 3);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture.boxes.size(), 1);
+        QVERIFY2(m_fixture.boxes[0].startsWith(u"question: 重启以下 3 台设备吗？"_s),
+                 qPrintable(m_fixture.boxes[0]));
+        QVERIFY(m_fixture.boxes[0].contains(u"110号梯"_s) && !m_fixture.boxes[0].contains(u"100号梯"_s));
+
+        // Enter goes to the first row listed; the keys step over the hidden rows.
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), grid());
+        QCOMPARE(table().cell(table().currentRow(), NameColumn), Cp936::encode(u"10号梯"_s));
+        QCOMPARE(m_window->selectedMac(), QByteArray::fromHex("00A0B0C0000A"));
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(table().cell(table().currentRow(), NameColumn), Cp936::encode(u"110号梯"_s));
+        QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(table().cell(table().currentRow(), NameColumn), Cp936::encode(u"210号梯"_s));
+
+        // A MAC typed without its separators; a filter that hides the current row leaves
+        // no row current, so no command reaches a display not listed.
+        filter->setFocus();
+        filter->selectAll();
+        QTest::keyClicks(filter, u"b0c0012c"_s);
+        QCOMPARE(label(), u"设备数量：1 / 300"_s);
+        QCOMPARE(table().currentRow(), int(DeviceTableModel::NoRow));
+        QVERIFY(m_window->selectedMac().isEmpty());
+        QVERIFY(m_window->chosenDeviceRows().isEmpty());
+
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(filter->text().isEmpty());
+        QCOMPARE(label(), u"设备数量：300"_s);
+        for (int row = 0; row < 300; ++row)
+            QVERIFY(!grid()->isRowHidden(row));
     }
 
     void macWithALeadingZeroByte()
@@ -562,6 +663,28 @@ private slots:
         QVERIFY(grid()->actions().at(1)->isEnabled()); // 批量修改…
     }
 
+    // A right press inside the choice keeps it, for a menu that acts on every chosen row;
+    // on a row outside it, that row alone is chosen.
+    void rightClickKeepsTheChoiceItFallsIn()
+    {
+        search(8);
+        clickRow(1);
+        clickRow(4, Qt::ShiftModifier);
+        const auto rightPress = [this](int row) {
+            const QPoint point = cellCentre(row);
+            QMouseEvent press(QEvent::MouseButtonPress, point, grid()->viewport()->mapToGlobal(point),
+                              Qt::RightButton, Qt::RightButton, {});
+            QApplication::sendEvent(grid()->viewport(), &press);
+        };
+        rightPress(3);
+        QCOMPARE(m_window->chosenDeviceRows(), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(table().currentRow(), 3);
+        QCOMPARE(m_window->selectedMac(), mac(4, WindowMacs));
+        rightPress(6);
+        QCOMPARE(m_window->chosenDeviceRows(), QList<int>{6});
+        QCOMPARE(m_window->selectedMac(), mac(7, WindowMacs));
+    }
+
     // 重启设备 names the display and asks first, No being the default; "不再询问" with Yes
     // turns the question off for good, with No it changes nothing.
     void restartAsksFirst_data()
@@ -793,7 +916,7 @@ private slots:
         table().setCurrentRow(table().rowCount() - 1);
         const QByteArray chosen = table().cell(table().currentRow(), MacBytesColumn);
         const auto sortList = table().sortList();
-        for (int round = 0; round <= DeviceTableModel::OfflineAfterRounds; ++round) {
+        for (int round = 0; round <= DisplayWatch::OfflineAfterRounds; ++round) {
             m_window->refreshRound();
             m_window->listReply(searchReply(1));
             m_window->listReply(searchReply(2, "192.168.1.50"));

@@ -10,11 +10,13 @@
 #include "ui/networksettingsdialog.h"
 #include "windowfixture.h"
 
-#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -91,6 +93,28 @@ class TestNetworkDialog final : public QObject
         QVERIFY(nameEdit()->isModified());
     }
 
+    // How many pixels differ between two characters drawn in `face`, each centred in the
+    // same box and cut at half grey.
+    static int differingPixels(const QFont &face, QChar first, QChar second)
+    {
+        const auto draw = [&face](QChar character) {
+            QImage image(64, 64, QImage::Format_Grayscale8);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(face);
+            painter.drawText(image.rect(), Qt::AlignCenter, QString(character));
+            return image;
+        };
+        const QImage a = draw(first);
+        const QImage b = draw(second);
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x)
+                differing += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
+        }
+        return differing;
+    }
+
     static void retype(IpAddressEdit *address, int fieldIndex, const QString &digits)
     {
         IpOctetEdit *edit = address->field(fieldIndex);
@@ -128,8 +152,19 @@ private slots:
         QCOMPARE(modify()->geometry(), QRect(104, 368, 75, 25));
         QCOMPARE(radio("dhcpRadio")->text(), u"自动获取"_s);
         QCOMPARE(radio("staticAddressRadio")->text(), u"使用以下IP地址"_s);
-        // The MAC's hyphens are not taken for dots.
-        QVERIFY(QFontInfo(dialog().findChild<QLabel *>(u"macLabel"_s)->font()).fixedPitch());
+    }
+
+    // Every character of a MAC takes the same width, so the hyphens of one display's MAC
+    // line up under the next one's, and a 0 is drawn unlike an O. CTest runs this also with
+    // common monospace faces hidden from fontconfig.
+    void macAddressFace()
+    {
+        const QFont face = dialog().findChild<QLabel *>(u"macLabel"_s)->font();
+        const QFontMetricsF metrics(face);
+        for (const QChar character : u"0123456789ABCDEF-"_s)
+            QCOMPARE(metrics.horizontalAdvance(character), metrics.horizontalAdvance(u'0'));
+        // More than a stray edge pixel apart.
+        QVERIFY(differingPixels(face, u'0', u'O') >= 4);
     }
 
     void modifyOnAnEmptyRowDoesNothing()
@@ -502,8 +537,9 @@ private slots:
         QCOMPARE(field("ipAddressEdit")->ipString(), u"192.168.1.80"_s);
     }
 
-    // With the address fields enabled, Tab runs from "修改" through the subnet mask, the
-    // gateway and the address, four octets each, the name and the address mode, and back.
+    // With the address fields enabled, Tab runs down the dialog as it stands: from "修改" to
+    // the name, the address mode, the address, the subnet mask and the gateway, four octets
+    // each, and back to "修改".
     void tabOrder()
     {
         openFor(1);
@@ -516,11 +552,11 @@ private slots:
             visited.append(qobject_cast<IpOctetEdit *>(focus) ? focus->parentWidget()->objectName()
                                                               : focus->objectName());
         }
-        QStringList expected;
-        for (const QString &name : {u"subnetMaskEdit"_s, u"gatewayEdit"_s, u"ipAddressEdit"_s})
-            expected += QStringList(4, name);
         // The two address modes are one stop; the arrow keys move between them.
-        expected += QStringList{u"deviceNameEdit"_s, u"dhcpRadio"_s, u"modifyButton"_s};
+        QStringList expected{u"deviceNameEdit"_s, u"dhcpRadio"_s};
+        for (const QString &name : {u"ipAddressEdit"_s, u"subnetMaskEdit"_s, u"gatewayEdit"_s})
+            expected += QStringList(4, name);
+        expected += u"modifyButton"_s;
         QCOMPARE(visited, expected);
     }
 
@@ -528,23 +564,28 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("fixed address: the subnet mask") << 1 << u"subnetMaskEdit"_s;
-        QTest::newRow("DHCP: the name") << 0 << u"deviceNameEdit"_s;
+        QTest::newRow("fixed address: the address") << 1 << u"ipAddressEdit"_s;
+        QTest::newRow("DHCP: the address mode") << 0 << u"dhcpRadio"_s;
     }
 
+    // Every opening, also of a dialog still shown, starts at the same control, wherever the
+    // focus was left.
     void firstFocus()
     {
         QFETCH(int, row);
         QFETCH(QString, focused);
-        openFor(row);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
-        QWidget *focus = dialog().focusWidget();
-        QVERIFY(focus);
-        if (auto *octet = qobject_cast<IpOctetEdit *>(focus)) {
-            QCOMPARE(octet->parentWidget()->objectName(), focused);
-            QCOMPARE(octet, field("subnetMaskEdit")->field(0));
-        } else {
-            QCOMPARE(focus->objectName(), focused);
+        for (const QString &opening : {u"first"_s, u"after closing"_s, u"while shown"_s}) {
+            if (opening == u"after closing")
+                dialog().close();
+            openFor(row);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+            QWidget *focus = dialog().focusWidget();
+            QVERIFY2(focus, qPrintable(opening));
+            if (auto *octet = qobject_cast<IpOctetEdit *>(focus))
+                QCOMPARE(octet, field(qPrintable(focused))->field(0));
+            else
+                QCOMPARE(focus->objectName(), focused);
+            nameEdit()->setFocus();
         }
     }
 

@@ -1,9 +1,9 @@
 #include "commissioning/planreader.h"
 #include "commissioning/xlsreaderprogram.h"
-#include "devicelink/deviceframe.h"
 #include "devicelist/devicetablemodel.h"
 #include "devicelist/tablesheet.h"
 #include "export/saveworkbook.h"
+#include "ipaddress/macaddress.h"
 
 #include <QDir>
 #include <QProcess>
@@ -37,7 +37,7 @@ QStringList describedRows(const Plan &plan)
     for (const DisplayChange &change : plan.changes) {
         QString line = QStringLiteral("%1 %2 %3 %4 %5 %6")
                            .arg(change.line)
-                           .arg(QString::fromLatin1(macText(change.mac)), described(change.ip),
+                           .arg(QString::fromLatin1(MacAddress(change.mac).text()), described(change.ip),
                                 described(change.mask), described(change.gateway), described(change.name));
         if (change.dhcp)
             line += QStringLiteral(" dhcp %1").arg(*change.dhcp ? 1 : 0);

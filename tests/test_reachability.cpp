@@ -92,25 +92,6 @@ private slots:
         QVERIFY(!quenvo::outsideLocalSubnets(address(display.toLatin1().constData()), arrivedOn));
     }
 
-    void maskPrefixLength_data()
-    {
-        QTest::addColumn<QString>("mask");
-        QTest::addColumn<int>("length"); // -1: no mask
-        QTest::newRow("/24") << u"255.255.255.0"_s << 24;
-        QTest::newRow("/0") << u"0.0.0.0"_s << 0;
-        QTest::newRow("/32") << u"255.255.255.255"_s << 32;
-        QTest::newRow("/23") << u"255.255.254.0"_s << 23;
-        QTest::newRow("a hole") << u"255.0.255.0"_s << -1;
-        QTest::newRow("ones at the end") << u"0.0.0.255"_s << -1;
-    }
-
-    void maskPrefixLength()
-    {
-        QFETCH(QString, mask);
-        QFETCH(int, length);
-        QCOMPARE(quenvo::maskPrefixLength(address(mask.toLatin1().constData())).value_or(-1), length);
-    }
-
     void freeAddressInSubnet_data()
     {
         QTest::addColumn<QString>("subnet");

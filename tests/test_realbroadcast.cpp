@@ -70,7 +70,7 @@ QByteArray gbk(QStringView text)
 
 const QByteArray &searchFrame()
 {
-    static const QByteArray frame = buildDeviceFrame({}, searchRequestText());
+    static const QByteArray frame = searchRequestFrame();
     return frame;
 }
 
@@ -82,10 +82,12 @@ QMap<QByteArray, QList<DeviceRowCells>> search(UdpEndpoint &endpoint, int expect
     QMap<QByteArray, QList<DeviceRowCells>> replies;
     int count = 0;
     QObject context;
-    QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &context, [&](const QByteArray &datagram) {
-        if (const auto cells = readDeviceRow(datagram)) {
-            replies[(*cells)[MacTextColumn]].append(*cells);
-            ++count;
+    QObject::connect(&endpoint, &UdpEndpoint::datagramsReceived, &context, [&](DatagramBatch batch) {
+        for (const ReceivedDatagram &datagram : batch) {
+            if (const auto cells = readDeviceRow(datagram.data)) {
+                replies[(*cells)[MacTextColumn]].append(*cells);
+                ++count;
+            }
         }
     });
     if (const SocketOutcome sent = endpoint.sendDatagram(searchFrame()); !sent) {

@@ -84,7 +84,7 @@ private slots:
     {
         listDevices(2);
         QTest::keyClick(m_window.get(), Qt::Key_F5);
-        QCOMPARE(m_fixture.nextRequest(), buildDeviceFrame({}, searchRequestText()));
+        QCOMPARE(m_fixture.nextRequest(), searchRequestFrame());
         QCOMPARE(m_window->foundCount(), 0);
     }
 
@@ -115,6 +115,8 @@ private slots:
         QTest::newRow("quit") << u"quitAction"_s << u"退出"_s << QKeySequence(u"Ctrl+Q"_s) << true;
         QTest::newRow("search") << u"searchAction"_s << u"搜索设备"_s << QKeySequence(u"F5"_s) << true;
         QTest::newRow("batch") << u"batchChangeAction"_s << u"批量修改…"_s << QKeySequence() << true;
+        QTest::newRow("choose unconfirmed")
+            << u"chooseUnconfirmedAction"_s << u"选择未确认的"_s << QKeySequence() << true;
         QTest::newRow("help") << u"helpAction"_s << u"使用说明"_s << QKeySequence(u"F1"_s) << true;
         QTest::newRow("about") << u"aboutAction"_s << u"关于"_s << QKeySequence() << true;
     }
@@ -131,6 +133,39 @@ private slots:
         QCOMPARE(entry->shortcut(), keys);
         QCOMPARE(entry->isEnabled(), enabled);
         QVERIFY(!entry->associatedObjects().isEmpty());
+    }
+
+    // Each button stands for its menu entry: the entry's caption, enabled with it, and a
+    // click is the entry's command.
+    void buttonsStandForTheirEntries_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("search") << u"searchButton"_s << u"searchAction"_s;
+        QTest::newRow("network settings") << u"networkSettingsButton"_s << u"networkSettingsAction"_s;
+        QTest::newRow("restart") << u"restartButton"_s << u"restartAction"_s;
+        QTest::newRow("open page") << u"openPageButton"_s << u"openPageAction"_s;
+        QTest::newRow("save") << u"saveButton"_s << u"saveAction"_s;
+    }
+
+    void buttonsStandForTheirEntries()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, action);
+        auto *pushButton = m_window->findChild<QPushButton *>(button);
+        auto *entry = m_window->findChild<QAction *>(action);
+        QVERIFY(pushButton && entry);
+        QVERIFY(!pushButton->text().isEmpty());
+        QCOMPARE(pushButton->text(), entry->text());
+        entry->setEnabled(false);
+        QVERIFY(!pushButton->isEnabled());
+        entry->setEnabled(true);
+        QVERIFY(pushButton->isEnabled());
+        QSignalSpy triggered(entry, &QAction::triggered);
+        QTest::mouseClick(pushButton, Qt::LeftButton);
+        QCOMPARE(triggered.size(), 1);
+        entry->setText(u"renamed"_s);
+        QCOMPARE(pushButton->text(), u"renamed"_s);
     }
 
     // F1 opens the user guide: in the browser where it is installed, else a box says where

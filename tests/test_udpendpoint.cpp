@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkDatagram>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +44,41 @@ struct Peer
     void send(const QByteArray &bytes, quint16 to)
     {
         QCOMPARE(socket.writeDatagram(bytes, Loopback, to), bytes.size());
+    }
+};
+
+// A copy of what the endpoint delivered of one datagram, kept past its batch.
+struct Delivered
+{
+    QByteArray data;
+    Ipv4Address sender;
+    quint16 senderPort = 0;
+    qint64 arrivalNs = 0;
+    int interfaceIndex = 0;
+};
+
+// Keeps every datagram `endpoint` delivers, in order, while it exists.
+struct Receiver
+{
+    QObject context;
+    QList<Delivered> delivered;
+    int batches = 0;
+
+    explicit Receiver(UdpEndpoint &endpoint)
+    {
+        QObject::connect(&endpoint, &UdpEndpoint::datagramsReceived, &context, [this](DatagramBatch batch) {
+            ++batches;
+            for (const ReceivedDatagram &datagram : batch)
+                delivered.append({datagram.data.toByteArray(), datagram.sender, datagram.senderPort,
+                                  datagram.arrivalNs, datagram.interfaceIndex});
+        });
+    }
+    QList<QByteArray> data() const
+    {
+        QList<QByteArray> list;
+        for (const Delivered &datagram : delivered)
+            list.append(datagram.data);
+        return list;
     }
 };
 
@@ -84,19 +118,19 @@ private slots:
         QFETCH(bool, delivered);
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
-        QSignalSpy spy(endpoint.get(), &UdpEndpoint::datagramReceived);
+        Receiver receiver(*endpoint);
         Peer peer;
         QByteArray bytes(size, 'x');
         if (size > 0)
             bytes.back() = 'z';
         peer.send(bytes, endpoint->localPort());
         peer.send(frame("after"), endpoint->localPort());
-        QTRY_COMPARE(spy.size(), delivered ? 2 : 1);
+        QTRY_COMPARE(receiver.delivered.size(), delivered ? 2 : 1);
         if (delivered)
-            QCOMPARE(spy.at(0).at(0).toByteArray(), bytes);
-        QCOMPARE(spy.last().at(0).toByteArray(), frame("after"));
-        QCOMPARE(spy.last().at(1).value<Ipv4Address>(), Ipv4Address::localHost());
-        QCOMPARE(spy.last().at(2).value<quint16>(), peer.port());
+            QCOMPARE(receiver.delivered.first().data, bytes);
+        QCOMPARE(receiver.delivered.last().data, frame("after"));
+        QCOMPARE(receiver.delivered.last().sender, Ipv4Address::localHost());
+        QCOMPARE(receiver.delivered.last().senderPort, peer.port());
     }
 
     // Each datagram names the interface it came in on; the list read when a search round
@@ -106,19 +140,20 @@ private slots:
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
         endpoint->beginSearchRound();
-        QSignalSpy spy(endpoint.get(), &UdpEndpoint::datagramReceived);
+        Receiver receiver(*endpoint);
         Peer peer;
         peer.send(frame("on loopback"), endpoint->localPort());
-        QTRY_COMPARE(spy.size(), 1);
-        const LocalInterface *interface = findInterface(endpoint->localInterfaces(), spy.at(0).at(3).toInt());
+        QTRY_COMPARE(receiver.delivered.size(), 1);
+        const LocalInterface *interface =
+            findInterface(endpoint->localInterfaces(), receiver.delivered.first().interfaceIndex);
         QVERIFY(interface);
         QVERIFY(interface->loopback);
-        QVERIFY(interface->addresses.contains(InterfaceAddress{Ipv4Address::localHost(), 8}));
+        QVERIFY(interface->addresses.contains(Subnet{Ipv4Address::localHost(), 8}));
         QCOMPARE(endpoint->droppedInSearchRound(), 0);
     }
 
-    // Replies that arrive while the main thread is busy are all delivered afterwards,
-    // one at a time and in order of arrival.
+    // Replies that arrive while the main thread is busy are all delivered afterwards, in
+    // order of arrival, one batch after the other.
     void burstWhileBusyLosesNothing()
     {
         auto endpoint = openEndpoint();
@@ -126,10 +161,11 @@ private slots:
         QList<int> order;
         bool handlerRunning = false;
         bool overlapped = false;
-        connect(endpoint.get(), &UdpEndpoint::datagramReceived, this, [&](const QByteArray &datagram) {
+        connect(endpoint.get(), &UdpEndpoint::datagramsReceived, this, [&](DatagramBatch batch) {
             overlapped = overlapped || handlerRunning;
             handlerRunning = true;
-            order.append(datagram.toInt());
+            for (const ReceivedDatagram &datagram : batch)
+                order.append(datagram.data.toByteArray().toInt());
             handlerRunning = false;
         });
         Peer peer;
@@ -183,23 +219,52 @@ private slots:
         QCOMPARE(endpoint->counters().ringBlocks, blocksAfterFirst);
     }
 
-    // A receiver that does much for each datagram (a confirmed change redraws its row) gets
-    // a queued burst slice by slice: the window keeps moving between slices, every datagram
-    // still arrives once and in order, and a search begun between slices drops the rest.
+    // Each datagram carries when the system received it, on the clock a receiver reads when
+    // it sends: a reply tells which request it came after, however long it waited in the
+    // queue behind a busy main thread.
+    void arrivalTimesTellWhatCameBefore()
+    {
+        auto endpoint = openEndpoint();
+        QVERIFY(endpoint);
+        Receiver receiver(*endpoint);
+        Peer peer;
+        const qint64 before = DatagramSocket::arrivalClockNs();
+        peer.send(frame("first"), endpoint->localPort());
+        QThread::msleep(50);
+        const qint64 between = DatagramSocket::arrivalClockNs();
+        peer.send(frame("second"), endpoint->localPort());
+        QThread::msleep(200); // both wait behind the busy main thread
+        const qint64 busyUntil = DatagramSocket::arrivalClockNs();
+        QTRY_COMPARE(receiver.delivered.size(), 2);
+        QCOMPARE(receiver.data(), (QList<QByteArray>{frame("first"), frame("second")}));
+        const qint64 first = receiver.delivered[0].arrivalNs;
+        const qint64 second = receiver.delivered[1].arrivalNs;
+        QVERIFY2(before <= first && first < between,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(first).arg(between)));
+        QVERIFY2(between <= second && second < busyUntil,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(between).arg(second).arg(busyUntil)));
+    }
+
+    // A receiver that does much for each datagram (a confirmed change is logged and redrawn)
+    // gets a queued burst slice by slice, also within one block of the queue: the window
+    // keeps moving between slices, every datagram still arrives once and in order, and a
+    // search begun between slices drops the rest.
     void slowReceiversGetABurstSliceBySlice()
     {
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
-        constexpr int Count = 100;
+        constexpr int Count = 300; // a block holds about 230 of them
         QList<int> order;
         int sinceTick = 0;
         int mostWithoutTick = 0;
-        connect(endpoint.get(), &UdpEndpoint::datagramReceived, this, [&](const QByteArray &datagram) {
-            order.append(datagram.trimmed().toInt());
-            mostWithoutTick = std::max(mostWithoutTick, ++sinceTick);
-            QElapsedTimer busy;
-            busy.start();
-            while (busy.elapsed() < 2) {
+        connect(endpoint.get(), &UdpEndpoint::datagramsReceived, this, [&](DatagramBatch batch) {
+            for (const ReceivedDatagram &datagram : batch) {
+                order.append(datagram.data.toByteArray().trimmed().toInt());
+                mostWithoutTick = std::max(mostWithoutTick, ++sinceTick);
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.nsecsElapsed() < 200'000) {
+                }
             }
         });
         QTimer tick;
@@ -208,46 +273,53 @@ private slots:
         Peer peer;
         for (int i = 0; i < Count; ++i)
             peer.send(QByteArray::number(i).leftJustified(250, ' '), endpoint->localPort());
-        QThread::msleep(200); // one block holds them all
+        QThread::msleep(200); // all queued while the main thread is busy
         QTRY_COMPARE(order.size(), Count);
         for (int i = 0; i < Count; ++i)
             QCOMPARE(order.at(i), i);
-        // At 2 ms each a slice of about a frame takes a handful, whatever the load.
-        QVERIFY2(mostWithoutTick <= 10, qPrintable(QString::number(mostWithoutTick)));
+        // At 0.2 ms each a slice of about a frame takes some dozens, whatever the load.
+        QVERIFY2(mostWithoutTick <= 80, qPrintable(QString::number(mostWithoutTick)));
 
         order.clear();
-        tick.stop();
+        qsizetype before = -1;
+        disconnect(&tick, nullptr, this, nullptr);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (before < 0 && !order.isEmpty()) {
+                endpoint->discardReceived();
+                before = order.size();
+            }
+        });
+        const qint64 earlier = endpoint->counters().earlier;
         for (int i = 0; i < Count; ++i)
             peer.send(QByteArray::number(i).leftJustified(250, ' '), endpoint->localPort());
         QThread::msleep(200);
-        QTRY_VERIFY(!order.isEmpty());
-        endpoint->discardReceived();
-        const qsizetype before = order.size();
+        QTRY_VERIFY(before >= 0);
         QTest::qWait(200);
         QCOMPARE(order.size(), before);
         QVERIFY(before < Count);
-        QCOMPARE(endpoint->counters().earlier, Count - before);
+        QCOMPARE(endpoint->counters().earlier - earlier, Count - before);
     }
 
-    // A search begun by a receiver of one datagram drops the rest queued with it.
+    // A search begun by a receiver drops what was queued while its batch was delivered.
     void discardWhileDeliveringDropsTheRest()
     {
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
-        QList<QByteArray> delivered;
-        connect(endpoint.get(), &UdpEndpoint::datagramReceived, this, [&](const QByteArray &datagram) {
-            delivered.append(datagram);
-            if (datagram == frame("first"))
-                endpoint->discardReceived();
-        });
         Peer peer;
-        for (const char *name : {"first", "second", "third"})
-            peer.send(frame(name), endpoint->localPort());
-        QThread::msleep(200); // all three queued together
-        QTRY_COMPARE(delivered.size(), 1);
+        Receiver receiver(*endpoint);
+        connect(endpoint.get(), &UdpEndpoint::datagramsReceived, this, [&](DatagramBatch batch) {
+            if (batch.front().data != frame("first"))
+                return;
+            for (const char *name : {"second", "third"})
+                peer.send(frame(name), endpoint->localPort());
+            QThread::msleep(200); // both queued behind the batch being delivered
+            endpoint->discardReceived();
+        });
+        peer.send(frame("first"), endpoint->localPort());
+        QTRY_COMPARE(receiver.delivered.size(), 1);
         peer.send(frame("after"), endpoint->localPort());
-        QTRY_COMPARE(delivered.size(), 2);
-        QCOMPARE(delivered, (QList<QByteArray>{frame("first"), frame("after")}));
+        QTRY_COMPARE(receiver.delivered.size(), 2);
+        QCOMPARE(receiver.data(), (QList<QByteArray>{frame("first"), frame("after")}));
         QCOMPARE(endpoint->counters().earlier, 2);
     }
 
@@ -256,14 +328,14 @@ private slots:
     {
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
-        QSignalSpy spy(endpoint.get(), &UdpEndpoint::datagramReceived);
+        Receiver receiver(*endpoint);
         Peer peer;
         QEventLoop modal;
         QTimer::singleShot(0, this, [&] { peer.send(frame("reply"), endpoint->localPort()); });
-        connect(endpoint.get(), &UdpEndpoint::datagramReceived, &modal, &QEventLoop::quit);
+        connect(endpoint.get(), &UdpEndpoint::datagramsReceived, &modal, &QEventLoop::quit);
         QTimer::singleShot(5000, &modal, &QEventLoop::quit);
         modal.exec();
-        QCOMPARE(spy.size(), 1);
+        QCOMPARE(receiver.data(), QList<QByteArray>{frame("reply")});
     }
 
     // Closing still hands over what was received before it, and nothing after.
@@ -271,20 +343,19 @@ private slots:
     {
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
-        QSignalSpy spy(endpoint.get(), &UdpEndpoint::datagramReceived);
+        Receiver receiver(*endpoint);
         Peer peer;
         const quint16 port = endpoint->localPort();
         peer.send(frame("first"), port);
         peer.send(frame("second"), port);
         QThread::msleep(200); // received by the listener, not yet delivered
-        QVERIFY(spy.isEmpty());
+        QVERIFY(receiver.delivered.isEmpty());
         endpoint->close();
-        QCOMPARE(spy.size(), 2);
-        QCOMPARE(spy.at(1).at(0).toByteArray(), frame("second"));
+        QCOMPARE(receiver.data(), (QList<QByteArray>{frame("first"), frame("second")}));
         QVERIFY(!endpoint->isActive());
         peer.send(frame("late"), port);
         QTest::qWait(200);
-        QCOMPARE(spy.size(), 2);
+        QCOMPARE(receiver.delivered.size(), 2);
     }
 
     // A second copy of the program cannot have the port; once the first is gone, its
@@ -308,9 +379,9 @@ private slots:
         QCOMPARE(datagram.data(), QByteArray("hello"));
         QCOMPARE(datagram.senderPort(), port);
 
-        QSignalSpy spy(&second, &UdpEndpoint::datagramReceived);
+        Receiver receiver(second);
         peer.send(frame("reply"), port);
-        QTRY_COMPARE(spy.size(), 1);
+        QTRY_COMPARE(receiver.delivered.size(), 1);
     }
 
     void sendFailures()
@@ -398,9 +469,7 @@ private slots:
     {
         auto endpoint = openEndpoint();
         QVERIFY(endpoint);
-        QList<QByteArray> delivered;
-        connect(endpoint.get(), &UdpEndpoint::datagramReceived, this,
-                [&](const QByteArray &datagram) { delivered.append(datagram); });
+        Receiver receiver(*endpoint);
         Peer peer;
         constexpr int Count = 2000;
         for (int i = 0; i < Count; ++i)
@@ -408,9 +477,9 @@ private slots:
         QThread::msleep(50); // some read by the listener, maybe some still in the system's queue
         endpoint->discardReceived();
         peer.send(frame("after"), endpoint->localPort());
-        QTRY_COMPARE(delivered.size(), 1);
+        QTRY_COMPARE(receiver.delivered.size(), 1);
         QTest::qWait(100);
-        QCOMPARE(delivered, QList<QByteArray>{frame("after")});
+        QCOMPARE(receiver.data(), QList<QByteArray>{frame("after")});
         QVERIFY(endpoint->counters().earlier > 0);
     }
 

@@ -103,6 +103,14 @@
         <source>显示器使用下面填写的IP地址、子网掩码和网关</source>
         <translation>The display uses the IP address, subnet mask and gateway entered below</translation>
     </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>只列出名称、IP地址、MAC地址或设备型号中含有这段文字的显示器（Ctrl+F），Esc清除；设备命令只作用于列出的行</source>
+        <translation>Lists only the displays whose name, IP address, MAC address or model holds this text (Ctrl+F); Esc clears it. The device commands act on the rows listed alone</translation>
+    </message>
 </context>
 <context>
     <name>AddressChecks</name>
@@ -237,11 +245,6 @@
         <comment>between names</comment>
         <translation>, </translation>
     </message>
-    <message>
-        <source>%1（%2）</source>
-        <comment>name (MAC)</comment>
-        <translation>%1 (%2)</translation>
-    </message>
 </context>
 <context>
     <name>DeviceWebPage</name>
@@ -264,6 +267,18 @@
     <message>
         <source>设备报告的 IP 地址“%1”不是 IPv4 地址</source>
         <translation>The IP address the display reported, &quot;%1&quot;, is no IPv4 address</translation>
+    </message>
+    <message>
+        <source>%1 是保留地址（240 及以上），不是设备能有的地址</source>
+        <translation>%1 is a reserved address (240 and above); no display can have it</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayName</name>
+    <message>
+        <source>%1（%2）</source>
+        <comment>name (MAC)</comment>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -336,6 +351,14 @@
         <source>，</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>未发送</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>未发送：%1</source>
+        <translation>Not sent: %1</translation>
+    </message>
 </context>
 <context>
     <name>HelpCommands</name>
@@ -345,19 +368,21 @@
     </message>
     <message>
         <source>Quenvo %1
+版权所有 (C) %2 Quenvo 开发者
 搜索并设置网络电梯楼层显示器。
 
 许可证：GPL-3.0-or-later（GNU 通用公共许可证第 3 版或更新版本）。本软件是自由软件，可以自由修改和再发布；在法律允许的范围内不提供任何担保。
 
-设置保存在：%2
-修改记录保存在：%3</source>
+设置保存在：%3
+修改记录保存在：%4</source>
         <translation>Quenvo %1
+Copyright (C) %2 The Quenvo developers
 Finds and sets up networked elevator floor displays.
 
 License: GPL-3.0-or-later (GNU General Public License, version 3 or later). This is free software: you are free to change and redistribute it. There is no warranty, to the extent permitted by law.
 
-Settings are kept in: %2
-The change log is kept in: %3</translation>
+Settings are kept in: %3
+The change log is kept in: %4</translation>
     </message>
 </context>
 <context>
@@ -814,11 +839,6 @@ Change it anyway?</translation>
 %2</translation>
     </message>
     <message>
-        <source>%1（%2）</source>
-        <comment>name (MAC)</comment>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>要重启 %1 吗？</source>
         <translation>Restart %1?</translation>
     </message>
@@ -889,10 +909,6 @@ Change it anyway?</translation>
     <message>
         <source>修改日志无法写入：%1</source>
         <translation>The change log cannot be written: %1</translation>
-    </message>
-    <message>
-        <source>%1（%2）</source>
-        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>正在确认其他设备的修改，请稍候再修改。</source>
@@ -1005,6 +1021,26 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
     <message>
         <source>自动刷新</source>
         <translation>Auto refresh</translation>
+    </message>
+    <message>
+        <source>已发送 %1 台，已确认 %2 台，未发送 %3 台。</source>
+        <translation>Sent to %1 displays, %2 confirmed, %3 not sent.</translation>
+    </message>
+    <message>
+        <source>筛选：名称、IP、MAC或型号（Ctrl+F）</source>
+        <translation>Filter: name, IP, MAC or model (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>%1 / </source>
+        <translation>%1 / </translation>
+    </message>
+    <message>
+        <source>选择未确认的</source>
+        <translation>Select unconfirmed</translation>
+    </message>
+    <message>
+        <source>没有未确认的设备。</source>
+        <translation>No display is unconfirmed.</translation>
     </message>
 </context>
 <context>

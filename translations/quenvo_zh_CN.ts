@@ -340,9 +340,11 @@
     </message>
     <message>
         <source>quenvo %1
+Copyright (C) %2 The Quenvo developers
 License GPL-3.0-or-later: GNU General Public License, version 3 or later.
 This is free software: you are free to change and redistribute it. There is NO WARRANTY, to the extent permitted by law.</source>
         <translation>quenvo %1
+版权所有 (C) %2 Quenvo 开发者
 许可证 GPL-3.0-or-later：GNU 通用公共许可证第 3 版或更新版本。
 本软件是自由软件：您可以自由修改和再发布。在法律允许的范围内，不提供任何担保。</translation>
     </message>
@@ -379,32 +381,8 @@ This is free software: you are free to change and redistribute it. There is NO W
         <translation>quenvo：无法发送搜索请求：%1</translation>
     </message>
     <message>
-        <source>Search the segment and list every display that answers, in order of arrival.</source>
-        <translation>搜索网段，按到达顺序列出每台应答的显示器。</translation>
-    </message>
-    <message>
         <source>quenvo %1 [options]</source>
         <translation>quenvo %1 [选项]</translation>
-    </message>
-    <message>
-        <source>Quenvo %1: finds the elevator floor-indicator displays on a network segment and changes their network settings.
-
-</source>
-        <translation>Quenvo %1：搜索网段上的电梯楼层显示器，并修改其网络参数。
-
-</translation>
-    </message>
-    <message>
-        <source>quenvo                 opens the window.
-quenvo --help          prints this reference; quenvo COMMAND --help one command.
-quenvo --version       prints the version.
-
-</source>
-        <translation>quenvo                 打开窗口。
-quenvo --help          打印本说明；quenvo 命令 --help 打印一个命令的说明。
-quenvo --version       打印版本。
-
-</translation>
     </message>
     <message>
         <source>The commands below need no display and no window. They use UDP port 9192 like the window, so they cannot run while the window is open. Requests go to 255.255.255.255, every display on the segment; displays are addressed by MAC address, so a display whose address does not fit the computer&apos;s subnet is reached too. MAC addresses are written 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E.</source>
@@ -437,10 +415,6 @@ Plan files
         <translation>未知命令“%1”；命令有 search、set、restart 和 apply（见 quenvo --help）</translation>
     </message>
     <message>
-        <source>How long replies are collected (default 2).</source>
-        <translation>收集应答的秒数（默认 2）。</translation>
-    </message>
-    <message>
         <source>Also save the list: as CSV for a name ending in .csv, with a UTF-8 byte order mark so that spreadsheet programs read it right; else as the window&apos;s Save as Excel does, .xls for a name ending in .xls, else .xlsx.</source>
         <translation>同时保存列表：文件名以 .csv 结尾时保存为 CSV，并加 UTF-8 字节顺序标记，以便电子表格程序正确读取；否则按窗口“保存为Excel”的方式保存，以 .xls 结尾时为 .xls，其他为 .xlsx。</translation>
     </message>
@@ -469,10 +443,6 @@ Plan files
     <message>
         <source>apply takes one plan file, e.g. quenvo apply plan.csv</source>
         <translation>apply 需要一个计划文件，例如 quenvo apply 计划.csv</translation>
-    </message>
-    <message>
-        <source>How long the first search collects replies (default 2).</source>
-        <translation>第一次搜索收集应答的秒数（默认 2）。</translation>
     </message>
     <message>
         <source>The display to restart.</source>
@@ -669,14 +639,6 @@ Plan files
         <translation>随后每秒搜索一次，直到显示器在错过一次搜索后再次应答，最长为该秒数；没有应答时退出状态为 1。</translation>
     </message>
     <message>
-        <source>How long the first search, which must find the display, collects replies (default 2).</source>
-        <translation>第一次搜索（须找到该显示器）收集应答的秒数（默认 2）。</translation>
-    </message>
-    <message>
-        <source>The change log to append to (default: changes.log in the program&apos;s data folder).</source>
-        <translation>追加记录的修改记录文件（默认：程序数据文件夹中的 changes.log）。</translation>
-    </message>
-    <message>
         <source>no display with MAC %1 answered</source>
         <translation>没有 MAC 为 %1 的显示器应答</translation>
     </message>
@@ -719,10 +681,6 @@ Plan files
     <message>
         <source>quenvo: %1 replies were lost because the receive queue was full; the list is incomplete. Search again; if it recurs, raise the queue&apos;s cap as root: sysctl -w net.core.rmem_max=%2</source>
         <translation>quenvo：接收队列已满，丢失了 %1 个应答，列表不完整。请再搜索一次；经常发生时以 root 加大接收队列上限：sysctl -w net.core.rmem_max=%2</translation>
-    </message>
-    <message>
-        <source>table: aligned columns as the window shows them, a display listed twice, an IP that two displays report and one outside every subnet of the interface it answered on marked under Notes; csv: UTF-8 with a header row (number,name,ip,mac,gateway,dhcp,model,mask,interface), ready to be edited into a plan; json: one object per line with the same names. csv and json print each reply as it arrives (default table).</source>
-        <translation>table：与窗口一样以对齐的列显示，重复列出的显示器、两台显示器报告的同一 IP 以及不在应答所经本机网卡任何网段内的 IP 在“备注”中标出；csv：带标题行（number,name,ip,mac,gateway,dhcp,model,mask,interface）的 UTF-8，可直接改写成计划文件；json：每行一个对象，名称相同。csv 和 json 在应答到达时即打印（默认 table）。</translation>
     </message>
     <message>
         <source>Search again and again and print one JSON line per change until interrupted: &quot;event&quot; is appeared, changed or offline (not heard for three searches in a row), then the display&apos;s fields as json prints them.</source>
@@ -783,6 +741,64 @@ Plan files
     <message>
         <source>the file-format module cannot be loaded: %1</source>
         <translation>无法加载文件格式模块：%1</translation>
+    </message>
+    <message>
+        <source>How long the search that finds the displays collects replies (default 2).</source>
+        <translation>搜索显示器时收集应答的秒数（默认 2）。</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>参数：</translation>
+    </message>
+    <message>
+        <source>Quenvo %1: finds the elevator floor-indicator displays on a network segment and changes their network settings.</source>
+        <translation>Quenvo %1：搜索网段上的电梯楼层显示器，并修改其网络参数。</translation>
+    </message>
+    <message>
+        <source>opens the window.</source>
+        <translation>打开窗口。</translation>
+    </message>
+    <message>
+        <source>prints this reference; quenvo COMMAND --help one command.</source>
+        <translation>打印本说明；quenvo 命令 --help 打印一个命令的说明。</translation>
+    </message>
+    <message>
+        <source>prints the version.</source>
+        <translation>打印版本。</translation>
+    </message>
+    <message>
+        <source>Search the segment and list every display that answers, in order of arrival. --format csv starts with this header row, whose names json uses too:
+number,name,ip,mac,gateway,dhcp,model,mask,interface</source>
+        <translation>搜索网段，按到达顺序列出每台应答的显示器。--format csv 以下面的标题行开头，json 也使用这些名称：
+number,name,ip,mac,gateway,dhcp,model,mask,interface</translation>
+    </message>
+    <message>
+        <source>try &apos;quenvo --help&apos;</source>
+        <translation>请参阅 quenvo --help</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; goes after its command; %2</source>
+        <translation>选项“%1”应写在命令之后；%2</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;; %2</source>
+        <translation>未知选项“%1”；%2</translation>
+    </message>
+    <message>
+        <source>--lang chooses the language of a command, as in &apos;quenvo --lang en search&apos;; %1</source>
+        <translation>--lang 选择命令的语言，例如 quenvo --lang zh search；%1</translation>
+    </message>
+    <message>
+        <source>table: aligned columns as the window shows them, a display listed twice, an IP that two displays report and one outside every subnet of the interface it answered on marked under Notes; csv: UTF-8 with the header row above, ready to be edited into a plan; json: one object per line with the same names. csv and json print each reply as it arrives (default table).</source>
+        <translation>table：与窗口一样以对齐的列显示，重复列出的显示器、两台显示器报告的同一 IP 以及不在应答所经本机网卡任何网段内的 IP 在“备注”中标出；csv：带上面标题行的 UTF-8，可直接改写成计划文件；json：每行一个对象，名称相同。csv 和 json 在应答到达时即打印（默认 table）。</translation>
+    </message>
+    <message>
+        <source>the window needs a display and has none (DISPLAY and WAYLAND_DISPLAY are unset); the commands run without one: quenvo --help</source>
+        <translation>窗口需要图形显示，但这里没有（DISPLAY 和 WAYLAND_DISPLAY 均未设置）；命令无需图形显示：quenvo --help</translation>
     </message>
 </context>
 </TS>

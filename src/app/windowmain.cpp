@@ -1,3 +1,4 @@
+#include "app/platformstart.h"
 #include "language/programlanguage.h"
 #include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
@@ -9,7 +10,9 @@
 // command line never loads the widget libraries.
 int main(int argc, char *argv[])
 {
+    quenvo::guardPlatformStart();
     QApplication app(argc, argv);
+    quenvo::endPlatformStartGuard();
     QCoreApplication::setOrganizationName(QStringLiteral("Quenvo"));
     QCoreApplication::setApplicationName(QStringLiteral("Quenvo"));
     // Ties the windows to the installed launcher entry and its icon.

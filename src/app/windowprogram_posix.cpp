@@ -1,38 +1,36 @@
 #include "app/windowprogram.h"
 
+#include "installlayout/installedfiles.h"
+
+#include <QFile>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include <unistd.h>
 
 namespace quenvo {
 
-namespace {
-
-// This executable's own folder, wherever it was started from and however it was named.
-std::string executableFolder()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || std::size_t(length) >= path.size())
-        return {};
-    path.resize(std::size_t(length));
-    return path.substr(0, path.rfind('/'));
-}
-
-} // namespace
-
 int startWindowProgram(char *argv[])
 {
-    const std::string folder = executableFolder();
-    const std::string program = folder + "/" QUENVO_WINDOW_PROGRAM;
-    if (!folder.empty())
-        ::execv(program.c_str(), argv);
+    const QByteArray program = QFile::encodeName(installed::windowProgram());
+    ::execv(program.constData(), argv);
     // 127, as a shell says of a program it cannot run.
-    std::fprintf(stderr, "quenvo: the window cannot start: %s: %s\n", program.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "quenvo: the window cannot start: %s: %s\n", program.constData(),
+                 std::strerror(errno));
     return 127;
+}
+
+bool windowHasDisplay()
+{
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char *value = std::getenv(variable);
+        if (value && *value)
+            return true;
+    }
+    return false;
 }
 
 } // namespace quenvo

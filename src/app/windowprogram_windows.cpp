@@ -1,5 +1,9 @@
 #include "app/windowprogram.h"
 
+#include "installlayout/installedfiles.h"
+
+#include <QDir>
+
 #include <cstdio>
 #include <string>
 
@@ -8,17 +12,6 @@
 namespace quenvo {
 
 namespace {
-
-// This executable's own folder, with a separator at its end.
-std::wstring executableFolder()
-{
-    std::wstring path(32768, L'\0');
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (length == 0 || length >= path.size())
-        return {};
-    path.resize(length);
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
 
 // This process's command line without the program's own name: the window's arguments.
 const wchar_t *argumentsAfterProgram()
@@ -44,7 +37,7 @@ int startWindowProgram(char *[])
     // Windows cannot replace a process: the window starts as a program of its own, without
     // a console, and the command line ends at once, as a program started from the Start
     // menu would.
-    const std::wstring program = executableFolder() + L"" QUENVO_WINDOW_PROGRAM;
+    const std::wstring program = QDir::toNativeSeparators(installed::windowProgram()).toStdWString();
     std::wstring commandLine = L"\"" + program + L"\"" + argumentsAfterProgram();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -59,6 +52,12 @@ int startWindowProgram(char *[])
     ::CloseHandle(started.hThread);
     ::CloseHandle(started.hProcess);
     return 0;
+}
+
+// The Windows desktop is always there for a program the user starts.
+bool windowHasDisplay()
+{
+    return true;
 }
 
 } // namespace quenvo

@@ -12,19 +12,14 @@ namespace {
 const QString DryRunOption = QStringLiteral("dry-run");
 } // namespace
 
-void addApplyOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> applyOptions()
 {
-    parser.addPositionalArgument(
-        QStringLiteral("PLAN"),
-        QCoreApplication::translate(
-            "cli", "A .csv, .xlsx or .xls file with a header row naming the columns mac, ip, mask, gateway, "
-                   "name, dhcp and force (any order and case; mac required), or a list this program saved."));
-    parser.addOptions({
+    const QList<QCommandLineOption> own = {
         {DryRunOption, QCoreApplication::translate(
                            "cli", "Only show every planned change beside what the displays report now, "
                                   "with every problem marked and every override named; send nothing.")},
-    });
-    addChangeOptions(parser);
+    };
+    return own + changeOptions();
 }
 
 int runApply(const QCommandLineParser &parser)

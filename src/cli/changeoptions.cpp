@@ -1,7 +1,6 @@
 #include "cli/changeoptions.h"
 
 #include "cli/clicommon.h"
-#include "commissioning/changelog.h"
 #include "devicelink/ownaddresses.h"
 
 #include <QCoreApplication>
@@ -12,15 +11,13 @@ namespace {
 const QString AllowConflictOption = QStringLiteral("allow-conflict");
 const QString AllowUnusualOption = QStringLiteral("allow-unusual");
 const QString ForceOption = QStringLiteral("force");
-const QString WaitOption = QStringLiteral("wait");
 const QString TimeoutOption = QStringLiteral("timeout");
-const QString LogOption = QStringLiteral("log");
 
 } // namespace
 
-void addChangeOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> changeOptions()
 {
-    parser.addOptions({
+    return {
         {AllowConflictOption,
          QCoreApplication::translate(
              "cli",
@@ -37,9 +34,7 @@ void addChangeOptions(QCommandLineParser &parser)
              "Both --allow-conflict and --allow-unusual. Nothing lets through two displays given one IP, "
              "this computer's own address, a display on DHCP without a dhcp value, or a display that did "
              "not answer.")},
-        {WaitOption,
-         QCoreApplication::translate("cli", "How long the first search collects replies (default 2)."),
-         QStringLiteral("seconds"), QStringLiteral("2")},
+        waitOption(),
         {TimeoutOption,
          QCoreApplication::translate(
              "cli",
@@ -47,12 +42,8 @@ void addChangeOptions(QCommandLineParser &parser)
              "once a second to every display at once; long enough for a display that restarts to take them "
              "(default 30)."),
          QStringLiteral("seconds"), QStringLiteral("30")},
-        {LogOption,
-         QCoreApplication::translate(
-             "cli", "The change log to append to (default: changes.log in the program's data folder): a line "
-                    "before each request leaves and one with its outcome, separated by tabs."),
-         QStringLiteral("file")},
-    });
+        logOption(),
+    };
 }
 
 std::variant<ChangeOptions, QString> readChangeOptions(const QCommandLineParser &parser)
@@ -65,11 +56,12 @@ std::variant<ChangeOptions, QString> readChangeOptions(const QCommandLineParser 
     if (const QString *failure = std::get_if<QString>(&timeout))
         return *failure;
     options.timeoutMs = std::get<int>(timeout);
-    const auto wait = millisecondsOption(parser, WaitOption, 0.1);
+    // A shorter first search cannot find the displays to change.
+    const auto wait = waitMilliseconds(parser, 0.1);
     if (const QString *failure = std::get_if<QString>(&wait))
         return *failure;
     options.waitMs = std::get<int>(wait);
-    options.logFile = parser.isSet(LogOption) ? parser.value(LogOption) : ChangeLog::defaultFileName();
+    options.logFile = logFileName(parser);
     return options;
 }
 

@@ -2,7 +2,9 @@
 
 #include "commissioning/changecheck.h"
 
+#include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QList>
 #include <QString>
 
 #include <variant>
@@ -19,7 +21,8 @@ struct ChangeOptions
     QString logFile;       // the change log
 };
 
-void addChangeOptions(QCommandLineParser &parser);
+// The options of set and apply, after their own.
+QList<QCommandLineOption> changeOptions();
 std::variant<ChangeOptions, QString> readChangeOptions(const QCommandLineParser &parser);
 
 // "--allow-conflict", "--allow-unusual" or "force column": what let a problem through.

@@ -4,8 +4,8 @@
 #include "cli/texttable.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "devicelist/devicecolumns.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +17,7 @@ namespace {
 
 QString macString(const QByteArray &mac)
 {
-    return QString::fromLatin1(macText(mac));
+    return QString::fromLatin1(MacAddress(mac).text());
 }
 
 QString addressText(const std::optional<Ipv4Address> &address)

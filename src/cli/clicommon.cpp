@@ -1,10 +1,10 @@
 #include "cli/clicommon.h"
 
-#include "commissioning/macaddress.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/displaytext.h"
-#include "ipaddress/dottedaddress.h"
+#include "ipaddress/ipv4address.h"
+#include "ipaddress/macaddress.h"
 
 #include <cstdio>
 
@@ -17,6 +17,8 @@ namespace {
 const QString BindOption = QStringLiteral("bind");
 const QString ToOption = QStringLiteral("to");
 const QString ReceiveQueueOption = QStringLiteral("receive-queue");
+const QString WaitOption = QStringLiteral("wait");
+const QString LogOption = QStringLiteral("log");
 
 // Every byte is written, a zero byte too.
 void print(std::FILE *stream, const QString &text)
@@ -32,19 +34,17 @@ void print(std::FILE *stream, const QString &text)
 std::optional<std::pair<Ipv4Address, quint16>> hostAndPort(const QString &text, quint16 defaultPort)
 {
     const qsizetype colon = text.indexOf(u':');
-    const std::optional<Octets> octets =
-        dottedAddress(colon < 0 ? QStringView(text) : QStringView(text).first(colon));
-    if (!octets)
+    const std::optional<Ipv4Address> host =
+        readAddress(colon < 0 ? QStringView(text) : QStringView(text).first(colon));
+    if (!host)
         return std::nullopt;
-    const Ipv4Address host{quint32((*octets)[0]) << 24 | quint32((*octets)[1]) << 16 |
-                           quint32((*octets)[2]) << 8 | (*octets)[3]};
     if (colon < 0)
-        return std::pair{host, defaultPort};
+        return std::pair{*host, defaultPort};
     bool ok = false;
     const uint port = text.sliced(colon + 1).toUInt(&ok);
     if (!ok || port > 65535)
         return std::nullopt;
-    return std::pair{host, quint16(port)};
+    return std::pair{*host, quint16(port)};
 }
 
 } // namespace
@@ -66,9 +66,9 @@ int usageError(const QString &message)
     return CannotStart;
 }
 
-void addNetworkOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> networkOptions()
 {
-    parser.addOptions({
+    return {
         {BindOption,
          QCoreApplication::translate(
              "cli", "Local address and port to listen on (default 0.0.0.0:9192, as the window). Port 0 "
@@ -85,7 +85,34 @@ void addNetworkOptions(QCommandLineParser &parser)
                     "system's own). Replies that find it full are lost, and a search says how many.")
              .arg(UdpEndpoint::ReceiveBufferRequest),
          QStringLiteral("bytes"), QString::number(UdpEndpoint::ReceiveBufferRequest)},
-    });
+    };
+}
+
+QCommandLineOption waitOption()
+{
+    return {WaitOption,
+            QCoreApplication::translate(
+                "cli", "How long the search that finds the displays collects replies (default 2)."),
+            QStringLiteral("seconds"), QStringLiteral("2")};
+}
+
+QCommandLineOption logOption()
+{
+    return {LogOption,
+            QCoreApplication::translate(
+                "cli", "The change log to append to (default: changes.log in the program's data folder): a "
+                       "line before each request leaves and one with its outcome, separated by tabs."),
+            QStringLiteral("file")};
+}
+
+std::variant<int, QString> waitMilliseconds(const QCommandLineParser &parser, double minimum)
+{
+    return millisecondsOption(parser, WaitOption, minimum);
+}
+
+QString logFileName(const QCommandLineParser &parser)
+{
+    return parser.isSet(LogOption) ? parser.value(LogOption) : ChangeLog::defaultFileName();
 }
 
 std::variant<int, QString> millisecondsOption(const QCommandLineParser &parser, const QString &name,
@@ -144,13 +171,15 @@ std::optional<QByteArray> macArgument(const QCommandLineParser &parser, const QS
         usageError(usage);
         return std::nullopt;
     }
-    const std::optional<QByteArray> mac = parseMac(arguments.first());
-    if (!mac)
+    const std::optional<MacAddress> mac = MacAddress::fromText(arguments.first());
+    if (!mac) {
         usageError(QCoreApplication::translate(
                        "cli", "\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 12 "
                               "hexadecimal digits)")
                        .arg(arguments.first()));
-    return mac;
+        return std::nullopt;
+    }
+    return mac->bytes();
 }
 
 QString socketFailureLine(const SocketFailure &failure)

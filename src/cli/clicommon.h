@@ -4,7 +4,9 @@
 #include "devicelink/socketerror.h"
 #include "devicelink/udpendpoint.h"
 
+#include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -23,8 +25,16 @@ inline constexpr int CannotStart = 2; // bad arguments, an unreadable plan, the 
 void printOut(const QString &text);
 void printError(const QString &text);
 
-// Options every network command takes.
-void addNetworkOptions(QCommandLineParser &parser);
+// The options more than one command takes, each declared here once.
+QList<QCommandLineOption> networkOptions(); // --bind, --to, --receive-queue: every command
+QCommandLineOption waitOption();            // --wait: how long the first search collects replies
+QCommandLineOption logOption();             // --log: the change log to append to
+
+// --wait in milliseconds, at least `minimum` seconds; the reason when it is no such number.
+std::variant<int, QString> waitMilliseconds(const QCommandLineParser &parser, double minimum);
+
+// The change log --log names, else the one the window writes too.
+QString logFileName(const QCommandLineParser &parser);
 
 // A number of seconds from an option, at least `minimum`, at most one hour; the reason when
 // the text is no such number.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace quenvo::cli {
 
 namespace {
@@ -24,9 +26,10 @@ std::variant<Language, QString> takeLanguageOption(QStringList &arguments)
 {
     std::optional<QString> code;
     for (qsizetype i = 1; i < arguments.size();) {
-        if (arguments[i] == LanguageOption && i + 1 < arguments.size()) {
-            code = arguments[i + 1];
-            arguments.remove(i, 2);
+        if (arguments[i] == LanguageOption) {
+            // At the end of the line, with no value: an empty one, refused below.
+            code = arguments.value(i + 1);
+            arguments.remove(i, std::min<qsizetype>(2, arguments.size() - i));
         } else if (arguments[i].startsWith(LanguageOption + u'=')) {
             code = arguments[i].mid(LanguageOption.size() + 1);
             arguments.remove(i);
@@ -43,12 +46,12 @@ std::variant<Language, QString> takeLanguageOption(QStringList &arguments)
     return QStringLiteral("--lang \"%1\" is neither zh nor en; --lang 的值只能是 zh 或 en").arg(*code);
 }
 
-void addLanguageOption(QCommandLineParser &parser)
+QCommandLineOption languageOption()
 {
-    parser.addOption({QStringLiteral("lang"),
-                      QCoreApplication::translate("cli", "Language of every message: zh or en (default: the "
-                                                         "locale's, Chinese for zh_*, else English)."),
-                      QStringLiteral("zh|en")});
+    return {QStringLiteral("lang"),
+            QCoreApplication::translate("cli", "Language of every message: zh or en (default: the "
+                                               "locale's, Chinese for zh_*, else English)."),
+            QStringLiteral("zh|en")};
 }
 
 } // namespace quenvo::cli

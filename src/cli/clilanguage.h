@@ -2,7 +2,7 @@
 
 #include "language/programlanguage.h"
 
-#include <QCommandLineParser>
+#include <QCommandLineOption>
 #include <QStringList>
 
 #include <variant>
@@ -15,7 +15,7 @@ namespace quenvo::cli {
 // none is chosen yet, when --lang names neither.
 std::variant<Language, QString> takeLanguageOption(QStringList &arguments);
 
-// --lang as each command's --help lists it.
-void addLanguageOption(QCommandLineParser &parser);
+// --lang as --help lists it; taken out of the arguments before a command parses them.
+QCommandLineOption languageOption();
 
 } // namespace quenvo::cli

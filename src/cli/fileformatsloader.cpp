@@ -1,17 +1,15 @@
 #include "cli/fileformatsloader.h"
 
 #include "fileformats/fileformatsloader.h"
+#include "installlayout/installedfiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace quenvo::cli {
 
 std::variant<const FileFormats *, QString> loadFileFormats()
 {
-    const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                         QStringLiteral("/" QUENVO_FILE_FORMATS_MODULE));
-    const auto opened = openFileFormats(path);
+    const auto opened = openFileFormats(installed::fileFormatsModule());
     if (opened)
         return *opened;
     const ModuleFailure &failure = opened.failure();

@@ -4,7 +4,7 @@
 #include "commissioning/changelog.h"
 #include "commissioning/changeservice.h"
 #include "commissioning/displaysearch.h"
-#include "devicelink/deviceframe.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,31 +13,20 @@ namespace quenvo::cli {
 
 namespace {
 const QString WaitBackOption = QStringLiteral("wait-back");
-const QString WaitOption = QStringLiteral("wait");
-const QString LogOption = QStringLiteral("log");
-
 } // namespace
 
-void addRestartOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> restartOptions()
 {
-    parser.addPositionalArgument(QStringLiteral("MAC"),
-                                 QCoreApplication::translate("cli", "The display to restart."));
-    parser.addOptions({
+    return {
         {WaitBackOption,
          QCoreApplication::translate(
              "cli",
              "Then search once a second until the display, having missed a search, answers again, at most "
              "this long; exit 1 when it does not."),
          QStringLiteral("seconds")},
-        {WaitOption,
-         QCoreApplication::translate(
-             "cli", "How long the first search, which must find the display, collects replies (default 2)."),
-         QStringLiteral("seconds"), QStringLiteral("2")},
-        {LogOption,
-         QCoreApplication::translate(
-             "cli", "The change log to append to (default: changes.log in the program's data folder)."),
-         QStringLiteral("file")},
-    });
+        waitOption(),
+        logOption(),
+    };
 }
 
 int runRestart(const QCommandLineParser &parser)
@@ -55,19 +44,18 @@ int runRestart(const QCommandLineParser &parser)
             return usageError(*failure);
         timing.confirmTimeoutMs = std::get<int>(wait);
     }
-    const auto wait = millisecondsOption(parser, WaitOption, 0.1);
+    // A shorter first search cannot find the display.
+    const auto wait = waitMilliseconds(parser, 0.1);
     if (const QString *failure = std::get_if<QString>(&wait))
         return usageError(*failure);
     ChangeLog log;
-    if (const ChangeLogOutcome opened =
-            log.open(parser.isSet(LogOption) ? parser.value(LogOption) : ChangeLog::defaultFileName());
-        !opened)
+    if (const ChangeLogOutcome opened = log.open(logFileName(parser)); !opened)
         return usageError(changeLogFailureText(opened.failure()));
 
     const auto endpoint = openEndpoint(parser);
     if (!endpoint)
         return CannotStart;
-    const QString macText = QString::fromLatin1(quenvo::macText(*mac));
+    const QString macText = QString::fromLatin1(MacAddress(*mac).text());
     DisplaySearch search(*endpoint);
     ChangeService service(*endpoint, &log);
     service.setTiming(timing);

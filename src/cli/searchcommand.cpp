@@ -10,7 +10,6 @@
 namespace quenvo::cli {
 
 namespace {
-const QString WaitOption = QStringLiteral("wait");
 const QString FormatOption = QStringLiteral("format");
 const QString OutputOption = QStringLiteral("output");
 const QString WatchOption = QStringLiteral("watch");
@@ -48,21 +47,17 @@ int watch(UdpEndpoint &endpoint, int everyMs)
 
 } // namespace
 
-void addSearchOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> searchOptions()
 {
-    parser.addOptions({
-        {WaitOption, QCoreApplication::translate("cli", "How long replies are collected (default 2)."),
-         QStringLiteral("seconds"), QStringLiteral("2")},
+    return {
+        waitOption(),
         {FormatOption,
          QCoreApplication::translate(
-             "cli",
-             "table: aligned columns as the window shows them, a display listed twice, an IP "
-             "that two displays report and one outside every subnet of the interface it answered on "
-             "marked under Notes; csv: UTF-8 with a header row "
-             "(number,name,ip,mac,gateway,dhcp,model,mask,interface), ready to be edited into a plan; json: "
-             "one "
-             "object per line with the same names. csv and json print each reply as it arrives (default "
-             "table)."),
+             "cli", "table: aligned columns as the window shows them, a display listed twice, an IP that two "
+                    "displays report and one outside every subnet of the interface it answered on marked "
+                    "under Notes; csv: UTF-8 with the header row above, ready to be edited into a plan; "
+                    "json: one object per line with the same names. csv and json print each reply as it "
+                    "arrives (default table)."),
          QStringLiteral("table|csv|json"), QStringLiteral("table")},
         {OutputOption,
          QCoreApplication::translate(
@@ -79,7 +74,7 @@ void addSearchOptions(QCommandLineParser &parser)
         {EveryOption,
          QCoreApplication::translate("cli", "With --watch, the time between searches (default 15)."),
          QStringLiteral("seconds"), QStringLiteral("15")},
-    });
+    };
 }
 
 int runSearch(const QCommandLineParser &parser)
@@ -87,7 +82,7 @@ int runSearch(const QCommandLineParser &parser)
     if (!parser.positionalArguments().isEmpty())
         return usageError(QCoreApplication::translate("cli", "search takes no arguments: %1")
                               .arg(parser.positionalArguments().join(u' ')));
-    const auto waitMs = millisecondsOption(parser, WaitOption);
+    const auto waitMs = waitMilliseconds(parser, 0);
     if (const QString *failure = std::get_if<QString>(&waitMs))
         return usageError(*failure);
     const QString format = parser.value(FormatOption);

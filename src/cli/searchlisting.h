@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commissioning/displaywatch.h"
 #include "devicelink/searchreply.h"
 #include "devicelist/devicetablemodel.h"
+#include "devicelist/displaywatch.h"
 #include "export/savefailure.h"
 #include "fileformats/fileformats.h"
 

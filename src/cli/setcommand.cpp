@@ -17,13 +17,9 @@ const QString DhcpOption = QStringLiteral("dhcp");
 const QString NoVerifyOption = QStringLiteral("no-verify");
 } // namespace
 
-void addSetOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> setOptions()
 {
-    parser.addPositionalArgument(
-        QStringLiteral("MAC"),
-        QCoreApplication::translate("cli",
-                                    "The display: 00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E."));
-    parser.addOptions({
+    const QList<QCommandLineOption> own = {
         {IpOption, QCoreApplication::translate("cli", "New IP address."), QStringLiteral("address")},
         {MaskOption, QCoreApplication::translate("cli", "New subnet mask."), QStringLiteral("mask")},
         {GatewayOption, QCoreApplication::translate("cli", "New gateway; 0.0.0.0 for none."),
@@ -37,8 +33,8 @@ void addSetOptions(QCommandLineParser &parser)
         {NoVerifyOption,
          QCoreApplication::translate(
              "cli", "Send the change and stop, exit 0 once sent; do not search for the new values.")},
-    });
-    addChangeOptions(parser);
+    };
+    return own + changeOptions();
 }
 
 int runSet(const QCommandLineParser &parser)

@@ -13,4 +13,8 @@ void useUtf8CharacterType();
 // for a control character.
 int characterColumns(char32_t c);
 
+// How many columns wide the terminal that standard output shows on is; 80 when standard
+// output is no terminal (a pipe to a pager, a file), the width text is then read at.
+int terminalColumns();
+
 } // namespace quenvo

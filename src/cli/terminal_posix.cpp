@@ -6,6 +6,8 @@
 #include <cwchar>
 
 #include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace quenvo {
 
@@ -20,6 +22,14 @@ int characterColumns(char32_t c)
     // wcwidth() follows the locale's character classes, which useUtf8CharacterType() made
     // UTF-8 ones. Control characters, which it gives -1, take no column.
     return std::max(0, ::wcwidth(wchar_t(c)));
+}
+
+int terminalColumns()
+{
+    winsize size{};
+    if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
 }
 
 } // namespace quenvo

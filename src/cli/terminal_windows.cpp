@@ -44,4 +44,16 @@ int characterColumns(char32_t c)
     return inRanges(std::begin(TwoColumnCharacters), std::end(TwoColumnCharacters), c) ? 2 : 1;
 }
 
+int terminalColumns()
+{
+    // The visible part of the console's buffer, which can be far wider than the window.
+    CONSOLE_SCREEN_BUFFER_INFO console{};
+    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &console)) {
+        const int columns = console.srWindow.Right - console.srWindow.Left + 1;
+        if (columns > 0)
+            return columns;
+    }
+    return 80;
+}
+
 } // namespace quenvo

@@ -1,46 +1,27 @@
 #include "commissioning/batchaddresses.h"
 
+#include "ipaddress/subnet.h"
+
 #include <QHash>
 #include <QSet>
 
-#include <bit>
-
 namespace quenvo {
-
-namespace {
-
-bool contiguous(quint32 mask)
-{
-    return mask != 0 && std::countl_one(mask) + std::countr_zero(mask) == 32;
-}
-
-// The first and last usable host of the subnet; a /31 link has two hosts, a /32 one.
-std::pair<quint32, quint32> usableHosts(quint32 address, quint32 mask)
-{
-    const quint32 network = address & mask;
-    const quint32 broadcast = network | ~mask;
-    if (std::countl_one(mask) >= 31)
-        return {network, broadcast};
-    return {network + 1, broadcast - 1};
-}
-
-} // namespace
 
 BatchAddresses assignBatchAddresses(const BatchSettings &settings, const QList<QByteArray> &chosen,
                                     const QList<DisplayRecord> &listed,
                                     const QList<Ipv4Address> &ownAddresses)
 {
     BatchAddresses result;
-    const quint32 mask = settings.mask.value;
-    if (!contiguous(mask)) {
+    const std::optional<Subnet> subnet = Subnet::fromMask(settings.start, settings.mask);
+    if (!subnet) {
         result.problem = BatchRangeProblem::MaskNotContiguous;
         return result;
     }
-    const auto [firstHost, lastHost] = usableHosts(settings.start.value, mask);
-    if (settings.start.value < firstHost || settings.start.value > lastHost) {
+    if (!subnet->isUsableHost(settings.start)) {
         result.problem = BatchRangeProblem::StartNotUsable;
         return result;
     }
+    const quint32 lastHost = subnet->hostRange()->second.value;
 
     // A display of the batch gives its address up, so another one of the batch may take it.
     const QSet<QByteArray> inBatch(chosen.cbegin(), chosen.cend());
@@ -54,12 +35,11 @@ BatchAddresses assignBatchAddresses(const BatchSettings &settings, const QList<Q
         taken.insert(own.value);
 
     result.addresses.reserve(chosen.size());
-    // 64 bits, so that a range ending at 255.255.255.255 ends the loop.
-    for (quint64 address = settings.start.value; address <= lastHost; ++address) {
+    for (quint32 address = settings.start.value; address <= lastHost; ++address) {
         if (result.addresses.size() == chosen.size())
             break;
-        if (!taken.contains(quint32(address)))
-            result.addresses.append(Ipv4Address{quint32(address)});
+        if (!taken.contains(address))
+            result.addresses.append(Ipv4Address{address});
     }
     if (result.addresses.size() < chosen.size()) {
         result.freeCount = int(result.addresses.size());
@@ -75,7 +55,7 @@ std::optional<BatchSettings> proposeBatchSettings(const QList<DisplayRecord> &ch
     QHash<quint64, int> subnetCounts;
     std::optional<quint64> bestSubnet;
     for (const DisplayRecord &display : chosen) {
-        if (!display.ip || !display.mask || !contiguous(display.mask->value))
+        if (!display.ip || !display.mask || !Subnet::fromMask(*display.ip, *display.mask))
             continue;
         const quint64 subnet = quint64(display.mask->value) << 32 | (display.ip->value & display.mask->value);
         const int count = ++subnetCounts[subnet];

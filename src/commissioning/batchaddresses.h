@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
 #include "devicelist/displayrecord.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QByteArray>
 #include <QList>

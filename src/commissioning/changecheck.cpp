@@ -1,8 +1,8 @@
 #include "commissioning/changecheck.h"
 
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "ipaddress/addresschecks.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -13,12 +13,6 @@ namespace quenvo {
 namespace {
 
 using Kind = ChangeProblem::Kind;
-
-Octets octets(Ipv4Address address)
-{
-    return {quint8(address.value >> 24), quint8(address.value >> 16), quint8(address.value >> 8),
-            quint8(address.value)};
-}
 
 Kind problemKind(AddressProblem problem)
 {
@@ -65,7 +59,7 @@ Ipv4Address gatewayOrNone(const std::optional<Ipv4Address> &gateway)
 
 QString macString(const QByteArray &mac)
 {
-    return QString::fromLatin1(macText(mac));
+    return QString::fromLatin1(MacAddress(mac).text());
 }
 
 ChangeProblem problemOf(Kind kind, std::optional<Ipv4Address> address = std::nullopt,
@@ -204,7 +198,7 @@ private:
         if (m_ownAddresses.contains(target.ip->value))
             add(checked, problemOf(Kind::OwnAddress, target.ip));
         for (AddressProblem problem :
-             addressProblems(octets(*target.ip), octets(*target.mask), octets(gatewayOrNone(target.gateway))))
+             addressProblems(*target.ip, *target.mask, gatewayOrNone(target.gateway)))
             add(checked, problemOf(problemKind(problem), target.ip));
     }
 
@@ -397,14 +391,19 @@ QList<CheckedChange> checkChanges(const QList<DisplayRecord> &listed, const QLis
     return ChangeChecker(listed, changes, options).run();
 }
 
-bool reportShows(const DisplayRecord &report, const DisplayRecord &target)
+ReportedValues valuesNotShown(const DisplayRecord &report, const DisplayRecord &target)
 {
-    if (report.name != target.name)
-        return false;
-    if (target.dhcp.value_or(false))
-        return report.dhcp.value_or(false);
-    return !report.dhcp.value_or(false) && report.ip == target.ip && report.mask == target.mask &&
-           gatewayOrNone(report.gateway) == gatewayOrNone(target.gateway);
+    ReportedValues differing;
+    // A display switched to DHCP takes whatever addresses its server gives.
+    if (!target.dhcp.value_or(false)) {
+        differing.setFlag(ReportedValue::Ip, report.ip != target.ip);
+        differing.setFlag(ReportedValue::Mask, report.mask != target.mask);
+        differing.setFlag(ReportedValue::Gateway,
+                          gatewayOrNone(report.gateway) != gatewayOrNone(target.gateway));
+    }
+    differing.setFlag(ReportedValue::Dhcp, report.dhcp.value_or(false) != target.dhcp.value_or(false));
+    differing.setFlag(ReportedValue::Name, report.name != target.name);
+    return differing;
 }
 
 } // namespace quenvo

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
 #include "devicelist/displayrecord.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QByteArray>
+#include <QFlags>
 #include <QList>
 #include <QString>
 
@@ -45,8 +46,8 @@ struct ChangeProblem
                               // Overridden by CheckOptions::allowConflict or the change's force.
         AddressInUse,         // a listed display that keeps its address has it (otherMac)
                               // Overridden by CheckOptions::allowUnusual or the change's force.
-        NotUsableHost,        // the subnet's own network or broadcast address
-        ReservedAddress,      // 0.x, 127.x, multicast, 240 and above
+        NotUsableHost,        // no usable host of its subnet (see Subnet)
+        ReservedAddress,      // reserved (see Ipv4Address): 0.x, 127.x, 224 and above
         MaskNotContiguous,    // not a run of ones followed by zeros
         GatewayOutsideSubnet, // a gateway other than 0.0.0.0 the display cannot reach directly
         GatewayIsAddress,     // the gateway is the display's own address
@@ -110,9 +111,27 @@ struct CheckedChange
 QList<CheckedChange> checkChanges(const QList<DisplayRecord> &listed, const QList<DisplayChange> &changes,
                                   const CheckOptions &options);
 
-// Whether a report shows what `target` asks: for a switch to DHCP the DHCP flag and the
-// name alone, else address, mask, gateway (none and 0.0.0.0 alike), name and a DHCP flag
-// that is off or not reported.
-bool reportShows(const DisplayRecord &report, const DisplayRecord &target);
+// The values a change asks of a display, as its report shows them.
+enum class ReportedValue
+{
+    Ip = 0x1,
+    Mask = 0x2,
+    Gateway = 0x4,
+    Dhcp = 0x8,
+    Name = 0x10,
+};
+Q_DECLARE_FLAGS(ReportedValues, ReportedValue)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ReportedValues)
+
+// The values of a report that are not what `target` asks: for a switch to DHCP the DHCP
+// flag and the name alone, else address, mask, gateway (none and 0.0.0.0 alike), name
+// and a DHCP flag that is off or not reported.
+ReportedValues valuesNotShown(const DisplayRecord &report, const DisplayRecord &target);
+
+// Whether a report shows what `target` asks.
+inline bool reportShows(const DisplayRecord &report, const DisplayRecord &target)
+{
+    return !valuesNotShown(report, target);
+}
 
 } // namespace quenvo

@@ -1,9 +1,9 @@
 #include "commissioning/changelog.h"
 
-#include "commissioning/changeservice.h"
+#include "commissioning/changeoutcome.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,12 +37,20 @@ QString timeText(const QDateTime &time)
 
 QString macString(const QByteArray &mac)
 {
-    return QString::fromLatin1(macText(mac));
+    return QString::fromLatin1(MacAddress(mac).text());
 }
 
 QString line(const QStringList &fields)
 {
     return fields.join(u'\t');
+}
+
+QString problemKeywords(const QList<ChangeProblem> &problems)
+{
+    QStringList keywords;
+    for (const ChangeProblem &problem : problems)
+        keywords.append(ChangeProblem::keyword(problem.kind));
+    return keywords.join(u',');
 }
 
 } // namespace
@@ -139,13 +147,9 @@ QString outcomeLogLine(const QDateTime &time, const CheckedChange &change, const
         if (outcome.reported)
             fields.append(recordDescription(*outcome.reported));
         break;
-    case ChangeOutcome::Kind::Refused: {
-        QStringList reasons;
-        for (const ChangeProblem &problem : outcome.problems)
-            reasons.append(ChangeProblem::keyword(problem.kind));
-        fields.append(reasons.join(u','));
+    case ChangeOutcome::Kind::Refused:
+        fields.append(problemKeywords(outcome.problems));
         break;
-    }
     case ChangeOutcome::Kind::SendFailed:
         if (outcome.failure)
             fields.append(visibleText(socketFailureText(*outcome.failure)));
@@ -153,6 +157,15 @@ QString outcomeLogLine(const QDateTime &time, const CheckedChange &change, const
     default:
         break;
     }
+    return line(fields);
+}
+
+QString notSentLogLine(const QDateTime &time, const CheckedChange &change)
+{
+    QStringList fields{timeText(time), macString(change.change.mac),
+                       changeDescription(change.current, change.target), QStringLiteral("not-sent")};
+    if (!change.problems.isEmpty())
+        fields.append(problemKeywords(change.problems));
     return line(fields);
 }
 

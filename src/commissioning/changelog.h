@@ -18,6 +18,7 @@ struct ChangeOutcome;
 // tab-separated with fixed English keywords whatever the interface language:
 //   time  MAC  old -> new  sent
 //   time  MAC  old -> new  confirmed|answered-other|no-answer|refused|cancelled|send-failed  details
+//   time  MAC  old -> new  not-sent  problems      (left out of a run by the user)
 //   time  MAC  restart     restart-sent|restarted|not-restarted|no-answer
 // Names in it are shown with visible symbols for control characters, so no name can
 // forge a line.
@@ -72,6 +73,8 @@ QString recordDescription(const DisplayRecord &record);
 // The log's lines; `time` is written as local time with its offset.
 QString sentLogLine(const QDateTime &time, const CheckedChange &change);
 QString outcomeLogLine(const QDateTime &time, const CheckedChange &change, const ChangeOutcome &outcome);
+// A previewed change the user left unticked, with the keywords of its problems.
+QString notSentLogLine(const QDateTime &time, const CheckedChange &change);
 QString restartLogLine(const QDateTime &time, const QByteArray &mac, const QString &keyword,
                        const QString &details = {});
 

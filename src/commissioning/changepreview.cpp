@@ -2,7 +2,7 @@
 
 #include "commissioning/problemwording.h"
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 
@@ -38,7 +38,7 @@ QList<PreviewRow> previewRows(const QList<CheckedChange> &checked, const QHash<Q
         row.line = change.change.line;
         row.problems = change.problems;
         row.name = Cp936::decode(change.target.name);
-        row.macText = QString::fromLatin1(macText(change.change.mac));
+        row.macText = QString::fromLatin1(MacAddress(change.change.mac).text());
         row.addressMove = addressMove(change);
         for (const ChangeProblem &problem : change.problems) {
             const QString wording = problemWording(problem, labels.value(problem.otherMac));

@@ -7,21 +7,15 @@
 #include "devicelink/messages.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/udpendpoint.h"
+#include "ipaddress/macaddress.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace quenvo {
 
 namespace {
-
-// The six MAC bytes as one number: a waiting display is found without building a byte array.
-quint64 macKey(QByteArrayView mac)
-{
-    quint64 key = 0;
-    for (char byte : mac)
-        key = key << 8 | quint8(byte);
-    return key;
-}
 
 QString addressText(const std::optional<Ipv4Address> &address, const QString &none = {})
 {
@@ -38,37 +32,17 @@ NetworkSettings requestSettings(const DisplayRecord &target)
 
 } // namespace
 
-ChangeService::Pending ChangeService::pendingFor(const QByteArray &mac, bool toSend)
+ChangeOutcome::Kind ChangeService::Pending::outcomeSoFar() const
 {
-    Pending pending;
-    pending.mac = mac;
-    pending.toSend = toSend;
-    return pending;
-}
-
-QString ChangeOutcome::keyword(Kind kind)
-{
-    switch (kind) {
-    case Kind::Confirmed:
-        return QStringLiteral("confirmed");
-    case Kind::AnsweredOther:
-        return QStringLiteral("answered-other");
-    case Kind::NoAnswer:
-        return QStringLiteral("no-answer");
-    case Kind::Refused:
-        return QStringLiteral("refused");
-    case Kind::Cancelled:
-        return QStringLiteral("cancelled");
-    case Kind::SendFailed:
-        return QStringLiteral("send-failed");
-    case Kind::Restarted:
-        return QStringLiteral("restarted");
-    case Kind::NotRestarted:
-        return QStringLiteral("not-restarted");
-    case Kind::SentUnconfirmed:
-        return QStringLiteral("sent-unconfirmed");
+    switch (state) {
+    case State::AwaitingTarget:
+        return reported ? ChangeOutcome::Kind::AnsweredOther : ChangeOutcome::Kind::NoAnswer;
+    case State::AwaitingSilence:
+        // It answered every round after its request: it did not restart.
+        return lastAnsweredRound >= 0 ? ChangeOutcome::Kind::NotRestarted : ChangeOutcome::Kind::NoAnswer;
+    default:
+        return ChangeOutcome::Kind::NoAnswer;
     }
-    return {};
 }
 
 ChangeService::ChangeService(UdpEndpoint &endpoint, ChangeLog *log, QObject *parent)
@@ -89,8 +63,11 @@ bool ChangeService::applyChanges(const QList<DisplayRecord> &listed, const QList
     m_checked = checkChanges(listed, changes, options);
     m_pending.clear();
     m_pending.reserve(m_checked.size());
-    for (const CheckedChange &checked : std::as_const(m_checked))
-        m_pending.append(pendingFor(checked.change.mac, checked.maySend() && checked.changesSomething()));
+    for (const CheckedChange &checked : std::as_const(m_checked)) {
+        const bool toSend = checked.maySend() && checked.changesSomething();
+        m_pending.append(
+            Pending(checked.change.mac, toSend ? Pending::State::ToSend : Pending::State::Settled));
+    }
     startRun();
     return true;
 }
@@ -117,7 +94,7 @@ bool ChangeService::restartDisplays(const QList<DisplayRecord> &listed, const QL
         checked.target = checked.current.value_or(DisplayRecord{});
         checked.target.mac = mac;
         m_checked.append(checked);
-        m_pending.append(pendingFor(mac, true));
+        m_pending.append(Pending(mac, Pending::State::ToSend));
     }
     startRun();
     return true;
@@ -130,19 +107,19 @@ void ChangeService::startRun()
     m_nextToSend = 0;
     m_sentCount = 0;
     m_finishedCount = 0;
-    m_toSendCount =
-        int(std::count_if(m_pending.cbegin(), m_pending.cend(), [](const Pending &p) { return p.toSend; }));
+    m_toSendCount = int(std::count_if(m_pending.cbegin(), m_pending.cend(),
+                                      [](const Pending &p) { return p.state == Pending::State::ToSend; }));
     m_counters = {};
     m_roundSentNs.clear();
     m_waitingByMac.clear();
     m_clock.start();
-    m_received = connect(&m_endpoint, &UdpEndpoint::datagramReceived, this, &ChangeService::receive);
+    m_received = connect(&m_endpoint, &UdpEndpoint::datagramsReceived, this, &ChangeService::receive);
     // Every outcome reaches the caller from the event loop, after it has connected to it.
     const quint64 run = ++m_run;
     QTimer::singleShot(0, this, [this, run] {
         if (run != m_run || !m_running)
             return;
-        concludeUnsent(run);
+        concludeSettled(run);
         if (m_toSendCount > 0 && !m_cancelled) {
             sendNextGroup();
             if (m_running && m_nextToSend < m_pending.size())
@@ -152,12 +129,12 @@ void ChangeService::startRun()
     });
 }
 
-void ChangeService::concludeUnsent(quint64 run)
+void ChangeService::concludeSettled(quint64 run)
 {
     for (qsizetype i = 0; i < m_pending.size() && run == m_run; ++i) {
-        if (m_pending[i].toSend || m_pending[i].sent || m_pending[i].concluded)
-            continue;
-        conclude(i, m_checked[i].maySend() ? ChangeOutcome::Kind::Confirmed : ChangeOutcome::Kind::Refused);
+        if (m_pending[i].state == Pending::State::Settled)
+            conclude(i,
+                     m_checked[i].maySend() ? ChangeOutcome::Kind::Confirmed : ChangeOutcome::Kind::Refused);
     }
 }
 
@@ -168,33 +145,36 @@ void ChangeService::sendNextGroup()
     while (m_nextToSend < m_pending.size() && sentNow < groupSize && !m_cancelled) {
         const qsizetype index = m_nextToSend++;
         Pending &pending = m_pending[index];
-        if (!pending.toSend || pending.concluded)
+        if (pending.state != Pending::State::ToSend)
             continue;
         const CheckedChange &checked = m_checked[index];
         const QDateTime now = QDateTime::currentDateTime();
         // The line is written before the request leaves: whatever happens next, the log
         // knows that this display may have taken the change.
-        logLine(m_restartRun ? restartLogLine(now, pending.mac, QStringLiteral("restart-sent"))
-                             : sentLogLine(now, checked));
-        const QByteArray text =
-            m_restartRun ? restartRequestText() : setParametersText(requestSettings(checked.target));
-        pending.toSend = false;
+        QByteArray text;
+        if (m_restartRun) {
+            logLine(restartLogLine(now, pending.mac, QStringLiteral("restart-sent")));
+            text = restartRequestText();
+        } else {
+            logLine(sentLogLine(now, checked));
+            text = setParametersText(requestSettings(checked.target));
+        }
         ++sentNow;
         if (const SocketOutcome sent = m_endpoint.sendDatagram(buildDeviceFrame(pending.mac, text)); !sent) {
-            pendingFailure(index, sent.failure());
+            conclude(index, ChangeOutcome::Kind::SendFailed, sent.failure());
             continue;
         }
-        pending.sent = true;
+        // Waited for from here on, also when it is not to be confirmed: its outcome says it was sent.
+        pending.state = m_restartRun ? Pending::State::AwaitingSilence : Pending::State::AwaitingTarget;
         ++m_sentCount;
         emit requestSent(pending.mac);
         if (m_timing.confirmTimeoutMs <= 0) {
             conclude(index, ChangeOutcome::Kind::SentUnconfirmed);
             continue;
         }
-        pending.waiting = true;
         pending.firstRound = m_roundSentNs.size();
         pending.deadlineMs = m_clock.elapsed() + m_timing.confirmTimeoutMs;
-        m_waitingByMac.insert(macKey(pending.mac), index);
+        m_waitingByMac.insert(MacAddress(pending.mac).key(), index);
         emit progress(m_sentCount, m_toSendCount, m_finishedCount, int(m_pending.size()));
         if (!m_roundTimer.isActive())
             m_roundTimer.start(m_timing.roundIntervalMs);
@@ -204,12 +184,6 @@ void ChangeService::sendNextGroup()
     finishIfDone();
 }
 
-void ChangeService::pendingFailure(qsizetype index, const SocketFailure &failure)
-{
-    m_failures.insert(index, failure);
-    conclude(index, ChangeOutcome::Kind::SendFailed);
-}
-
 void ChangeService::sendRound()
 {
     expireWaiting(false);
@@ -217,78 +191,87 @@ void ChangeService::sendRound()
         return;
     const qsizetype round = m_roundSentNs.size();
     // A restart counts as restarting once it left a round after its request unanswered.
-    if (m_restartRun && round > 0) {
+    if (round > 0) {
         for (qsizetype index : std::as_const(m_waitingByMac)) {
             Pending &pending = m_pending[index];
-            if (pending.firstRound <= round - 1 && pending.lastAnsweredRound < round - 1)
-                pending.missedRound = true;
+            if (pending.state == Pending::State::AwaitingSilence && pending.firstRound <= round - 1 &&
+                pending.lastAnsweredRound < round - 1)
+                pending.state = Pending::State::AwaitingReturn;
         }
     }
     m_roundSentNs.append(DatagramSocket::arrivalClockNs());
     ++m_counters.roundsSent;
     // A round that cannot be sent is tried again at the next tick; the deadline still holds.
-    m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()));
+    m_endpoint.sendDatagram(searchRequestFrame());
 }
 
-void ChangeService::receive(const QByteArray &datagram)
+void ChangeService::receive(DatagramBatch batch)
+{
+    for (const ReceivedDatagram &datagram : batch)
+        takeReply(datagram);
+    finishIfDone();
+}
+
+void ChangeService::takeReply(const ReceivedDatagram &datagram)
 {
     ++m_counters.datagramsSeen;
-    const QByteArrayView mac = DeviceFrame::macBytes(datagram);
+    const QByteArrayView mac = DeviceFrame::macBytes(datagram.data);
     if (mac.size() != DeviceFrame::MacSize)
         return;
-    const auto found = m_waitingByMac.constFind(macKey(mac));
+    const auto found = m_waitingByMac.constFind(MacAddress(mac).key());
     if (found == m_waitingByMac.cend())
         return;
     // The round this reply answers: the last one sent before it arrived. One that arrived
     // before any round after the display's request says nothing of the request.
-    const qint64 arrival = m_endpoint.deliveringArrivalNs();
-    qsizetype round = m_roundSentNs.size() - 1;
-    while (round >= 0 && m_roundSentNs[round] >= arrival)
-        --round;
+    const qsizetype round =
+        std::lower_bound(m_roundSentNs.cbegin(), m_roundSentNs.cend(), datagram.arrivalNs) -
+        m_roundSentNs.cbegin() - 1;
     const qsizetype index = *found;
     Pending &pending = m_pending[index];
     if (round < pending.firstRound)
         return;
     ++m_counters.repliesDecoded;
-    std::optional<SearchReply> reply = parseSearchReply(datagram);
+    std::optional<SearchReply> reply = parseSearchReply(datagram.data);
     if (!reply)
         return;
     pending.reported = displayRecord(*reply);
-    if (m_restartRun) {
-        if (pending.missedRound)
-            conclude(index, ChangeOutcome::Kind::Restarted);
-        else
-            pending.lastAnsweredRound = std::max(pending.lastAnsweredRound, round);
-    } else if (reportShows(*pending.reported, m_checked[index].target)) {
-        conclude(index, ChangeOutcome::Kind::Confirmed);
+    switch (pending.state) {
+    case Pending::State::AwaitingTarget:
+        if (reportShows(*pending.reported, m_checked[index].target))
+            conclude(index, ChangeOutcome::Kind::Confirmed);
+        break;
+    case Pending::State::AwaitingSilence:
+        pending.lastAnsweredRound = std::max(pending.lastAnsweredRound, round);
+        break;
+    case Pending::State::AwaitingReturn:
+        conclude(index, ChangeOutcome::Kind::Restarted);
+        break;
+    default:
+        break;
     }
-    finishIfDone();
 }
 
-void ChangeService::conclude(qsizetype index, ChangeOutcome::Kind kind)
+void ChangeService::conclude(qsizetype index, ChangeOutcome::Kind kind, std::optional<SocketFailure> failure)
 {
     Pending &pending = m_pending[index];
-    if (pending.concluded)
+    if (pending.state == Pending::State::Concluded)
         return;
-    pending.concluded = true;
-    if (pending.waiting) {
-        pending.waiting = false;
-        m_waitingByMac.remove(macKey(pending.mac));
-    }
     ChangeOutcome outcome;
     outcome.mac = pending.mac;
     outcome.kind = kind;
     outcome.restart = m_restartRun;
-    outcome.sent = pending.sent;
+    outcome.sent = pending.waiting();
     outcome.reported = pending.reported;
+    outcome.failure = std::move(failure);
     if (kind == ChangeOutcome::Kind::Refused) {
         for (const ChangeProblem &problem : std::as_const(m_checked[index].problems)) {
             if (problem.blocks())
                 outcome.problems.append(problem);
         }
     }
-    if (const auto failure = m_failures.constFind(index); failure != m_failures.cend())
-        outcome.failure = *failure;
+    if (outcome.sent)
+        m_waitingByMac.remove(MacAddress(pending.mac).key());
+    pending.state = Pending::State::Concluded;
     const QDateTime now = QDateTime::currentDateTime();
     if (m_restartRun) {
         logLine(restartLogLine(now, pending.mac, ChangeOutcome::keyword(kind),
@@ -310,17 +293,8 @@ void ChangeService::expireWaiting(bool all)
             expired.append(index);
     }
     std::sort(expired.begin(), expired.end());
-    for (qsizetype index : std::as_const(expired)) {
-        const Pending &pending = m_pending[index];
-        ChangeOutcome::Kind kind = ChangeOutcome::Kind::NoAnswer;
-        if (m_restartRun) {
-            if (pending.lastAnsweredRound >= 0 && !pending.missedRound)
-                kind = ChangeOutcome::Kind::NotRestarted;
-        } else if (pending.reported) {
-            kind = ChangeOutcome::Kind::AnsweredOther;
-        }
-        conclude(index, kind);
-    }
+    for (qsizetype index : std::as_const(expired))
+        conclude(index, m_pending[index].outcomeSoFar());
     finishIfDone();
 }
 
@@ -331,11 +305,8 @@ void ChangeService::cancel()
     m_cancelled = true;
     m_paceTimer.stop();
     for (qsizetype index = 0; index < m_pending.size(); ++index) {
-        Pending &pending = m_pending[index];
-        if (pending.toSend && !pending.concluded) {
-            pending.toSend = false;
+        if (m_pending[index].state == Pending::State::ToSend)
             conclude(index, ChangeOutcome::Kind::Cancelled);
-        }
     }
     finishIfDone();
 }
@@ -348,7 +319,7 @@ void ChangeService::finishNow()
     if (m_running)
         expireWaiting(true);
     // Refused and unchanged displays of a run that has not reached the event loop yet.
-    concludeUnsent(m_run);
+    concludeSettled(m_run);
     finishIfDone();
 }
 
@@ -360,7 +331,6 @@ void ChangeService::finishIfDone()
     m_paceTimer.stop();
     m_roundTimer.stop();
     disconnect(m_received);
-    m_failures.clear();
     emit finished();
 }
 

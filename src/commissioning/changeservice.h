@@ -2,7 +2,9 @@
 
 #include "commissioning/changecheck.h"
 #include "commissioning/changelog.h"
+#include "commissioning/changeoutcome.h"
 #include "devicelink/socketerror.h"
+#include "devicelink/udpendpoint.h"
 #include "devicelist/displayrecord.h"
 
 #include <QByteArray>
@@ -15,42 +17,6 @@
 #include <optional>
 
 namespace quenvo {
-
-class UdpEndpoint;
-
-// How one display's change or restart ended.
-struct ChangeOutcome
-{
-    enum class Kind
-    {
-        // A change of settings.
-        Confirmed,     // the display reports the new values (or did already: `sent` false)
-        AnsweredOther, // it answered after the request, with other values: `reported`
-        NoAnswer,      // it answered no round after the request in time (also for a restart)
-        Refused,       // a problem blocked it: `problems`; nothing sent
-        Cancelled,     // the run was cancelled before it was sent
-        SendFailed,    // the request could not be sent: `failure`
-
-        // A restart.
-        Restarted,    // it missed a round after the request, then answered again
-        NotRestarted, // it answered every round after the request: it did not restart
-
-        // Either.
-        SentUnconfirmed, // sent, and not to be confirmed (confirmTimeoutMs 0)
-    };
-
-    QByteArray mac;
-    Kind kind = Kind::NoAnswer;
-    bool restart = false;                  // the outcome of a restart request
-    bool sent = false;                     // a request left for it
-    std::optional<DisplayRecord> reported; // its last report after the request, if any
-    QList<ChangeProblem> problems;         // Refused: every blocking problem
-    std::optional<SocketFailure> failure;  // SendFailed: why
-
-    // A fixed English keyword, e.g. "confirmed", "answered-other", for the change log.
-    static QString keyword(Kind kind);
-    bool succeeded() const { return kind == Kind::Confirmed || kind == Kind::Restarted; }
-};
 
 // How fast a run sends and how long it waits. Tests shorten these.
 struct ChangeTiming
@@ -130,28 +96,44 @@ signals:
     void logFailed(const ChangeLogFailure &failure);
 
 private:
-    // One display of the run.
+    // One display of the run, from its check to its outcome.
     struct Pending
     {
+        enum class State
+        {
+            Settled,         // nothing to send: refused, or it reports its target already
+            ToSend,          // its request waits for its turn
+            AwaitingTarget,  // its change left: waits for a round's answer that shows the target
+            AwaitingSilence, // its restart left: waits for a round it leaves unanswered
+            AwaitingReturn,  // restarting: left a round unanswered, waits for it to answer again
+            Concluded,       // has its outcome
+        };
+
+        Pending(QByteArray mac, State state) : mac(std::move(mac)), state(state) {}
+
         QByteArray mac;
-        bool toSend = false;  // to be sent: not refused, not showing its target already
-        bool sent = false;    // its request left
-        bool waiting = false; // sent, no outcome yet
-        bool concluded = false;
+        State state;
         qsizetype firstRound = -1;             // the first round sent after its request
         qint64 deadlineMs = 0;                 // on m_clock
-        qsizetype lastAnsweredRound = -1;      // restart: the last round it answered
-        bool missedRound = false;              // restart: a round after the request went unanswered
+        qsizetype lastAnsweredRound = -1;      // AwaitingSilence: the last round it answered
         std::optional<DisplayRecord> reported; // its last reply after the request
+
+        // Its request left and it has no outcome yet.
+        bool waiting() const
+        {
+            return state == State::AwaitingTarget || state == State::AwaitingSilence ||
+                   state == State::AwaitingReturn;
+        }
+        // The outcome its replies so far give, when it is awaited no longer.
+        ChangeOutcome::Kind outcomeSoFar() const;
     };
-    static Pending pendingFor(const QByteArray &mac, bool toSend);
     void startRun();
-    void concludeUnsent(quint64 run);
+    void concludeSettled(quint64 run);
     void sendNextGroup();
-    void pendingFailure(qsizetype index, const SocketFailure &failure);
     void sendRound();
-    void receive(const QByteArray &datagram);
-    void conclude(qsizetype index, ChangeOutcome::Kind kind);
+    void receive(DatagramBatch batch);
+    void takeReply(const ReceivedDatagram &datagram);
+    void conclude(qsizetype index, ChangeOutcome::Kind kind, std::optional<SocketFailure> failure = {});
     void finishIfDone();
     void expireWaiting(bool all);
     void logLine(const QString &line);
@@ -165,10 +147,8 @@ private:
     quint64 m_run = 0; // counts runs, so a step posted for one never acts on the next
 
     QList<CheckedChange> m_checked;
-    QList<Pending> m_pending; // one per display of the run
-    QHash<quint64, qsizetype> m_waitingByMac;
-    QHash<qsizetype, SocketFailure>
-        m_failures; // SendFailed: why // sent, not yet concluded: the MAC as a number
+    QList<Pending> m_pending;                 // one per display of the run
+    QHash<quint64, qsizetype> m_waitingByMac; // sent, not yet concluded: the MAC as a number
     qsizetype m_nextToSend = 0;
     int m_sentCount = 0;
     int m_toSendCount = 0;

@@ -1,6 +1,5 @@
 #include "commissioning/displaysearch.h"
 
-#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/udpendpoint.h"
 
@@ -31,7 +30,7 @@ SocketOutcome DisplaySearch::start(int waitMs)
     });
     // The interfaces are read again and the lost replies counted from here.
     m_endpoint.beginSearchRound();
-    if (SocketOutcome sent = m_endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText())); !sent) {
+    if (SocketOutcome sent = m_endpoint.sendDatagram(searchRequestFrame()); !sent) {
         disconnect(m_received);
         return sent;
     }

@@ -1,5 +1,6 @@
 #include "commissioning/displaystates.h"
 
+#include "commissioning/changecheck.h"
 #include "commissioning/problemwording.h"
 #include "devicelink/codepage936.h"
 
@@ -72,12 +73,36 @@ void DisplayStates::setOutcome(const ChangeOutcome &outcome, const std::optional
     m_states.insert(outcome.mac, entry);
 }
 
+void DisplayStates::setNotSent(const QByteArray &mac, const QString &problems)
+{
+    m_states.insert(mac, {State::NotSent, problems});
+}
+
 std::optional<DisplayStates::State> DisplayStates::state(QByteArrayView mac) const
 {
     const auto found = m_states.constFind(mac.toByteArray());
     if (found == m_states.cend())
         return std::nullopt;
     return found->state;
+}
+
+bool DisplayStates::isUnconfirmed(QByteArrayView mac) const
+{
+    switch (state(mac).value_or(State::Confirmed)) {
+    case State::AwaitingConfirmation: // not ended yet
+    case State::AwaitingRestart:
+    case State::Confirmed:
+    case State::Restarted:
+        return false;
+    case State::AnsweredOther:
+    case State::NoAnswer:
+    case State::Refused:
+    case State::Cancelled:
+    case State::NotRestarted:
+    case State::NotSent:
+        break;
+    }
+    return true;
 }
 
 QString DisplayStates::text(QByteArrayView mac) const
@@ -109,28 +134,27 @@ QString DisplayStates::stateText(State state, const QString &details)
         return tr("已重启");
     case State::NotRestarted:
         return tr("未见重启");
+    case State::NotSent:
+        return details.isEmpty() ? tr("未发送") : tr("未发送：%1").arg(details);
     }
     return {};
 }
 
 QString DisplayStates::differences(const DisplayRecord &reported, const DisplayRecord &target)
 {
-    QStringList differing;
-    // A display switched to DHCP takes whatever addresses its server gives.
-    const bool addressesCount = !target.dhcp.value_or(false);
-    if (addressesCount && reported.ip != target.ip)
-        differing.append(tr("IP地址 %1").arg(addressText(reported.ip)));
-    if (addressesCount && reported.mask != target.mask)
-        differing.append(tr("子网掩码 %1").arg(addressText(reported.mask)));
-    // No gateway and 0.0.0.0 both mean none.
-    if (addressesCount &&
-        reported.gateway.value_or(Ipv4Address::any()) != target.gateway.value_or(Ipv4Address::any()))
-        differing.append(tr("网关 %1").arg(addressText(reported.gateway)));
-    if (reported.dhcp.value_or(false) != target.dhcp.value_or(false))
-        differing.append(reported.dhcp.value_or(false) ? tr("DHCP 开启") : tr("DHCP 关闭"));
-    if (reported.name != target.name)
-        differing.append(tr("名称 %1").arg(Cp936::decode(reported.name)));
-    return differing.join(tr("，"));
+    const ReportedValues differing = valuesNotShown(reported, target);
+    QStringList texts;
+    if (differing & ReportedValue::Ip)
+        texts.append(tr("IP地址 %1").arg(addressText(reported.ip)));
+    if (differing & ReportedValue::Mask)
+        texts.append(tr("子网掩码 %1").arg(addressText(reported.mask)));
+    if (differing & ReportedValue::Gateway)
+        texts.append(tr("网关 %1").arg(addressText(reported.gateway)));
+    if (differing & ReportedValue::Dhcp)
+        texts.append(reported.dhcp.value_or(false) ? tr("DHCP 开启") : tr("DHCP 关闭"));
+    if (differing & ReportedValue::Name)
+        texts.append(tr("名称 %1").arg(Cp936::decode(reported.name)));
+    return texts.join(tr("，"));
 }
 
 } // namespace quenvo

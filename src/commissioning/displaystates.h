@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commissioning/changeservice.h"
+#include "commissioning/changeoutcome.h"
 #include "devicelist/displayrecord.h"
 
 #include <QByteArray>
@@ -30,6 +30,7 @@ public:
         AwaitingRestart,      // 等待重启…
         Restarted,            // 已重启
         NotRestarted,         // 未见重启
+        NotSent,              // 未发送：… (previewed, left out of the run by the user)
     };
 
     // Forgets every state: a new search lists the displays afresh.
@@ -39,13 +40,17 @@ public:
     // How its change or restart ended; `target` is what a change asked for, so that an
     // answer with other values can say which differ.
     void setOutcome(const ChangeOutcome &outcome, const std::optional<DisplayRecord> &target = {});
+    // The display's previewed change was left unticked; `problems` says why it had to be.
+    void setNotSent(const QByteArray &mac, const QString &problems);
 
     std::optional<State> state(QByteArrayView mac) const;
+    // Its last change or restart ended without being confirmed, sent or not.
+    bool isUnconfirmed(QByteArrayView mac) const;
     // The column's text; empty for a display nothing was asked of.
     QString text(QByteArrayView mac) const;
     bool isEmpty() const { return m_states.isEmpty(); }
 
-    // The text of a state, with the details that 应答值不符 and 已拒绝 carry.
+    // The text of a state, with the details that 应答值不符, 已拒绝 and 未发送 carry.
     static QString stateText(State state, const QString &details = {});
     // "IP地址 10.0.0.9，子网掩码 255.255.0.0": every value of `reported` that is not what
     // `target` asked for.

@@ -1,9 +1,8 @@
 #include "commissioning/planreader.h"
 
-#include "commissioning/macaddress.h"
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "devicelist/devicecolumns.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -253,7 +252,7 @@ PlanResult planFromTable(const QString &fileName, const PlanTable &table)
                 continue;
             const auto found = columnNames().constFind(text.toLower());
             // A MAC address where a header belongs: the plan has no header row.
-            if (found == columnNames().cend() && parseMac(text))
+            if (found == columnNames().cend() && MacAddress::fromText(text))
                 return refused(header.line, NoMacColumn);
             if (found == columnNames().cend())
                 return refused(header.line, unknownColumnMessage(text));
@@ -281,19 +280,19 @@ PlanResult planFromTable(const QString &fileName, const PlanTable &table)
             macCell = cell(source.cells, columnInfo(MacBytesColumn).workbookColumn);
         if (macCell.isEmpty())
             return refused(change.line, QCoreApplication::translate("Plan", "no MAC address"));
-        const std::optional<QByteArray> mac = parseMac(macCell);
+        const std::optional<MacAddress> mac = MacAddress::fromText(macCell);
         if (!mac)
             return refused(change.line,
                            QCoreApplication::translate("Plan", "\"%1\" is no MAC address (00-1A-2B-3C-4D-5E, "
                                                                "00:1a:2b:3c:4d:5e or 12 hexadecimal digits)")
                                .arg(macCell));
-        if (const int earlier = lineOfMac.value(*mac); earlier > 0)
+        change.mac = mac->bytes();
+        if (const int earlier = lineOfMac.value(change.mac); earlier > 0)
             return refused(change.line, QCoreApplication::translate(
                                             "Plan", "the MAC address %1 is already planned on line %2")
-                                            .arg(QString::fromLatin1(macText(*mac)))
+                                            .arg(QString::fromLatin1(mac->text()))
                                             .arg(earlier));
-        lineOfMac.insert(*mac, change.line);
-        change.mac = *mac;
+        lineOfMac.insert(change.mac, change.line);
 
         for (auto [column, target] :
              {std::pair{IpPlanColumn, &change.ip}, std::pair{MaskPlanColumn, &change.mask},

@@ -1,7 +1,7 @@
 #include "commissioning/problemwording.h"
 
-#include "devicelink/deviceframe.h"
 #include "ipaddress/addresschecks.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +20,7 @@ QString problemWording(const ChangeProblem &problem, const QString &otherDisplay
 {
     using Kind = ChangeProblem::Kind;
     const QString other =
-        otherDisplay.isEmpty() ? QString::fromLatin1(macText(problem.otherMac)) : otherDisplay;
+        otherDisplay.isEmpty() ? QString::fromLatin1(MacAddress(problem.otherMac).text()) : otherDisplay;
     switch (problem.kind) {
     case Kind::NotListed:
         return QCoreApplication::translate("ProblemWording", "设备未应答搜索。");

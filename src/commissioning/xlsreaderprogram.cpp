@@ -1,6 +1,6 @@
 #include "commissioning/xlsreaderprogram.h"
 
-#include <QFileInfo>
+#include "installlayout/installedfiles.h"
 
 namespace quenvo {
 
@@ -18,9 +18,7 @@ QString xlsReaderProgram()
 {
     if (!chosenProgram().isEmpty())
         return chosenProgram();
-    // The program's own file, whatever name or link started it.
-    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return folder + QStringLiteral("/../libexec/quenvo/quenvo-xlsreader");
+    return installed::xlsReaderProgram();
 }
 
 void setXlsReaderProgram(const QString &program)

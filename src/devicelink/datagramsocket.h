@@ -1,8 +1,8 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
 #include "devicelink/localinterface.h"
 #include "devicelink/socketerror.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

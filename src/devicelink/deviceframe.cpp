@@ -30,9 +30,4 @@ QByteArray buildDeviceFrame(QByteArrayView mac, QByteArrayView text)
     return frame;
 }
 
-QByteArray macText(QByteArrayView mac)
-{
-    return mac.toByteArray().toHex('-').toUpper();
-}
-
 } // namespace quenvo

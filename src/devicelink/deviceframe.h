@@ -29,7 +29,4 @@ struct DeviceFrame
 // search, which carries six zero bytes.
 QByteArray buildDeviceFrame(QByteArrayView mac, QByteArrayView text);
 
-// Six two-digit upper-case hexadecimal numbers joined by "-", e.g. "00-1A-2B-3C-4D-5E".
-QByteArray macText(QByteArrayView mac);
-
 } // namespace quenvo

@@ -17,11 +17,10 @@ QString interfaceText(const LocalInterface &interface, std::optional<Ipv4Address
     const QString name = QString::fromLocal8Bit(interface.name);
     if (interface.addresses.isEmpty())
         return name;
-    const auto speaking = std::find_if(
-        interface.addresses.cbegin(), interface.addresses.cend(),
-        [&display](const InterfaceAddress &local) { return display && inSubnet(*display, local); });
-    const InterfaceAddress &shown =
-        speaking != interface.addresses.cend() ? *speaking : interface.addresses.first();
+    const auto speaking =
+        std::find_if(interface.addresses.cbegin(), interface.addresses.cend(),
+                     [&display](const Subnet &local) { return display && local.contains(*display); });
+    const Subnet &shown = speaking != interface.addresses.cend() ? *speaking : interface.addresses.first();
     return QStringLiteral("%1 %2/%3").arg(name, shown.address.toString()).arg(shown.prefixLength);
 }
 

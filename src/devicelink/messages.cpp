@@ -1,6 +1,7 @@
 #include "devicelink/messages.h"
 
 #include "devicelink/codepage936.h"
+#include "devicelink/deviceframe.h"
 
 namespace quenvo {
 
@@ -12,6 +13,11 @@ QByteArray searchRequestText()
 QByteArray restartRequestText()
 {
     return requestText({QStringLiteral(R"({"CMD":" ReStart"})")});
+}
+
+QByteArray searchRequestFrame()
+{
+    return buildDeviceFrame({}, searchRequestText());
 }
 
 QString jsonStringContents(QStringView value)

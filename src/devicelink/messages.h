@@ -11,6 +11,9 @@ namespace quenvo {
 QByteArray searchRequestText();
 QByteArray restartRequestText();
 
+// The search as it is broadcast: the search text in a frame for every display (no MAC).
+QByteArray searchRequestFrame();
+
 // What a set-parameters request carries for one display.
 struct NetworkSettings
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QList>
 

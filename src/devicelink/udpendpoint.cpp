@@ -1,7 +1,6 @@
 #include "devicelink/udpendpoint.h"
 
 #include <QElapsedTimer>
-#include <QMetaMethod>
 
 #include <system_error>
 
@@ -33,6 +32,10 @@ constexpr qsizetype ReadyBlocks = 4;
 // Deliveries run in slices of about one frame: a receiver shows each slice in one go, and
 // a slice with the repaint after it stays under 20 ms, so the window keeps moving.
 constexpr qint64 DeliverySliceMs = 12;
+// A block is handed over in batches of at most this many, the slice looked at between them:
+// a receiver that does much for each datagram (a confirmed change is logged and its row
+// redrawn) still ends its slice in time, and the rest of the block waits for the next.
+constexpr std::size_t DeliveryBatch = 16;
 
 static_assert(UdpEndpoint::QueueEntryOverhead >= DatagramRing::RecordOverhead);
 
@@ -74,9 +77,10 @@ void UdpEndpoint::close()
     // time, before the window that shows it is taken apart.
     deliverUntil(CloseDeliveryMs);
     const std::lock_guard lock(m_queueMutex);
-    if (m_partBlock) {
-        m_counters.earlier += qint64(m_delivering.size() - m_nextOneByOne);
-        m_queue.recycle(std::exchange(m_partBlock, nullptr));
+    if (m_deliveringBlock) {
+        m_counters.earlier += qint64(m_delivering.size() - m_nextToDeliver);
+        m_nextToDeliver = m_delivering.size();
+        m_queue.recycle(std::exchange(m_deliveringBlock, nullptr));
     }
     dropQueued();
 }
@@ -97,14 +101,13 @@ void UdpEndpoint::discardReceived()
     // The system stamps every datagram with its arrival; the listener drops those stamped
     // before now, also the ones it has read already and not yet queued.
     m_discardBeforeNs = DatagramSocket::arrivalClockNs();
-    ++m_discards;
     dropQueued();
 }
 
 void UdpEndpoint::dropQueued()
 {
     // A block being delivered is not the queue's any more: its delivery drops what it has
-    // left when it sees that a discard came.
+    // left that came before the discard.
     m_counters.earlier += m_queue.clear();
     m_counters.queuedCost = 0;
     m_deliveredCost = 0;
@@ -243,39 +246,32 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
     slice.start();
     bool delivered = false;
     while (true) {
-        DatagramRing::Block *done = nullptr;
-        if (m_partBlock) {
-            delivered = true;
-            // Receivers that take datagrams one at a time may each do much (a change
-            // confirmed redraws its row): they get the block slice by slice.
-            if (!deliverOneByOne(slice, sliceMs)) {
-                if (m_listener.joinable() && !m_deliveryPosted.exchange(true))
-                    QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
-                break;
+        if (m_nextToDeliver == m_delivering.size()) {
+            DatagramRing::Block *block = nullptr;
+            bool more = false;
+            {
+                const std::lock_guard lock(m_queueMutex);
+                // What was delivered leaves the counters only once handed over, so the
+                // datagrams being delivered count against the bound until then.
+                m_counters.queuedCost -= m_deliveredCost;
+                m_deliveredCost = 0;
+                if (m_deliveringBlock)
+                    m_queue.recycle(std::exchange(m_deliveringBlock, nullptr));
+                if (slice.elapsed() < sliceMs)
+                    block = m_queue.takeOldest();
+                else
+                    more = !m_queue.isEmpty();
             }
-            done = std::exchange(m_partBlock, nullptr);
-        }
-        DatagramRing::Block *block = nullptr;
-        bool more = false;
-        {
-            const std::lock_guard lock(m_queueMutex);
-            // What was delivered leaves the counters only once handed over, so the
-            // datagrams being delivered count against the bound until then.
-            m_counters.queuedCost -= m_deliveredCost;
-            m_deliveredCost = 0;
-            if (done)
-                m_queue.recycle(done);
-            if (slice.elapsed() < sliceMs)
-                block = m_queue.takeOldest();
-            else
-                more = !m_queue.isEmpty();
-        }
-        if (more && m_listener.joinable() && !m_deliveryPosted.exchange(true))
-            QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
-        if (!block)
+            if (more)
+                postDelivery();
+            if (!block)
+                break;
+            takeBlock(block);
+        } else if (slice.elapsed() >= sliceMs) {
+            postDelivery();
             break;
-        deliverBlock(*block);
-        m_partBlock = block;
+        }
+        deliverBatch();
         delivered = true;
     }
     m_inDelivery = false;
@@ -283,37 +279,35 @@ void UdpEndpoint::deliverUntil(qint64 sliceMs)
         emit deliveryFinished();
 }
 
-void UdpEndpoint::deliverBlock(DatagramRing::Block &block)
+void UdpEndpoint::postDelivery()
 {
-    m_delivering.clear();
-    block.read(m_delivering);
-    m_deliveredCost = block.datagramBytes() + block.count() * QueueEntryOverhead;
-    m_blockDiscards = m_discards;
-    m_nextOneByOne = 0;
-    emit datagramsReceived(DatagramBatch(m_delivering));
-    static const QMetaMethod oneByOne = QMetaMethod::fromSignal(&UdpEndpoint::datagramReceived);
-    if (!isSignalConnected(oneByOne))
-        m_nextOneByOne = m_delivering.size();
+    if (m_listener.joinable() && !m_deliveryPosted.exchange(true))
+        QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPending, Qt::QueuedConnection);
 }
 
-bool UdpEndpoint::deliverOneByOne(const QElapsedTimer &slice, qint64 sliceMs)
+void UdpEndpoint::takeBlock(DatagramRing::Block *block)
 {
-    while (m_nextOneByOne < m_delivering.size()) {
-        if (m_discards != m_blockDiscards) {
-            // A search began meanwhile: the rest came before it.
-            const std::lock_guard lock(m_queueMutex);
-            m_counters.earlier += qint64(m_delivering.size() - m_nextOneByOne);
-            m_nextOneByOne = m_delivering.size();
-            break;
-        }
-        if (slice.elapsed() >= sliceMs)
-            return false;
-        const ReceivedDatagram &datagram = m_delivering[m_nextOneByOne++];
-        m_deliveringArrivalNs = datagram.arrivalNs;
-        emit datagramReceived(datagram.data.toByteArray(), datagram.sender, datagram.senderPort,
-                              datagram.interfaceIndex);
+    m_deliveringBlock = block;
+    m_delivering.clear();
+    block->read(m_delivering);
+    m_nextToDeliver = 0;
+    m_deliveredCost = block->datagramBytes() + block->count() * QueueEntryOverhead;
+}
+
+void UdpEndpoint::deliverBatch()
+{
+    // A search begun since the block was taken drops what came before it.
+    std::size_t first = m_nextToDeliver;
+    while (first < m_delivering.size() && m_delivering[first].arrivalNs < m_discardBeforeNs)
+        ++first;
+    if (first > m_nextToDeliver) {
+        const std::lock_guard lock(m_queueMutex);
+        m_counters.earlier += qint64(first - m_nextToDeliver);
     }
-    return true;
+    const std::size_t count = std::min(DeliveryBatch, m_delivering.size() - first);
+    m_nextToDeliver = first + count;
+    if (count > 0)
+        emit datagramsReceived(DatagramBatch(m_delivering).subspan(first, count));
 }
 
 } // namespace quenvo

@@ -2,11 +2,10 @@
 
 #include "devicelink/datagramring.h"
 #include "devicelink/datagramsocket.h"
-#include "devicelink/ipv4address.h"
 #include "devicelink/localinterface.h"
 #include "devicelink/socketerror.h"
+#include "ipaddress/ipv4address.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <atomic>
@@ -37,9 +36,8 @@ using DatagramBatch = std::span<const ReceivedDatagram>;
 // The one UDP endpoint through which every request leaves and every datagram arrives.
 // A listener thread drains the socket as fast as datagrams come, so a burst of replies
 // from a whole building loses none; it copies them into memory it reuses and wakes the
-// main thread once for what has come meanwhile. The main thread receives them in order of
-// arrival, also while a modal dialog is open: in batches through datagramsReceived(), and
-// one at a time through datagramReceived() for a receiver that handles each on its own.
+// main thread once for what has come meanwhile. The main thread receives them in batches
+// through datagramsReceived(), in order of arrival, also while a modal dialog is open.
 //
 // Anyone on the network can send to the port, so what waits for the main thread is
 // bounded: a datagram too short to be a request or a reply is never queued, and the
@@ -96,10 +94,6 @@ public:
     SocketOutcome sendDatagramTo(Ipv4Address host, quint16 port, const QByteArray &bytes);
 
     EndpointCounters counters() const;
-    // While datagramReceived() is being emitted: when the system received that datagram, on
-    // the clock of DatagramSocket::arrivalClockNs(), so a receiver can tell whether it came
-    // after something it sent, however long it waited in the queue.
-    qint64 deliveringArrivalNs() const { return m_deliveringArrivalNs; }
 
     // A search begins: the computer's interfaces are listed again, so that an address
     // added since counts, and the count of lost datagrams starts again from zero.
@@ -111,16 +105,13 @@ public:
     qint64 droppedInSearchRound() const;
 
 signals:
-    // What the listener queued, a batch at a time; each datagram's interfaceIndex is
-    // looked up in localInterfaces().
+    // What the listener queued, a batch at a time. Each datagram's arrivalNs tells when the
+    // system received it, on the clock of DatagramSocket::arrivalClockNs(), so a receiver
+    // can tell whether it came after something it sent, however long it waited in the
+    // queue; its interfaceIndex is looked up in localInterfaces().
     void datagramsReceived(quenvo::DatagramBatch batch);
-    // The same datagrams one at a time, after their batch, each a copy the receiver may keep.
-    // `interfaceIndex` is the system's number of the interface the datagram came in on
-    // (0 when the system did not say), to look up in localInterfaces().
-    void datagramReceived(const QByteArray &datagram, Ipv4Address sender, quint16 senderPort,
-                          int interfaceIndex);
-    // After the last datagram of a delivery slice: what was received is all handed over
-    // for now, so a receiver can show it in one go.
+    // After the last batch of a delivery slice: what was received is all handed over for
+    // now, so a receiver can show it in one go.
     void deliveryFinished();
 
 private:
@@ -129,10 +120,10 @@ private:
     void handOver();
     void deliverPending();
     void deliverUntil(qint64 sliceMs);
-    void deliverBlock(DatagramRing::Block &block);
-    // Hands the block being delivered to one-at-a-time receivers until the slice is over;
-    // false when some are left for the next delivery.
-    bool deliverOneByOne(const QElapsedTimer &slice, qint64 sliceMs);
+    void postDelivery();
+    void takeBlock(DatagramRing::Block *block);
+    // Hands over the next batch of the block being delivered.
+    void deliverBatch();
     void dropQueued(); // with m_queueMutex held
     void stopListener();
 
@@ -161,15 +152,11 @@ private:
     std::atomic<bool> m_deliveryPosted = false;
 
     // Main thread only.
-    std::vector<ReceivedDatagram> m_delivering; // the block being delivered, its capacity kept
-    // The block whose datagrams one-at-a-time receivers have not all had yet, and the next.
-    DatagramRing::Block *m_partBlock = nullptr;
-    std::size_t m_nextOneByOne = 0;
-    quint64 m_blockDiscards = 0;   // m_discards when the block was taken
-    qsizetype m_deliveredCost = 0; // taken out of the queue, not yet off the counters
-    quint64 m_discards = 0;        // discardReceived() calls, to notice one during delivery
+    DatagramRing::Block *m_deliveringBlock = nullptr; // taken out of the queue, not all handed over
+    std::vector<ReceivedDatagram> m_delivering;       // its datagrams, the capacity kept
+    std::size_t m_nextToDeliver = 0;                  // of m_delivering
+    qsizetype m_deliveredCost = 0;                    // taken out of the queue, not yet off the counters
     bool m_inDelivery = false;
-    qint64 m_deliveringArrivalNs = 0;
 };
 
 } // namespace quenvo

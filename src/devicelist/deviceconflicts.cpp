@@ -1,23 +1,14 @@
 #include "devicelist/deviceconflicts.h"
 
+#include "ipaddress/macaddress.h"
+
 namespace quenvo {
-
-namespace {
-
-quint64 macNumber(QByteArrayView mac)
-{
-    quint64 number = 0;
-    for (const char byte : mac)
-        number = number << 8 | quint8(byte);
-    return number;
-}
-
-} // namespace
 
 void DeviceConflicts::clear()
 {
     m_firstMacByAddress.clear();
-    m_sharedAddresses.clear();
+    m_sharing.clear();
+    m_sharingCount.clear();
     m_answered.clear();
     m_repeated.clear();
 }
@@ -26,7 +17,7 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
 {
     if (mac.isEmpty())
         return false;
-    const quint64 macKey = macNumber(mac);
+    const quint64 macKey = MacAddress(mac).key();
     const qsizetype answered = m_answered.size();
     m_answered.insert(macKey);
     bool changed = false;
@@ -41,30 +32,33 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
     const auto first = m_firstMacByAddress.constFind(address);
     if (first == m_firstMacByAddress.constEnd()) {
         m_firstMacByAddress.insert(address, macKey);
-    } else if (*first != macKey) {
-        QList<quint64> &macs = m_sharedAddresses[address];
-        if (macs.isEmpty())
-            macs.append(*first);
-        if (!macs.contains(macKey)) {
-            macs.append(macKey);
-            changed = true;
-        }
+        return changed;
     }
-    return changed;
+    if (*first == macKey || m_sharing.contains({address, macKey}))
+        return changed;
+    qsizetype &sharing = m_sharingCount[address];
+    if (sharing == 0) {
+        m_sharing.insert({address, *first});
+        sharing = 1;
+    }
+    m_sharing.insert({address, macKey});
+    ++sharing;
+    return true;
 }
 
 bool DeviceConflicts::sharesAddress(QByteArrayView mac, std::optional<Ipv4Address> ip) const
 {
-    if (m_sharedAddresses.isEmpty() || mac.isEmpty() || !ip)
-        return false;
-    const auto shared = m_sharedAddresses.constFind(ip->value);
-    // A display that shares an address is listed among its MACs; the list holds at least two.
-    return shared != m_sharedAddresses.constEnd() && shared->contains(macNumber(mac));
+    return !m_sharing.isEmpty() && !mac.isEmpty() && ip && m_sharing.contains({ip->value, MacAddress(mac).key()});
+}
+
+qsizetype DeviceConflicts::othersWithAddress(QByteArrayView mac, std::optional<Ipv4Address> ip) const
+{
+    return sharesAddress(mac, ip) ? m_sharingCount.value(ip->value) - 1 : 0;
 }
 
 bool DeviceConflicts::answeredRepeatedly(QByteArrayView mac) const
 {
-    return !m_repeated.isEmpty() && !mac.isEmpty() && m_repeated.contains(macNumber(mac));
+    return !m_repeated.isEmpty() && !mac.isEmpty() && m_repeated.contains(MacAddress(mac).key());
 }
 
 } // namespace quenvo

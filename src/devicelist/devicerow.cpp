@@ -1,7 +1,7 @@
 #include "devicelist/devicerow.h"
 
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
+#include "ipaddress/macaddress.h"
 
 #include <QCoreApplication>
 
@@ -43,7 +43,7 @@ DeviceRowCells deviceRowCells(const SearchReply &reply)
     DeviceRowCells cells;
     cells[NameColumn] = reply.name().toByteArray();
     cells[IpColumn] = reply.ip().toByteArray();
-    cells[MacTextColumn] = macText(reply.mac());
+    cells[MacTextColumn] = MacAddress(reply.mac()).text();
     cells[GatewayColumn] = reply.gateway().toByteArray();
     if (reply.dhcp)
         cells[DhcpColumn] = *reply.dhcp ? dhcpOnText() : dhcpOffText();

@@ -52,44 +52,6 @@ QByteArrayView replyText(const SearchReply &reply, int column)
     }
 }
 
-// The address in its plain form, "192.168.1.10": what Ipv4Address::toString() gives.
-QByteArrayView plainAddress(quint32 value, std::array<char, 16> &text)
-{
-    char *end = text.data();
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        end = std::to_chars(end, text.data() + text.size(), (value >> shift) & 0xFF).ptr;
-        if (shift > 0)
-            *end++ = '.';
-    }
-    return QByteArrayView(text.data(), end - text.data());
-}
-
-// The MAC's text as macText() writes it, into memory kept for the next.
-QByteArrayView macTextInto(QByteArrayView mac, QByteArray &text)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    text.resize(mac.isEmpty() ? 0 : mac.size() * 3 - 1);
-    char *out = text.data();
-    for (qsizetype i = 0; i < mac.size(); ++i) {
-        if (i > 0)
-            *out++ = '-';
-        *out++ = Hex[quint8(mac[i]) >> 4];
-        *out++ = Hex[quint8(mac[i]) & 0xF];
-    }
-    return text;
-}
-
-// A MAC of up to seven bytes as one number, distinct for every such MAC.
-std::optional<quint64> shortMacKey(QByteArrayView mac)
-{
-    if (mac.size() > 7)
-        return std::nullopt;
-    quint64 key = quint64(mac.size()) << 56;
-    for (qsizetype i = 0; i < mac.size(); ++i)
-        key |= quint64(quint8(mac[i])) << (8 * (mac.size() - 1 - i));
-    return key;
-}
-
 QString outsideSubnetText(const LocalInterface &interface)
 {
     return QCoreApplication::translate("DeviceTable",
@@ -122,7 +84,7 @@ QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedO
         return QByteArrayView(cells.number.data(), end - cells.number.data());
     }
     case MacTextColumn:
-        return macTextInto(macOf(span), cells.macText);
+        return MacAddress(macOf(span)).write(cells.macText);
     case DhcpColumn:
         if (!(span.known & DhcpSaid))
             return {};
@@ -131,7 +93,7 @@ QByteArrayView DeviceTableModel::cellOf(const RowSpan &span, int column, WorkedO
         break;
     }
     if (const auto slot = addressSlot(column); slot && (span.known & slot->plain))
-        return plainAddress(span.addresses[slot->index], cells.addresses[slot->index]);
+        return Ipv4Address{span.addresses[slot->index]}.write(cells.addresses[slot->index]);
     return storedCell(span, *storedIndex(column));
 }
 
@@ -195,6 +157,7 @@ void DeviceTableModel::resetRows()
     // A long list's memory goes back with it rather than waiting for the next long list.
     m_text = QByteArray();
     std::vector<RowSpan>(EmptyRowCount).swap(m_spans);
+    std::vector<DisplayWatch::Presence>(EmptyRowCount).swap(m_presence);
     m_order.assign(EmptyRowCount, 0);
     m_order.shrink_to_fit();
     std::iota(m_order.begin(), m_order.end(), 0);
@@ -211,7 +174,6 @@ void DeviceTableModel::resetRows()
     m_conflictsStale = false;
     m_interfaces.clear();
     m_spanByMac.clear();
-    m_spanByLongMac.clear();
     m_unusedText = 0;
     m_rowsUpdated = false;
 }
@@ -240,8 +202,10 @@ void DeviceTableModel::reserveText(qsizetype bytes)
 
 void DeviceTableModel::reserveRow()
 {
-    if (m_spans.size() == m_spans.capacity())
+    if (m_spans.size() == m_spans.capacity()) {
         m_spans.reserve(m_spans.size() + std::max<std::size_t>(m_spans.size() / 8, 256));
+        m_presence.reserve(m_spans.capacity());
+    }
     if (m_order.size() == m_order.capacity())
         m_order.reserve(m_order.size() + std::max<std::size_t>(m_order.size() / 8, 256));
 }
@@ -275,9 +239,10 @@ DeviceTableModel::RowSpan DeviceTableModel::storeReply(const SearchReply &reply,
     for (std::size_t stored = 0; stored < texts.size(); ++stored) {
         QByteArrayView text = texts[stored];
         // An address written plainly is worked out from its value when read.
-        std::array<char, 16> plain;
+        Ipv4Address::Text plain;
         if (const auto slot = addressSlot(StoredColumns[stored]);
-            slot && (span.known & slot->known) && text == plainAddress(span.addresses[slot->index], plain)) {
+            slot && (span.known & slot->known) &&
+            text == Ipv4Address{span.addresses[slot->index]}.write(plain)) {
             span.known |= slot->plain;
             text = {};
         }
@@ -333,12 +298,14 @@ std::optional<int> DeviceTableModel::listDevice(const SearchReply &reply)
         keepSpanOfMac(reply.mac(), row < m_rowCount ? m_order[row] : quint32(m_spans.size()));
     if (row < m_rowCount) {
         m_spans[m_order[row]] = span;
+        m_presence[m_order[row]] = {};
         m_changedFirst = m_changedLast < m_changedFirst ? row : std::min(m_changedFirst, row);
         m_changedLast = std::max(m_changedLast, row);
     } else {
         reserveRow();
         m_order.push_back(quint32(m_spans.size()));
         m_spans.push_back(span);
+        m_presence.emplace_back();
     }
     return row;
 }
@@ -383,10 +350,8 @@ bool DeviceTableModel::updateDevice(const DisplayRecord &reported)
             continue;
         RowSpan &span = m_spans[m_order[std::size_t(row)]];
         RowSpan stored = storeReply(reply, reported, int(span.number));
-        // Where it answered and whether it is heard stay as the searches found them.
+        // Where it answered stays as the searches found it.
         stored.interfaceId = span.interfaceId;
-        stored.missedRounds = span.missedRounds;
-        stored.known = quint16((stored.known & ~Heard) | (span.known & Heard));
         m_unusedText += span.ends.back();
         span = stored;
         updated = true;
@@ -416,21 +381,19 @@ void DeviceTableModel::recountConflicts()
 
 void DeviceTableModel::refreshDevice(quint32 spanIndex, const SearchReply &reply, quint16 interface)
 {
-    const bool wasOffline = m_spans[spanIndex].missedRounds >= OfflineAfterRounds;
+    const bool back = m_presence[spanIndex].hear();
     // The reply is stored as the row's new text, and taken back where nothing changed.
     const qsizetype textSize = m_text.size();
     RowSpan updated = storeReply(reply, displayRecord(reply), int(m_spans[spanIndex].number));
     updated.interfaceId = interface;
     RowSpan &span = m_spans[spanIndex];
-    bool same = span.interfaceId == interface && (span.known & ~Heard) == (updated.known & ~Heard) &&
-                span.addresses == updated.addresses;
+    bool same =
+        span.interfaceId == interface && span.known == updated.known && span.addresses == updated.addresses;
     for (std::size_t stored = 0; same && stored < StoredColumns.size(); ++stored)
         same = storedCell(span, stored) == storedCell(updated, stored);
     if (same) {
         m_text.truncate(textSize);
-        span.known |= Heard;
-        span.missedRounds = 0;
-        m_rowsUpdated = m_rowsUpdated || wasOffline;
+        m_rowsUpdated = m_rowsUpdated || back;
         return;
     }
     // The row keeps its number; the new text stays at the end of the buffer, which is
@@ -464,7 +427,6 @@ void DeviceTableModel::setRowsKeptPerMac(bool kept)
         return;
     m_rowsKeptPerMac = kept;
     m_spanByMac.clear();
-    m_spanByLongMac.clear();
     if (!kept)
         return;
     // The first row of a MAC listed twice becomes its row; a later one stays as it was.
@@ -477,31 +439,22 @@ void DeviceTableModel::setRowsKeptPerMac(bool kept)
 
 std::optional<quint32> DeviceTableModel::spanOfMac(QByteArrayView mac) const
 {
-    if (const std::optional<quint64> key = shortMacKey(mac)) {
-        const auto span = m_spanByMac.constFind(*key);
-        return span == m_spanByMac.cend() ? std::nullopt : std::optional(*span);
-    }
-    const auto span = m_spanByLongMac.constFind(mac.toByteArray());
-    return span == m_spanByLongMac.cend() ? std::nullopt : std::optional(*span);
+    const auto span = m_spanByMac.constFind(MacAddress(mac).key());
+    return span == m_spanByMac.cend() ? std::nullopt : std::optional(*span);
 }
 
 void DeviceTableModel::keepSpanOfMac(QByteArrayView mac, quint32 span)
 {
-    if (const std::optional<quint64> key = shortMacKey(mac)) {
-        if (!m_spanByMac.contains(*key))
-            m_spanByMac.insert(*key, span);
-    } else if (const QByteArray bytes = mac.toByteArray(); !m_spanByLongMac.contains(bytes))
-        m_spanByLongMac.insert(bytes, span);
+    const quint64 key = MacAddress(mac).key();
+    if (!m_spanByMac.contains(key))
+        m_spanByMac.insert(key, span);
 }
 
 void DeviceTableModel::beginRefreshRound()
 {
-    for (RowSpan &span : m_spans) {
-        if (!(span.known & Heard) && span.missedRounds < std::numeric_limits<quint8>::max()) {
-            ++span.missedRounds;
-            m_rowsUpdated = m_rowsUpdated || span.missedRounds == OfflineAfterRounds;
-        }
-        span.known &= quint16(~Heard);
+    for (DisplayWatch::Presence &presence : m_presence) {
+        if (presence.endRound())
+            m_rowsUpdated = true;
     }
     showListedRows();
 }
@@ -509,14 +462,14 @@ void DeviceTableModel::beginRefreshRound()
 bool DeviceTableModel::isOffline(int row) const
 {
     return row >= 0 && row < int(m_order.size()) && holdsDevice(row) &&
-           spanOf(row).missedRounds >= OfflineAfterRounds;
+           m_presence[m_order[std::size_t(row)]].isOffline();
 }
 
 int DeviceTableModel::onlineCount() const
 {
     int online = 0;
-    for (const RowSpan &span : m_spans)
-        online += !macOf(span).isEmpty() && span.missedRounds < OfflineAfterRounds;
+    for (std::size_t span = 0; span < m_spans.size(); ++span)
+        online += !macOf(m_spans[span]).isEmpty() && !m_presence[span].isOffline();
     return online;
 }
 
@@ -813,7 +766,7 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
             lines.append(outsideSubnetText(*arrivalInterface(row)));
         if (isOffline(row))
             lines.append(QCoreApplication::translate("DeviceTable", "离线：连续 %1 轮搜索没有应答")
-                             .arg(OfflineAfterRounds));
+                             .arg(DisplayWatch::OfflineAfterRounds));
         return lines.isEmpty() ? QVariant() : lines.join(u'\n');
     }
     default:

@@ -5,6 +5,8 @@
 #include "devicelist/devicecolumns.h"
 #include "devicelist/deviceconflicts.h"
 #include "devicelist/displayrecord.h"
+#include "devicelist/displaywatch.h"
+#include "ipaddress/macaddress.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -42,9 +44,6 @@ public:
     // data(): true for a row whose display stopped answering (a live list's 离线): the
     // view greys it.
     static constexpr int OfflineRole = Qt::UserRole + 1;
-    // While rows are kept per MAC: a display not heard for this many search rounds is
-    // marked 离线, greyed, and stays listed.
-    static constexpr int OfflineAfterRounds = 3;
     // 状态, after the cell columns: what became of the last change or restart asked of the
     // row's display. Shown only: not stored in the row, not sorted by, copied or saved.
     static constexpr int StatusColumn = DeviceColumnCount;
@@ -124,8 +123,9 @@ public:
     // answers twice is listed twice.
     void setRowsKeptPerMac(bool kept);
     bool rowsKeptPerMac() const { return m_rowsKeptPerMac; }
-    // A new round of a live list: displays not heard in the round before come a round
-    // closer to 离线. Rows, selection and sort order stay.
+    // A new round of a live list: the round before ends for every display, as
+    // DisplayWatch::Presence says, so that one not heard for OfflineAfterRounds rounds is
+    // marked 离线, greyed, and stays listed. Rows, selection and sort order stay.
     void beginRefreshRound();
     bool isOffline(int row) const;
     // Displays listed that are not offline.
@@ -185,10 +185,9 @@ private:
         DhcpSaid = 8,
         DhcpOn = 16,
         NameCut = 32, // the name is cut: never send it back
-        Heard = 64,   // answered in the current round
-        PlainIp = 128,
-        PlainMask = 256,
-        PlainGateway = 512,
+        PlainIp = 64,
+        PlainMask = 128,
+        PlainGateway = 256,
     };
     // An address column's place in RowSpan::addresses and its flags.
     struct AddressSlot
@@ -219,9 +218,8 @@ private:
         qsizetype start = 0;
         std::array<quint16, StoredColumns.size()> ends{};
         std::array<quint32, 3> addresses{}; // ip, mask, gateway, where known
-        quint32 number : 24 = 0;            // 0 for a row that holds no device
-        quint32 missedRounds : 8 = 0;       // search rounds in a row it did not answer, while kept per MAC
-        quint16 known = Heard;
+        quint32 number = 0;                 // 0 for a row that holds no device
+        quint16 known = 0;
         quint16 interfaceId = 0; // 1 + its index in m_interfaces, 0 when not known
     };
     // What a listed row costs is gated (test_benchgate).
@@ -253,8 +251,8 @@ private:
     struct WorkedOutCells
     {
         std::array<char, 8> number;
-        QByteArray macText;
-        std::array<std::array<char, 16>, 3> addresses; // ip, mask, gateway
+        MacAddress::Text macText;
+        std::array<Ipv4Address::Text, 3> addresses; // ip, mask, gateway
     };
 
 public:
@@ -315,6 +313,8 @@ private:
     // listed but not shown yet.
     std::vector<RowSpan> m_spans;
     std::vector<quint32> m_order;
+    // Beside each span, whether its display answers the rounds of a live list.
+    std::vector<DisplayWatch::Presence> m_presence;
     int m_rowCount = 0;
     int m_currentRow = NoRow;
     int m_deviceCount = 0;
@@ -342,11 +342,9 @@ private:
     // The interfaces replies came in on since the search began; rows hold an index.
     QList<LocalInterface> m_interfaces;
     bool m_rowsKeptPerMac = false;
-    // While rows are kept per MAC: each listed MAC's span, found by its bytes as one
-    // number above their count (a display's MAC has six), the rare longer one by its
-    // bytes; and the bytes of m_text that updated rows no longer use.
+    // While rows are kept per MAC: each listed MAC's span by MacAddress::key(); and the
+    // bytes of m_text that updated rows no longer use.
     QHash<quint64, quint32> m_spanByMac;
-    QHash<QByteArray, quint32> m_spanByLongMac;
     qsizetype m_unusedText = 0;
     bool m_rowsUpdated = false;
 };

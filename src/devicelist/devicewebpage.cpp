@@ -1,7 +1,7 @@
 #include "devicelist/devicewebpage.h"
 
 #include "devicelink/codepage936.h"
-#include "ipaddress/dottedaddress.h"
+#include "ipaddress/ipv4address.h"
 
 #include <optional>
 
@@ -15,17 +15,25 @@ namespace {
 constexpr qsizetype ShownCellLength = 40;
 
 // Why no display can have the address, or nothing when one can.
-QString reservedAddressReason(const Octets &octets, const QString &host)
+QString reservedAddressReason(Ipv4Address address)
 {
-    if (octets[0] == 0)
+    const QString host = address.toString();
+    switch (address.reserved()) {
+    case Ipv4Address::Reserved::None:
+        break;
+    case Ipv4Address::Reserved::ThisNetwork:
         return QCoreApplication::translate("DeviceWebPage", "%1 表示“本网络”，不是设备能有的地址").arg(host);
-    if (octets[0] == 127)
+    case Ipv4Address::Reserved::Loopback:
         return QCoreApplication::translate("DeviceWebPage", "%1 是本机的回环地址，不是设备能有的地址")
             .arg(host);
-    if (octets[0] >= 224 && octets[0] <= 239)
+    case Ipv4Address::Reserved::Multicast:
         return QCoreApplication::translate("DeviceWebPage", "%1 是组播地址，不是设备能有的地址").arg(host);
-    if (octets == Octets{255, 255, 255, 255})
+    case Ipv4Address::Reserved::Experimental:
+        return QCoreApplication::translate("DeviceWebPage", "%1 是保留地址（240 及以上），不是设备能有的地址")
+            .arg(host);
+    case Ipv4Address::Reserved::Broadcast:
         return QCoreApplication::translate("DeviceWebPage", "%1 是广播地址，不是设备能有的地址").arg(host);
+    }
     return {};
 }
 
@@ -33,8 +41,8 @@ QString reservedAddressReason(const Octets &octets, const QString &host)
 
 DeviceWebPage deviceWebPageUrl(QByteArrayView ipCell)
 {
-    const std::optional<Octets> octets = dottedAddress(ipCell);
-    if (!octets) {
+    const std::optional<Ipv4Address> address = readAddress(ipCell);
+    if (!address) {
         QString shown = Cp936::decode(ipCell);
         if (shown.size() > ShownCellLength)
             shown = shown.left(ShownCellLength) + u'…';
@@ -42,12 +50,11 @@ DeviceWebPage deviceWebPageUrl(QByteArrayView ipCell)
             {},
             QCoreApplication::translate("DeviceWebPage", "设备报告的 IP 地址“%1”不是 IPv4 地址").arg(shown)};
     }
-    const QString host = formatIpString(*octets);
-    if (QString reason = reservedAddressReason(*octets, host); !reason.isEmpty())
+    if (QString reason = reservedAddressReason(*address); !reason.isEmpty())
         return {{}, reason};
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(host);
+    url.setHost(address->toString());
     return {url, {}};
 }
 

@@ -17,8 +17,8 @@ struct DeviceWebPage
 // from the network, so only a dotted-decimal IPv4 address (four numbers 0 to 255) makes
 // an address, and the host is written from the numbers read (192.168.001.010 opens
 // 192.168.1.10, never an octal reading of it). A forged reply could name this computer
-// or a group of hosts, so an address no display can have opens nothing: this network
-// (0.x.x.x), loopback (127.x.x.x), multicast (224 to 239) and the broadcast address.
+// or a group of hosts, so an address no display can have opens nothing: a reserved one
+// (Ipv4Address::reserved()).
 DeviceWebPage deviceWebPageUrl(QByteArrayView ipCell);
 
 } // namespace quenvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 namespace quenvo {
@@ -17,5 +19,10 @@ enum class DisplayNameProblem
 };
 
 DisplayNameProblem displayNameProblem(QStringView name);
+
+// A display as messages name it: its name, as it reported it in code page 936 with its
+// white space simplified, and its raw MAC as text: "1号梯（00-1A-2B-3C-4D-5E）", the MAC
+// alone for a display without a name.
+QString displayLabel(QByteArrayView name, QByteArrayView mac);
 
 } // namespace quenvo

@@ -1,16 +1,6 @@
 #include "devicelist/displayrecord.h"
 
-#include "ipaddress/dottedaddress.h"
-
 namespace quenvo {
-
-std::optional<Ipv4Address> readAddress(QByteArrayView text)
-{
-    const std::optional<Octets> octets = dottedAddress(text);
-    if (!octets)
-        return std::nullopt;
-    return Ipv4Address{addressNumber(*octets)};
-}
 
 DisplayRecord displayRecord(const SearchReply &reply)
 {

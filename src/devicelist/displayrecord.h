@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
 #include "devicelink/searchreply.h"
+#include "ipaddress/ipv4address.h"
 
 #include <QByteArray>
 
@@ -28,8 +28,5 @@ struct DisplayRecord
 };
 
 DisplayRecord displayRecord(const SearchReply &reply);
-
-// An address exactly as dottedAddress() reads it, as a number.
-std::optional<Ipv4Address> readAddress(QByteArrayView text);
 
 } // namespace quenvo

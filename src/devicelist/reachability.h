@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devicelink/ipv4address.h"
 #include "devicelink/localinterface.h"
+#include "ipaddress/subnet.h"
 
 #include <QList>
 #include <QString>
@@ -18,14 +18,9 @@ namespace quenvo {
 // loopback: a reply that came in on it was sent from this computer, whatever it reports.
 bool outsideLocalSubnets(Ipv4Address display, const LocalInterface &arrivedOn);
 
-// The prefix length of a subnet mask, none when the mask is not one run of ones.
-std::optional<int> maskPrefixLength(Ipv4Address mask);
-
-// A host address in the subnet of `subnet` that is none of `taken`, the subnet's own
-// address or its broadcast address, looked for upwards from subnet.address and around;
-// none when every one is taken or the subnet holds no hosts (/31, /32).
-std::optional<Ipv4Address> freeAddressInSubnet(const InterfaceAddress &subnet,
-                                               const QList<Ipv4Address> &taken);
+// A usable host of `subnet` that is none of `taken`, looked for upwards from
+// subnet.address and around; none when every one is taken or the subnet holds none.
+std::optional<Ipv4Address> freeAddressInSubnet(const Subnet &subnet, const QList<Ipv4Address> &taken);
 
 // The address to give the display so that it is in the laptop's subnet on the interface
 // it answered on: free among `listed` (every address the list holds) and the laptop's own.
@@ -39,7 +34,7 @@ std::optional<ProposedAddress> proposedDisplayAddress(const LocalInterface &arri
 
 // The one command that gives the laptop an address in the display's subnet on that
 // interface, "ip addr add 172.31.9.1/24 dev eth0": the subnet of the display's mask
-// (/24 when it reported none that reads as a mask), an address free among `listed`.
+// (/24 when it reported none that makes a subnet with hosts), an address free among `listed`.
 std::optional<QString> laptopAddressCommand(Ipv4Address display, std::optional<Ipv4Address> displayMask,
                                             const LocalInterface &arrivedOn,
                                             const QList<Ipv4Address> &listed);

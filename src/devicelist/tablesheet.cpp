@@ -2,6 +2,7 @@
 
 #include "devicelink/codepage936.h"
 #include "devicelist/devicetablemodel.h"
+#include "ipaddress/macaddress.h"
 
 #include <algorithm>
 #include <array>
@@ -51,16 +52,8 @@ public:
 
     QAnyStringView text(QByteArrayView cell, DeviceColumn column)
     {
-        if (column == MacBytesColumn) {
-            static constexpr char Hex[] = "0123456789ABCDEF";
-            m_hexDigits.resize(cell.size() * 2);
-            char *out = m_hexDigits.data();
-            for (char byte : cell) {
-                *out++ = Hex[quint8(byte) >> 4];
-                *out++ = Hex[quint8(byte) & 0xF];
-            }
-            return QLatin1StringView(m_hexDigits);
-        }
+        if (column == MacBytesColumn)
+            return QLatin1StringView(MacAddress(cell).writeDigits(m_macDigits));
         if (QtPrivate::isAscii(QLatin1StringView(cell)))
             return QLatin1StringView(cell);
         // A column such as DHCP holds a few texts over and over: each is decoded once, not
@@ -89,7 +82,7 @@ private:
         std::size_t next = 0;
     };
 
-    QByteArray m_hexDigits;
+    MacAddress::Text m_macDigits;
     std::array<RecentTexts, DeviceColumnCount> m_recent;
 };
 

@@ -1,66 +1,25 @@
 #include "ipaddress/addresschecks.h"
 
-#include "ipaddress/dottedaddress.h"
+#include "ipaddress/subnet.h"
 
 #include <QCoreApplication>
 
 namespace quenvo {
 
-namespace {
-
-bool isReserved(const Octets &ip)
+QList<AddressProblem> addressProblems(Ipv4Address ip, Ipv4Address mask, Ipv4Address gateway)
 {
-    // "This network", loopback, multicast and the experimental block with the limited
-    // broadcast address: a display answering there would be unreachable.
-    return ip[0] == 0 || ip[0] == 127 || ip[0] >= 224;
-}
-
-} // namespace
-
-int maskPrefixLength(const Octets &octets)
-{
-    const quint32 mask = addressNumber(octets);
-    const quint32 inverted = ~mask;
-    // Ones then zeros: the inverted mask is a run of low ones, so adding one clears it.
-    if ((inverted & (inverted + 1)) != 0)
-        return -1;
-    int length = 0;
-    for (quint32 bit = 0x8000'0000u; bit != 0 && (mask & bit); bit >>= 1)
-        ++length;
-    return length;
-}
-
-QList<AddressProblem> settingsProblems(QStringView ip, QStringView mask, QStringView gateway)
-{
-    const std::optional<Octets> ipOctets = dottedAddress(ip);
-    const std::optional<Octets> maskOctets = dottedAddress(mask);
-    const std::optional<Octets> gatewayOctets = dottedAddress(gateway);
-    if (!ipOctets || !maskOctets || !gatewayOctets)
-        return {};
-    return addressProblems(*ipOctets, *maskOctets, *gatewayOctets);
-}
-
-QList<AddressProblem> addressProblems(const Octets &ipOctets, const Octets &maskOctets,
-                                      const Octets &gatewayOctets)
-{
-    const quint32 ip = addressNumber(ipOctets);
-    const quint32 mask = addressNumber(maskOctets);
-    const quint32 gateway = addressNumber(gatewayOctets);
-    const int prefix = maskPrefixLength(maskOctets);
+    const std::optional<Subnet> subnet = Subnet::fromMask(ip, mask);
 
     QList<AddressProblem> problems;
-    if (isReserved(ipOctets)) {
+    if (ip.isReserved())
         problems.append(AddressProblem::ReservedAddress);
-    } else if (prefix >= 0 && prefix < 31) {
-        const quint32 hostBits = ip & ~mask;
-        if (hostBits == 0 || hostBits == ~mask)
-            problems.append(AddressProblem::NotUsableHost);
-    }
-    if (prefix <= 0)
+    else if (subnet && !subnet->isUsableHost(ip))
+        problems.append(AddressProblem::NotUsableHost);
+    if (!subnet)
         problems.append(AddressProblem::MaskNotContiguous);
-    if (gateway != 0 && (gateway & mask) != (ip & mask))
+    if (gateway != Ipv4Address::any() && (gateway.value & mask.value) != (ip.value & mask.value))
         problems.append(AddressProblem::GatewayOutsideSubnet);
-    if (gateway != 0 && gateway == ip)
+    if (gateway != Ipv4Address::any() && gateway == ip)
         problems.append(AddressProblem::GatewayIsAddress);
     return problems;
 }

@@ -50,7 +50,7 @@ QString formatIpString(const Octets &octets, bool inError)
 {
     if (inError)
         return QString::number(MaxOctet);
-    return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
+    return Ipv4Address::fromOctets(octets).toString();
 }
 
 FieldTextDecision decideFieldText(QStringView text, quint8 octetValue)

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "ipaddress/ipv4address.h"
+
 #include <QString>
 #include <QStringView>
 
-#include <array>
 #include <optional>
 
 namespace quenvo {
 
 inline constexpr quint8 MaxOctet = 255;
-
-// The four octets of an IPv4 address, first octet first.
-using Octets = std::array<quint8, 4>;
 
 // The value of an octet text: plain decimal digits, leading zeros allowed, from 0 to
 // MaxOctet. Empty texts, blanks, signs and hexadecimal forms are no octet.

@@ -77,6 +77,11 @@ void describeMainWindowControls(QWidget &window)
                  "AccessibleDescriptions",
                  "搜索到的显示器，每行一台：序号、设备IP地址、MAC地址、网关、DHCP和设备型号。"
                  "回车修改网络参数，Ctrl+C复制当前行")},
+            {"filterEdit", QCoreApplication::translate("AccessibleDescriptions", "筛选"),
+             QCoreApplication::translate(
+                 "AccessibleDescriptions",
+                 "只列出名称、IP地址、MAC地址或设备型号中含有这段文字的显示器（Ctrl+F），"
+                 "Esc清除；设备命令只作用于列出的行")},
             {"deviceCountLabel",
              {},
              QCoreApplication::translate("AccessibleDescriptions", "搜索到的显示器数量")},

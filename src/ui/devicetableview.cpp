@@ -33,8 +33,6 @@ bool shownAtFirst(int column)
 {
     return column == InterfaceColumn || (column < DeviceColumnCount && columnInfo(column).shownAtFirst);
 }
-// One notch of an ordinary mouse wheel.
-constexpr int WheelNotch = 120;
 
 } // namespace
 
@@ -90,6 +88,14 @@ void DeviceTableView::setDeviceModel(DeviceTableModel *model)
     // Inserting or removing rows may move the view's own idea of the current cell.
     connect(model, &QAbstractItemModel::rowsInserted, this, &DeviceTableView::showCurrentRow);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &DeviceTableView::showCurrentRow);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { applyFilter(first, last); });
+    // A sort or an update rewrites the cells the filter reads; 状态 alone does not.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (topLeft.column() < DeviceTableModel::StatusColumn)
+                    applyFilter(topLeft.row(), bottomRight.row());
+            });
     connect(model, &QAbstractItemModel::headerDataChanged, m_header,
             [this] { m_header->viewport()->update(); });
     showCurrentRow();
@@ -99,11 +105,80 @@ QList<int> DeviceTableView::chosenDeviceRows() const
 {
     QList<int> rows;
     for (const QModelIndex &index : selectionModel()->selectedRows()) {
-        if (m_model->holdsDevice(index.row()))
+        if (m_model->holdsDevice(index.row()) && !isRowHidden(index.row()))
             rows.append(index.row());
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void DeviceTableView::setFilter(const DeviceFilter &filter)
+{
+    m_filter = filter;
+    applyFilter(0, m_model->rowCount() - 1);
+}
+
+void DeviceTableView::applyFilter(int first, int last)
+{
+    if (m_filter.isEmpty() && !m_rowsHidden)
+        return; // no filter and nothing hidden: new rows cost nothing
+    for (int row = first; row <= last; ++row) {
+        const bool hidden = !m_filter.matches(*m_model, row);
+        if (isRowHidden(row) != hidden)
+            setRowHidden(row, hidden);
+    }
+    m_rowsHidden = !m_filter.isEmpty();
+    const int current = m_model->currentRow();
+    if (current != DeviceTableModel::NoRow && isRowHidden(current)) {
+        m_extendingChoice = true;
+        m_model->setCurrentRow(DeviceTableModel::NoRow);
+        m_extendingChoice = false;
+        emit click();
+    }
+    emit shownRowsChanged();
+}
+
+int DeviceTableView::shownDeviceCount() const
+{
+    int count = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        count += m_model->holdsDevice(row) && !isRowHidden(row);
+    return count;
+}
+
+int DeviceTableView::shownRowNear(int row, int step) const
+{
+    const int last = m_model->rowCount() - 1;
+    row = std::clamp(row, 0, last);
+    for (const int direction : {step, -step}) {
+        for (int candidate = row; candidate >= 0 && candidate <= last; candidate += direction) {
+            if (!isRowHidden(candidate))
+                return candidate;
+        }
+    }
+    return DeviceTableModel::NoRow;
+}
+
+void DeviceTableView::chooseRows(const QList<int> &rows)
+{
+    QItemSelection selection;
+    for (const int row : rows) {
+        if (!isRowHidden(row))
+            selection.select(m_model->index(row, 0), m_model->index(row, DeviceTableModel::StatusColumn));
+    }
+    if (selection.isEmpty())
+        return;
+    moveTo(selection.first().top(), m_currentColumn);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DeviceTableView::chooseShownRow()
+{
+    const int current = m_model->currentRow();
+    if (current != DeviceTableModel::NoRow && !isRowHidden(current))
+        return;
+    if (const int first = shownRowNear(0, 1); first != DeviceTableModel::NoRow)
+        moveTo(first, m_currentColumn);
 }
 
 void DeviceTableView::sortByHeader(int column, bool shift)
@@ -208,18 +283,23 @@ void DeviceTableView::showCurrentRow()
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void DeviceTableView::makeCurrent(const QModelIndex &index, bool keepChoice)
+{
+    m_currentColumn = index.column();
+    m_extendingChoice = keepChoice;
+    m_model->setCurrentRow(index.row());
+    showCurrentRow();
+    m_extendingChoice = false;
+}
+
 void DeviceTableView::pressAt(const QPoint &position, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex index = indexAt(position);
     if (!index.isValid())
         return; // the empty area below the last row: the current row stays
-    m_currentColumn = index.column();
     const bool toggle = modifiers.testFlag(Qt::ControlModifier);
     const bool range = modifiers.testFlag(Qt::ShiftModifier);
-    m_extendingChoice = toggle || range;
-    m_model->setCurrentRow(index.row());
-    showCurrentRow();
-    m_extendingChoice = false;
+    makeCurrent(index, toggle || range);
     if (range) {
         const QItemSelection rows(m_model->index(std::min(m_anchorRow, index.row()), 0),
                                   m_model->index(std::max(m_anchorRow, index.row()), 0));
@@ -240,9 +320,14 @@ void DeviceTableView::mousePressEvent(QMouseEvent *event)
         return;
     if (event->button() == Qt::LeftButton)
         pressAt(event->position().toPoint(), event->modifiers());
-    // The menu that follows acts on the row under the pointer, chosen as a click chooses.
-    if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid()) {
-        pressAt(event->position().toPoint());
+    // The menu that follows acts on the row under the pointer, chosen as a click chooses;
+    // on a chosen row it acts on every chosen row, so the choice stays.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton && index.isValid()) {
+        if (selectionModel()->isRowSelected(index.row()))
+            makeCurrent(index, true);
+        else
+            pressAt(event->position().toPoint());
         emit click();
     }
 }
@@ -298,44 +383,43 @@ void DeviceTableView::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int row = m_model->currentRow();
+    // Rows the filter hides are stepped over.
+    const auto moveToShown = [this](int near, int step) {
+        if (const int shown = shownRowNear(near, step); shown != DeviceTableModel::NoRow)
+            moveTo(shown, m_currentColumn);
+    };
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:
-        moveTo(row - 1, m_currentColumn);
+        moveToShown(row - 1, -1);
         break;
     case Qt::Key_Down:
     case Qt::Key_Right:
-        moveTo(row + 1, m_currentColumn);
+        moveToShown(row + 1, 1);
         break;
     case Qt::Key_PageUp:
-        moveTo(row - rowsPerPage(), m_currentColumn);
+        moveToShown(row - rowsPerPage(), -1);
         break;
     case Qt::Key_PageDown:
-        moveTo(row + rowsPerPage(), m_currentColumn);
+        moveToShown(row + rowsPerPage(), 1);
         break;
+    // Home and End move along the row; with Ctrl, to the first or the last row.
     case Qt::Key_Home:
-        moveTo(row, 0);
+        if (control)
+            moveToShown(0, 1);
+        else
+            moveTo(row, 0);
         break;
     case Qt::Key_End:
-        moveTo(row, ShownColumnCount - 1);
+        if (control)
+            moveToShown(m_model->rowCount() - 1, -1);
+        else
+            moveTo(row, ShownColumnCount - 1);
         break;
     default:
         event->ignore();
         return;
-    }
-    event->accept();
-}
-
-void DeviceTableView::wheelEvent(QWheelEvent *event)
-{
-    if (!m_model)
-        return;
-    // Each whole notch moves the current row by one; a touchpad's small steps add up.
-    m_wheelDelta += event->angleDelta().y();
-    while (std::abs(m_wheelDelta) >= WheelNotch) {
-        const int step = m_wheelDelta > 0 ? -1 : 1;
-        m_wheelDelta += step * WheelNotch;
-        moveTo(m_model->currentRow() + step, m_currentColumn);
     }
     event->accept();
 }

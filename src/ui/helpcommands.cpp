@@ -1,6 +1,7 @@
 #include "ui/helpcommands.h"
 
 #include "commissioning/changelog.h"
+#include "installlayout/installedfiles.h"
 #include "programversion.h"
 #include "ui/browser.h"
 #include "ui/languagemenu.h"
@@ -18,9 +19,8 @@ namespace quenvo {
 
 QString manualPath(Language language)
 {
-    const QString folder = language == Language::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../" QUENVO_DOC_DIR "/manual/%1/index.html").arg(folder));
+    return installed::manualPage(language == Language::Chinese ? QStringLiteral("zh_CN")
+                                                               : QStringLiteral("en"));
 }
 
 void openManual(QWidget *parent)
@@ -41,12 +41,14 @@ QString aboutText()
     return QCoreApplication::translate(
                "HelpCommands",
                "Quenvo %1\n"
+               "版权所有 (C) %2 Quenvo 开发者\n"
                "搜索并设置网络电梯楼层显示器。\n\n"
                "许可证：GPL-3.0-or-later（GNU 通用公共许可证第 3 版或更新版本）。"
                "本软件是自由软件，可以自由修改和再发布；在法律允许的范围内不提供任何担保。\n\n"
-               "设置保存在：%2\n"
-               "修改记录保存在：%3")
-        .arg(QString::fromLatin1(ProgramVersion), settings, changeLog);
+               "设置保存在：%3\n"
+               "修改记录保存在：%4")
+        .arg(QString::fromLatin1(ProgramVersion), QString::fromLatin1(ProgramCopyrightYears), settings,
+             changeLog);
 }
 
 void showAbout(QWidget *parent)

@@ -8,9 +8,8 @@ class QWidget;
 
 namespace quenvo {
 
-// The user guide installed with the program, in `language`: share/doc/quenvo/manual/<zh_CN|en>/
-// index.html beside the folder of the executable, as the package and `cmake --install`
-// put it.
+// The first page of the user guide installed with the program (installlayout/installedfiles.h),
+// in `language`.
 QString manualPath(Language language);
 
 // 帮助 → 使用说明 and F1: the user guide in the window's language, in the desktop's browser;

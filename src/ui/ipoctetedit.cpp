@@ -147,8 +147,15 @@ void IpOctetEdit::keyPressEvent(QKeyEvent *event)
     }
 
     switch (characterOf(*event)) {
-    case TypedCharacter::None:
     case TypedCharacter::Digit:
+        // A full octet takes no fourth digit: a digit typed into one starts it afresh, so
+        // that a whole address typed after entering the field (where the caret is kept)
+        // replaces the old one.
+        if (!isReadOnly() && !hasSelectedText() && text().size() >= maxLength())
+            selectAll();
+        QLineEdit::keyPressEvent(event);
+        break;
+    case TypedCharacter::None:
         QLineEdit::keyPressEvent(event);
         break;
     case TypedCharacter::Dot:

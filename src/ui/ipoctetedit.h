@@ -4,8 +4,9 @@
 
 namespace quenvo {
 
-// One octet of an address field. It takes digits only, holds at most three, keeps the last
-// accepted byte and asks its address field to move the focus on as the user types.
+// One octet of an address field. It takes digits only, holds at most three (a digit typed
+// into a full one starts it afresh), keeps the last accepted byte and asks its address
+// field to move the focus on as the user types.
 class IpOctetEdit final : public QLineEdit
 {
     Q_OBJECT

@@ -1,12 +1,11 @@
 #include "ui/mainwindow.h"
 
-#include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/devicewebpage.h"
+#include "devicelist/displayname.h"
 #include "devicelist/displayrecord.h"
 #include "devicelist/reachability.h"
 #include "devicelist/tablesheet.h"
@@ -34,6 +33,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -77,7 +77,7 @@ MainWindow::MainWindow(std::unique_ptr<UdpEndpoint> endpoint, QWidget *parent)
     retranslateTexts();
     connectCommands();
     wireHelpMenu(*this);
-    addMainWindowShortcuts(*this, *m_deviceTableView);
+    addMainWindowShortcuts(*this, *m_deviceTableView, *m_filterEdit);
     m_replyPacer = new FramePacer(
         FramePacer::frameMs(screen()), [this] { showCollectedReplies(); }, this);
     connect(m_endpoint.get(), &UdpEndpoint::datagramsReceived, this, &MainWindow::collectReplies);
@@ -114,7 +114,7 @@ NetworkSettingsDialog &MainWindow::networkSettingsDialog()
 
 void MainWindow::buildControls()
 {
-    setWindowTitle(QStringLiteral("Quenvo V%1").arg(QLatin1String(ProgramVersion)));
+    setWindowTitle(QStringLiteral("%1 V%2").arg(QLatin1String(ProgramName), QLatin1String(ProgramVersion)));
     setFont(sansSerifFont(11));
     fillMenuBar(*menuBar(), m_actions);
     menuBar()->setObjectName(QStringLiteral("menuBar"));
@@ -143,6 +143,13 @@ void MainWindow::buildControls()
     m_deviceCountLabel->setObjectName(QStringLiteral("deviceCountLabel"));
     m_deviceCountLabel->setFont(songTiFont(13));
 
+    m_filterEdit = new QLineEdit(client);
+    m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
+    m_filterEdit->setClearButtonEnabled(true);
+    connect(m_filterEdit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_deviceTableView->setFilter(DeviceFilter(text)); });
+    connect(m_deviceTableView, &DeviceTableView::shownRowsChanged, this, &MainWindow::showDeviceCount);
+
     // The table takes whatever room the window gains; the buttons above it keep their
     // places, the count and the save button stay below it at the bottom corners.
     using Anchor = AnchorLayout::Anchor;
@@ -154,13 +161,15 @@ void MainWindow::buildControls()
     layout->addWidget(m_deviceTableView, {23, 62, 714, 315}, AnchorLayout::AllEdges);
     layout->addWidget(m_deviceCountLabel, {24, 392, 240, m_deviceCountLabel->sizeHint().height()},
                       Anchor::Left | Anchor::Bottom);
+    layout->addWidget(m_filterEdit, {272, 386, 340, 22}, Anchor::Left | Anchor::Bottom);
     layout->addWidget(m_saveButton, {640, 384, 99, 25}, Anchor::Right | Anchor::Bottom);
 
     setTabOrder(m_searchButton, m_networkSettingsButton);
     setTabOrder(m_networkSettingsButton, m_restartButton);
     setTabOrder(m_restartButton, m_openPageButton);
     setTabOrder(m_openPageButton, m_deviceTableView);
-    setTabOrder(m_deviceTableView, m_saveButton);
+    setTabOrder(m_deviceTableView, m_filterEdit);
+    setTabOrder(m_filterEdit, m_saveButton);
 }
 
 void MainWindow::buildStatusBar()
@@ -184,14 +193,14 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::connectCommands()
 {
-    // The buttons and the menu entries are two ways to one command, enabled together.
+    // The buttons and the menu entries are two ways to one command.
     const std::pair<QPushButton *, QAction *> twins[] = {
         {m_searchButton, m_actions.search},   {m_networkSettingsButton, m_actions.networkSettings},
         {m_restartButton, m_actions.restart}, {m_openPageButton, m_actions.openPage},
         {m_saveButton, m_actions.save},
     };
     for (const auto &[button, action] : twins)
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        standForAction(*button, *action);
     connect(m_actions.search, &QAction::triggered, this, &MainWindow::search);
     connect(m_actions.networkSettings, &QAction::triggered, this, &MainWindow::editSelectedDevice);
     connect(m_actions.restart, &QAction::triggered, this, &MainWindow::restartSelectedDevice);
@@ -200,6 +209,7 @@ void MainWindow::connectCommands()
     connect(m_actions.quit, &QAction::triggered, this, &QWidget::close);
     connect(m_actions.openPlan, &QAction::triggered, this, &MainWindow::openPlan);
     connect(m_actions.batchChange, &QAction::triggered, this, &MainWindow::batchChangeSelected);
+    connect(m_actions.chooseUnconfirmed, &QAction::triggered, this, &MainWindow::chooseUnconfirmed);
     connect(m_deviceTableView, &DeviceTableView::click, this, &MainWindow::selectCurrentDevice);
     connect(m_deviceTableView, &DeviceTableView::doubleClick, this, &MainWindow::openSelectedDevicePage);
     connect(m_actions.autoRefresh, &QAction::toggled, this, &MainWindow::setAutoRefresh);
@@ -211,8 +221,6 @@ void MainWindow::connectCommands()
 
 void MainWindow::setDeviceCommandsEnabled(bool enabled)
 {
-    for (QWidget *button : {m_networkSettingsButton, m_restartButton, m_openPageButton})
-        button->setEnabled(enabled);
     for (QAction *action : {m_actions.networkSettings, m_actions.restart, m_actions.openPage})
         action->setEnabled(enabled);
 }
@@ -245,11 +253,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::retranslateTexts()
 {
-    m_searchButton->setText(tr("搜索设备"));
-    m_openPageButton->setText(tr("登录设备"));
-    m_networkSettingsButton->setText(tr("修改网络参数"));
-    m_restartButton->setText(tr("重启设备"));
-    m_saveButton->setText(tr("保存为Excel"));
+    m_filterEdit->setPlaceholderText(tr("筛选：名称、IP、MAC或型号（Ctrl+F）"));
     retranslateMainWindowActions(*menuBar(), m_actions);
     showDeviceCount();
     showEndpointStatus();
@@ -280,6 +284,9 @@ void MainWindow::showDeviceCount()
 {
     QString text = tr("设备数量：");
     if (m_shownDeviceCount) {
+        // While the filter hides rows: how many of the listed displays are shown.
+        if (m_deviceTableView->isFiltered())
+            text += tr("%1 / ").arg(m_deviceTableView->shownDeviceCount());
         text += QString::number(*m_shownDeviceCount);
         if (*m_shownDeviceCount > 0 && m_table.rowsKeptPerMac())
             text += tr("（在线 %1）").arg(m_table.onlineCount());
@@ -366,7 +373,7 @@ void MainWindow::sendSearchRound()
     // waiting goes.
     m_endpoint->discardReceived();
     m_endpoint->beginSearchRound();
-    if (sendRequest(buildDeviceFrame({}, searchRequestText()), this))
+    if (sendRequest(searchRequestFrame(), this))
         m_searchRoundTimer->start();
 }
 
@@ -504,9 +511,7 @@ QString MainWindow::deviceLabel(QByteArrayView mac) const
     for (int row = 0; row < m_table.rowCount(); ++row) {
         if (m_table.cellView(row, MacBytesColumn) != mac)
             continue;
-        const QString macText = Cp936::decode(m_table.cellView(row, MacTextColumn));
-        const QString name = Cp936::decode(m_table.cellView(row, NameColumn)).simplified();
-        return name.isEmpty() ? macText : tr("%1（%2）", "name (MAC)").arg(name, macText);
+        return displayLabel(m_table.cellView(row, NameColumn), mac);
     }
     return {};
 }

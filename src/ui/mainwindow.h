@@ -21,6 +21,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QThread;
 class QTimer;
@@ -102,6 +103,9 @@ public:
 public slots:
     // 批量修改…: the batch dialog for the chosen displays, addresses proposed from their subnet.
     void batchChangeSelected();
+    // 选择未确认的: every listed row whose last change or restart was not confirmed, for
+    // another try.
+    void chooseUnconfirmed();
     // 打开计划…: a plan file chosen by the user, previewed against a fresh search.
     void openPlan();
     // The same for a named file.
@@ -160,10 +164,15 @@ private:
     // Before a run: the change log open (a notice when it cannot be), and the endpoint
     // open, or opening now; else the failure is shown and false returned.
     bool readyToSend(QWidget *boxParent);
-    void startChanges(const QList<DisplayChange> &changes, bool fromDialog);
+    // False when the service would not start the run.
+    bool startChanges(const QList<DisplayChange> &changes, bool fromDialog);
     void previewBatch(const BatchSettings &settings);
     void showPreview(const QList<DisplayChange> &changes);
     void startDialogRun(const QList<bool> &ticked);
+    // The previewed rows left unticked for the run just started: 未发送, and a log line each.
+    void markNotSent(const QList<bool> &ticked);
+    // A plan read: when it can be used, a search for the displays to compare it with.
+    void searchForPlan(PlanResult read);
     void showPlanWhenReady();
     void takeOutcome(const ChangeOutcome &outcome);
     void endRun();
@@ -184,6 +193,7 @@ private:
     QPushButton *m_saveButton = nullptr;
     DeviceTableView *m_deviceTableView = nullptr;
     QLabel *m_deviceCountLabel = nullptr;
+    QLineEdit *m_filterEdit = nullptr;
     QLabel *m_endpointStatusPanel = nullptr;
     QLabel *m_noticePanel = nullptr;
     QLabel *m_lastCommandPanel = nullptr;
@@ -208,7 +218,10 @@ private:
     QList<QByteArray> m_batchMacs;
     // The changes the dialog previews, one per preview row.
     QList<DisplayChange> m_previewChanges;
+    QList<CheckedChange> m_previewChecked;
     QList<PreviewRow> m_previewRows;
+    // The displays of the dialog's run that the user left out of it.
+    QList<QByteArray> m_notSentMacs;
     // What each display of the run is to report, for the state of one that answers otherwise.
     QHash<QByteArray, DisplayRecord> m_runTargets;
     bool m_dialogRun = false;

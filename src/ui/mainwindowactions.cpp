@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace quenvo {
 
@@ -30,6 +31,7 @@ MainWindowActions createMainWindowActions(QWidget *window)
         makeAction(window, "autoRefreshAction"),
         makeAction(window, "networkSettingsAction"),
         makeAction(window, "batchChangeAction"),
+        makeAction(window, "chooseUnconfirmedAction"),
         makeAction(window, "restartAction"),
         makeAction(window, "openPageAction"),
         makeAction(window, "helpAction", QKeySequence(Qt::Key_F1)),
@@ -55,6 +57,8 @@ void fillMenuBar(QMenuBar &menuBar, const MainWindowActions &actions)
     device->addActions({actions.search, actions.autoRefresh});
     device->addSeparator();
     device->addActions({actions.networkSettings, actions.batchChange, actions.restart, actions.openPage});
+    device->addSeparator();
+    device->addAction(actions.chooseUnconfirmed);
 
     QMenu *help = menuBar.addMenu(QString());
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -71,6 +75,7 @@ void retranslateMainWindowActions(QMenuBar &menuBar, const MainWindowActions &ac
         {actions.autoRefresh, MainWindow::tr("自动刷新")},
         {actions.networkSettings, MainWindow::tr("修改网络参数")},
         {actions.batchChange, MainWindow::tr("批量修改…")},
+        {actions.chooseUnconfirmed, MainWindow::tr("选择未确认的")},
         {actions.restart, MainWindow::tr("重启设备")},
         {actions.openPage, MainWindow::tr("登录设备")},
         {actions.help, MainWindow::tr("使用说明")},
@@ -85,6 +90,17 @@ void retranslateMainWindowActions(QMenuBar &menuBar, const MainWindowActions &ac
     };
     for (const auto &[name, title] : titles)
         menuBar.findChild<QMenu *>(QLatin1String(name))->setTitle(title);
+}
+
+void standForAction(QPushButton &button, QAction &action)
+{
+    const auto follow = [&button, &action] {
+        button.setText(action.text());
+        button.setEnabled(action.isEnabled());
+    };
+    follow();
+    QObject::connect(&action, &QAction::changed, &button, follow);
+    QObject::connect(&button, &QPushButton::clicked, &action, &QAction::trigger);
 }
 
 void addDeviceActions(QWidget &table, const MainWindowActions &actions)

@@ -3,6 +3,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QWidget;
 
 namespace quenvo {
@@ -18,6 +19,7 @@ struct MainWindowActions
     QAction *autoRefresh; // checkable, off at first
     QAction *networkSettings;
     QAction *batchChange;
+    QAction *chooseUnconfirmed;
     QAction *restart;
     QAction *openPage;
     QAction *help;
@@ -34,6 +36,11 @@ void fillMenuBar(QMenuBar &menuBar, const MainWindowActions &actions);
 
 // The entries' and the menus' texts in the language in use.
 void retranslateMainWindowActions(QMenuBar &menuBar, const MainWindowActions &actions);
+
+// A button that stands for an action, as the main window's buttons stand for menu entries:
+// it shows the action's text, is enabled with it and triggers it when clicked, so that
+// neither its caption nor its state is written twice.
+void standForAction(QPushButton &button, QAction &action);
 
 // What a right click on a table row offers.
 void addDeviceActions(QWidget &table, const MainWindowActions &actions);

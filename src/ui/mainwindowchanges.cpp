@@ -2,15 +2,16 @@
 // sends, confirms and logs; the window shows each display's state in the 状态 column and
 // runs the batch and plan dialog.
 
+#include "ipaddress/macaddress.h"
 #include "ui/mainwindow.h"
 
 #include "commissioning/batchaddresses.h"
 #include "commissioning/planreader.h"
 #include "commissioning/problemwording.h"
 #include "devicelink/codepage936.h"
-#include "devicelink/deviceframe.h"
 #include "devicelink/ownaddresses.h"
 #include "devicelink/socketerror.h"
+#include "devicelist/displayname.h"
 #include "ui/changerundialog.h"
 #include "ui/devicetableview.h"
 #include "ui/filedialog.h"
@@ -101,11 +102,8 @@ QList<int> MainWindow::chosenDeviceRows() const
 QHash<QByteArray, QString> MainWindow::displayLabels() const
 {
     QHash<QByteArray, QString> labels;
-    for (const DisplayRecord &display : m_table.listedDisplays()) {
-        const QString macString = QString::fromLatin1(macText(display.mac));
-        const QString name = Cp936::decode(display.name).simplified();
-        labels.insert(display.mac, name.isEmpty() ? macString : tr("%1（%2）").arg(name, macString));
-    }
+    for (const DisplayRecord &display : m_table.listedDisplays())
+        labels.insert(display.mac, displayLabel(display.name, display.mac));
     return labels;
 }
 
@@ -113,7 +111,6 @@ void MainWindow::setRunControls(bool running)
 {
     if (running)
         m_deviceTableView->setColumnHidden(DeviceTableModel::StatusColumn, false);
-    m_searchButton->setEnabled(!running);
     m_actions.search->setEnabled(!running);
     if (m_changeRunDialog)
         m_changeRunDialog->setRunning(running);
@@ -136,13 +133,14 @@ bool MainWindow::readyToSend(QWidget *boxParent)
     return true;
 }
 
-void MainWindow::startChanges(const QList<DisplayChange> &changes, bool fromDialog)
+bool MainWindow::startChanges(const QList<DisplayChange> &changes, bool fromDialog)
 {
     const QList<DisplayRecord> listed = m_table.listedDisplays();
     const CheckOptions options{false, false, ownAddresses()};
     if (!m_changeService.applyChanges(listed, changes, options))
-        return;
+        return false;
     m_dialogRun = fromDialog;
+    m_notSentMacs.clear();
     m_runTargets.clear();
     for (const CheckedChange &checked : m_changeService.checkedChanges()) {
         m_runTargets.insert(checked.change.mac, checked.target);
@@ -150,6 +148,7 @@ void MainWindow::startChanges(const QList<DisplayChange> &changes, bool fromDial
     }
     setRunControls(true);
     m_table.showStates();
+    return true;
 }
 
 void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &settings)
@@ -235,7 +234,7 @@ void MainWindow::restartSelectedDevice()
         const QHash<QByteArray, QString> labels = displayLabels();
         QStringList names;
         for (const QByteArray &mac : macs)
-            names.append(labels.value(mac, QString::fromLatin1(macText(mac))));
+            names.append(labels.value(mac, QString::fromLatin1(MacAddress(mac).text())));
         question = tr("重启以下 %1 台设备吗？\n%2").arg(macs.size()).arg(names.join(u'\n'));
         done = [count = macs.size()] { return tr("已向 %1 台设备发送重启").arg(count); };
     }
@@ -289,6 +288,7 @@ void MainWindow::previewBatch(const BatchSettings &settings)
         assignBatchAddresses(settings, m_batchMacs, m_table.listedDisplays(), ownAddresses());
     if (addresses.problem) {
         m_previewChanges.clear();
+        m_previewChecked.clear();
         m_previewRows.clear();
         changeRunDialog().setPreview({}, batchRangeText(addresses, m_batchMacs.size()));
         return;
@@ -310,7 +310,8 @@ void MainWindow::showPreview(const QList<DisplayChange> &changes)
 {
     m_previewChanges = changes;
     const CheckOptions options{false, false, ownAddresses()};
-    m_previewRows = previewRows(checkChanges(m_table.listedDisplays(), changes, options), displayLabels());
+    m_previewChecked = checkChanges(m_table.listedDisplays(), changes, options);
+    m_previewRows = previewRows(m_previewChecked, displayLabels());
     changeRunDialog().setPreview(m_previewRows);
 }
 
@@ -324,7 +325,27 @@ void MainWindow::startDialogRun(const QList<bool> &ticked)
     if (!readyToSend(&changeRunDialog()))
         return;
     changeRunDialog().setSummary(tr("正在修改…"));
-    startChanges(changes, true);
+    if (startChanges(changes, true))
+        markNotSent(ticked);
+}
+
+void MainWindow::markNotSent(const QList<bool> &ticked)
+{
+    // What the user left out is part of the run's record: its row says so, the log has a
+    // line for it and the end names it, so that no previewed display goes missing unseen.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (qsizetype i = 0; i < m_previewRows.size() && i < ticked.size(); ++i) {
+        if (ticked[i])
+            continue;
+        const QByteArray &mac = m_previewRows[i].mac;
+        m_notSentMacs.append(mac);
+        m_states.setNotSent(mac, m_previewRows[i].problemTexts.join(u' '));
+        changeRunDialog().setRowState(mac, m_states.text(mac));
+        if (const ChangeLogOutcome logged = m_changeLog.append(notSentLogLine(now, m_previewChecked[i]));
+            !logged)
+            addLogNotice(logged.failure());
+    }
+    m_table.showStates();
 }
 
 void MainWindow::takeOutcome(const ChangeOutcome &outcome)
@@ -353,10 +374,9 @@ void MainWindow::endRun()
     if (!std::exchange(m_dialogRun, false))
         return;
 
-    const QHash<QByteArray, QString> labels = displayLabels();
     int sent = 0;
     int confirmed = 0;
-    QStringList unconfirmed;
+    QList<QByteArray> unconfirmedMacs;
     for (const CheckedChange &checked : m_changeService.checkedChanges()) {
         const QByteArray &mac = checked.change.mac;
         const std::optional<DisplayStates::State> state = m_states.state(mac);
@@ -366,11 +386,20 @@ void MainWindow::endRun()
         }
         if (state != DisplayStates::State::Refused && state != DisplayStates::State::Cancelled)
             ++sent;
-        unconfirmed.append(
-            tr("%1：%2").arg(labels.value(mac, QString::fromLatin1(macText(mac))), m_states.text(mac)));
+        unconfirmedMacs.append(mac);
     }
+    unconfirmedMacs.append(m_notSentMacs);
+    const QHash<QByteArray, QString> labels = displayLabels();
+    QStringList unconfirmed;
+    for (const QByteArray &mac : std::as_const(unconfirmedMacs))
+        unconfirmed.append(tr("%1：%2").arg(labels.value(mac, QString::fromLatin1(MacAddress(mac).text())),
+                                            m_states.text(mac)));
     sent += confirmed;
-    QString summary = tr("已发送 %1 台，已确认 %2 台。").arg(sent).arg(confirmed);
+    QString summary = m_notSentMacs.isEmpty() ? tr("已发送 %1 台，已确认 %2 台。").arg(sent).arg(confirmed)
+                                              : tr("已发送 %1 台，已确认 %2 台，未发送 %3 台。")
+                                                    .arg(sent)
+                                                    .arg(confirmed)
+                                                    .arg(m_notSentMacs.size());
     changeRunDialog().setSummary(summary);
     if (unconfirmed.isEmpty())
         return;
@@ -381,6 +410,20 @@ void MainWindow::endRun()
     // Shown from the event loop, not from inside the service's signal.
     QTimer::singleShot(0, &changeRunDialog(),
                        [this, summary] { MessageBox::information(&changeRunDialog(), summary); });
+}
+
+void MainWindow::chooseUnconfirmed()
+{
+    QList<int> rows;
+    for (int row = 0; row < m_table.rowCount(); ++row) {
+        if (m_table.holdsDevice(row) && m_states.isUnconfirmed(m_table.cellView(row, MacBytesColumn)))
+            rows.append(row);
+    }
+    if (rows.isEmpty()) {
+        MessageBox::information(this, tr("没有未确认的设备。"));
+        return;
+    }
+    m_deviceTableView->chooseRows(rows);
 }
 
 void MainWindow::openPlan()
@@ -402,21 +445,36 @@ void MainWindow::openPlanFile(const QString &fileName)
         MessageBox::critical(this, tr("无法读取计划：%1").arg(moduleFailureText(formats.failure())));
         return;
     }
-    // The plan is compared with what the displays report now, as the command line's apply does.
+    // The plan is read first, off the main thread: one that cannot be read leaves the list,
+    // its states and the choice as they were.
     m_planFile = fileName;
     m_planRead.reset();
-    search();
-    m_planSearchWait.start();
     auto read = std::make_shared<std::optional<PlanResult>>();
     m_planReader =
         QThread::create([read, fileName, readPlan = (*formats)->readPlan] { *read = readPlan(fileName); });
     connect(m_planReader, &QThread::finished, this, [this, read] {
         m_planReader->deleteLater();
         m_planReader = nullptr;
-        m_planRead = std::move(*read);
-        showPlanWhenReady();
+        searchForPlan(std::move(**read));
     });
     m_planReader->start();
+}
+
+void MainWindow::searchForPlan(PlanResult read)
+{
+    if (!read) {
+        MessageBox::critical(this, tr("无法读取计划：%1").arg(planFailureText(read.failure())));
+        return;
+    }
+    // A run started while the plan was read keeps the list for its own confirmations.
+    if (m_changeService.isRunning()) {
+        MessageBox::information(this, tr("正在确认其他设备的修改，请稍候。"));
+        return;
+    }
+    // The plan is compared with what the displays report now, as the command line's apply does.
+    m_planRead = std::move(read);
+    search();
+    m_planSearchWait.start();
 }
 
 void MainWindow::showPlanWhenReady()
@@ -424,10 +482,6 @@ void MainWindow::showPlanWhenReady()
     if (!m_planRead || m_planSearchWait.isActive())
         return;
     const PlanResult read = *std::exchange(m_planRead, std::nullopt);
-    if (!read) {
-        MessageBox::critical(this, tr("无法读取计划：%1").arg(planFailureText(read.failure())));
-        return;
-    }
     changeRunDialog().showPlan(QDir::toNativeSeparators(m_planFile));
     showPreview(read->changes);
 }

@@ -1,8 +1,7 @@
 #include "ui/messagebox.h"
 
-#include "ui/applicationtitle.h"
+#include "programversion.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +34,11 @@ bool &testOptOut()
     return ticked;
 }
 
+QString caption()
+{
+    return QString::fromLatin1(ProgramName);
+}
+
 } // namespace
 
 void MessageBox::critical(QWidget *parent, const QString &text)
@@ -63,8 +67,7 @@ int MessageBox::choose(QWidget *parent, const QString &text, const QStringList &
         testAnswer()(Kind::Choice, text);
         return testChoice();
     }
-    QMessageBox box(QMessageBox::Information, applicationTitle(QApplication::applicationFilePath()), text,
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Information, caption(), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QList<QAbstractButton *> buttons;
@@ -110,9 +113,8 @@ bool MessageBox::show(QWidget *parent, Kind kind, const QString &text, const QSt
             *optedOut = testOptOut();
         return kind == Kind::Question && testQuestionAnswer();
     }
-    const QString caption = applicationTitle(QApplication::applicationFilePath());
     if (kind == Kind::Question) {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+        QMessageBox box(QMessageBox::Question, caption(), text, QMessageBox::Yes | QMessageBox::No, parent);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
@@ -123,7 +125,7 @@ bool MessageBox::show(QWidget *parent, Kind kind, const QString &text, const QSt
             *optedOut = box.checkBox()->isChecked();
         return yes;
     }
-    QMessageBox box(kind == Kind::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
+    QMessageBox box(kind == Kind::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, caption(), text,
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (kind == Kind::Copyable)

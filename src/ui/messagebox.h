@@ -9,7 +9,7 @@ class QWidget;
 
 namespace quenvo {
 
-// The program's message boxes: modal, the application title as caption, one OK button, or
+// The program's message boxes: modal, the program's name as caption, one OK button, or
 // Yes and No for a question. Their texts may carry what a display sent, so they are shown
 // as plain text, never as markup. Tests answer them instead of a user, so a widget test never
 // hangs on a modal box.

@@ -3,15 +3,15 @@
 #include "devicelink/codepage936.h"
 #include "devicelist/devicerow.h"
 #include "devicelist/displayname.h"
-#include "ipaddress/dottedaddress.h"
+#include "ipaddress/ipv4address.h"
 #include "ui/accessibledescriptions.h"
 #include "ui/ipaddressedit.h"
+#include "ui/ipoctetedit.h"
 #include "ui/messagebox.h"
 #include "ui/uifonts.h"
 #include "ui/windowplacement.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,8 +51,8 @@ IpAddressEdit *makeAddressField(QWidget *parent, const char *name, QPoint positi
 // The field's address from a table cell, or an empty field when the cell holds none.
 void fillAddressField(IpAddressEdit *field, QByteArrayView cell)
 {
-    if (const std::optional<Octets> address = dottedAddress(cell))
-        field->setIpString(formatIpString(*address));
+    if (const std::optional<Ipv4Address> address = readAddress(cell))
+        field->setIpString(address->toString());
     else
         field->clear();
 }
@@ -77,10 +77,7 @@ void NetworkSettingsDialog::buildControls()
 
     makeLabel(this, "macCaption", QString(), {32, 24}, 16);
     m_macLabel = makeLabel(this, "macLabel", QString(), {112, 24}, 16);
-    // A monospace face tells the MAC's hyphens from dots and its 0 from O.
-    QFont macFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    macFont.setPixelSize(16);
-    m_macLabel->setFont(macFont);
+    m_macLabel->setFont(macAddressFont(16));
     makeLabel(this, "modelCaption", QString(), {32, 56}, 16);
     m_modelLabel = makeLabel(this, "modelLabel", QString(), {112, 56}, 16);
     makeLabel(this, "nameCaption", QString(), {32, 88}, 16);
@@ -94,12 +91,8 @@ void NetworkSettingsDialog::buildControls()
     makeLabel(group, "gatewayCaption", QString(), {16, 176}, 14);
 
     // Focusable controls are created in their tab order, which an address field's four
-    // octet fields then follow as well: subnet mask, gateway, address, then the name,
-    // the address mode and "修改".
-    m_subnetMaskEdit = makeAddressField(group, "subnetMaskEdit", {96, 136});
-    m_gatewayEdit = makeAddressField(group, "gatewayEdit", {96, 176});
-    m_ipAddressEdit = makeAddressField(group, "ipAddressEdit", {96, 96});
-
+    // octet fields then follow as well: top to bottom as they stand, the name, the address
+    // mode, address, subnet mask and gateway, and "修改" last.
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("deviceNameEdit"));
     m_nameEdit->setFont(songTiFont(14));
@@ -112,6 +105,10 @@ void NetworkSettingsDialog::buildControls()
     m_staticRadio->setObjectName(QStringLiteral("staticAddressRadio"));
     m_staticRadio->setGeometry(16, 56, 217, 20);
     connect(m_staticRadio, &QRadioButton::toggled, this, &NetworkSettingsDialog::setAddressFieldsEditable);
+
+    m_ipAddressEdit = makeAddressField(group, "ipAddressEdit", {96, 96});
+    m_subnetMaskEdit = makeAddressField(group, "subnetMaskEdit", {96, 136});
+    m_gatewayEdit = makeAddressField(group, "gatewayEdit", {96, 176});
 
     m_modifyButton = new QPushButton(this);
     m_modifyButton->setObjectName(QStringLiteral("modifyButton"));
@@ -224,6 +221,12 @@ void NetworkSettingsDialog::showDevice(const DeviceRowCells &row)
     show();
     raise();
     activateWindow();
+    // Every opening starts at the address, the value most often changed; a display on DHCP,
+    // whose address fields are off, at its address mode.
+    if (dhcp)
+        m_dhcpRadio->setFocus(Qt::OtherFocusReason);
+    else
+        m_ipAddressEdit->field(0)->setFocus(Qt::OtherFocusReason);
 }
 
 void NetworkSettingsDialog::showEvent(QShowEvent *event)

@@ -31,7 +31,8 @@ public:
     Q_DISABLE_COPY_MOVE(NetworkSettingsDialog)
 
     // Fills the dialog from a listed display's row and shows it, or brings it to the front
-    // when it is already shown. From then on it speaks for that display alone, whatever
+    // when it is already shown, with the focus on the address's first octet (on the address
+    // mode for a display on DHCP). From then on it speaks for that display alone, whatever
     // else is chosen in the table. An address cell that is not a dotted address leaves its
     // field empty: a field never keeps the display shown before's value.
     void showDevice(const DeviceRowCells &row);

@@ -1,8 +1,26 @@
 #include "ui/uifonts.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace quenvo {
+
+namespace {
+
+// Whether every character a MAC address is written with takes the same width in `font`,
+// measured as it is drawn (a character the face lacks comes from another face).
+bool hasEvenMacAdvances(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(u'0');
+    return std::ranges::all_of(QStringView(u"0123456789ABCDEF-"),
+                               [&](QChar c) { return metrics.horizontalAdvance(c) == width; });
+}
+
+} // namespace
 
 QFont songTiFont(int pixelSize)
 {
@@ -24,6 +42,26 @@ QFont sansSerifFont(int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+QFont macAddressFont(int pixelSize)
+{
+    // The desktop's choice first. It need not be flagged fixed-width to qualify: fontconfig
+    // does not flag Noto Sans Mono, whose digits and letters are nonetheless all one width.
+    QFont desktopFace = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    desktopFace.setPixelSize(pixelSize);
+    if (hasEvenMacAdvances(desktopFace))
+        return desktopFace;
+    QStringList families = QFontDatabase::families();
+    std::ranges::stable_partition(families,
+                                  [](const QString &family) { return QFontDatabase::isFixedPitch(family); });
+    for (const QString &family : std::as_const(families)) {
+        QFont face(family);
+        face.setPixelSize(pixelSize);
+        if (hasEvenMacAdvances(face))
+            return face;
+    }
+    return desktopFace;
 }
 
 } // namespace quenvo

@@ -1,5 +1,7 @@
 #include "ui/windowfileformats.h"
 
+#include "installlayout/installedfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -23,7 +25,7 @@ void setWindowFileFormatsModule(const QString &path)
 Result<const FileFormats *, ModuleFailure> windowFileFormats()
 {
     if (modulePath().isEmpty())
-        modulePath() = QCoreApplication::applicationDirPath() + QStringLiteral("/libquenvo-fileformats.so");
+        modulePath() = installed::fileFormatsModule();
     return openFileFormats(modulePath());
 }
 

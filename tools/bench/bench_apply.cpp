@@ -66,14 +66,16 @@ std::optional<double> oneRound(UdpEndpoint &endpoint, int count)
 {
     int answered = 0;
     QObject context;
-    QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &context, [&](const QByteArray &datagram) {
-        if (DeviceFrame::macBytes(datagram).size() == DeviceFrame::MacSize &&
-            DeviceFrame::macBytes(datagram)[0] == 2)
-            ++answered;
+    QObject::connect(&endpoint, &UdpEndpoint::datagramsReceived, &context, [&](DatagramBatch batch) {
+        for (const ReceivedDatagram &datagram : batch) {
+            const QByteArrayView mac = DeviceFrame::macBytes(datagram.data);
+            if (mac.size() == DeviceFrame::MacSize && mac[0] == 2)
+                ++answered;
+        }
     });
     QElapsedTimer clock;
     clock.start();
-    endpoint.sendDatagram(buildDeviceFrame({}, searchRequestText()));
+    endpoint.sendDatagram(searchRequestFrame());
     if (!QTest::qWaitFor([&] { return answered >= count; }, RunLimitMs))
         return std::nullopt;
     return double(clock.nsecsElapsed()) / 1e6;

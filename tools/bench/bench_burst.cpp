@@ -24,7 +24,6 @@
 // when the program's receiver, granted at least 4 MiB, lost a reply.
 //
 //   bench_burst [COUNT ...]     bursts of COUNT replies; 1000 5000 10000 unless told
-#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
 #include "devicelink/udpendpoint.h"
 #include "devicelist/devicerow.h"
@@ -292,7 +291,7 @@ int measureNaive(Run &run, const Case &c, const Queue &queue)
     StallMonitor stalls;
     stalls.start();
     clock.start();
-    naive.writeDatagram(buildDeviceFrame({}, searchRequestText()), QHostAddress::LocalHost, displays.port());
+    naive.writeDatagram(searchRequestFrame(), QHostAddress::LocalHost, displays.port());
     keepMainThreadBusy(c.busyMs);
     waitUntilQuiet(window, c.count);
     stalls.stop();
@@ -343,7 +342,7 @@ BareRun receiveBare(const Case &c, const Queue &queue, bool copy)
         messages[i].msg_hdr.msg_iovlen = 1;
     }
 
-    const QByteArray search = buildDeviceFrame({}, searchRequestText());
+    const QByteArray search = searchRequestFrame();
     address.sin_port = htons(displays.port());
     ::sendto(fd, search.data(), search.size(), 0, reinterpret_cast<const sockaddr *>(&address),
              sizeof address);

@@ -9,6 +9,7 @@
 #include "devicelink/jsonreader.h"
 #include "devicelist/devicerow.h"
 #include "figure.h"
+#include "ipaddress/macaddress.h"
 #include "percentile.h"
 #include "samplereplies.h"
 #include "spread.h"
@@ -54,7 +55,7 @@ std::optional<DeviceRowCells> readWithOneConverter(QByteArrayView datagram)
     const QByteArrayView mac = DeviceFrame::macBytes(datagram);
     cells[NameColumn] = member("DevName");
     cells[IpColumn] = member("DevIP");
-    cells[MacTextColumn] = macText(mac);
+    cells[MacTextColumn] = MacAddress(mac).text();
     cells[GatewayColumn] = member("GATE");
     cells[DhcpColumn] = encode(member("DHCP") == "1" ? u"开启"_s : u"关闭"_s);
     cells[ModelColumn] = member("DevType");

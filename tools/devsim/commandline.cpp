@@ -2,9 +2,7 @@
 
 #include "deviceoption.h"
 
-#include "commissioning/macaddress.h"
-
-#include "devicelink/deviceframe.h"
+#include "ipaddress/macaddress.h"
 
 #include <QSet>
 
@@ -62,6 +60,7 @@ void addSimulatorOptions(QCommandLineParser &parser)
             "request. Prints one line per received datagram.\n\nReply quirks:\n") +
         replyQuirkHelp());
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {Option::Address, QStringLiteral("IPv4 address to bind to (default 0.0.0.0)."), QStringLiteral("ip"),
          QStringLiteral("0.0.0.0")},
@@ -129,10 +128,10 @@ std::variant<SimulatorOptions, QString> readSimulatorOptions(const QCommandLineP
     options.simulator.quirks = *quirks;
 
     GenerationStart start;
-    const std::optional<QByteArray> firstMac = parseMac(parser.value(Option::FirstMac));
+    const std::optional<MacAddress> firstMac = MacAddress::fromText(parser.value(Option::FirstMac));
     if (!firstMac)
         return QStringLiteral("--first-mac \"%1\" is no MAC address").arg(parser.value(Option::FirstMac));
-    start.firstMac = *firstMac;
+    start.firstMac = firstMac->bytes();
     QHostAddress firstIp;
     if (!firstIp.setAddress(parser.value(Option::FirstIp)) ||
         firstIp.protocol() != QAbstractSocket::IPv4Protocol)
@@ -166,17 +165,17 @@ std::variant<SimulatorOptions, QString> readSimulatorOptions(const QCommandLineP
 
     options.simulator.restartOnSet = parser.isSet(Option::RestartOnSet);
     for (const QString &text : parser.values(Option::IgnoreSet)) {
-        const std::optional<QByteArray> mac = parseMac(text);
+        const std::optional<MacAddress> mac = MacAddress::fromText(text);
         if (!mac)
             return QStringLiteral("--ignore-set \"%1\" is no MAC address").arg(text);
-        options.simulator.ignoreSetMacs.insert(*mac);
+        options.simulator.ignoreSetMacs.insert(mac->bytes());
     }
 
     QSet<QByteArray> macs;
     for (const SimulatedDevice &device : devices) {
         if (macs.contains(device.mac))
             return QStringLiteral("two displays have the MAC address %1")
-                .arg(QString::fromLatin1(macText(device.mac)));
+                .arg(QString::fromLatin1(MacAddress(device.mac).text()));
         macs.insert(device.mac);
     }
     return options;

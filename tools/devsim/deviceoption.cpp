@@ -1,6 +1,6 @@
 #include "deviceoption.h"
 
-#include "commissioning/macaddress.h"
+#include "ipaddress/macaddress.h"
 
 #include <QHostAddress>
 
@@ -52,10 +52,10 @@ std::variant<SimulatedDevice, QString> parseDeviceOption(QStringView description
         if (key == u"name") {
             device.name = unescaped(value);
         } else if (key == u"mac") {
-            const std::optional<QByteArray> mac = parseMac(value);
+            const std::optional<MacAddress> mac = MacAddress::fromText(value);
             if (!mac)
                 return QStringLiteral("\"%1\" is no MAC address like 00-1A-2B-3C-4D-5E").arg(value);
-            device.mac = *mac;
+            device.mac = mac->bytes();
         } else if (key == u"ip" || key == u"mask" || key == u"gw") {
             if (!isIpv4(value))
                 return QStringLiteral("%1 \"%2\" is no dotted-decimal IPv4 address").arg(key, value);

@@ -1,7 +1,7 @@
 #include "logline.h"
 
-#include "devicelink/deviceframe.h"
 #include "devicelink/messages.h"
+#include "ipaddress/macaddress.h"
 
 namespace quenvo {
 
@@ -15,7 +15,7 @@ QString quoted(const QString &text)
 
 QString outcomeText(const SimulatorOutcome &outcome, int restartSilenceMs)
 {
-    const QString mac = QString::fromLatin1(macText(outcome.mac));
+    const QString mac = QString::fromLatin1(MacAddress(outcome.mac).text());
     switch (outcome.action) {
     case SimulatorOutcome::Action::Answered: {
         QString text = QStringLiteral("answered %1 %2")
@@ -43,7 +43,8 @@ QString receivedLogLine(const QHostAddress &sender, quint16 senderPort, const Re
     // One arg() call for all parts: text from the wire must not be read as a placeholder.
     return QStringLiteral("recv %1:%2 %3 bytes mac=%4 cmd=%5 -> %6")
         .arg(sender.toString(), QString::number(senderPort), QString::number(request.size),
-             request.mac.isEmpty() ? QStringLiteral("none") : QString::fromLatin1(macText(request.mac)),
+             request.mac.isEmpty() ? QStringLiteral("none")
+                                   : QString::fromLatin1(MacAddress(request.mac).text()),
              request.command ? quoted(*request.command) : QStringLiteral("none"),
              outcomeText(outcome, restartSilenceMs));
 }
@@ -51,7 +52,7 @@ QString receivedLogLine(const QHostAddress &sender, quint16 senderPort, const Re
 QString deviceLogLine(const SimulatedDevice &device)
 {
     return QStringLiteral("device %1 name=%2 ip=%3 mask=%4 gw=%5 dhcp=%6 model=%7")
-        .arg(QString::fromLatin1(macText(device.mac)), quoted(device.name), device.ip, device.mask,
+        .arg(QString::fromLatin1(MacAddress(device.mac).text()), quoted(device.name), device.ip, device.mask,
              device.gateway, device.dhcp ? QStringLiteral("1") : QStringLiteral("0"), device.model);
 }
 

@@ -1,5 +1,6 @@
 // quenvo-devsim: simulated floor-indicator displays for tests, benchmarks and demos.
 #include "commandline.h"
+#include "programversion.h"
 #include "simulatorservice.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quenvo-devsim"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(quenvo::ProgramVersion));
 
     QCommandLineParser parser;
     quenvo::addSimulatorOptions(parser);

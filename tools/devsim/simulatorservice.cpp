@@ -31,7 +31,10 @@ SimulatorService::SimulatorService(SimulatorOptions options, QObject *parent)
                  m_options.replyPort),
       m_sender(m_endpoint, m_options.repliesPerSecond)
 {
-    connect(&m_endpoint, &UdpEndpoint::datagramReceived, this, &SimulatorService::handleDatagram);
+    connect(&m_endpoint, &UdpEndpoint::datagramsReceived, this, [this](DatagramBatch batch) {
+        for (const ReceivedDatagram &datagram : batch)
+            handleDatagram(datagram);
+    });
 }
 
 std::optional<QString> SimulatorService::start()
@@ -55,20 +58,19 @@ std::optional<QString> SimulatorService::start()
     return std::nullopt;
 }
 
-void SimulatorService::handleDatagram(const QByteArray &datagram, Ipv4Address senderAddress,
-                                      quint16 senderPort)
+void SimulatorService::handleDatagram(const ReceivedDatagram &datagram)
 {
-    const QHostAddress sender(senderAddress.value);
-    const ReceivedRequest request = readRequest(datagram);
-    if (isOwnReply(request, sender, senderPort))
+    const QHostAddress sender(datagram.sender.value);
+    const ReceivedRequest request = readRequest(datagram.data);
+    if (isOwnReply(request, sender, datagram.senderPort))
         return;
     const SimulatorOutcome outcome = m_simulator.handle(request, m_clock.elapsed());
-    printLine(receivedLogLine(sender, senderPort, request, outcome, m_simulator.restartSilenceMs()));
+    printLine(receivedLogLine(sender, datagram.senderPort, request, outcome, m_simulator.restartSilenceMs()));
     if (outcome.replies.isEmpty())
         return;
 
-    const Ipv4Address host = m_options.replyToSender ? senderAddress : Ipv4Address::broadcast();
-    const quint16 port = m_options.replyToSender ? senderPort : m_options.replyPort;
+    const Ipv4Address host = m_options.replyToSender ? datagram.sender : Ipv4Address::broadcast();
+    const quint16 port = m_options.replyToSender ? datagram.senderPort : m_options.replyPort;
     QElapsedTimer burst;
     burst.start();
     if (const SocketOutcome sent = m_sender.send(outcome.replies, host, port); !sent) {

@@ -29,7 +29,7 @@ public:
     std::optional<QString> start();
 
 private:
-    void handleDatagram(const QByteArray &datagram, Ipv4Address senderAddress, quint16 senderPort);
+    void handleDatagram(const ReceivedDatagram &datagram);
     bool isOwnReply(const ReceivedRequest &request, const QHostAddress &sender, quint16 senderPort) const;
 
     const SimulatorOptions m_options;

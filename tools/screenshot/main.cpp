@@ -1,27 +1,31 @@
 // Renders the main window listing simulated displays, and the network settings dialog
 // opened for one of them, as PNG pictures for the README and the user guide, in Chinese or,
-// with --lang en, in English.
-#include "devicelink/udpendpoint.h"
+// with --lang en, in English. The window runs as on a technician's laptop: in a network
+// namespace whose eth0 is cabled to another namespace where the simulated displays
+// answer, so the pictures show a real interface and address, never loopback. Needs root.
 #include "language/programlanguage.h"
+#include "networklab.h"
 #include "ui/mainwindow.h"
 #include "ui/networksettingsdialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
-#include <QProcess>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace quenvo;
 using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString NamePrefix = u"qshot"_s;
+
+// One building's displays; the car park's was set up for another network and is marked.
 const QStringList Displays = {
     u"name=一号梯,mac=00-1A-2B-3C-4D-01,ip=192.168.1.81,mask=255.255.255.0,gw=192.168.1.1,dhcp=0,model=KRM-PWX"_s,
     u"name=二号梯,mac=00-1A-2B-3C-4D-02,ip=192.168.1.82,mask=255.255.255.0,gw=192.168.1.1,dhcp=0,model=KRM-PWX"_s,
@@ -32,20 +36,32 @@ const QStringList Displays = {
     u"name=大堂屏,mac=00-1A-2B-3C-4D-07,ip=192.168.1.87,mask=255.255.255.0,gw=192.168.1.1,dhcp=1,model=KRM-L"_s,
 };
 
-// Starts the simulator on a free loopback port and returns that port, or 0.
-quint16 startDisplays(QProcess &simulator, const QString &program)
+// The laptop's eth0 at 192.168.1.5/24, cabled to the displays' segment, where the
+// simulator plays every display; the reason when that could not be built.
+std::optional<QString> buildBuilding(NetworkLab &lab)
 {
-    QStringList arguments{u"--address"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--reply-to-sender"_s};
+    for (const QString &role : {u"laptop"_s, u"displays"_s}) {
+        if (auto failure = lab.addNamespace(role))
+            return failure;
+    }
+    if (auto failure = runCommand(u"ip"_s, {u"link"_s, u"add"_s, u"eth0"_s, u"netns"_s, lab.name(u"laptop"_s),
+                                            u"type"_s, u"veth"_s, u"peer"_s, u"name"_s, u"eth0"_s, u"netns"_s,
+                                            lab.name(u"displays"_s)}))
+        return failure;
+    const std::pair<QString, QString> addresses[] = {{u"laptop"_s, u"192.168.1.5/24"_s},
+                                                     {u"displays"_s, u"192.168.1.81/24"_s}};
+    for (const auto &[role, cidr] : addresses) {
+        if (auto failure = lab.ip(role, {u"addr"_s, u"add"_s, cidr, u"dev"_s, u"eth0"_s}))
+            return failure;
+        if (auto failure = lab.ip(role, {u"link"_s, u"set"_s, u"eth0"_s, u"up"_s}))
+            return failure;
+    }
+    QStringList arguments;
     for (const QString &display : Displays)
         arguments << u"--device"_s << display;
-    simulator.start(program, arguments);
-    static const QRegularExpression listening(u"listening on [0-9.]+:([0-9]+)"_s);
-    while (simulator.waitForReadyRead(5000)) {
-        const auto match = listening.match(QString::fromUtf8(simulator.readAllStandardOutput()));
-        if (match.hasMatch())
-            return match.captured(1).toUShort();
-    }
-    return 0;
+    if (!lab.startSimulator(u"displays"_s, arguments))
+        return u"the simulator did not start"_s;
+    return std::nullopt;
 }
 
 } // namespace
@@ -58,28 +74,31 @@ int main(int argc, char *argv[])
     QSettings().clear();
     QStringList arguments = QApplication::arguments().mid(1);
     Language language = Language::Chinese;
-    if (arguments.size() == 5 && arguments[0] == u"--lang" && languageFromCode(arguments[1])) {
+    if (arguments.size() == 4 && arguments[0] == u"--lang" && languageFromCode(arguments[1])) {
         language = *languageFromCode(arguments[1]);
         arguments.remove(0, 2);
     }
-    if (arguments.size() != 3) {
-        qWarning("usage: quenvo-screenshot [--lang zh|en] <quenvo-devsim> <main-window.png> <dialog.png>");
+    if (arguments.size() != 2) {
+        qWarning("usage: quenvo-screenshot [--lang zh|en] <main-window.png> <dialog.png>");
         return 2;
     }
+    if (::geteuid() != 0) {
+        qWarning("quenvo-screenshot needs root for the network namespaces it shows the displays in");
+        return 1;
+    }
     useLanguage(language);
-    QProcess simulator;
-    const quint16 port = startDisplays(simulator, arguments[0]);
-    if (!port) {
-        qWarning("the simulator did not start");
+    NetworkLab::removeLeftovers(NamePrefix);
+    NetworkLab lab(NamePrefix);
+    if (const auto failure = buildBuilding(lab)) {
+        qWarning("%s", qPrintable(*failure));
+        return 1;
+    }
+    if (!lab.enter(u"laptop"_s)) {
+        qWarning("cannot enter the laptop's network namespace");
         return 1;
     }
 
-    // The program's own port where it is free, so the status bar reads as it does in use.
-    auto endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), UdpEndpoint::DefaultPort,
-                                                  Ipv4Address::localHost(), port);
-    if (!endpoint->open())
-        endpoint = std::make_unique<UdpEndpoint>(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), port);
-    MainWindow window(std::move(endpoint));
+    MainWindow window;
     // The names shown beside the addresses.
     window.findChild<QAction *>(u"showColumn%1"_s.arg(NameColumn))->trigger();
     window.show();
@@ -96,13 +115,10 @@ int main(int argc, char *argv[])
     window.deviceTable().setCurrentRow(2);
     window.selectCurrentDevice();
     QTest::qWait(100);
-    if (!window.grab().save(arguments[1]))
+    if (!window.grab().save(arguments[0]))
         return 1;
 
     window.editSelectedDevice();
     QTest::qWait(100);
-    const bool saved = window.networkSettingsDialog().grab().save(arguments[2]);
-    simulator.kill();
-    simulator.waitForFinished();
-    return saved ? 0 : 1;
+    return window.networkSettingsDialog().grab().save(arguments[1]) ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "commissioning/displaywatch.h"
+#include "devicelist/displaywatch.h"
 
 namespace quenvo {
 
@@ -14,31 +14,26 @@ bool sameReport(const SearchReply &a, const SearchReply &b)
 
 QList<DisplayWatch::Change> DisplayWatch::round(const QList<SearchReply> &replies)
 {
-    QList<bool> heard(m_known.size(), false);
     QList<std::optional<Change::Kind>> kinds(m_known.size());
     for (const SearchReply &reply : replies) {
         const auto known = m_indexOfMac.constFind(reply.mac().toByteArray());
         if (known == m_indexOfMac.cend()) {
             m_indexOfMac.insert(reply.mac().toByteArray(), m_known.size());
-            m_known.append({reply, int(m_known.size()) + 1, 0});
-            heard.append(true);
+            m_known.append({reply, int(m_known.size()) + 1, {}});
             kinds.append(Change::Appeared);
             continue;
         }
         Known &display = m_known[*known];
-        const bool wasOffline = display.missedRounds >= OfflineAfterRounds;
-        if (wasOffline)
+        if (display.presence.hear())
             kinds[*known] = Change::Appeared;
         else if (!sameReport(display.report, reply) && kinds[*known] != Change::Appeared)
             kinds[*known] = Change::Changed;
         display.report = reply;
-        display.missedRounds = 0;
-        heard[*known] = true;
     }
     QList<Change> changes;
     for (qsizetype i = 0; i < m_known.size(); ++i) {
         Known &display = m_known[i];
-        if (!heard[i] && ++display.missedRounds == OfflineAfterRounds)
+        if (display.presence.endRound())
             kinds[i] = Change::Offline;
         if (kinds[i])
             changes.append({*kinds[i], display.report, display.number});

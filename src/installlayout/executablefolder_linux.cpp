@@ -1,0 +1,12 @@
+#include "installlayout/executablefolder.h"
+
+#include <QFileInfo>
+
+namespace quenvo::installed {
+
+QString executableFolder()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+} // namespace quenvo::installed
