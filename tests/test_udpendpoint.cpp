@@ -17,9 +17,11 @@
 
 #include <thread>
 
+#ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 using namespace quenvo;
 
@@ -400,6 +402,7 @@ private slots:
         qInfo("receive buffer granted: %d bytes", endpoint->receiveBufferBytes());
     }
 
+#ifdef __linux__
     // The listener's short time slice is its own: whatever nice value the program was started
     // with stays, and a kernel that knows no slice per thread is left as it is.
     void listenerSliceKeepsNiceValue()
@@ -427,6 +430,7 @@ private slots:
             QSKIP("SKIPPED: this kernel has no time slice per thread");
         QCOMPARE(after.runtimeNs, quint64(100'000));
     }
+#endif
 
     // Every kind of failure as the failure box shows it, word for word.
     void failureTexts_data()
@@ -484,6 +488,15 @@ private slots:
         QTest::addColumn<int>("requested");
         QTest::addColumn<int>("granted");
         QTest::addColumn<QString>("warning");
+#ifdef _WIN32
+        // Windows reports what it holds, has no cap to raise and no sysctl.
+        QTest::newRow("granted in full") << 4194304 << 4194304 << QString();
+        QTest::newRow("system default asked for") << 0 << 65536 << QString();
+        QTest::newRow("granted less")
+            << 4194304 << 425984
+            << QStringLiteral("接收队列只有 416 KiB（请求 4096 KiB）：大量设备同时应答时会丢失应答。");
+        QTest::newRow("one byte short") << 4194304 << 4194303 << QStringLiteral("4095 KiB");
+#else
         // Linux reports twice what it holds for datagrams.
         QTest::newRow("granted in full") << 4194304 << 8388608 << QString();
         QTest::newRow("system default asked for") << 0 << 425984 << QString();
@@ -493,6 +506,7 @@ private slots:
                               "修复：sysctl -w net.core.rmem_max=4194304（需要 root）；"
                               "安装包在 /usr/lib/sysctl.d/ 中附带此设置，开机时生效。");
         QTest::newRow("one byte short") << 4194304 << 8388606 << QStringLiteral("4095 KiB");
+#endif
     }
 
     void receiveQueueWarnings()
@@ -508,6 +522,7 @@ private slots:
             QCOMPARE(*text, warning);
     }
 
+#ifdef __linux__
     // A request beyond the system's maximum is capped, and the endpoint tells what it got.
     void receiveQueueCappedBySystem()
     {
@@ -526,6 +541,7 @@ private slots:
         QVERIFY(warning);
         QVERIFY(warning->contains(QStringLiteral("sysctl -w net.core.rmem_max=%1").arg(maximum * 2)));
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestUdpEndpoint)

@@ -54,8 +54,10 @@ QString signalName(int signal)
         return QStringLiteral("SIGINT");
     case SIGTERM:
         return QStringLiteral("SIGTERM");
+#ifdef SIGHUP
     case SIGHUP:
         return QStringLiteral("SIGHUP");
+#endif
     }
     return QString::number(signal);
 }

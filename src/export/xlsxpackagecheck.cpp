@@ -45,10 +45,19 @@ qint64 occurrences(QByteArrayView text, QByteArrayView needle)
     qint64 found = 0;
     const char *from = text.data();
     const char *const end = from + text.size();
-    while (const void *hit =
-               ::memmem(from, std::size_t(end - from), needle.data(), std::size_t(needle.size()))) {
+    for (;;) {
+#ifdef _WIN32
+        // Windows' C library has no memmem.
+        const qsizetype at = QByteArrayView(from, end - from).indexOf(needle);
+        const char *hit = at < 0 ? nullptr : from + at;
+#else
+        const auto *hit = static_cast<const char *>(
+            ::memmem(from, std::size_t(end - from), needle.data(), std::size_t(needle.size())));
+#endif
+        if (!hit)
+            break;
         ++found;
-        from = static_cast<const char *>(hit) + needle.size();
+        from = hit + needle.size();
     }
     return found;
 }

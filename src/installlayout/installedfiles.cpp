@@ -34,17 +34,18 @@ QString underPrefix(const QString &path)
 
 QString windowProgram()
 {
-    return underPrefix(QStringLiteral(QUENVO_PRIVATE_DIR "/quenvo-window"));
+    return underPrefix(QStringLiteral(QUENVO_PRIVATE_DIR "/quenvo-window" QUENVO_EXECUTABLE_SUFFIX));
 }
 
 QString xlsReaderProgram()
 {
-    return underPrefix(QStringLiteral(QUENVO_PRIVATE_DIR "/quenvo-xlsreader"));
+    return underPrefix(QStringLiteral(QUENVO_PRIVATE_DIR "/quenvo-xlsreader" QUENVO_EXECUTABLE_SUFFIX));
 }
 
 QString fileFormatsModule()
 {
-    return underPrefix(QStringLiteral(QUENVO_PRIVATE_DIR "/libquenvo-fileformats.so"));
+    return underPrefix(QStringLiteral(QUENVO_PRIVATE_DIR "/" QUENVO_MODULE_PREFIX
+                                                         "quenvo-fileformats" QUENVO_MODULE_SUFFIX));
 }
 
 QString manualPage(const QString &language)
