@@ -3,6 +3,8 @@
 #include "cli/fileformatsloader.h"
 #include "cli/searchlisting.h"
 #include "commissioning/displaysearch.h"
+#include "devicelink/filteredanswers.h"
+#include "devicelink/routingview.h"
 #include "devicelist/tablesheet.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,23 @@ void reportDropped(qint64 dropped, int queueRequest)
                    .arg(queueRequest));
 }
 
+// The system's reverse-path filter dropped answers: the list is incomplete, and the route
+// that lets them through whatever the filter's mode.
+void reportFiltered(qint64 filtered, const UdpEndpoint &endpoint)
+{
+    const QStringList fixes =
+        filteredAnswersFixes(endpoint.localInterfaces(), systemRoutingView(),
+                             QCoreApplication::translate("cli", "<displays' subnet>/24"),
+                             QCoreApplication::translate("cli", "<interface>"));
+    printError(QCoreApplication::translate(
+                   "cli", "quenvo: this computer's reverse-path filter (rp_filter) dropped about %1 answers: "
+                          "displays in a subnet no route leads to are not listed. To list them, whatever the "
+                          "filter's mode, add a route to the displays' subnet on the interface they are "
+                          "plugged into, as root (it lasts until the interface goes down): %2")
+                   .arg(filtered)
+                   .arg(fixes.join(QStringLiteral("; "))));
+}
+
 // Searches every `everyMs`, each search collecting replies until the next, and prints one
 // JSON line per change of the list; runs until interrupted.
 int watch(UdpEndpoint &endpoint, int everyMs)
@@ -35,6 +54,8 @@ int watch(UdpEndpoint &endpoint, int everyMs)
     QObject::connect(&search, &DisplaySearch::finished, &search, [&] {
         if (search.dropped() > 0)
             reportDropped(search.dropped(), endpoint.receiveBufferRequest());
+        if (search.filtered() > 0)
+            reportFiltered(search.filtered(), endpoint);
         for (const DisplayWatch::Change &change : list.round(search.reports()))
             printOut(jsonWatchLine(change));
         if (const SocketOutcome sent = search.start(everyMs); !sent)
@@ -138,9 +159,11 @@ int runSearch(const QCommandLineParser &parser)
                        .arg(DisplaySearch::MaxReports));
     if (format == u"table")
         printOut(listingTable(reports));
-    const bool complete = search.dropped() == 0;
-    if (!complete)
+    const bool complete = search.dropped() == 0 && search.filtered() == 0;
+    if (search.dropped() > 0)
         reportDropped(search.dropped(), endpoint->receiveBufferRequest());
+    if (search.filtered() > 0)
+        reportFiltered(search.filtered(), *endpoint);
     if (parser.isSet(OutputOption)) {
         const QString fileName = parser.value(OutputOption);
         SaveOutcome saved;

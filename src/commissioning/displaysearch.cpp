@@ -14,6 +14,7 @@ DisplaySearch::DisplaySearch(UdpEndpoint &endpoint, int maxReports, QObject *par
     connect(&m_timer, &QTimer::timeout, this, [this] {
         disconnect(m_received);
         m_dropped = m_endpoint.droppedInSearchRound();
+        m_filtered = m_endpoint.filteredInSearchRound().value_or(0);
         emit finished();
     });
 }
@@ -22,6 +23,7 @@ SocketOutcome DisplaySearch::start(int waitMs)
 {
     m_reports.clear();
     m_dropped = 0;
+    m_filtered = 0;
     m_notKept = 0;
     disconnect(m_received);
     m_received = connect(&m_endpoint, &UdpEndpoint::datagramsReceived, this, [this](DatagramBatch batch) {

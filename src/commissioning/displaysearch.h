@@ -43,6 +43,9 @@ public:
     // Replies lost since start() because the receive queue was full, counted when the
     // time is up: the list is then incomplete.
     qint64 dropped() const { return m_dropped; }
+    // About how many datagrams the system's reverse-path filter dropped meanwhile, counted
+    // when the time is up: answers from displays no route leads to, the list incomplete.
+    qint64 filtered() const { return m_filtered; }
 
 signals:
     void reportReceived(const SearchReply &report);
@@ -60,6 +63,7 @@ private:
     QTimer m_timer;
     QMetaObject::Connection m_received;
     qint64 m_dropped = 0;
+    qint64 m_filtered = 0;
 };
 
 } // namespace quenvo

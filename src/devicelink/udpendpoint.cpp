@@ -1,5 +1,7 @@
 #include "devicelink/udpendpoint.h"
 
+#include "devicelink/routingview.h"
+
 #include <QElapsedTimer>
 #include <QMetaMethod>
 
@@ -136,6 +138,15 @@ void UdpEndpoint::beginSearchRound()
     // A socket opened after this starts counting from zero.
     m_roundSystemDrops = m_socket.droppedBySystem().value_or(0);
     m_roundQueueFull = counters().queueFull;
+    m_roundFiltered = reversePathDropCount();
+}
+
+std::optional<qint64> UdpEndpoint::filteredInSearchRound() const
+{
+    const std::optional<quint64> now = reversePathDropCount();
+    if (!now || !m_roundFiltered || *now < *m_roundFiltered)
+        return std::nullopt;
+    return qint64(*now - *m_roundFiltered);
 }
 
 qint64 UdpEndpoint::droppedInSearchRound() const

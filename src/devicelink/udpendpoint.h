@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     // Datagrams lost since the search round began: those the system's full receive queue
     // turned away and those the bound of this endpoint's queue refused.
     qint64 droppedInSearchRound() const;
+    // Datagrams the system's reverse-path filter dropped since the search round began, for
+    // every program on this computer alike; none when the system does not say.
+    std::optional<qint64> filteredInSearchRound() const;
 
 signals:
     // What the listener queued, a batch at a time; each datagram's interfaceIndex is
@@ -156,6 +160,7 @@ private:
     QList<LocalInterface> m_interfaces;
     quint64 m_roundSystemDrops = 0;
     qint64 m_roundQueueFull = 0;
+    std::optional<quint64> m_roundFiltered;
     // Datagrams that arrived before this moment are dropped.
     qint64 m_discardBeforeNs = 0;
     std::atomic<bool> m_deliveryPosted = false;

@@ -1,7 +1,9 @@
 #include "ui/mainwindow.h"
 
+#include "devicelink/filteredanswers.h"
 #include "devicelink/messages.h"
 #include "devicelink/receivequeuewarning.h"
+#include "devicelink/routingview.h"
 #include "devicelink/searchreply.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/devicewebpage.h"
@@ -354,6 +356,7 @@ void MainWindow::sendSearchRound()
 {
     // A new round takes back what the last one lost; what it loses itself is counted anew.
     removeNotice(m_droppedNotice);
+    removeNotice(m_filteredNotice);
     // Only replies to this search are listed: whatever a flood or an earlier search left
     // waiting goes.
     m_endpoint->discardReceived();
@@ -365,6 +368,12 @@ void MainWindow::sendSearchRound()
 void MainWindow::finishSearchRound()
 {
     m_searchRoundTimer->stop();
+    if (const std::optional<qint64> filtered = m_endpoint->filteredInSearchRound(); filtered > 0) {
+        m_filteredNotice = filteredAnswersNotice(
+            *filtered, filteredAnswersFixes(m_endpoint->localInterfaces(), systemRoutingView(),
+                                            tr("<设备网段>/24"), tr("<网卡>")));
+        addNotice(m_filteredNotice);
+    }
     const qint64 dropped = m_endpoint->droppedInSearchRound();
     if (dropped <= 0)
         return;

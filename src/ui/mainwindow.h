@@ -193,6 +193,7 @@ private:
     std::optional<int> m_shownDeviceCount;  // none until the first search
     std::function<QString()> m_lastCommand; // said again when the language changes
     QString m_droppedNotice;
+    QString m_filteredNotice;
     QTimer *m_refreshTimer = nullptr;
     QTimer *m_searchRoundTimer = nullptr;
     FramePacer *m_replyPacer = nullptr; // shows collected replies
