@@ -432,6 +432,15 @@ The change log is kept in: %3</translation>
     </message>
 </context>
 <context>
+    <name>ReversePath</name>
+    <message>
+        <source>本次搜索中本机的反向路径过滤（rp_filter）约丢弃了 %1 个应答：本机没有路由通往的网段中的设备的应答到不了本程序，列表不完整。修复（任何过滤模式下都有效）：在接设备的网卡上加一条到设备网段的路由（需要 root，网卡断开前有效）：
+%2</source>
+        <translation>This search, this computer&apos;s reverse-path filter (rp_filter) dropped about %1 answers: answers from displays in a subnet no route leads to do not reach the program, and the list is incomplete. The fix, in every filter mode: a route to the displays&apos; subnet on the network card they are plugged into (needs root, lasts until the card goes down):
+%2</translation>
+    </message>
+</context>
+<context>
     <name>SaveFailure</name>
     <message>
         <source>表格有 %1 行，而 %2 文件最多容纳 %3 行；请保存为 .xlsx 文件</source>
@@ -999,6 +1008,14 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
     <message>
         <source>自动刷新</source>
         <translation>Auto refresh</translation>
+    </message>
+    <message>
+        <source>&lt;设备网段&gt;/24</source>
+        <translation>&lt;displays&apos; subnet&gt;/24</translation>
+    </message>
+    <message>
+        <source>&lt;网卡&gt;</source>
+        <translation>&lt;network card&gt;</translation>
     </message>
 </context>
 <context>

@@ -798,5 +798,17 @@ number,name,ip,mac,gateway,dhcp,model,mask,interface</translation>
         <source>the window needs a display and has none (DISPLAY and WAYLAND_DISPLAY are unset); the commands run without one: quenvo --help</source>
         <translation>窗口需要图形显示，但这里没有（DISPLAY 和 WAYLAND_DISPLAY 均未设置）；命令无需图形显示：quenvo --help</translation>
     </message>
+    <message>
+        <source>&lt;displays&apos; subnet&gt;/24</source>
+        <translation>&lt;设备网段&gt;/24</translation>
+    </message>
+    <message>
+        <source>&lt;interface&gt;</source>
+        <translation>&lt;网卡&gt;</translation>
+    </message>
+    <message>
+        <source>quenvo: this computer&apos;s reverse-path filter (rp_filter) dropped about %1 answers: displays in a subnet no route leads to are not listed. To list them, whatever the filter&apos;s mode, add a route to the displays&apos; subnet on the interface they are plugged into, as root (it lasts until the interface goes down): %2</source>
+        <translation>quenvo：本机的反向路径过滤（rp_filter）约丢弃了 %1 个应答：本机没有路由通往的网段中的设备未列出。要列出它们（任何过滤模式下都有效），请以 root 在接设备的网卡上加一条到设备网段的路由（网卡断开前有效）：%2</translation>
+    </message>
 </context>
 </TS>
