@@ -143,9 +143,12 @@ class TestChangeService final : public QObject
         QStringList log;
         ChangeCounters counters;
     };
-    Run run(quint16 port, const std::function<void(ChangeService &)> &start,
-            const ChangeTiming &timing = quickTiming(),
-            const std::function<void(ChangeService &)> &during = {})
+    // Every address is within this computer's reach unless `reach` says otherwise, whatever
+    // the routes of the machine that runs the test.
+    Run run(
+        quint16 port, const std::function<void(ChangeService &)> &start,
+        const ChangeTiming &timing = quickTiming(), const std::function<void(ChangeService &)> &during = {},
+        ChangeService::ReachRule reach = [](Ipv4Address) { return std::nullopt; })
     {
         UdpEndpoint endpoint(Ipv4Address::localHost(), 0, Ipv4Address::localHost(), port);
         if (!endpoint.open())
@@ -158,6 +161,7 @@ class TestChangeService final : public QObject
                 return {};
             ChangeService service(endpoint, &log);
             service.setTiming(timing);
+            service.setReachRule(reach);
             QSignalSpy outcomes(&service, &ChangeService::outcomeReady);
             QSignalSpy finished(&service, &ChangeService::finished);
             start(service);
@@ -231,6 +235,34 @@ private slots:
         QCOMPARE(result.outcomes.first().kind, ChangeOutcome::Kind::NoAnswer);
         QVERIFY(result.outcomes.first().sent);
         QVERIFY(result.log.last().endsWith(u"\tno-answer"_s));
+    }
+
+    // Moved where this computer's filter drops its answers, a silent display is no
+    // unanswered one: its own outcome, with the route that lets its answers through.
+    void aDisplayMovedOutOfReachSaysSo()
+    {
+        DevsimProcess displays;
+        QVERIFY(startDisplays(
+            displays, devices(1) + QStringList{u"--restart-on-set"_s, u"--restart-silence"_s, u"60000"_s}));
+        QList<Ipv4Address> asked;
+        const Run result = run(
+            displays.port(),
+            [&](ChangeService &service) {
+                DisplayChange moved = ipChange(1, "10.40.0.240");
+                moved.gateway = Ipv4Address::any();
+                QVERIFY(service.applyChanges(building(1), {moved}, {}));
+            },
+            quickTiming(1200), {},
+            [&asked](Ipv4Address address) -> std::optional<ReversePathDrop> {
+                asked.append(address);
+                return ReversePathDrop{"eth0", ReversePathMode::Loose, true, {}};
+            });
+        QCOMPARE(asked, QList<Ipv4Address>{address("10.40.0.240")});
+        QCOMPARE(result.outcomes.size(), 1);
+        QCOMPARE(result.outcomes.first().kind, ChangeOutcome::Kind::SentOutOfReach);
+        QCOMPARE(result.outcomes.first().outOfReach->interfaceName, QByteArray("eth0"));
+        QVERIFY2(result.log.last().endsWith(u"\tsent-out-of-reach\tip route add 10.40.0.0/24 dev eth0"_s),
+                 qPrintable(result.log.last()));
     }
 
     void refusedChangesAreNeverSent()

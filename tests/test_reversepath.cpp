@@ -127,6 +127,23 @@ private slots:
                  QStringList({u"ip route add <subnet>/24 dev eth0"_s}));
     }
 
+    // A display is out of reach only when every interface it could answer on drops it.
+    void answersDroppedOnlyWhereNoInterfaceHearsThem()
+    {
+        const QList<LocalInterface> interfaces{localInterface(1, "lo", "127.0.0.1", true),
+                                               localInterface(2, "eth0", "10.91.1.10")};
+        const RoutingView loose{routes({u"10.91.1.0/24 eth0"_s}), {2, {}}};
+        const auto drop = answersDropped(address("10.40.0.240"), interfaces, loose);
+        QVERIFY(drop);
+        QCOMPARE(drop->interfaceName, QByteArray("eth0"));
+        QVERIFY(!answersDropped(address("10.91.1.240"), interfaces, loose));
+        // Wi-Fi with the default route hears it: no reason to call it out of reach.
+        const QList<LocalInterface> withWifi = interfaces + QList{localInterface(3, "wlan0", "192.168.5.7")};
+        RoutingView strict{routes({u"10.91.1.0/24 eth0"_s, u"default wlan0"_s}), {1, {}}};
+        QVERIFY(!answersDropped(address("10.40.0.240"), withWifi, strict));
+        QVERIFY(!answersDropped(address("10.40.0.240"), {}, strict));
+    }
+
     void displaySubnetIsTheMasksSubnet_data()
     {
         QTest::addColumn<QString>("display");

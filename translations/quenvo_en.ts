@@ -339,6 +339,26 @@
         <source>，</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>已发送，本机收不到其应答</source>
+        <translation>sent; this computer cannot receive its answers</translation>
+    </message>
+    <message>
+        <source>已发送，本机收不到其应答：%1</source>
+        <translation>sent; this computer cannot receive its answers: %1</translation>
+    </message>
+    <message>
+        <source>本机没有通往 %1 的路由，网卡 %2 的反向路径过滤丢弃其应答</source>
+        <translation>no route leads to %1, so the reverse-path filter of %2 drops its answers</translation>
+    </message>
+    <message>
+        <source>本机通往 %1 的路由走网卡 %3，网卡 %2 的严格反向路径过滤丢弃其应答</source>
+        <translation>the route to %1 leaves through %3, so the strict reverse-path filter of %2 drops its answers</translation>
+    </message>
+    <message>
+        <source>%1。修复（需要 root，网卡断开前有效）：%2</source>
+        <translation>%1. Fix, as root (lasts until the card goes down): %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpCommands</name>
@@ -1016,6 +1036,10 @@ Fix two: give this computer an address in the display&apos;s subnet (as root):
     <message>
         <source>&lt;网卡&gt;</source>
         <translation>&lt;network card&gt;</translation>
+    </message>
+    <message>
+        <source>修改后本机收不到该设备的应答，无法确认修改：%1</source>
+        <translation>Once changed, this computer cannot receive the display&apos;s answers and cannot confirm the change: %1</translation>
     </message>
 </context>
 <context>

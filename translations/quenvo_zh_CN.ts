@@ -571,8 +571,8 @@ Plan files
         <translation>quenvo：%1：已停止发送；最多等待 %2 秒确认已发送的修改</translation>
     </message>
     <message>
-        <source>Change one display&apos;s network settings, name or DHCP mode. Searches first to learn its name, DHCP mode and model and the addresses of every other display, refuses a change that would not work, sends the same request as the window&apos;s Modify, then confirms it with search rounds. Prints &quot;confirmed&quot;, &quot;no answer from MAC&quot;, &quot;answered with ...&quot; or &quot;refused: ...&quot;; exit 0 only when confirmed.</source>
-        <translation>修改一台显示器的网络参数、名称或 DHCP 模式。先搜索，得知其名称、DHCP 模式、型号以及其他每台显示器的地址；拒绝不会生效的修改；发送与窗口“修改”相同的请求；然后用搜索轮次确认。打印“已确认”、“无应答”、显示器实际报告的值或“已拒绝：…”；只有确认成功时退出状态为 0。</translation>
+        <source>Change one display&apos;s network settings, name or DHCP mode. Searches first to learn its name, DHCP mode and model and the addresses of every other display, refuses a change that would not work, sends the same request as the window&apos;s Modify, then confirms it with search rounds. Prints &quot;confirmed&quot;, &quot;no answer from MAC&quot;, &quot;answered with ...&quot;, &quot;sent; this computer cannot receive its answers: ...&quot; (with the route that fixes it) or &quot;refused: ...&quot;; exit 0 only when confirmed.</source>
+        <translation>修改一台显示器的网络参数、名称或 DHCP 模式。先搜索，得知其名称、DHCP 模式、型号以及其他每台显示器的地址；拒绝不会生效的修改；发送与窗口“修改”相同的请求；然后用搜索轮次确认。打印“已确认”、“无应答”、显示器实际报告的值、“已发送，本机收不到其应答：…”（附修复用的路由）或“已拒绝：…”；只有确认成功时退出状态为 0。</translation>
     </message>
     <message>
         <source>Restart one display that answers a search first.</source>
@@ -809,6 +809,26 @@ number,name,ip,mac,gateway,dhcp,model,mask,interface</translation>
     <message>
         <source>quenvo: this computer&apos;s reverse-path filter (rp_filter) dropped about %1 answers: displays in a subnet no route leads to are not listed. To list them, whatever the filter&apos;s mode, add a route to the displays&apos; subnet on the interface they are plugged into, as root (it lasts until the interface goes down): %2</source>
         <translation>quenvo：本机的反向路径过滤（rp_filter）约丢弃了 %1 个应答：本机没有路由通往的网段中的设备未列出。要列出它们（任何过滤模式下都有效），请以 root 在接设备的网卡上加一条到设备网段的路由（网卡断开前有效）：%2</translation>
+    </message>
+    <message>
+        <source>no route leads to %1, so the reverse-path filter of %2 drops its answers</source>
+        <translation>本机没有通往 %1 的路由，网卡 %2 的反向路径过滤丢弃其应答</translation>
+    </message>
+    <message>
+        <source>the route to %1 leaves through %3, so the strict reverse-path filter of %2 drops its answers</source>
+        <translation>本机通往 %1 的路由走网卡 %3，网卡 %2 的严格反向路径过滤丢弃其应答</translation>
+    </message>
+    <message>
+        <source>%1. Fix, as root (lasts until the interface goes down): %2</source>
+        <translation>%1。修复（需要 root，网卡断开前有效）：%2</translation>
+    </message>
+    <message>
+        <source>sent; this computer cannot receive its answers: %1</source>
+        <translation>已发送，本机收不到其应答：%1</translation>
+    </message>
+    <message>
+        <source>out of this computer&apos;s reach once changed: %1</source>
+        <translation>修改后本机收不到其应答：%1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "cli/clicommon.h"
 #include "cli/texttable.h"
+#include "commissioning/outofreach.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
@@ -91,7 +92,26 @@ QString refusalText(const QList<ChangeProblem> &problems, const QByteArray &mac)
     return text;
 }
 
-QString resultText(const ChangeOutcome &outcome)
+// Why this computer cannot hear a display at its new address, and the route that lets it.
+QString outOfReachText(const ReversePathDrop &drop, const DisplayRecord &target)
+{
+    const QString address = target.ip.value_or(Ipv4Address::any()).toString();
+    const QString interface = QString::fromLocal8Bit(drop.interfaceName);
+    const QString why =
+        drop.noRoute
+            ? QCoreApplication::translate("cli",
+                                          "no route leads to %1, so the reverse-path filter of %2 drops "
+                                          "its answers")
+                  .arg(address, interface)
+            : QCoreApplication::translate("cli",
+                                          "the route to %1 leaves through %3, so the strict reverse-path "
+                                          "filter of %2 drops its answers")
+                  .arg(address, interface, QString::fromLocal8Bit(drop.otherInterface));
+    return QCoreApplication::translate("cli", "%1. Fix, as root (lasts until the interface goes down): %2")
+        .arg(why, outOfReachFix(drop, target));
+}
+
+QString resultText(const ChangeOutcome &outcome, const DisplayRecord &target)
 {
     using Kind = ChangeOutcome::Kind;
     switch (outcome.kind) {
@@ -110,6 +130,9 @@ QString resultText(const ChangeOutcome &outcome)
         return QCoreApplication::translate("cli", "not sent: %1").arg(socketFailureLine(*outcome.failure));
     case Kind::SentUnconfirmed:
         return QCoreApplication::translate("cli", "sent, not confirmed");
+    case Kind::SentOutOfReach:
+        return QCoreApplication::translate("cli", "sent; this computer cannot receive its answers: %1")
+            .arg(outOfReachText(*outcome.outOfReach, target));
     case Kind::Restarted:
     case Kind::NotRestarted:
         break;
@@ -129,6 +152,11 @@ QString checkStatus(const CheckedChange &checked)
             parts.append(QCoreApplication::translate("cli", "allowed by %1: %2")
                              .arg(overrideText(problem.overriddenBy), problem.text()));
     }
+    if (const auto drop = checked.target.ip && checked.changesSomething()
+                              ? addressOutOfReach(*checked.target.ip)
+                              : std::nullopt)
+        parts.append(QCoreApplication::translate("cli", "out of this computer's reach once changed: %1")
+                         .arg(outOfReachText(*drop, checked.target)));
     if (!refused.isEmpty())
         parts.prepend(
             QCoreApplication::translate("cli", "refused: %1").arg(refused.join(QStringLiteral("; "))));
@@ -231,7 +259,7 @@ void ChangeRun::printOutcome(const ChangeOutcome &outcome)
     const QString what = !checked.current             ? QString()
                          : checked.changesSomething() ? changeDescription(checked.current, checked.target)
                                                       : QCoreApplication::translate("cli", "no change");
-    const QString result = resultText(outcome);
+    const QString result = resultText(outcome, checked.target);
     if (outcome.sent)
         ++m_sent;
     if (outcome.succeeded() || outcome.kind == ChangeOutcome::Kind::SentUnconfirmed)

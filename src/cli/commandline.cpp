@@ -31,7 +31,8 @@ const QList<Command> &commands()
                     "name, DHCP mode and model and the addresses of every other display, refuses a change "
                     "that would not work, sends the same request as the window's Modify, then confirms it "
                     "with search rounds. Prints \"confirmed\", \"no answer from MAC\", \"answered with "
-                    "...\" or \"refused: ...\"; exit 0 only when confirmed."),
+                    "...\", \"sent; this computer cannot receive its answers: ...\" (with the route that "
+                    "fixes it) or \"refused: ...\"; exit 0 only when confirmed."),
          setOptions(), runSet},
         {QStringLiteral("restart"), QStringLiteral("MAC"),
          QCoreApplication::translate("cli", "The display to restart."),

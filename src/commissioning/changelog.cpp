@@ -1,6 +1,6 @@
 #include "commissioning/changelog.h"
-
 #include "commissioning/changeservice.h"
+#include "commissioning/outofreach.h"
 #include "commissioning/visibletext.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/deviceframe.h"
@@ -146,6 +146,10 @@ QString outcomeLogLine(const QDateTime &time, const CheckedChange &change, const
         fields.append(reasons.join(u','));
         break;
     }
+    case ChangeOutcome::Kind::SentOutOfReach:
+        if (outcome.outOfReach)
+            fields.append(outOfReachFix(*outcome.outOfReach, change.target));
+        break;
     case ChangeOutcome::Kind::SendFailed:
         if (outcome.failure)
             fields.append(visibleText(socketFailureText(*outcome.failure)));

@@ -17,8 +17,8 @@ struct ChangeOutcome;
 // appended to, a line when a request leaves and a line with its outcome. Lines are
 // tab-separated with fixed English keywords whatever the interface language:
 //   time  MAC  old -> new  sent
-//   time  MAC  old -> new  confirmed|answered-other|no-answer|refused|cancelled|send-failed  details
-//   time  MAC  restart     restart-sent|restarted|not-restarted|no-answer
+//   time  MAC  old -> new  confirmed|answered-other|no-answer|sent-out-of-reach|refused|cancelled|send-failed
+//   details time  MAC  restart     restart-sent|restarted|not-restarted|no-answer
 // Names in it are shown with visible symbols for control characters, so no name can
 // forge a line.
 // Why the log cannot be opened or a line was not written. The text is changeLogFailureText()'s.

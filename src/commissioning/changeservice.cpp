@@ -1,6 +1,7 @@
 #include "commissioning/changeservice.h"
 
 #include "commissioning/changelog.h"
+#include "commissioning/outofreach.h"
 #include "devicelink/codepage936.h"
 #include "devicelink/datagramsocket.h"
 #include "devicelink/deviceframe.h"
@@ -67,12 +68,14 @@ QString ChangeOutcome::keyword(Kind kind)
         return QStringLiteral("not-restarted");
     case Kind::SentUnconfirmed:
         return QStringLiteral("sent-unconfirmed");
+    case Kind::SentOutOfReach:
+        return QStringLiteral("sent-out-of-reach");
     }
     return {};
 }
 
 ChangeService::ChangeService(UdpEndpoint &endpoint, ChangeLog *log, QObject *parent)
-    : QObject(parent), m_endpoint(endpoint), m_log(log)
+    : QObject(parent), m_endpoint(endpoint), m_log(log), m_answersDropped(addressOutOfReach)
 {
     connect(&m_paceTimer, &QTimer::timeout, this, &ChangeService::sendNextGroup);
     connect(&m_roundTimer, &QTimer::timeout, this, &ChangeService::sendRound);
@@ -281,6 +284,12 @@ void ChangeService::conclude(qsizetype index, ChangeOutcome::Kind kind)
     outcome.restart = m_restartRun;
     outcome.sent = pending.sent;
     outcome.reported = pending.reported;
+    // A display moved where this computer's filter drops its answers is not a silent one.
+    if (kind == ChangeOutcome::Kind::NoAnswer && !m_restartRun && m_checked[index].target.ip) {
+        outcome.outOfReach = m_answersDropped(*m_checked[index].target.ip);
+        if (outcome.outOfReach)
+            outcome.kind = kind = ChangeOutcome::Kind::SentOutOfReach;
+    }
     if (kind == ChangeOutcome::Kind::Refused) {
         for (const ChangeProblem &problem : std::as_const(m_checked[index].problems)) {
             if (problem.blocks())

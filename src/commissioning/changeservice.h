@@ -2,6 +2,7 @@
 
 #include "commissioning/changecheck.h"
 #include "commissioning/changelog.h"
+#include "devicelink/reversepathfilter.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/displayrecord.h"
 
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace quenvo {
@@ -37,6 +39,10 @@ struct ChangeOutcome
 
         // Either.
         SentUnconfirmed, // sent, and not to be confirmed (confirmTimeoutMs 0)
+
+        // A change sent and not confirmed, whose new address this computer's routes and
+        // reverse-path filter keep it from hearing: `outOfReach` says why.
+        SentOutOfReach,
     };
 
     QByteArray mac;
@@ -46,6 +52,8 @@ struct ChangeOutcome
     std::optional<DisplayRecord> reported; // its last report after the request, if any
     QList<ChangeProblem> problems;         // Refused: every blocking problem
     std::optional<SocketFailure> failure;  // SendFailed: why
+    // SentOutOfReach: the interface that drops its answers, and why.
+    std::optional<ReversePathDrop> outOfReach;
 
     // A fixed English keyword, e.g. "confirmed", "answered-other", for the change log.
     static QString keyword(Kind kind);
@@ -93,6 +101,10 @@ public:
     Q_DISABLE_COPY_MOVE(ChangeService)
 
     void setTiming(const ChangeTiming &timing) { m_timing = timing; }
+    // Why this computer cannot hear a display at an address, asked of a change that got no
+    // answer; by default addressOutOfReach().
+    using ReachRule = std::function<std::optional<ReversePathDrop>(Ipv4Address)>;
+    void setReachRule(ReachRule rule) { m_answersDropped = std::move(rule); }
     const ChangeTiming &timing() const { return m_timing; }
 
     // Starts a run of changes against what the last search listed; false (nothing done)
@@ -159,6 +171,7 @@ private:
     UdpEndpoint &m_endpoint;
     ChangeLog *m_log = nullptr;
     ChangeTiming m_timing;
+    ReachRule m_answersDropped;
     bool m_running = false;
     bool m_restartRun = false;
     bool m_cancelled = false;

@@ -1,6 +1,6 @@
 #include "commissioning/displaystates.h"
-
 #include "commissioning/changecheck.h"
+#include "commissioning/outofreach.h"
 #include "commissioning/problemwording.h"
 #include "devicelink/codepage936.h"
 
@@ -28,6 +28,8 @@ DisplayStates::State stateOf(ChangeOutcome::Kind kind)
     // Only a run that waits for nothing ends so, which the window never starts.
     case Kind::SentUnconfirmed:
         return State::NoAnswer;
+    case Kind::SentOutOfReach:
+        return State::OutOfReach;
     case Kind::Refused:
     case Kind::SendFailed:
         return State::Refused;
@@ -63,6 +65,10 @@ void DisplayStates::setOutcome(const ChangeOutcome &outcome, const std::optional
         entry.details = reasons.join(u' ');
         break;
     }
+    case ChangeOutcome::Kind::SentOutOfReach:
+        if (outcome.outOfReach && target)
+            entry.details = outOfReachReason(*outcome.outOfReach, *target);
+        break;
     case ChangeOutcome::Kind::SendFailed:
         entry.details =
             tr("发送失败（%1）").arg(outcome.failure ? socketFailureText(*outcome.failure) : QString());
@@ -100,6 +106,9 @@ QString DisplayStates::stateText(State state, const QString &details)
         return tr("应答值不符：%1").arg(details);
     case State::NoAnswer:
         return tr("未应答");
+    case State::OutOfReach:
+        return details.isEmpty() ? tr("已发送，本机收不到其应答")
+                                 : tr("已发送，本机收不到其应答：%1").arg(details);
     case State::Refused:
         return tr("已拒绝：%1").arg(details);
     case State::Cancelled:
@@ -112,6 +121,17 @@ QString DisplayStates::stateText(State state, const QString &details)
         return tr("未见重启");
     }
     return {};
+}
+
+QString DisplayStates::outOfReachReason(const ReversePathDrop &drop, const DisplayRecord &target)
+{
+    const QString address = addressText(target.ip);
+    const QString interface = QString::fromLocal8Bit(drop.interfaceName);
+    const QString why =
+        drop.noRoute ? tr("本机没有通往 %1 的路由，网卡 %2 的反向路径过滤丢弃其应答").arg(address, interface)
+                     : tr("本机通往 %1 的路由走网卡 %3，网卡 %2 的严格反向路径过滤丢弃其应答")
+                           .arg(address, interface, QString::fromLocal8Bit(drop.otherInterface));
+    return tr("%1。修复（需要 root，网卡断开前有效）：%2").arg(why, outOfReachFix(drop, target));
 }
 
 QString DisplayStates::differences(const DisplayRecord &reported, const DisplayRecord &target)

@@ -25,6 +25,7 @@ public:
         Confirmed,            // 已确认
         AnsweredOther,        // 应答值不符：…
         NoAnswer,             // 未应答
+        OutOfReach,           // 已发送，本机收不到其应答：…
         Refused,              // 已拒绝：…
         Cancelled,            // 已取消
         AwaitingRestart,      // 等待重启…
@@ -47,6 +48,9 @@ public:
 
     // The text of a state, with the details that 应答值不符 and 已拒绝 carry.
     static QString stateText(State state, const QString &details = {});
+    // Why this computer cannot hear a display that took `target`, and the fix: the words after
+    // "已发送，本机收不到其应答", also asked before such a change is sent.
+    static QString outOfReachReason(const ReversePathDrop &drop, const DisplayRecord &target);
     // "IP地址 10.0.0.9，子网掩码 255.255.0.0": every value of `reported` that is not what
     // `target` asked for.
     static QString differences(const DisplayRecord &reported, const DisplayRecord &target);

@@ -52,6 +52,22 @@ std::optional<ReversePathDrop> reversePathDrop(Ipv4Address source, const QByteAr
     return std::nullopt;
 }
 
+std::optional<ReversePathDrop> answersDropped(Ipv4Address address, const QList<LocalInterface> &interfaces,
+                                              const RoutingView &view)
+{
+    std::optional<ReversePathDrop> first;
+    for (const LocalInterface &interface : interfaces) {
+        if (interface.loopback || interface.addresses.isEmpty())
+            continue;
+        const std::optional<ReversePathDrop> drop = reversePathDrop(address, interface.name, view);
+        if (!drop)
+            return std::nullopt;
+        if (!first)
+            first = drop;
+    }
+    return first;
+}
+
 QList<QByteArray> filteringInterfaces(const QList<LocalInterface> &interfaces, const RoutingView &view)
 {
     const bool hasDefault = std::any_of(view.routes.cbegin(), view.routes.cend(),

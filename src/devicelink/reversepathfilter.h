@@ -63,6 +63,12 @@ struct ReversePathDrop
 std::optional<ReversePathDrop> reversePathDrop(Ipv4Address source, const QByteArray &interfaceName,
                                                const RoutingView &view);
 
+// Why this computer cannot receive what a display at `address` sends: every interface it
+// could come in on (not loopback, with an address) drops it. None when one lets it
+// through, or when there is no such interface to judge by.
+std::optional<ReversePathDrop> answersDropped(Ipv4Address address, const QList<LocalInterface> &interfaces,
+                                              const RoutingView &view);
+
 // The interfaces on which the system drops something from some source: loose mode
 // drops only where no default route exists, strict mode anywhere. Loopback never counts.
 QList<QByteArray> filteringInterfaces(const QList<LocalInterface> &interfaces, const RoutingView &view);

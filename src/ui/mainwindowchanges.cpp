@@ -5,6 +5,7 @@
 #include "ui/mainwindow.h"
 
 #include "commissioning/batchaddresses.h"
+#include "commissioning/outofreach.h"
 #include "commissioning/planreader.h"
 #include "commissioning/problemwording.h"
 #include "devicelink/codepage936.h"
@@ -190,6 +191,10 @@ void MainWindow::modifyDevice(const QByteArray &mac, const NetworkSettings &sett
     // A display that did not say whether it uses DHCP is given the fixed address it is sent.
     if (current && !current->dhcp && !settings.dhcp)
         warnings.append(tr("设备未报告DHCP状态：将以固定地址发送（DHCP 0）。"));
+    // Moved where this computer's filter drops its answers, the display could not be confirmed.
+    if (const auto drop = checked.target.ip ? addressOutOfReach(*checked.target.ip) : std::nullopt)
+        warnings.append(tr("修改后本机收不到该设备的应答，无法确认修改：%1")
+                            .arg(DisplayStates::outOfReachReason(*drop, checked.target)));
     if (!warnings.isEmpty() && !MessageBox::question(dialog, warnings.join(u'\n') + tr("\n\n仍要修改吗？")))
         return;
     if (!readyToSend(dialog))
