@@ -9,8 +9,11 @@
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -49,7 +52,8 @@ private slots:
             QSKIP(qPrintable(u"SKIPPED: cannot create network namespaces: "_s + *failure));
         const std::optional<QString> failure = buildNetwork();
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-        QVERIFY(m_lab.startSimulator(u"dispa"_s, {u"--device"_s, Nearby}));
+        m_nearby = m_lab.startSimulator(u"dispa"_s, {u"--device"_s, Nearby});
+        QVERIFY(m_nearby);
         QVERIFY(m_lab.startSimulator(
             u"dispb"_s, {u"--device"_s, Far, u"--generate"_s, u"20"_s, u"--first-ip"_s, u"172.31.9.100"_s}));
     }
@@ -100,7 +104,73 @@ private slots:
         QCOMPARE(listing.count("\r\n"), 1 + 1 + FarDisplays);
     }
 
+    // A display moved where the laptop cannot hear it: the dry run says so beforehand, and
+    // the change ends in its own state with the route, not as unanswered; with the route
+    // added, the same move is confirmed.
+    void aChangeOutOfReachSaysSo()
+    {
+        QCOMPARE(laptopSysctl(u"net.ipv4.conf.all.rp_filter=2"_s), std::nullopt);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile plan(dir.filePath(u"move.csv"_s));
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("mac,ip,mask,gateway\n00-1A-2B-3C-4D-01,10.40.0.240,255.255.255.0,0.0.0.0\n");
+        plan.close();
+        QByteArray dryRun;
+        QCOMPARE(laptopQuenvo({u"apply"_s, plan.fileName(), u"--dry-run"_s, u"--wait"_s, u"2"_s}, &dryRun),
+                 std::nullopt);
+        QVERIFY2(
+            dryRun.contains("out of this computer's reach once changed: no route leads to 10.40.0.240") &&
+                dryRun.contains("ip route add 10.40.0.0/24 dev display0"),
+            dryRun.constData());
+
+        const QString log = dir.filePath(u"changes.log"_s);
+        const QByteArray moved = moveDisplay(u"10.40.0.240"_s, log);
+        QVERIFY2(moved.contains("00-1A-2B-3C-4D-01: ip 10.91.1.20 -> 10.40.0.240: sent; this computer cannot "
+                                "receive its answers: no route leads to 10.40.0.240") &&
+                     moved.contains("ip route add 10.40.0.0/24 dev display0"),
+                 moved.constData());
+        QFile written(log);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("\tsent-out-of-reach\tip route add 10.40.0.0/24 dev display0"));
+
+        // Back, then the same move with the route in place.
+        QCOMPARE(m_lab.ip(u"laptop"_s, {u"route"_s, u"add"_s, u"10.40.0.0/24"_s, u"dev"_s, u"display0"_s}),
+                 std::nullopt);
+        QVERIFY(moveDisplay(u"10.91.1.20"_s, log).contains(": confirmed"));
+        const QByteArray confirmed = moveDisplay(u"10.40.0.240"_s, log);
+        QVERIFY(moveDisplay(u"10.91.1.20"_s, log).contains(": confirmed"));
+        QCOMPARE(m_lab.ip(u"laptop"_s, {u"route"_s, u"del"_s, u"10.40.0.0/24"_s, u"dev"_s, u"display0"_s}),
+                 std::nullopt);
+        QVERIFY2(confirmed.contains("ip 10.91.1.20 -> 10.40.0.240: confirmed"), confirmed.constData());
+    }
+
 private:
+    // `quenvo set` moves the nearby display to `ip`; its host's address follows once it has
+    // taken the change, as a real display's own does. What the command printed.
+    QByteArray moveDisplay(const QString &ip, const QString &log)
+    {
+        QProcess set;
+        set.start(u"ip"_s, {u"netns"_s, u"exec"_s, m_lab.name(u"laptop"_s), QStringLiteral(QUENVO_EXECUTABLE),
+                            u"set"_s, u"00-1A-2B-3C-4D-01"_s, u"--ip"_s, ip, u"--gateway"_s, u"0.0.0.0"_s,
+                            u"--wait"_s, u"2"_s, u"--timeout"_s, u"4"_s, u"--log"_s, log});
+        if (!m_nearby->takeLine(u"cmd=\"SetDevInfo\" -> applied"_s, 10000).isEmpty()) {
+            m_lab.ip(u"dispa"_s, {u"addr"_s, u"flush"_s, u"dev"_s, u"eth0"_s});
+            m_lab.ip(u"dispa"_s, {u"addr"_s, u"add"_s, ip + u"/24"_s, u"dev"_s, u"eth0"_s});
+        }
+        set.waitForFinished(20000);
+        return set.readAllStandardOutput() + set.readAllStandardError();
+    }
+
+    std::optional<QString> laptopQuenvo(const QStringList &arguments, QByteArray *output)
+    {
+        return runCommand(
+            u"ip"_s,
+            QStringList{u"netns"_s, u"exec"_s, m_lab.name(u"laptop"_s), QStringLiteral(QUENVO_EXECUTABLE)} +
+                arguments,
+            output);
+    }
+
     std::optional<QString> search(QByteArray *listing)
     {
         return runCommand(u"ip"_s,
@@ -166,6 +236,7 @@ private:
     }
 
     NetworkLab m_lab{NamePrefix};
+    DevsimProcess *m_nearby = nullptr;
 };
 
 QTEST_MAIN(TestFieldNetwork)
