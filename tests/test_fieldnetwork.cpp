@@ -33,6 +33,9 @@ const QString Nearby =
 const QString Far =
     u"name=三号梯,mac=00-1A-2B-3C-4D-03,ip=172.31.9.20,mask=255.255.255.0,gw=0.0.0.0,dhcp=0"_s;
 constexpr int FarDisplays = 1 + 20;
+// On a second segment, the office network, in the laptop's subnet there.
+const QString Lobby =
+    u"name=大堂屏,mac=00-1A-2B-3C-4D-04,ip=10.92.1.30,mask=255.255.255.0,gw=0.0.0.0,dhcp=1"_s;
 constexpr int ReplyTimeoutMs = 10000;
 
 } // namespace
@@ -54,6 +57,7 @@ private slots:
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         m_nearby = m_lab.startSimulator(u"dispa"_s, {u"--device"_s, Nearby});
         QVERIFY(m_nearby);
+        QVERIFY(m_lab.startSimulator(u"office"_s, {u"--device"_s, Lobby}));
         QVERIFY(m_lab.startSimulator(
             u"dispb"_s, {u"--device"_s, Far, u"--generate"_s, u"20"_s, u"--first-ip"_s, u"172.31.9.100"_s}));
     }
@@ -73,11 +77,11 @@ private slots:
         QFETCH(int, rpFilter);
         QCOMPARE(laptopSysctl(u"net.ipv4.conf.all.rp_filter=%1"_s.arg(rpFilter)), std::nullopt);
 
-        // Before: only the display in the laptop's subnet is listed, and the search says why.
+        // Before: only the displays in the laptop's subnets are listed, and the search says why.
         QByteArray listing;
         const std::optional<QString> failed = search(&listing);
         QVERIFY(failed);
-        QCOMPARE(listing.count("\r\n"), 1 + 1);
+        QCOMPARE(listing.count("\r\n"), 1 + 2);
         QVERIFY2(failed->contains(u"reverse-path filter (rp_filter) dropped about "_s), qPrintable(*failed));
         QVERIFY2(failed->contains(u"ip route add <displays' subnet>/24 dev display0"_s), qPrintable(*failed));
 
@@ -91,7 +95,7 @@ private slots:
             QCOMPARE(notice->text(), u"⚠"_s);
             QVERIFY2(notice->toolTip().contains(u"ip route add <设备网段>/24 dev display0"_s),
                      qPrintable(notice->toolTip()));
-            QCOMPARE(window.foundCount(), 1);
+            QCOMPARE(window.foundCount(), 2);
         }
 
         // The fix run: every display is listed, and nothing is said.
@@ -101,7 +105,29 @@ private slots:
         QCOMPARE(m_lab.ip(u"laptop"_s, {u"route"_s, u"del"_s, u"172.31.9.0/24"_s, u"dev"_s, u"display0"_s}),
                  std::nullopt);
         QCOMPARE(passed, std::nullopt);
+        QCOMPARE(listing.count("\r\n"), 1 + 2 + FarDisplays);
+    }
+
+    // The technician chooses the network card: a search lists only what answers on it.
+    void searchUsesOnlyTheChosenCards()
+    {
+        QCOMPARE(laptopSysctl(u"net.ipv4.conf.all.rp_filter=0"_s), std::nullopt);
+        QByteArray listing;
+        QCOMPARE(search(&listing, {u"--interface"_s, u"office0"_s}), std::nullopt);
+        QCOMPARE(listing.count("\r\n"), 1 + 1);
+        QVERIFY(listing.contains("\"10.92.1.30\""));
+        QCOMPARE(search(&listing, {u"--interface"_s, u"display0"_s}), std::nullopt);
         QCOMPARE(listing.count("\r\n"), 1 + 1 + FarDisplays);
+        QVERIFY(!listing.contains("\"10.92.1.30\""));
+        QCOMPARE(search(&listing, {u"--interface"_s, u"display0"_s, u"--interface"_s, u"office0"_s}),
+                 std::nullopt);
+        QCOMPARE(listing.count("\r\n"), 1 + 2 + FarDisplays);
+
+        const std::optional<QString> unknown = search(&listing, {u"--interface"_s, u"wlan9"_s});
+        QVERIFY(unknown);
+        QVERIFY2(unknown->contains(u"--interface \"wlan9\" is no network card that is up; these are: "
+                                   u"display0 10.91.1.10/24, office0 10.92.1.10/24"_s),
+                 qPrintable(*unknown));
     }
 
     // A display moved where the laptop cannot hear it: the dry run says so beforehand, and
@@ -171,12 +197,10 @@ private:
             output);
     }
 
-    std::optional<QString> search(QByteArray *listing)
+    std::optional<QString> search(QByteArray *listing, const QStringList &options = {})
     {
-        return runCommand(u"ip"_s,
-                          {u"netns"_s, u"exec"_s, m_lab.name(u"laptop"_s), QStringLiteral(QUENVO_EXECUTABLE),
-                           u"search"_s, u"--wait"_s, u"2"_s, u"--format"_s, u"csv"_s},
-                          listing);
+        return laptopQuenvo(QStringList{u"search"_s, u"--wait"_s, u"2"_s, u"--format"_s, u"csv"_s} + options,
+                            listing);
     }
 
     std::optional<QString> laptopSysctl(const QString &setting)
@@ -188,7 +212,7 @@ private:
     // A switch with the laptop and two display hosts; the laptop has no other network.
     std::optional<QString> buildNetwork()
     {
-        for (const QString &role : {u"switch"_s, u"dispa"_s, u"dispb"_s}) {
+        for (const QString &role : {u"switch"_s, u"dispa"_s, u"dispb"_s, u"office"_s}) {
             if (auto failure = m_lab.addNamespace(role))
                 return failure;
         }
@@ -207,12 +231,19 @@ private:
             [&] {
                 return m_lab.ip(u"switch"_s, {u"link"_s, u"set"_s, u"segment"_s, u"up"_s});
             },
+            [&] {
+                return runCommand(u"ip"_s, {u"link"_s, u"add"_s, u"office0"_s, u"netns"_s,
+                                            m_lab.name(u"laptop"_s), u"type"_s, u"veth"_s, u"peer"_s,
+                                            u"name"_s, u"eth0"_s, u"netns"_s, m_lab.name(u"office"_s)});
+            },
             [&] { return attach(u"laptop"_s); },
             [&] { return attach(u"dispa"_s); },
             [&] { return attach(u"dispb"_s); },
             [&] { return address(u"laptop"_s, u"display0"_s, u"10.91.1.10/24"_s); },
             [&] { return address(u"dispa"_s, u"eth0"_s, u"10.91.1.20/24"_s); },
             [&] { return address(u"dispb"_s, u"eth0"_s, u"172.31.9.20/24"_s); },
+            [&] { return address(u"laptop"_s, u"office0"_s, u"10.92.1.10/24"_s); },
+            [&] { return address(u"office"_s, u"eth0"_s, u"10.92.1.30/24"_s); },
         };
         for (const auto &step : steps) {
             if (auto failure = step())

@@ -1,11 +1,14 @@
 #include "cli/clicommon.h"
 
 #include "commissioning/macaddress.h"
+#include "devicelink/datagramsocket.h"
+#include "devicelink/localinterface.h"
 #include "devicelink/receivequeuewarning.h"
 #include "devicelink/socketerror.h"
 #include "devicelist/displaytext.h"
 #include "ipaddress/dottedaddress.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -17,6 +20,7 @@ namespace {
 const QString BindOption = QStringLiteral("bind");
 const QString ToOption = QStringLiteral("to");
 const QString ReceiveQueueOption = QStringLiteral("receive-queue");
+const QString InterfaceOption = QStringLiteral("interface");
 const QString WaitOption = QStringLiteral("wait");
 const QString LogOption = QStringLiteral("log");
 
@@ -87,6 +91,11 @@ QList<QCommandLineOption> networkOptions()
                     "system's own). Replies that find it full are lost, and a search says how many.")
              .arg(UdpEndpoint::ReceiveBufferRequest),
          QStringLiteral("bytes"), QString::number(UdpEndpoint::ReceiveBufferRequest)},
+        {InterfaceOption,
+         QCoreApplication::translate(
+             "cli", "Search, change and confirm only through this network card (e.g. eth0); repeat it for "
+                    "several. Default: every card that is up."),
+         QStringLiteral("name")},
     };
 }
 
@@ -144,9 +153,28 @@ std::unique_ptr<UdpEndpoint> openEndpoint(const QCommandLineParser &parser)
                        .arg(ReceiveQueueOption, parser.value(ReceiveQueueOption)));
         return nullptr;
     }
+    QList<QByteArray> cards;
+    const QList<LocalInterface> present = DatagramSocket::localInterfaces();
+    for (const QString &name : parser.values(InterfaceOption)) {
+        const QByteArray card = name.toLocal8Bit();
+        if (std::none_of(present.cbegin(), present.cend(),
+                         [&card](const LocalInterface &interface) { return interface.name == card; })) {
+            QStringList names;
+            for (const LocalInterface &interface : present) {
+                if (!interface.loopback)
+                    names.append(interfaceText(interface, std::nullopt));
+            }
+            usageError(
+                QCoreApplication::translate("cli", "--%1 \"%2\" is no network card that is up; these are: %3")
+                    .arg(InterfaceOption, name, names.join(QStringLiteral(", "))));
+            return nullptr;
+        }
+        cards.append(card);
+    }
     auto endpoint =
         std::make_unique<UdpEndpoint>(local->first, local->second, destination->first, destination->second);
     endpoint->setReceiveBufferRequest(queueBytes);
+    endpoint->setBroadcastInterfaces(cards);
     if (const SocketOutcome opened = endpoint->open(); !opened) {
         if (opened.failure().kind == SocketFailure::Kind::AddressInUse)
             printError(QCoreApplication::translate(

@@ -76,8 +76,10 @@ public:
     SocketOutcome sendTo(Ipv4Address host, quint16 port, QByteArrayView bytes);
     // Sends the same bytes to 255.255.255.255:port once on every IPv4 interface that is
     // up, can broadcast and is not loopback, so no gateway or default route is needed
-    // and every network the host is on is reached. Fails only when nothing went out.
-    SocketOutcome broadcastOnEveryInterface(quint16 port, QByteArrayView bytes);
+    // and every network the host is on is reached; only on those named in `only` when it
+    // names any. Fails only when nothing went out.
+    SocketOutcome broadcastOnEveryInterface(quint16 port, QByteArrayView bytes,
+                                            const QList<QByteArray> &only = {});
 
     // How many datagrams the system dropped for this socket since it was opened because
     // its receive queue was full, also those at the tail of a burst; none when the

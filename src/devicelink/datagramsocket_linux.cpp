@@ -323,7 +323,8 @@ SocketOutcome DatagramSocket::sendTo(Ipv4Address host, quint16 port, QByteArrayV
     return sendFailure(sent, bytes.size());
 }
 
-SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArrayView bytes)
+SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArrayView bytes,
+                                                        const QList<QByteArray> &only)
 {
     sockaddr_in destination = ipv4(Ipv4Address::broadcast(), port);
     iovec payload{const_cast<char *>(bytes.data()), size_t(bytes.size())};
@@ -344,6 +345,9 @@ SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArray
         if (index == 0 || std::find(sentOn.begin(), sentOn.end(), index) != sentOn.end())
             continue;
         sentOn.push_back(index);
+        if (!only.isEmpty() &&
+            !only.contains(QByteArray(entry->ifa_name, qsizetype(std::strcspn(entry->ifa_name, ":")))))
+            continue;
 
         // IP_PKTINFO names the interface the datagram leaves by and its source address;
         // the routing table is not consulted, so no gateway is needed.
@@ -368,6 +372,9 @@ SocketOutcome DatagramSocket::broadcastOnEveryInterface(quint16 port, QByteArray
         sentOnAny = sentOnAny || lastFailure.hasValue();
     }
     ::freeifaddrs(addresses);
+    // Chosen interfaces that are all down or gone: nothing goes anywhere else instead.
+    if (!only.isEmpty() && !sentOnAny && lastFailure.hasValue())
+        return failed(SocketFailure::socketError(winsockNumber(ENETDOWN)));
     if (sentOn.empty())
         return sendTo(Ipv4Address::broadcast(), port, bytes);
     return sentOnAny ? SocketOutcome() : lastFailure;

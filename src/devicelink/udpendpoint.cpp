@@ -122,7 +122,7 @@ SocketOutcome UdpEndpoint::sendDatagramTo(Ipv4Address host, quint16 port, const 
     if (SocketOutcome opened = open(); !opened)
         return opened;
     if (host == Ipv4Address::broadcast())
-        return m_socket.broadcastOnEveryInterface(port, bytes);
+        return m_socket.broadcastOnEveryInterface(port, bytes, m_broadcastInterfaces);
     return m_socket.sendTo(host, port, bytes);
 }
 

@@ -102,6 +102,9 @@ public:
     // after something it sent, however long it waited in the queue.
     qint64 deliveringArrivalNs() const { return m_deliveringArrivalNs; }
 
+    // Broadcasts leave only on the interfaces named here ("eth0"); none named: on every one.
+    void setBroadcastInterfaces(const QList<QByteArray> &names) { m_broadcastInterfaces = names; }
+
     // A search begins: the computer's interfaces are listed again, so that an address
     // added since counts, and the count of lost datagrams starts again from zero.
     void beginSearchRound();
@@ -145,6 +148,7 @@ private:
     const Ipv4Address m_destination;
     const quint16 m_destinationPort;
     int m_receiveBufferRequest = ReceiveBufferRequest;
+    QList<QByteArray> m_broadcastInterfaces;
 
     DatagramSocket m_socket;
     std::thread m_listener;
