@@ -830,5 +830,13 @@ number,name,ip,mac,gateway,dhcp,model,mask,interface</translation>
         <source>out of this computer&apos;s reach once changed: %1</source>
         <translation>修改后本机收不到其应答：%1</translation>
     </message>
+    <message>
+        <source>Search, change and confirm only through this network card (e.g. eth0); repeat it for several. Default: every card that is up.</source>
+        <translation>只通过这块网卡（如 eth0）搜索、修改和确认；多块网卡时重复此选项。默认：所有已启用的网卡。</translation>
+    </message>
+    <message>
+        <source>--%1 &quot;%2&quot; is no network card that is up; these are: %3</source>
+        <translation>--%1 “%2”不是已启用的网卡；已启用的网卡：%3</translation>
+    </message>
 </context>
 </TS>
