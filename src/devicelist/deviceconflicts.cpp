@@ -48,7 +48,8 @@ bool DeviceConflicts::add(QByteArrayView mac, std::optional<Ipv4Address> ip)
 
 bool DeviceConflicts::sharesAddress(QByteArrayView mac, std::optional<Ipv4Address> ip) const
 {
-    return !m_sharing.isEmpty() && !mac.isEmpty() && ip && m_sharing.contains({ip->value, MacAddress(mac).key()});
+    return !m_sharing.isEmpty() && !mac.isEmpty() && ip &&
+           m_sharing.contains({ip->value, MacAddress(mac).key()});
 }
 
 qsizetype DeviceConflicts::othersWithAddress(QByteArrayView mac, std::optional<Ipv4Address> ip) const
