@@ -210,6 +210,13 @@ private slots:
     // A change log that cannot be opened stops the change with a box: nothing is sent.
     void unopenableLogSendsNothing()
     {
+        // The FIFO goes under a home of this test's own: the other window tests, which may
+        // run at the same time, share the default log's folder.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray ownHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", ownHome); });
         const QString log = ChangeLog::defaultFileName();
         QVERIFY(QDir().mkpath(QFileInfo(log).absolutePath()));
         QFile::remove(log);
