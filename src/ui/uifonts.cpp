@@ -53,8 +53,8 @@ QFont macAddressFont(int pixelSize)
     if (hasEvenMacAdvances(desktopFace))
         return desktopFace;
     QStringList families = QFontDatabase::families();
-    std::ranges::stable_partition(families,
-                                  [](const QString &family) { return QFontDatabase::isFixedPitch(family); });
+    std::stable_partition(families.begin(), families.end(),
+                          [](const QString &family) { return QFontDatabase::isFixedPitch(family); });
     for (const QString &family : std::as_const(families)) {
         QFont face(family);
         face.setPixelSize(pixelSize);
