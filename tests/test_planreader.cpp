@@ -375,10 +375,13 @@ void TestPlanReader::hostilePlans()
     QFETCH(QString, answer);
     // Far above the 10 MiB a plan takes, far below what the unbounded reader took (gigabytes).
 #ifdef QUENVO_SANITIZED
-    // AddressSanitizer's shadow memory and its quarantine of freed blocks come on top.
+    // AddressSanitizer's shadow memory and its quarantine of freed blocks come on top, and
+    // it reads several times slower while the rest of the suite runs beside it.
     constexpr long MaxPeakKiB = 1536 * 1024;
+    constexpr int MaxReadMs = 180000;
 #else
     constexpr long MaxPeakKiB = 384 * 1024;
+    constexpr int MaxReadMs = 60000;
 #endif
 
     const QString path = m_dir.filePath(QStringLiteral("hostile/") + fileName);
@@ -403,10 +406,10 @@ void TestPlanReader::hostilePlans()
 
     QProcess reader;
     reader.start(QStringLiteral(QUENVO_PLAN_READ_CHILD), {path});
-    const bool finished = reader.waitForFinished(60000);
+    const bool finished = reader.waitForFinished(MaxReadMs);
     if (!finished)
         reader.kill();
-    QVERIFY2(finished, "the plan was still being read after a minute");
+    QVERIFY2(finished, "the plan was still being read at the bound");
     QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
     const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split(u'\n');
     QCOMPARE(lines.size(), 2);
